@@ -1,0 +1,64 @@
+// The engine's operating-system services: the start-up probe, the millisecond clock, waits, the
+// data folder and path builder, user and OS names, the warning box, background music, folders,
+// the engine log file and the single-instance check. All operations are static.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/KObjectBase.h"
+
+class KWindow;
+
+// Discards its arguments: the engine's diagnostics are formatted for a log that writes nothing.
+void engineLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Called for each entry of a folder walk; returns false to stop.
+using KEnumerateFolderCallback = bool (*)(const char* name, bool isFolder, void* userData);
+
+class KMiscTools : public KObjectBase {
+ public:
+  ~KMiscTools() override;
+
+  static KMiscTools* initialize();
+  static void probeSystem();
+  static void initTimer();
+
+  static std::uint32_t getMilliseconds();
+  static void pause(std::int32_t milliseconds, bool pumpEvents);
+
+  static const char* makeFilePath(const char* fileName);
+  static const wchar_t* getWideDataPath();
+  static const char* getDataPath();
+  static const char* getUserName();
+  static const char* getOsName();
+
+  static void messageBox(const char* caption, const char* text);
+
+  static void playMusic(const char* fileName, std::int32_t volume);
+  static void setMusicVolume(std::int32_t volume);
+  static void stopMusic();
+
+  static bool createDirectory(const char* folder);
+  static void enumerateFolder(const char* folder, KEnumerateFolderCallback callback, void* userData);
+
+  static void startLog(const char* fileName, const char* label1, const char* label2, bool console);
+  static void closeLog();
+
+  static bool checkSingleInstance(const char* title);
+  static bool instanceClassSet();
+  static const wchar_t* instanceClassName();
+
+  // The OS name for a version record (the probe's table).
+  static const char* osNameFor(unsigned major, unsigned minor, bool workstation);
+
+  // A release operation for the TrueType library, registered by the text code when it makes it.
+  static void setTrueTypeRelease(void (*release)());
+
+  // The window that owns the game window (set by createGameWindow, cleared by its destructor).
+  static KWindow* currentWindow;
+  // The engine has hidden the system cursor.
+  static bool cursorHidden;
+
+ private:
+  KMiscTools() = default;
+};

@@ -1,0 +1,283 @@
+#include "platform/crt/Crt.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/text/Utf.h"
+
+// glibc spells st_mtime as a macro over st_mtim; our record has the runtime library's own field.
+#undef st_mtime
+
+namespace {
+
+char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+namespace platform {
+namespace {
+
+bool equalsNoCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i)
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  return i == a.size() && b[i] == 0;
+}
+
+bool exists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// Finds an entry of folder whose name matches part without regard to ASCII letter case.
+bool findNoCase(const std::string& folder, const std::string& part, std::string& found) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return false;
+  bool ok = false;
+  while (dirent* entry = readdir(dir)) {
+    if (equalsNoCase(part, entry->d_name)) {
+      found = entry->d_name;
+      ok = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return ok;
+}
+
+}  // namespace
+
+std::string resolvePath(const char* name) {
+  if (!name) return {};
+  std::string path(name);
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  // "C:/x" names the root of a drive; Linux has one root.
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+    path.erase(0, 2);
+    if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  }
+  if (path.empty() || exists(path)) return path;
+
+  // Rebuild the path one component at a time, matching letter case where needed.
+  std::string result;
+  std::size_t pos = 0;
+  if (path[0] == '/') {
+    result = "/";
+    pos = 1;
+  }
+  while (pos <= path.size()) {
+    std::size_t next = path.find('/', pos);
+    if (next == std::string::npos) next = path.size();
+    std::string part = path.substr(pos, next - pos);
+    if (!part.empty()) {
+      std::string candidate = result + part;
+      if (!exists(candidate)) {
+        std::string found;
+        if (findNoCase(result.empty() ? std::string(".") : result, part, found)) {
+          candidate = result + found;
+        } else {
+          // Nothing matches: keep the rest as given.
+          return result + path.substr(pos);
+        }
+      }
+      result = candidate;
+      if (next < path.size()) result += '/';
+    } else if (next < path.size() && !result.empty() && result.back() != '/') {
+      result += '/';
+    }
+    pos = next + 1;
+  }
+  return result;
+}
+
+std::string resolvePath(const wchar_t* name) {
+  return name ? resolvePath(utf16ToUtf8(name).c_str()) : std::string();
+}
+
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
+  std::string tmp = path + ".tmpXXXXXX";
+  std::vector<char> name(tmp.begin(), tmp.end());
+  name.push_back('\0');
+  int fd = mkstemp(name.data());
+  if (fd < 0) return false;
+  const char* p = static_cast<const char*>(data);
+  std::size_t left = size;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  // A symbolic link at the target is replaced, never written through.
+  if (ok && rename(name.data(), path.c_str()) != 0) ok = false;
+  if (!ok) unlink(name.data());
+  return ok;
+}
+
+}  // namespace platform
+
+namespace {
+
+int openFlagsForMode(const char* mode, bool& ok) {
+  ok = true;
+  bool plus = std::strchr(mode, '+') != nullptr;
+  switch (mode[0]) {
+    case 'r': return plus ? O_RDWR : O_RDONLY;
+    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_NOFOLLOW;
+    default: ok = false; return 0;
+  }
+}
+
+}  // namespace
+
+FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
+  if (!name || !mode) return nullptr;
+  bool ok = false;
+  const int flags = openFlagsForMode(mode, ok);
+  if (!ok) return nullptr;
+  const std::string path = platform::resolvePath(name);
+  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) return nullptr;
+  std::string fdMode;
+  for (const char* m = mode; *m; ++m)
+    if (*m != 't') fdMode += *m;
+  FILE* f = fdopen(fd, fdMode.c_str());
+  if (!f) close(fd);
+  return f;
+}
+
+FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag) {
+  if (!name || !mode) return nullptr;
+  const std::string narrowMode = platform::utf16ToUtf8(mode);
+  return _fsopen(platform::utf16ToUtf8(name).c_str(), narrowMode.c_str(), shareFlag);
+}
+
+int _stat64(const char* name, struct _stat64* info) {
+  if (!name || !info) return -1;
+  struct stat st{};
+  if (stat(platform::resolvePath(name).c_str(), &st) != 0) return -1;
+  info->st_mode = static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : 0) |
+                                              (S_ISREG(st.st_mode) ? _S_IFREG : 0) |
+                                              (st.st_mode & 0777));
+  info->st_mtime = st.st_mtim.tv_sec;
+  info->st_size = st.st_size;
+  return 0;
+}
+
+int _wstat64(const wchar_t* name, struct _stat64* info) {
+  if (!name) return -1;
+  return _stat64(platform::utf16ToUtf8(name).c_str(), info);
+}
+
+namespace {
+
+struct FindState {
+  DIR* dir = nullptr;
+  std::string folder;
+  std::string wildcard;
+};
+
+std::mutex gFindMutex;
+std::map<std::intptr_t, FindState> gFinds;
+std::intptr_t gNextFind = 1;
+
+bool wildcardMatch(const char* pattern, const char* name) {
+  if (*pattern == 0) return *name == 0;
+  if (*pattern == '*') {
+    for (const char* n = name;; ++n) {
+      if (wildcardMatch(pattern + 1, n)) return true;
+      if (*n == 0) return false;
+    }
+  }
+  if (*name == 0) return false;
+  if (*pattern == '?' || asciiLower(*pattern) == asciiLower(*name))
+    return wildcardMatch(pattern + 1, name + 1);
+  return false;
+}
+
+// Reads entries until one matches; false at the end of the folder.
+bool nextMatch(FindState& state, _finddata_t* data) {
+  while (dirent* entry = readdir(state.dir)) {
+    const char* name = entry->d_name;
+    if (!wildcardMatch(state.wildcard.c_str(), name)) continue;
+    std::memset(data, 0, sizeof(*data));
+    std::strncpy(data->name, name, sizeof(data->name) - 1);
+    struct stat st{};
+    const std::string full = state.folder + "/" + name;
+    if (stat(full.c_str(), &st) == 0) {
+      if (S_ISDIR(st.st_mode)) data->attrib |= _A_SUBDIR;
+      data->time_create = st.st_ctim.tv_sec;
+      data->time_access = st.st_atim.tv_sec;
+      data->time_write = st.st_mtim.tv_sec;
+      data->size = static_cast<std::uint32_t>(st.st_size);
+    } else if (entry->d_type == DT_DIR) {
+      data->attrib |= _A_SUBDIR;
+    }
+    if (name[0] == '.' && std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+      data->attrib |= _A_HIDDEN;
+    if (data->attrib == 0) data->attrib = _A_NORMAL;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::intptr_t _findfirst(const char* pattern, _finddata_t* data) {
+  if (!pattern || !data) return -1;
+  std::string p(pattern);
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  FindState state;
+  const std::size_t slash = p.rfind('/');
+  state.folder = slash == std::string::npos ? "." : p.substr(0, slash);
+  if (state.folder.empty()) state.folder = "/";
+  state.wildcard = slash == std::string::npos ? p : p.substr(slash + 1);
+  // "*.*" matches names without a dot too.
+  if (state.wildcard == "*.*") state.wildcard = "*";
+  state.folder = platform::resolvePath(state.folder.c_str());
+  state.dir = opendir(state.folder.c_str());
+  if (!state.dir) return -1;
+  if (!nextMatch(state, data)) {
+    closedir(state.dir);
+    return -1;
+  }
+  std::lock_guard lock(gFindMutex);
+  const std::intptr_t handle = gNextFind++;
+  gFinds.emplace(handle, std::move(state));
+  return handle;
+}
+
+int _findnext(std::intptr_t handle, _finddata_t* data) {
+  std::lock_guard lock(gFindMutex);
+  auto it = gFinds.find(handle);
+  if (it == gFinds.end() || !data) return -1;
+  return nextMatch(it->second, data) ? 0 : -1;
+}
+
+int _findclose(std::intptr_t handle) {
+  std::lock_guard lock(gFindMutex);
+  auto it = gFinds.find(handle);
+  if (it == gFinds.end()) return -1;
+  closedir(it->second.dir);
+  gFinds.erase(it);
+  return 0;
+}

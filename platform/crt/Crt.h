@@ -1,0 +1,61 @@
+// C runtime stand-ins the engine's file code calls: shared-mode opens, file status and the folder
+// search. Names may use backslashes or forward slashes and a drive letter; when the exact name is
+// missing it is looked up case-insensitively, folder by folder.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+constexpr int _SH_DENYRW = 0x10;
+constexpr int _SH_DENYWR = 0x20;
+constexpr int _SH_DENYRD = 0x30;
+constexpr int _SH_DENYNO = 0x40;
+
+// Opening for writing never follows a symbolic link.
+FILE* _fsopen(const char* name, const char* mode, int shareFlag);
+FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag);
+
+constexpr unsigned short _S_IFDIR = 0x4000;
+constexpr unsigned short _S_IFREG = 0x8000;
+
+struct _stat64 {
+  unsigned short st_mode;
+  std::int64_t st_mtime;
+  std::int64_t st_size;
+};
+int _stat64(const char* name, struct _stat64* info);
+int _wstat64(const wchar_t* name, struct _stat64* info);
+
+constexpr unsigned _A_NORMAL = 0x00;
+constexpr unsigned _A_RDONLY = 0x01;
+constexpr unsigned _A_HIDDEN = 0x02;
+constexpr unsigned _A_SUBDIR = 0x10;
+
+struct _finddata_t {
+  unsigned attrib;
+  std::int64_t time_create;
+  std::int64_t time_access;
+  std::int64_t time_write;
+  std::uint32_t size;
+  char name[260];
+};
+// Pattern: a folder, a separator and a wildcard ("*" and "?"; "*.*" matches every name).
+// Returns -1 when nothing matches or the folder cannot be read.
+std::intptr_t _findfirst(const char* pattern, _finddata_t* data);
+int _findnext(std::intptr_t handle, _finddata_t* data);
+int _findclose(std::intptr_t handle);
+
+namespace platform {
+
+// The file-system path for an engine name: separators made native, a drive letter taken as the
+// root, and letter case matched against existing entries when the exact name is missing.
+std::string resolvePath(const char* name);
+std::string resolvePath(const wchar_t* name);
+
+// Writes a whole file through a temporary file in the same folder renamed over the target,
+// never following a symbolic link at the target. False when any step fails.
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace platform

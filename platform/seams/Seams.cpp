@@ -1,0 +1,48 @@
+#include "platform/seams/Seams.h"
+
+#include <atomic>
+#include <ctime>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+std::mutex gClockMutex;
+ClockSource gClockSource;
+std::atomic<bool> gClockOverridden{false};
+
+std::atomic<bool> gAnswerInstalled{false};
+std::atomic<int> gAnswer{0};
+
+}  // namespace
+
+void setClockSource(ClockSource source) {
+  std::lock_guard lock(gClockMutex);
+  gClockOverridden = static_cast<bool>(source);
+  gClockSource = std::move(source);
+}
+
+std::int64_t monotonicNanoseconds() {
+  if (gClockOverridden) {
+    std::lock_guard lock(gClockMutex);
+    if (gClockSource) return gClockSource();
+  }
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+void setMessageBoxAnswer(int answer) {
+  gAnswer = answer;
+  gAnswerInstalled = true;
+}
+
+void clearMessageBoxAnswer() { gAnswerInstalled = false; }
+
+bool messageBoxAnswerInstalled(int* answer) {
+  if (!gAnswerInstalled) return false;
+  if (answer) *answer = gAnswer;
+  return true;
+}
+
+}  // namespace platform

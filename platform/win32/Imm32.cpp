@@ -1,0 +1,3 @@
+#include "platform/win32/Imm32.h"
+
+BOOL ImmDisableIME(DWORD) { return TRUE; }

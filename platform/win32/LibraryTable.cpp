@@ -1,0 +1,75 @@
+#include "platform/win32/LibraryTable.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "platform/win32/Advapi32.h"
+#include "platform/win32/Imm32.h"
+
+namespace platform {
+namespace {
+
+struct Export {
+  const char* name;
+  FARPROC function;
+};
+
+struct Library {
+  const char* name;
+  const Export* exports;
+  std::size_t count;
+};
+
+const Export kAdvapi32[] = {
+    {"GetUserNameA", reinterpret_cast<FARPROC>(&GetUserNameA)},
+};
+const Export kImm32[] = {
+    {"ImmDisableIME", reinterpret_cast<FARPROC>(&ImmDisableIME)},
+};
+
+const Library kLibraries[] = {
+    {"advapi32.dll", kAdvapi32, std::size(kAdvapi32)},
+    {"imm32.dll", kImm32, std::size(kImm32)},
+    {"user32.dll", nullptr, 0},
+};
+
+bool sameNameNoCase(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b) {
+    char ca = (*a >= 'A' && *a <= 'Z') ? static_cast<char>(*a + 32) : *a;
+    char cb = (*b >= 'A' && *b <= 'Z') ? static_cast<char>(*b + 32) : *b;
+    if (ca != cb) return false;
+  }
+  return *a == *b;
+}
+
+const Library* asLibrary(HMODULE module) {
+  for (const Library& library : kLibraries)
+    if (reinterpret_cast<HMODULE>(const_cast<Library*>(&library)) == module) return &library;
+  return nullptr;
+}
+
+}  // namespace
+
+HMODULE findLibrary(const char* dllName) {
+  if (!dllName) return nullptr;
+  for (const Library& library : kLibraries)
+    if (sameNameNoCase(library.name, dllName))
+      return reinterpret_cast<HMODULE>(const_cast<Library*>(&library));
+  return nullptr;
+}
+
+FARPROC findExport(HMODULE module, const char* functionName) {
+  const Library* library = asLibrary(module);
+  if (!library || !functionName) return nullptr;
+  for (std::size_t i = 0; i < library->count; ++i)
+    if (std::strcmp(library->exports[i].name, functionName) == 0)
+      return library->exports[i].function;
+  return nullptr;
+}
+
+const char* libraryName(HMODULE module) {
+  const Library* library = asLibrary(module);
+  return library ? library->name : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/win32/User32.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/seams/Seams.h"
+#include "platform/text/Utf.h"
+#include "platform/win32/SingleInstance.h"
+#include "platform/win32/WindowHooks.h"
+
+namespace platform {
+
+LocalWindowHooks& localWindowHooks() {
+  static LocalWindowHooks hooks;
+  return hooks;
+}
+
+bool displayAvailable() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+    return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace platform
+
+// Message boxes --------------------------------------------------------------------------------
+
+namespace {
+
+struct ButtonSet {
+  std::vector<std::pair<int, const char*>> buttons;
+};
+
+ButtonSet buttonsFor(UINT type) {
+  switch (type & 0xF) {
+    case MB_OKCANCEL: return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}};
+    case MB_ABORTRETRYIGNORE: return {{{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}};
+    case MB_YESNOCANCEL: return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}};
+    case MB_YESNO: return {{{IDYES, "Yes"}, {IDNO, "No"}}};
+    case MB_RETRYCANCEL: return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}};
+    default: return {{{IDOK, "OK"}}};
+  }
+}
+
+int defaultButton(UINT type, const ButtonSet& set) {
+  std::size_t index = 0;
+  if (type & MB_DEFBUTTON3) index = 2;
+  else if (type & MB_DEFBUTTON2) index = 1;
+  if (index >= set.buttons.size()) index = 0;
+  return set.buttons[index].first;
+}
+
+std::mutex gBoxMutex;
+
+int showBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  std::lock_guard lock(gBoxMutex);
+  const ButtonSet set = buttonsFor(type);
+  const int fallback = defaultButton(type, set);
+  int answer = 0;
+  if (platform::messageBoxAnswerInstalled(&answer) || !platform::displayAvailable()) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+    return answer != 0 ? answer : fallback;
+  }
+
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (const auto& [id, label] : set.buttons) {
+    SDL_MessageBoxButtonData button{};
+    button.buttonid = id;
+    button.text = label;
+    if (id == fallback) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (id == IDCANCEL || id == IDNO || set.buttons.size() == 1)
+      button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    buttons.push_back(button);
+  }
+  SDL_MessageBoxData data{};
+  switch (type & 0xF0) {
+    case MB_ICONHAND: data.flags = SDL_MESSAGEBOX_ERROR; break;
+    case MB_ICONEXCLAMATION: data.flags = SDL_MESSAGEBOX_WARNING; break;
+    default: data.flags = SDL_MESSAGEBOX_INFORMATION; break;
+  }
+  auto& hooks = platform::localWindowHooks();
+  data.window = owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
+  data.title = caption.c_str();
+  data.message = text.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) {
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+    return fallback;
+  }
+  return pressed;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
+  // 8-bit texts are Latin-1: each byte is one character.
+  auto widen = [](LPCSTR s) {
+    std::wstring w;
+    if (s)
+      for (; *s; ++s) w += static_cast<wchar_t>(static_cast<unsigned char>(*s));
+    return platform::utf16ToUtf8(w);
+  };
+  return showBox(owner, widen(text), caption ? widen(caption) : std::string("Error"), type);
+}
+
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return showBox(owner, platform::utf16ToUtf8(text),
+                 caption ? platform::utf16ToUtf8(caption) : std::string("Error"), type);
+}
+
+// Cursor ---------------------------------------------------------------------------------------
+
+namespace {
+std::atomic<int> gCursorCount{0};
+}  // namespace
+
+int ShowCursor(BOOL show) {
+  const int count = show ? ++gCursorCount : --gCursorCount;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  return count;
+}
+
+// Windows of another instance -------------------------------------------------------------------
+
+namespace {
+
+struct RemoteWindow {
+  std::string markerPath;
+};
+
+std::mutex gRemoteMutex;
+std::vector<std::unique_ptr<RemoteWindow>> gRemoteWindows;
+
+RemoteWindow* asRemote(HWND window) {
+  std::lock_guard lock(gRemoteMutex);
+  for (auto& remote : gRemoteWindows)
+    if (reinterpret_cast<HWND>(remote.get()) == window) return remote.get();
+  return nullptr;
+}
+
+}  // namespace
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR) {
+  if (!className) return nullptr;
+  const std::string path = platform::instanceMarkerPath(className);
+  if (!platform::instanceListening(path)) return nullptr;
+  std::lock_guard lock(gRemoteMutex);
+  for (auto& remote : gRemoteWindows)
+    if (remote->markerPath == path) return reinterpret_cast<HWND>(remote.get());
+  gRemoteWindows.push_back(std::make_unique<RemoteWindow>(RemoteWindow{path}));
+  return reinterpret_cast<HWND>(gRemoteWindows.back().get());
+}
+
+BOOL IsWindow(HWND window) {
+  if (!window) return FALSE;
+  if (asRemote(window)) return TRUE;
+  auto& hooks = platform::localWindowHooks();
+  return hooks.isWindow ? hooks.isWindow(window) : FALSE;
+}
+
+HWND GetLastActivePopup(HWND window) { return window; }
+
+BOOL SetForegroundWindow(HWND window) {
+  if (RemoteWindow* remote = asRemote(window))
+    return platform::sendInstanceRaise(remote->markerPath) ? TRUE : FALSE;
+  auto& hooks = platform::localWindowHooks();
+  return hooks.setForeground ? hooks.setForeground(window) : FALSE;
+}
+
+BOOL IsIconic(HWND window) {
+  // The first instance restores itself when it is asked to come to the front.
+  if (asRemote(window)) return FALSE;
+  auto& hooks = platform::localWindowHooks();
+  return hooks.isIconic ? hooks.isIconic(window) : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int command) {
+  if (RemoteWindow* remote = asRemote(window)) {
+    if (command == SW_RESTORE || command == SW_SHOW || command == SW_SHOWNORMAL)
+      return platform::sendInstanceRaise(remote->markerPath) ? TRUE : FALSE;
+    return FALSE;
+  }
+  auto& hooks = platform::localWindowHooks();
+  return hooks.showWindow ? hooks.showWindow(window, command) : FALSE;
+}

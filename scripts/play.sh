@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the game on the data tree in data/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup.sh" -DVANTOREL_TESTS=OFF -DVANTOREL_BENCH=OFF
+build="${VANTOREL_BUILD_DIR:-$here/build}"
+exec "$build/bin/vantorel" "$@"
