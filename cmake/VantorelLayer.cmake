@@ -36,3 +36,22 @@ function(vantorel_tests layer_target dir)
       EXTRA_ARGS --gtest_color=no)
   endforeach()
 endfunction()
+
+# vantorel_fuzz(<name> SOURCE <file> LINK <targets...> CORPUS <dir>): a fuzz target built on
+# LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program; otherwise it is a
+# regression runner, registered with CTest, that feeds every file of the seed corpus once.
+function(vantorel_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINK" ${ARGN})
+  set(exe fuzz_${name})
+  if(VANTOREL_FUZZ)
+    add_executable(${exe} ${ARG_SOURCE})
+    target_compile_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(${exe} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzRegressionMain.cpp)
+  endif()
+  target_link_libraries(${exe} PRIVATE ${ARG_LINK})
+  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
+  add_test(NAME fuzz.${name} COMMAND ${exe} ${ARG_CORPUS})
+  set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz/${name}" TIMEOUT 300)
+endfunction()
