@@ -1,0 +1,126 @@
+#include "platform/crt/Crt.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/text/Utf.h"
+#include "tests/support/TempDataHome.h"
+
+namespace {
+
+std::string readAll(FILE* f) {
+  std::string s;
+  char buffer[256];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) s.append(buffer, n);
+  return s;
+}
+
+TEST(Crt, OpensNamesWithBackslashesAndOtherLetterCase) {
+  testsupport::TempFolder folder;
+  folder.write("Data/Pictures/Title.PNG", "png");
+  const std::string base = folder.path();
+  for (const std::string& name :
+       {base + "/Data/Pictures/Title.PNG", base + "\\data\\pictures\\title.png",
+        base + "/DATA/pictures/TITLE.png"}) {
+    FILE* f = _fsopen(name.c_str(), "rb", _SH_DENYNO);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_EQ(readAll(f), "png");
+    fclose(f);
+  }
+  EXPECT_EQ(_fsopen((base + "/data/missing.png").c_str(), "rb", _SH_DENYNO), nullptr);
+}
+
+TEST(Crt, WideOpenTakesNonAsciiNames) {
+  testsupport::TempFolder folder;
+  folder.write("k\xC3\xA4rcher-\xF0\x9F\x90\x8C.txt", "snail");
+  const std::wstring name = platform::utf8ToUtf16(folder.path()) + L"/k\x00E4rcher-\xD83D\xDC0C.txt";
+  FILE* f = _wfsopen(name.c_str(), L"rb", _SH_DENYNO);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(readAll(f), "snail");
+  fclose(f);
+}
+
+TEST(Crt, WritingNeverFollowsASymbolicLink) {
+  testsupport::TempFolder folder;
+  const std::string target = folder.write("secret.txt", "keep");
+  const std::string link = folder.path() + "/log.txt";
+  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+  EXPECT_EQ(_fsopen(link.c_str(), "w", _SH_DENYNO), nullptr);
+  std::ifstream in(target);
+  std::string content;
+  in >> content;
+  EXPECT_EQ(content, "keep");
+}
+
+TEST(Crt, AtomicWriteReplacesTheFileOrLeavesItWhole) {
+  testsupport::TempFolder folder;
+  const std::string path = folder.write("settings.xml", "old");
+  ASSERT_TRUE(platform::writeFileAtomically(path, "new contents", 12));
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "new contents");
+
+  // A folder that cannot be written: the old file stays as it was, and the call says so.
+  const std::string locked = folder.path() + "/locked";
+  std::filesystem::create_directory(locked);
+  const std::string lockedFile = folder.write("locked/a.txt", "old");
+  chmod(locked.c_str(), 0500);
+  if (access(locked.c_str(), W_OK) != 0) {  // root may write anyway
+    EXPECT_FALSE(platform::writeFileAtomically(lockedFile, "new", 3));
+    std::ifstream old(lockedFile);
+    std::getline(old, line);
+    EXPECT_EQ(line, "old");
+  }
+  chmod(locked.c_str(), 0700);
+}
+
+TEST(Crt, FileStatusReportsFoldersAndSizes) {
+  testsupport::TempFolder folder;
+  const std::string file = folder.write("Sub/x.bin", std::string(1234, 'x'));
+  struct _stat64 st;
+  ASSERT_EQ(_stat64(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 1234);
+  EXPECT_FALSE(st.st_mode & _S_IFDIR);
+  ASSERT_EQ(_stat64((folder.path() + "\\sub").c_str(), &st), 0);
+  EXPECT_TRUE(st.st_mode & _S_IFDIR);
+  EXPECT_NE(_stat64((folder.path() + "/nothing").c_str(), &st), 0);
+}
+
+TEST(Crt, FolderSearchMatchesWildcards) {
+  testsupport::TempFolder folder;
+  folder.write("a.png", "");
+  folder.write("B.PNG", "");
+  folder.write("c.jpg", "");
+  folder.write("noext", "");
+  std::filesystem::create_directory(folder.path() + "/dir");
+
+  auto names = [&](const std::string& pattern) {
+    std::set<std::string> found;
+    _finddata_t data;
+    const std::intptr_t handle = _findfirst((folder.path() + "\\" + pattern).c_str(), &data);
+    if (handle == -1) return found;
+    do {
+      found.insert(data.name);
+      if (std::string(data.name) == "dir") {
+        EXPECT_TRUE(data.attrib & _A_SUBDIR);
+      }
+    } while (_findnext(handle, &data) == 0);
+    _findclose(handle);
+    return found;
+  };
+  EXPECT_EQ(names("*.*"), (std::set<std::string>{".", "..", "a.png", "B.PNG", "c.jpg", "noext", "dir"}));
+  EXPECT_EQ(names("*.png"), (std::set<std::string>{"a.png", "B.PNG"}));
+  EXPECT_EQ(names("?.jpg"), (std::set<std::string>{"c.jpg"}));
+  EXPECT_TRUE(names("*.gif").empty());
+  _finddata_t data;
+  EXPECT_EQ(_findfirst((folder.path() + "/missing/*.*").c_str(), &data), -1);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "platform/win32/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+LONG printingFilter(EXCEPTION_POINTERS* e) {
+  std::printf("code=%08X params=%u addr=%lx\n", e->ExceptionRecord->ExceptionCode,
+              e->ExceptionRecord->NumberParameters,
+              static_cast<unsigned long>(e->ExceptionRecord->ExceptionInformation[1]));
+  std::fflush(stdout);
+  _exit(5);
+}
+
+volatile int gZero = 0;
+
+TEST(Exceptions, SignalsArriveAsExceptionRecords) {
+  struct Case {
+    const char* name;
+    void (*crash)();
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"null write", [] { *static_cast<volatile int*>(nullptr) = 1; },
+       "code=C0000005 params=2 addr=0"},
+      {"integer division", [] { std::printf("%d", 7 / gZero); }, "code=C0000094"},
+      {"abort", [] { std::abort(); }, "code=40000015"},
+      {"raised", [] { RaiseException(0xE0001234, 0, 0, nullptr); }, "code=E0001234"},
+  };
+  for (const Case& c : cases) {
+    testsupport::ChildResult r = testsupport::runInChild([&] {
+      SetUnhandledExceptionFilter(printingFilter);
+      c.crash();
+      return 0;
+    });
+    EXPECT_TRUE(r.exited) << c.name;
+    EXPECT_EQ(r.exitStatus, 5) << c.name;
+    EXPECT_NE(r.output.find(c.expected), std::string::npos) << c.name << ": " << r.output;
+  }
+}
+
+TEST(Exceptions, WithoutAFilterTheSignalEndsTheProcess) {
+  testsupport::ChildResult r = testsupport::runInChild([] {
+    SetUnhandledExceptionFilter(printingFilter);
+    SetUnhandledExceptionFilter(nullptr);
+    std::abort();
+    return 0;
+  });
+  EXPECT_FALSE(r.exited);
+  EXPECT_EQ(r.signal, SIGABRT);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include "platform/win32/Kernel32.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "platform/seams/Seams.h"
+#include "platform/win32/Advapi32.h"
+#include "platform/win32/Shlwapi.h"
+
+namespace {
+
+TEST(Kernel32, CounterFollowsTheClockSeam) {
+  std::int64_t now = 5'000'000'000;
+  platform::setClockSource([&] { return now; });
+  LARGE_INTEGER frequency, a, b;
+  ASSERT_TRUE(QueryPerformanceFrequency(&frequency));
+  QueryPerformanceCounter(&a);
+  now += 250'000'000;  // 250 ms
+  QueryPerformanceCounter(&b);
+  EXPECT_EQ((b.QuadPart - a.QuadPart) * 1000 / frequency.QuadPart, 250);
+  EXPECT_EQ(timeGetTime(), 5250u);
+  platform::setClockSource(nullptr);
+  QueryPerformanceCounter(&a);
+  EXPECT_NE(a.QuadPart, b.QuadPart);
+}
+
+TEST(Kernel32, ThreadRunsAndIsWaitedFor) {
+  static std::atomic<int> ran{0};
+  static int seven = 7;
+  ran = 0;
+  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
+    Sleep(20);
+    ran = *static_cast<int*>(p);
+    return 0;
+  }, &seven, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST));  // a refusal is ignored
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(ran, 7);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);  // still signalled
+  EXPECT_TRUE(CloseHandle(thread));
+}
+
+TEST(Kernel32, WaitTimesOutOnARunningThread) {
+  static std::atomic<bool> release{false};
+  release = false;
+  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD {
+    while (!release) Sleep(1);
+    return 0;
+  }, nullptr, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(thread, 10), WAIT_TIMEOUT);
+  release = true;
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  CloseHandle(thread);
+}
+
+TEST(Kernel32, CriticalSectionIsReentrant) {
+  CRITICAL_SECTION section;
+  InitializeCriticalSection(&section);
+  EnterCriticalSection(&section);
+  EnterCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  LeaveCriticalSection(&section);
+  DeleteCriticalSection(&section);
+  SUCCEED();
+}
+
+TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
+  HMODULE advapi = LoadLibraryW(L"ADVAPI32.DLL");
+  ASSERT_NE(advapi, nullptr);
+  using GetUserNameFn = BOOL (*)(LPSTR, DWORD*);
+  auto getUser = reinterpret_cast<GetUserNameFn>(GetProcAddress(advapi, "GetUserNameA"));
+  ASSERT_NE(getUser, nullptr);
+  char name[256];
+  DWORD size = sizeof(name);
+  ASSERT_TRUE(getUser(name, &size));
+  EXPECT_GT(std::strlen(name), 0u);
+  EXPECT_EQ(size, std::strlen(name) + 1);
+  EXPECT_EQ(GetProcAddress(advapi, "RegOpenKeyExA"), nullptr);
+  EXPECT_TRUE(FreeLibrary(advapi));
+
+  EXPECT_NE(GetProcAddress(LoadLibraryW(L"imm32.dll"), "ImmDisableIME"), nullptr);
+  // No Direct3D on this platform, as on a machine without it.
+  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryW(L"d3d8.dll"), nullptr);
+}
+
+TEST(Kernel32, UserNameRefusesASmallBuffer) {
+  char name[1];
+  DWORD size = sizeof(name);
+  EXPECT_FALSE(GetUserNameA(name, &size));
+  EXPECT_GT(size, 1u);
+}
+
+TEST(Kernel32, ModuleFileNameIsTheRunningProgram) {
+  char path[MAX_PATH];
+  const DWORD n = GetModuleFileNameA(GetModuleHandleA(nullptr), path, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(path[0], '/');
+  EXPECT_NE(std::string(path).find("test_platform_win32"), std::string::npos);
+  wchar_t wide[MAX_PATH];
+  EXPECT_EQ(GetModuleFileNameW(nullptr, wide, MAX_PATH), n);
+  char small[8];
+  EXPECT_EQ(GetModuleFileNameA(nullptr, small, sizeof(small)), 7u);
+  EXPECT_EQ(small[7], 0);
+}
+
+TEST(Kernel32, CreateDirectoryMakesOneFolder) {
+  char base[] = "/tmp/vantorel-dir-XXXXXX";
+  ASSERT_NE(mkdtemp(base), nullptr);
+  const std::string folder = std::string(base) + "/new";
+  EXPECT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectoryA(folder.c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(CreateDirectoryA((folder + "/a/b").c_str(), nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  rmdir(folder.c_str());
+  rmdir(base);
+}
+
+TEST(Shlwapi, PathPieces) {
+  struct Case {
+    const char* in;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"/opt/game/vantorel", "/opt/game"}, {"C:\\Game\\game.exe", "C:\\Game"},
+      {"/vantorel", "/"},                   {"game.exe", ""},
+  };
+  for (const Case& c : cases) {
+    char buffer[MAX_PATH];
+    std::strcpy(buffer, c.in);
+    PathRemoveFileSpecA(buffer);
+    EXPECT_STREQ(buffer, c.folder) << c.in;
+  }
+  EXPECT_STREQ(PathFindFileNameA("/usr/lib/libSDL2.so"), "libSDL2.so");
+  EXPECT_STREQ(PathFindFileNameA("C:\\a\\b.dll"), "b.dll");
+  EXPECT_STREQ(PathFindFileNameA("plain"), "plain");
+}
+
+}  // namespace
