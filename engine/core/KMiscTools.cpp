@@ -113,17 +113,15 @@ void KMiscTools::probeSystem() {
   std::memset(&version, 0, sizeof(version));
   version.dwOSVersionInfoSize = sizeof(version);
   GetVersionExA(&version);
-  char name[kNameSize];
-  copyCut(name, sizeof(name),
-          osNameFor(version.dwMajorVersion, version.dwMinorVersion,
-                    version.wProductType == VER_NT_WORKSTATION));
-  if (version.szCSDVersion[0]) {
-    const std::size_t used = std::strlen(name);
-    std::snprintf(name + used, sizeof(name) - used, " %s", version.szCSDVersion);
-  }
-  std::snprintf(s.osName, sizeof(s.osName), "Windows %d.%d build %d (%s)",
+  std::string name = osNameFor(version.dwMajorVersion, version.dwMinorVersion,
+                               version.wProductType == VER_NT_WORKSTATION);
+  if (version.szCSDVersion[0]) name += std::string(" ") + version.szCSDVersion;
+  name.resize(std::min(name.size(), kNameSize - 1));
+  char numbers[64];
+  std::snprintf(numbers, sizeof(numbers), "Windows %d.%d build %d (",
                 static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
-                static_cast<int>(version.dwBuildNumber), name);
+                static_cast<int>(version.dwBuildNumber));
+  copyCut(s.osName, sizeof(s.osName), (numbers + name + ")").c_str());
   engineLog("System: running on %s", s.osName);
 
   initTimer();

@@ -156,6 +156,12 @@ FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
   const std::string path = platform::resolvePath(name);
   const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
+  // As with the runtime library, a folder is not a file.
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    close(fd);
+    return nullptr;
+  }
   std::string fdMode;
   for (const char* m = mode; *m; ++m)
     if (*m != 't') fdMode += *m;

@@ -24,9 +24,15 @@ void printReport(int, std::uint32_t code, const char* name, std::int32_t isAcces
 
 volatile int gZero = 0;
 
-__attribute__((noinline)) int recurse(int depth) {
+// Deliberate faults: the sanitizers must not catch them before the filter does.
+#define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("undefined")))
+
+DELIBERATE_FAULT void writeToNull() { *static_cast<volatile int*>(nullptr) = 1; }
+DELIBERATE_FAULT void divideByZero() { std::printf("%d", 7 / gZero); }
+
+DELIBERATE_FAULT int recurse(int depth) {
   volatile int local = depth;
-  if (depth == 0) *static_cast<volatile int*>(nullptr) = 1;
+  if (depth == 0) writeToNull();
   const int below = depth > 0 ? recurse(depth - 1) : 0;
   asm volatile("" ::: "memory");
   return below + local;
@@ -39,9 +45,9 @@ TEST(KCrashHandler, ReportsNamesTheFailureAndEndsWithAFailureStatus) {
     const char* expected;
   };
   const Case cases[] = {
-      {"null write", [] { *static_cast<volatile int*>(nullptr) = 1; },
+      {"null write", writeToNull,
        "EXCEPTION_ACCESS_VIOLATION code=C0000005 av=1 addr=0 "},
-      {"integer division", [] { std::printf("%d", 7 / gZero); },
+      {"integer division", divideByZero,
        "EXCEPTION_INT_DIVIDE_BY_ZERO code=C0000094 av=0 addr=0 "},
       {"unknown code", [] { RaiseException(0xE06D7363, 0, 0, nullptr); }, "UNKNOWN code=E06D7363"},
       {"uncaught exception", [] { std::thread([] { throw 1; }).join(); }, "UNKNOWN code=40000015"},
@@ -72,7 +78,7 @@ TEST(KCrashHandler, RemovedFilterLetsTheSignalThrough) {
   testsupport::ChildResult r = testsupport::runInChild([] {
     setCrashHandler(printReport);
     setCrashHandler(nullptr);
-    *static_cast<volatile int*>(nullptr) = 1;
+    writeToNull();
     return 0;
   });
   EXPECT_FALSE(r.exited);

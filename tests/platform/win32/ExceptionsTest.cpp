@@ -18,6 +18,14 @@ LONG printingFilter(EXCEPTION_POINTERS* e) {
 
 volatile int gZero = 0;
 
+// Deliberate faults: the sanitizers must not catch them before the filter does.
+__attribute__((noinline, no_sanitize("undefined"))) void writeToNull() {
+  *static_cast<volatile int*>(nullptr) = 1;
+}
+__attribute__((noinline, no_sanitize("undefined"))) void divideByZero() {
+  std::printf("%d", 7 / gZero);
+}
+
 TEST(Exceptions, SignalsArriveAsExceptionRecords) {
   struct Case {
     const char* name;
@@ -25,9 +33,9 @@ TEST(Exceptions, SignalsArriveAsExceptionRecords) {
     const char* expected;
   };
   const Case cases[] = {
-      {"null write", [] { *static_cast<volatile int*>(nullptr) = 1; },
+      {"null write", writeToNull,
        "code=C0000005 params=2 addr=0"},
-      {"integer division", [] { std::printf("%d", 7 / gZero); }, "code=C0000094"},
+      {"integer division", divideByZero, "code=C0000094"},
       {"abort", [] { std::abort(); }, "code=40000015"},
       {"raised", [] { RaiseException(0xE0001234, 0, 0, nullptr); }, "code=E0001234"},
   };
