@@ -23,11 +23,13 @@ void printReport(int, std::uint32_t code, const char* name, std::int32_t isAcces
 }
 
 volatile int gZero = 0;
+// Read through a volatile, so the compiler cannot see the null and turn the write into a trap.
+int* volatile gNull = nullptr;
 
 // Deliberate faults: the sanitizers must not catch them before the filter does.
 #define DELIBERATE_FAULT __attribute__((noinline, no_sanitize("undefined")))
 
-DELIBERATE_FAULT void writeToNull() { *static_cast<volatile int*>(nullptr) = 1; }
+DELIBERATE_FAULT void writeToNull() { *gNull = 1; }
 DELIBERATE_FAULT void divideByZero() { std::printf("%d", 7 / gZero); }
 
 DELIBERATE_FAULT int recurse(int depth) {

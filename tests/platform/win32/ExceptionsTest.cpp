@@ -17,10 +17,12 @@ LONG printingFilter(EXCEPTION_POINTERS* e) {
 }
 
 volatile int gZero = 0;
+// Read through a volatile, so the compiler cannot see the null and turn the write into a trap.
+int* volatile gNull = nullptr;
 
 // Deliberate faults: the sanitizers must not catch them before the filter does.
 __attribute__((noinline, no_sanitize("undefined"))) void writeToNull() {
-  *static_cast<volatile int*>(nullptr) = 1;
+  *gNull = 1;
 }
 __attribute__((noinline, no_sanitize("undefined"))) void divideByZero() {
   std::printf("%d", 7 / gZero);
