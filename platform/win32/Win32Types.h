@@ -43,3 +43,7 @@ union LARGE_INTEGER {
 
 // Wide text holds UTF-16 code units, one per wchar_t.
 static_assert(sizeof(wchar_t) >= 2);
+
+// COM result codes: negative values are failures.
+using HRESULT = LONG;
+using ULONG = std::uint32_t;
