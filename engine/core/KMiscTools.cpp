@@ -1,13 +1,14 @@
 #include "engine/core/KMiscTools.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <algorithm>
 
 #include "engine/core/KResource.h"
+#include "engine/window/KWindow.h"
 #include "platform/crt/Crt.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
@@ -57,10 +58,6 @@ void copyCut(char* out, std::size_t size, const char* in) {
   out[n] = 0;
 }
 
-// The window's own operations, reached once the window code is linked in.
-void pumpWindow(KWindow*) {}
-void leaveWindowFullScreen(KWindow*) {}
-
 // Made during static initialisation, so that the probe, the clock and the default archive exist
 // before any other engine code runs.
 KMiscTools* const gMiscTools = KMiscTools::initialize();
@@ -100,7 +97,8 @@ const char* KMiscTools::osNameFor(unsigned major, unsigned minor, bool workstati
       if (minor == 0) return workstation ? "Windows Vista" : "Windows Server 2008";
       if (minor == 1) return workstation ? "Windows 7" : "Windows Server 2008 RC2";
       return "Windows Vista";
-    default: return "Windows";
+    default:
+      return "Windows";
   }
 }
 
@@ -166,9 +164,11 @@ void KMiscTools::initTimer() {
     s.counterStart = start.QuadPart;
     engineLog("System: using high-performance counter");
     const DWORD_PTR previous = SetThreadAffinityMask(GetCurrentThread(), 1);
-    if (previous == 1) engineLog("System: cpu mask is 0x%X", static_cast<unsigned>(previous));
-    else engineLog("System: main thread bound to first cpu; cpu mask is 0x%X",
-                   static_cast<unsigned>(previous));
+    if (previous == 1)
+      engineLog("System: cpu mask is 0x%X", static_cast<unsigned>(previous));
+    else
+      engineLog("System: main thread bound to first cpu; cpu mask is 0x%X",
+                static_cast<unsigned>(previous));
   } else {
     engineLog("System: using system time");
     s.timerStart = timeGetTime();
@@ -191,7 +191,7 @@ void KMiscTools::pause(std::int32_t milliseconds, bool pumpEvents) {
   for (;;) {
     const auto elapsed = static_cast<std::int32_t>(getMilliseconds() - start);
     if (elapsed < 0 || elapsed >= milliseconds) break;
-    if (pumpEvents && currentWindow) pumpWindow(currentWindow);
+    if (pumpEvents && currentWindow) currentWindow->processEvents();
   }
 }
 
@@ -223,7 +223,7 @@ void KMiscTools::messageBox(const char* caption, const char* text) {
     while (ShowCursor(TRUE) < 0) {
     }
   }
-  if (currentWindow) leaveWindowFullScreen(currentWindow);
+  if (currentWindow) currentWindow->leaveFullScreen();
   MessageBoxA(nullptr, text, caption, MB_ICONEXCLAMATION | MB_TOPMOST | MB_SETFOREGROUND);
   if (hadHiddenCursor) {
     cursorHidden = true;

@@ -11,6 +11,10 @@ std::mutex gClockMutex;
 ClockSource gClockSource;
 std::atomic<bool> gClockOverridden{false};
 
+std::mutex gDesktopMutex;
+bool gDesktopInstalled = false;
+DesktopSeam gDesktop;
+
 std::atomic<bool> gAnswerInstalled{false};
 std::atomic<int> gAnswer{0};
 
@@ -42,6 +46,24 @@ void clearMessageBoxAnswer() { gAnswerInstalled = false; }
 bool messageBoxAnswerInstalled(int* answer) {
   if (!gAnswerInstalled) return false;
   if (answer) *answer = gAnswer;
+  return true;
+}
+
+void setDesktop(const DesktopSeam& desktop) {
+  std::lock_guard lock(gDesktopMutex);
+  gDesktop = desktop;
+  gDesktopInstalled = true;
+}
+
+void clearDesktop() {
+  std::lock_guard lock(gDesktopMutex);
+  gDesktopInstalled = false;
+}
+
+bool desktopInstalled(DesktopSeam* desktop) {
+  std::lock_guard lock(gDesktopMutex);
+  if (!gDesktopInstalled) return false;
+  if (desktop) *desktop = gDesktop;
   return true;
 }
 

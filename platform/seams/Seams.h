@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -17,5 +18,28 @@ std::int64_t monotonicNanoseconds();
 void setMessageBoxAnswer(int answer);
 void clearMessageBoxAnswer();
 bool messageBoxAnswerInstalled(int* answer);
+
+// The desktop: its size, logical dots per inch and display modes. With a desktop installed the
+// layer reports it instead of asking SDL; without one and without a display it reports
+// kHeadlessDesktop.
+struct DisplayModeSeam {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 32;
+  int frequency = 60;
+};
+struct DesktopSeam {
+  int width = 0;
+  int height = 0;
+  int dpi = 96;
+  int bitsPerPixel = 32;
+  int frequency = 60;
+  // The modes the display offers, in the order they are enumerated; empty means the desktop
+  // mode alone.
+  std::vector<DisplayModeSeam> modes;
+};
+void setDesktop(const DesktopSeam& desktop);
+void clearDesktop();
+bool desktopInstalled(DesktopSeam* desktop);
 
 }  // namespace platform

@@ -44,19 +44,27 @@ struct ButtonSet {
 
 ButtonSet buttonsFor(UINT type) {
   switch (type & 0xF) {
-    case MB_OKCANCEL: return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}};
-    case MB_ABORTRETRYIGNORE: return {{{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}};
-    case MB_YESNOCANCEL: return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}};
-    case MB_YESNO: return {{{IDYES, "Yes"}, {IDNO, "No"}}};
-    case MB_RETRYCANCEL: return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}};
-    default: return {{{IDOK, "OK"}}};
+    case MB_OKCANCEL:
+      return {{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}};
+    case MB_ABORTRETRYIGNORE:
+      return {{{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}}};
+    case MB_YESNOCANCEL:
+      return {{{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}}};
+    case MB_YESNO:
+      return {{{IDYES, "Yes"}, {IDNO, "No"}}};
+    case MB_RETRYCANCEL:
+      return {{{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}}};
+    default:
+      return {{{IDOK, "OK"}}};
   }
 }
 
 int defaultButton(UINT type, const ButtonSet& set) {
   std::size_t index = 0;
-  if (type & MB_DEFBUTTON3) index = 2;
-  else if (type & MB_DEFBUTTON2) index = 1;
+  if (type & MB_DEFBUTTON3)
+    index = 2;
+  else if (type & MB_DEFBUTTON2)
+    index = 1;
   if (index >= set.buttons.size()) index = 0;
   return set.buttons[index].first;
 }
@@ -86,12 +94,19 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
   }
   SDL_MessageBoxData data{};
   switch (type & 0xF0) {
-    case MB_ICONHAND: data.flags = SDL_MESSAGEBOX_ERROR; break;
-    case MB_ICONEXCLAMATION: data.flags = SDL_MESSAGEBOX_WARNING; break;
-    default: data.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    case MB_ICONHAND:
+      data.flags = SDL_MESSAGEBOX_ERROR;
+      break;
+    case MB_ICONEXCLAMATION:
+      data.flags = SDL_MESSAGEBOX_WARNING;
+      break;
+    default:
+      data.flags = SDL_MESSAGEBOX_INFORMATION;
+      break;
   }
   auto& hooks = platform::localWindowHooks();
-  data.window = owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
+  data.window =
+      owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
   data.title = caption.c_str();
   data.message = text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
@@ -133,6 +148,8 @@ int ShowCursor(BOOL show) {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
   return count;
 }
+
+bool platform::systemCursorShown() { return gCursorCount >= 0; }
 
 // Windows of another instance -------------------------------------------------------------------
 

@@ -10,6 +10,12 @@ using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using LONG = std::int32_t;
 using UINT = unsigned int;
+using SHORT = std::int16_t;
+using WCHAR = wchar_t;
+using HRESULT = std::int32_t;
+using WPARAM = std::uintptr_t;
+using LPARAM = std::intptr_t;
+using LRESULT = std::intptr_t;
 using LONGLONG = std::int64_t;
 using ULONG_PTR = std::uintptr_t;
 using DWORD_PTR = std::uintptr_t;
@@ -23,6 +29,7 @@ using HANDLE = void*;
 using HMODULE = struct HMODULE__*;
 using HINSTANCE = HMODULE;
 using HWND = struct HWND__*;
+using HHOOK = struct HHOOK__*;
 using FARPROC = void (*)();
 
 constexpr BOOL TRUE = 1;
@@ -32,6 +39,18 @@ constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 258;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+struct POINT {
+  LONG x;
+  LONG y;
+};
+
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
 
 union LARGE_INTEGER {
   struct {

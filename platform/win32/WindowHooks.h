@@ -13,11 +13,31 @@ struct LocalWindowHooks {
   BOOL (*showWindow)(HWND, int) = nullptr;
   // The SDL window for a message box's owner; null when it has none.
   void* (*sdlWindow)(HWND) = nullptr;
+  // The desktop position of a window's client area; false for an unknown window.
+  BOOL (*clientOrigin)(HWND, POINT*) = nullptr;
+  // The game window when it has the input focus.
+  HWND (*foregroundWindow)() = nullptr;
 };
 
 LocalWindowHooks& localWindowHooks();
 
 // True when there is a display to show windows and message boxes on.
 bool displayAvailable();
+// Starts SDL's video subsystem when there is a display; false when there is none to start.
+bool startVideo();
+
+// Input the window code feeds into the layer from SDL's events.
+void setKeyDown(int virtualKey, bool down);
+void releaseAllKeys();
+// The pointer's last known desktop position.
+void noteCursorPos(int x, int y);
+// Hands a key to the low-level keyboard hooks, newest first; true when one swallowed it.
+bool routeLowLevelKey(UINT message, DWORD virtualKey, DWORD scanCode);
+// A quit posted with PostQuitMessage, taken once.
+bool takePostedQuit(int* exitCode);
+// The display counter of ShowCursor is 0 or more: a new SDL window shows the system cursor.
+bool systemCursorShown();
+// The logical dots per inch of the desktop.
+int desktopDpi();
 
 }  // namespace platform

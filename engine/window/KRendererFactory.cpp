@@ -1,0 +1,67 @@
+#include "engine/window/KRendererFactory.h"
+
+#include "engine/d3d8/KBatchD3D.h"
+#include "engine/d3d8/KGraphicD3D.h"
+#include "engine/d3d8/KWindowD3D.h"
+#include "engine/d3d9/KBatchD3D9.h"
+#include "engine/d3d9/KGraphicD3D9.h"
+#include "engine/d3d9/KWindowD3D9.h"
+
+namespace {
+
+KRendererKind& rendererKind() {
+  static KRendererKind kind = KRendererKind::None;
+  return kind;
+}
+
+bool isKnownKind(std::int32_t kind) {
+  return kind == static_cast<std::int32_t>(KRendererKind::Direct3D8) ||
+         kind == static_cast<std::int32_t>(KRendererKind::OpenGL) ||
+         kind == static_cast<std::int32_t>(KRendererKind::Direct3D9);
+}
+
+}  // namespace
+
+KRendererKind getRendererKind() { return rendererKind(); }
+
+KWindow* createKWindow(std::int32_t kind, bool wantsDepthBuffer) {
+  if (!isKnownKind(kind)) return nullptr;
+  rendererKind() = static_cast<KRendererKind>(kind);
+  switch (rendererKind()) {
+    case KRendererKind::Direct3D8:
+      return new KWindowD3D(wantsDepthBuffer);
+    case KRendererKind::Direct3D9:
+      return new KWindowD3D9(wantsDepthBuffer);
+    // The OpenGL window, picture and batch join the factories with the OpenGL renderer.
+    case KRendererKind::OpenGL:
+    case KRendererKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+KGraphic* createKGraphic() {
+  switch (rendererKind()) {
+    case KRendererKind::Direct3D8:
+      return new KGraphicD3D;
+    case KRendererKind::Direct3D9:
+      return new KGraphicD3D9;
+    case KRendererKind::OpenGL:
+    case KRendererKind::None:
+      break;
+  }
+  return nullptr;
+}
+
+KBatch* createKBatch() {
+  switch (rendererKind()) {
+    case KRendererKind::Direct3D8:
+      return new KBatchD3D;
+    case KRendererKind::Direct3D9:
+      return new KBatchD3D9;
+    case KRendererKind::OpenGL:
+    case KRendererKind::None:
+      break;
+  }
+  return nullptr;
+}

@@ -1,0 +1,106 @@
+// The renderer factories and the Direct3D classes that stand in until their renderers exist.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/d3d8/KBatchD3D.h"
+#include "engine/d3d8/KGraphicD3D.h"
+#include "engine/d3d8/KWindowD3D.h"
+#include "engine/d3d9/KBatchD3D9.h"
+#include "engine/d3d9/KGraphicD3D9.h"
+#include "engine/d3d9/KWindowD3D9.h"
+#include "engine/graphics/KBatch.h"
+#include "engine/graphics/KGraphic.h"
+#include "engine/window/KRendererFactory.h"
+#include "engine/window/KWindow.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+TEST(RendererFactory, NothingIsMadeBeforeTheFirstWindow) {
+  const auto result = testsupport::runInChild([] {
+    if (getRendererKind() != KRendererKind::None) return 1;
+    if (createKGraphic() || createKBatch()) return 2;
+    return 0;
+  });
+  EXPECT_TRUE(result.exited);
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+}
+
+TEST(RendererFactory, KindChoosesTheClasses) {
+  std::unique_ptr<KWindow> window(createKWindow(3, false));
+  EXPECT_NE(dynamic_cast<KWindowD3D9*>(window.get()), nullptr);
+  EXPECT_EQ(getRendererKind(), KRendererKind::Direct3D9);
+  std::unique_ptr<KGraphic> picture(createKGraphic());
+  std::unique_ptr<KBatch> batch(createKBatch());
+  EXPECT_NE(dynamic_cast<KGraphicD3D9*>(picture.get()), nullptr);
+  EXPECT_NE(dynamic_cast<KBatchD3D9*>(batch.get()), nullptr);
+
+  window.reset(createKWindow(0, false));
+  EXPECT_NE(dynamic_cast<KWindowD3D*>(window.get()), nullptr);
+  EXPECT_EQ(getRendererKind(), KRendererKind::Direct3D8);
+  picture.reset(createKGraphic());
+  batch.reset(createKBatch());
+  EXPECT_NE(dynamic_cast<KGraphicD3D*>(picture.get()), nullptr);
+  EXPECT_NE(dynamic_cast<KBatchD3D*>(batch.get()), nullptr);
+}
+
+TEST(RendererFactory, UnknownKindGivesNoneAndKeepsTheKind) {
+  std::unique_ptr<KWindow> window(createKWindow(3, false));
+  for (int kind : {2, -1, 4, 100}) {
+    EXPECT_EQ(createKWindow(kind, false), nullptr) << kind;
+    EXPECT_EQ(getRendererKind(), KRendererKind::Direct3D9) << kind;
+  }
+  std::unique_ptr<KGraphic> picture(createKGraphic());
+  EXPECT_NE(dynamic_cast<KGraphicD3D9*>(picture.get()), nullptr);
+}
+
+// The application tries Direct3D 9, Direct3D 8, then OpenGL: without the Direct3D runtimes the
+// first two fail to make their game window.
+TEST(RendererFactory, DirectThreeDWindowsFailWithoutTheirRuntime) {
+  for (int kind : {3, 0}) {
+    std::unique_ptr<KWindow> window(createKWindow(kind, false));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->createGameWindow(1024, 768, 32, true, "Vantorel", 0)) << kind;
+  }
+  delete createKWindow(1, false);
+  EXPECT_EQ(getRendererKind(), KRendererKind::OpenGL);
+}
+
+TEST(DirectThreeDClasses, ConstructWithTheSharedDefaults) {
+  std::unique_ptr<KWindow> windows[] = {std::make_unique<KWindowD3D9>(true),
+                                        std::make_unique<KWindowD3D>(false)};
+  for (auto& window : windows) {
+    EXPECT_EQ(window->getCursorPicture(0), nullptr);
+    EXPECT_EQ(window->getCursorPicture(12), nullptr);
+    EXPECT_TRUE(window->getHideCursorOnActivate());
+    EXPECT_FALSE(window->getAspectCorrection());
+    EXPECT_FALSE(window->isQuitRequested());
+    EXPECT_EQ(window->getDepth(), -1);
+    EXPECT_EQ(window->getGameWidth(), 0);
+    EXPECT_DOUBLE_EQ(window->getPixelAspect(), 1.0);
+    EXPECT_EQ(window->getWindowHandle(), nullptr);
+  }
+}
+
+template <class T>
+void expectListed() {
+  auto& list = KList<T>::instance();
+  const int before = list.getCount();
+  {
+    T first;
+    T second;
+    EXPECT_EQ(list.getCount(), before + 2);
+    EXPECT_EQ(list.getLast(), &second);
+  }
+  EXPECT_EQ(list.getCount(), before);
+}
+
+TEST(DirectThreeDClasses, PicturesAndBatchesJoinTheirLists) {
+  expectListed<KGraphicD3D9>();
+  expectListed<KGraphicD3D>();
+  expectListed<KBatchD3D9>();
+  expectListed<KBatchD3D>();
+}
+
+}  // namespace
