@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/Utf.h"
+#include "platform/win32/Shell32.h"
 
 // glibc spells st_mtime as a macro over st_mtim; our record has the runtime library's own field.
 #undef st_mtime
@@ -33,7 +34,7 @@ bool equalsNoCase(const std::string& a, const char* b) {
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 
@@ -65,6 +66,15 @@ std::string resolvePath(const char* name) {
       ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
     path.erase(0, 2);
     if (path.empty() || path[0] != '/') path.insert(path.begin(), '/');
+  }
+  // The Windows fonts folder holds the system's stand-ins for the fonts the program names.
+  constexpr char kFontsFolder[] = "/windows/fonts/";
+  constexpr std::size_t kFontsFolderLength = sizeof(kFontsFolder) - 1;
+  if (path.size() > kFontsFolderLength &&
+      equalsNoCase(path.substr(0, kFontsFolderLength), kFontsFolder) &&
+      path.find('/', kFontsFolderLength) == std::string::npos) {
+    std::string font = windowsFontPath(path.substr(kFontsFolderLength));
+    if (!font.empty()) return font;
   }
   if (path.empty() || exists(path)) return path;
 
@@ -139,10 +149,15 @@ int openFlagsForMode(const char* mode, bool& ok) {
   ok = true;
   bool plus = std::strchr(mode, '+') != nullptr;
   switch (mode[0]) {
-    case 'r': return plus ? O_RDWR : O_RDONLY;
-    case 'w': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW;
-    case 'a': return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_NOFOLLOW;
-    default: ok = false; return 0;
+    case 'r':
+      return plus ? O_RDWR : O_RDONLY;
+    case 'w':
+      return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW;
+    case 'a':
+      return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_NOFOLLOW;
+    default:
+      ok = false;
+      return 0;
   }
 }
 
@@ -170,6 +185,16 @@ FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
   return f;
 }
 
+int _mkdir(const char* name) {
+  if (!name) return -1;
+  // Folders the program makes are the user's own, never opened to others.
+  std::string path = platform::resolvePath(name);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return mkdir(path.c_str(), 0700);
+}
+
+int _wmkdir(const wchar_t* name) { return name ? _mkdir(platform::utf16ToUtf8(name).c_str()) : -1; }
+
 FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag) {
   if (!name || !mode) return nullptr;
   const std::string narrowMode = platform::utf16ToUtf8(mode);
@@ -178,11 +203,11 @@ FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag) {
 
 int _stat64(const char* name, struct _stat64* info) {
   if (!name || !info) return -1;
-  struct stat st{};
+  struct stat st {};
   if (stat(platform::resolvePath(name).c_str(), &st) != 0) return -1;
-  info->st_mode = static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : 0) |
-                                              (S_ISREG(st.st_mode) ? _S_IFREG : 0) |
-                                              (st.st_mode & 0777));
+  info->st_mode =
+      static_cast<unsigned short>((S_ISDIR(st.st_mode) ? _S_IFDIR : 0) |
+                                  (S_ISREG(st.st_mode) ? _S_IFREG : 0) | (st.st_mode & 0777));
   info->st_mtime = st.st_mtim.tv_sec;
   info->st_size = st.st_size;
   return 0;
@@ -226,7 +251,7 @@ bool nextMatch(FindState& state, _finddata_t* data) {
     if (!wildcardMatch(state.wildcard.c_str(), name)) continue;
     std::memset(data, 0, sizeof(*data));
     std::strncpy(data->name, name, sizeof(data->name) - 1);
-    struct stat st{};
+    struct stat st {};
     const std::string full = state.folder + "/" + name;
     if (stat(full.c_str(), &st) == 0) {
       if (S_ISDIR(st.st_mode)) data->attrib |= _A_SUBDIR;

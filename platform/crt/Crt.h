@@ -17,6 +17,10 @@ constexpr int _SH_DENYNO = 0x40;
 FILE* _fsopen(const char* name, const char* mode, int shareFlag);
 FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag);
 
+// Makes one folder, owner-only; 0 on success, -1 when it fails (also when it exists).
+int _mkdir(const char* name);
+int _wmkdir(const wchar_t* name);
+
 constexpr unsigned short _S_IFDIR = 0x4000;
 constexpr unsigned short _S_IFREG = 0x8000;
 

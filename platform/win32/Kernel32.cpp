@@ -1,5 +1,6 @@
 #include "platform/win32/Kernel32.h"
 
+// Before the system headers: their st_mtime macro would rename the runtime record's field.
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/LibraryTable.h"
@@ -29,11 +31,19 @@ thread_local DWORD tLastError = 0;
 
 void setErrorFromErrno(int err) {
   switch (err) {
-    case EEXIST: tLastError = ERROR_ALREADY_EXISTS; break;
-    case ENOENT: tLastError = ERROR_PATH_NOT_FOUND; break;
+    case EEXIST:
+      tLastError = ERROR_ALREADY_EXISTS;
+      break;
+    case ENOENT:
+      tLastError = ERROR_PATH_NOT_FOUND;
+      break;
     case EACCES:
-    case EPERM: tLastError = ERROR_ACCESS_DENIED; break;
-    default: tLastError = 0x1F; break;  // ERROR_GEN_FAILURE
+    case EPERM:
+      tLastError = ERROR_ACCESS_DENIED;
+      break;
+    default:
+      tLastError = 0x1F;
+      break;  // ERROR_GEN_FAILURE
   }
 }
 
@@ -267,6 +277,8 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
   return n;
 }
 
+HMODULE LoadLibraryA(LPCSTR name) { return name ? platform::findLibrary(name) : nullptr; }
+
 HMODULE LoadLibraryW(LPCWSTR name) {
   return name ? platform::findLibrary(platform::utf16ToUtf8(name).c_str()) : nullptr;
 }
@@ -299,7 +311,7 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
   for (char& c : native)
     if (c == '\\') c = '/';
   while (native.size() > 1 && native.back() == '/') native.pop_back();
-  if (mkdir(native.c_str(), 0755) != 0) {
+  if (mkdir(native.c_str(), 0700) != 0) {
     setErrorFromErrno(errno);
     return FALSE;
   }
@@ -309,6 +321,18 @@ BOOL CreateDirectoryA(LPCSTR path, void*) {
 BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes) {
   if (!path) return FALSE;
   return CreateDirectoryA(platform::utf16ToUtf8(path).c_str(), securityAttributes);
+}
+
+DWORD GetFileAttributesW(LPCWSTR path) {
+  if (!path) return INVALID_FILE_ATTRIBUTES;
+  const std::string native = platform::resolvePath(path);
+  struct stat st {};
+  if (stat(native.c_str(), &st) != 0) {
+    setErrorFromErrno(errno);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISDIR(st.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return access(native.c_str(), W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
 }
 
 DWORD GetLastError() { return tLastError; }

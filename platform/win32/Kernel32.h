@@ -35,11 +35,12 @@ void EnterCriticalSection(CRITICAL_SECTION* section);
 void LeaveCriticalSection(CRITICAL_SECTION* section);
 
 // Modules: the program itself, the layer's own libraries looked up by name ("advapi32.dll",
-// "imm32.dll", "user32.dll"; any other name, "d3d9.dll" among them, is not found), and the
-// module that holds a code address (VirtualQuery's allocation base).
+// "imm32.dll", "shell32.dll", "shfolder.dll", "user32.dll"; any other name, "d3d9.dll" among
+// them, is not found), and the module that holds a code address (VirtualQuery's allocation base).
 HMODULE GetModuleHandleA(LPCSTR name);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
+HMODULE LoadLibraryA(LPCSTR name);
 HMODULE LoadLibraryW(LPCWSTR name);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 BOOL FreeLibrary(HMODULE module);
@@ -58,6 +59,11 @@ std::size_t VirtualQuery(LPCVOID address, MEMORY_BASIC_INFORMATION* info, std::s
 // Folders and errors
 BOOL CreateDirectoryA(LPCSTR path, void* securityAttributes);
 BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
+constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
+constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+DWORD GetFileAttributesW(LPCWSTR path);
 DWORD GetLastError();
 void SetLastError(DWORD error);
 constexpr DWORD ERROR_SUCCESS = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
+#include "platform/win32/Shell32.h"
 
 namespace platform {
 namespace {
@@ -27,9 +28,15 @@ const Export kImm32[] = {
     {"ImmDisableIME", reinterpret_cast<FARPROC>(&ImmDisableIME)},
 };
 
+const Export kShell32[] = {
+    {"SHGetFolderPathW", reinterpret_cast<FARPROC>(&SHGetFolderPathW)},
+};
+
 const Library kLibraries[] = {
     {"advapi32.dll", kAdvapi32, std::size(kAdvapi32)},
     {"imm32.dll", kImm32, std::size(kImm32)},
+    {"shell32.dll", kShell32, std::size(kShell32)},
+    {"shfolder.dll", kShell32, std::size(kShell32)},
     {"user32.dll", nullptr, 0},
 };
 

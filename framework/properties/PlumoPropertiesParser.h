@@ -1,0 +1,45 @@
+// Reads a property file into a store: the XML form (root "Properties", one element per entry
+// named after its type) when the extension is "xml", else the binary form (magic "wmbp" and
+// typed sections). Entries read before a fault stay in the store.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Plumo {
+
+class PlumoProperties;
+class XMLParser;
+
+class PlumoPropertiesParser {
+ public:
+  explicit PlumoPropertiesParser(PlumoProperties* properties);
+  virtual ~PlumoPropertiesParser();
+  PlumoPropertiesParser(const PlumoPropertiesParser&) = delete;
+  PlumoPropertiesParser& operator=(const PlumoPropertiesParser&) = delete;
+
+  virtual PlumoProperties* GetProperties() { return mProperties; }
+  virtual PlumoProperties* SetProperties(PlumoProperties* properties);
+
+  bool ParsePropertiesFile(const std::wstring& path);
+  bool ParsePropertiesFileBinary(const std::wstring& path);
+  // Keeps the first failure, with the line and file of the XML being read.
+  void Fail(const std::wstring& text);
+
+  bool HasFailed() const { return mFailed; }
+  std::wstring GetErrorText() const { return mErrorText; }
+
+ private:
+  bool ParseProperties();
+  bool ParseStringArray(std::vector<std::wstring>& items);
+  bool ParseElementText(std::wstring& text);
+  void StoreEntry(const std::wstring& type, const std::wstring& id, const std::wstring& text);
+
+  std::unique_ptr<XMLParser> mXMLParser;
+  std::wstring mErrorText;
+  bool mFailed = false;
+  PlumoProperties* mProperties;
+};
+
+}  // namespace Plumo
