@@ -1,6 +1,10 @@
 #include "platform/win32/Kernel32.h"
 
+// clang-format off
 // Before the system headers: their st_mtime macro would rename the runtime record's field.
+#include "platform/crt/Crt.h"
+// clang-format on
+
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
@@ -20,7 +24,6 @@
 #include <string>
 #include <thread>
 
-#include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/LibraryTable.h"
