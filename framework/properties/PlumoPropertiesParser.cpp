@@ -15,6 +15,25 @@ namespace {
 
 std::string quoted(const std::wstring& path) { return "\"" + WStringToString(path) + "\""; }
 
+std::int32_t bytesLeft(const Buffer& buffer) {
+  return buffer.GetDataLen() - buffer.GetReadBitPos() / 8;
+}
+
+bool readLong(Buffer& buffer, std::int32_t& value) {
+  if (bytesLeft(buffer) < 4) return false;
+  value = buffer.ReadLong();
+  return true;
+}
+
+// False when the string ended before its count: cut by the end or malformed.
+bool readString(Buffer& buffer, std::wstring& text) {
+  if (bytesLeft(buffer) < 2) return false;
+  const std::uint8_t* count = buffer.GetDataPtr() + buffer.GetReadBitPos() / 8;
+  const auto units = static_cast<std::int16_t>(count[0] | (count[1] << 8));
+  text = buffer.ReadString();
+  return units <= 0 || static_cast<std::int32_t>(text.size()) == units;
+}
+
 double readDouble(Buffer& buffer) {
   std::uint64_t bits = 0;
   for (int shift = 0; shift < 64; shift += 8)
@@ -207,43 +226,57 @@ bool PlumoPropertiesParser::ParsePropertiesFileBinary(const std::wstring& path) 
         quoted(path).c_str());
     return false;
   }
+  // An entry cut by the end of the data is dropped: its value would be made up of zeros.
   while (!buffer.AtEnd()) {
-    const std::int32_t type = buffer.ReadLong();
+    std::int32_t type = 0;
+    std::int32_t count = 0;
+    if (!readLong(buffer, type)) break;
     if (type < SECTION_STRING || type > SECTION_STRING_VECTOR) continue;
-    const std::int32_t count = buffer.ReadLong();
-    for (std::int32_t i = 0; i < count && !buffer.AtEnd(); ++i) {
-      const std::wstring key = buffer.ReadString();
+    if (!readLong(buffer, count)) break;
+    bool whole = true;
+    for (std::int32_t i = 0; i < count && whole && !buffer.AtEnd(); ++i) {
+      std::wstring key;
+      whole = readString(buffer, key);
       switch (type) {
         case SECTION_STRING: {
-          const std::wstring value = XMLParser::DecodeEntities(buffer.ReadString());
-          if (mProperties) mProperties->SetString(key, value);
+          std::wstring value;
+          whole = whole && readString(buffer, value);
+          if (whole && mProperties) mProperties->SetString(key, XMLParser::DecodeEntities(value));
           break;
         }
         case SECTION_BOOLEAN: {
-          const bool value = buffer.ReadBoolean();
-          if (mProperties) mProperties->SetBoolean(key, value);
+          whole = whole && bytesLeft(buffer) >= 1;
+          const bool value = whole && buffer.ReadBoolean();
+          if (whole && mProperties) mProperties->SetBoolean(key, value);
           break;
         }
         case SECTION_INTEGER: {
-          const std::int32_t value = buffer.ReadLong();
-          if (mProperties) mProperties->SetInteger(key, value);
+          std::int32_t value = 0;
+          whole = whole && readLong(buffer, value);
+          if (whole && mProperties) mProperties->SetInteger(key, value);
           break;
         }
         case SECTION_DOUBLE: {
-          const double value = readDouble(buffer);
-          if (mProperties) mProperties->SetDouble(key, value);
+          whole = whole && bytesLeft(buffer) >= static_cast<std::int32_t>(sizeof(double));
+          const double value = whole ? readDouble(buffer) : 0.0;
+          if (whole && mProperties) mProperties->SetDouble(key, value);
           break;
         }
         default: {
-          const std::int32_t itemCount = buffer.ReadLong();
+          std::int32_t itemCount = 0;
+          whole = whole && readLong(buffer, itemCount);
           std::vector<std::wstring> items;
-          for (std::int32_t j = 0; j < itemCount && !buffer.AtEnd(); ++j)
-            items.push_back(XMLParser::DecodeEntities(buffer.ReadString()));
-          if (mProperties) mProperties->SetStringVector(key, items);
+          for (std::int32_t j = 0; whole && j < itemCount && !buffer.AtEnd(); ++j) {
+            std::wstring item;
+            whole = readString(buffer, item);
+            items.push_back(XMLParser::DecodeEntities(item));
+          }
+          if (whole && mProperties) mProperties->SetStringVector(key, items);
           break;
         }
       }
     }
+    if (!whole) break;
   }
   return true;
 }

@@ -21,6 +21,9 @@ FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag);
 int _mkdir(const char* name);
 int _wmkdir(const wchar_t* name);
 
+// glibc spells struct stat's st_mtime as a macro over st_mtim; this record has its own field.
+#undef st_mtime
+
 constexpr unsigned short _S_IFDIR = 0x4000;
 constexpr unsigned short _S_IFREG = 0x8000;
 

@@ -1,10 +1,5 @@
 #include "platform/win32/Kernel32.h"
 
-// clang-format off
-// Before the system headers: their st_mtime macro would rename the runtime record's field.
-#include "platform/crt/Crt.h"
-// clang-format on
-
 #include <dlfcn.h>
 #include <pthread.h>
 #include <sched.h>
@@ -24,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/LibraryTable.h"
