@@ -51,7 +51,7 @@ class KDirect3DWindowPlaceholder : public KWindow {
   void end3D() override {}
   void processEvents() override {}
   void flipBackBuffer(bool) override { keepFrameTiming(); }
-  bool saveBackBuffer(const char*, std::int32_t, std::int32_t, std::int32_t) override {
+  bool saveBackBuffer(const char*, KImageKind, std::int32_t, std::int32_t) override {
     return false;
   }
   void setPixelShader(KPixelShader*) override {}
@@ -130,7 +130,7 @@ class KDirect3DGraphicPlaceholder : public KGraphic {
                         float, float) override {}
   void blitWithSecondPicture(float, float, float, float, KGraphic*, float, float, float, float,
                              float, float, float, float, bool, bool) override {}
-  bool savePicture(const char*, std::int32_t) override { return false; }
+  bool savePicture(const char*, KImageKind) override { return false; }
   float getTexCoordScaleU() override { return 1.0f; }
   float getTexCoordScaleV() override { return 1.0f; }
   bool isSpliced() override { return false; }

@@ -8,6 +8,7 @@
 #include "engine/core/KObjectBase.h"
 
 struct spliceRecord;
+enum KImageKind : std::int32_t;
 
 // Blending and wrapping settings; values outside the known ones are passed through and ignored.
 using KAlphaMode = std::int32_t;
@@ -103,8 +104,7 @@ class KGraphic : public KObjectListable, public KObjectBase {
                                      float secondX1, float secondY1, float secondX2, float secondY2,
                                      float destX1, float destY1, float destX2, float destY2,
                                      bool flipX, bool flipY) = 0;
-  // imageKind is a KImageKind value.
-  virtual bool savePicture(const char* fileName, std::int32_t imageKind) = 0;
+  virtual bool savePicture(const char* fileName, KImageKind imageKind) = 0;
   virtual float getTexCoordScaleU() = 0;
   virtual float getTexCoordScaleV() = 0;
   virtual bool isSpliced() = 0;

@@ -10,6 +10,7 @@
 #include "platform/win32/Win32Types.h"
 
 class KGraphic;
+enum KImageKind : std::int32_t;
 class KMatrix;
 class KPixelShader;
 struct KLight;
@@ -93,8 +94,8 @@ class KWindow : public KObjectBase {
   virtual void setEventCallback(KEventCallback callback);
   virtual void setDrawBuiltInCursor(bool draw);
   virtual bool isMouseInWindow();
-  // imageKind is a KImageKind value; width and height 0 mean the game size.
-  virtual bool saveBackBuffer(const char* fileName, std::int32_t imageKind, std::int32_t width,
+  // Width and height 0 mean the game size.
+  virtual bool saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
                               std::int32_t height) = 0;
   virtual void setPixelShader(KPixelShader* shader) = 0;
   virtual void setPixelShaderConstant(std::int32_t first, std::int32_t second) = 0;
