@@ -1,0 +1,54 @@
+// The sound system's engine-wide state, shared by the sample and stream halves of KSound. Only
+// KSound's sources include this.
+#pragma once
+
+#include <vorbis/vorbisfile.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/KList.h"
+#include "engine/core/KSysLock.h"
+#include "engine/core/KSysThread.h"
+#include "engine/sound/KSound.h"
+#include "platform/dsound/DSound.h"
+
+struct KSoundDecoder {
+  OggVorbis_File file{};
+  bool open = false;
+};
+
+struct KSoundSystem {
+  bool initialised = false;
+  bool soundCard = true;
+  std::atomic<bool> suspended{false};
+  IDirectSound* directSound = nullptr;
+  IDirectSoundBuffer* primary = nullptr;
+  std::int32_t volumeTable[KSound::kVolumeSteps] = {};
+  std::int32_t streamVolume = 100;
+  std::int32_t sampleVolume = 100;
+  KList<KSound> sounds;
+  KList<KSound> streams;
+  KSysLock* lock = nullptr;
+  KSysThread* refillThread = nullptr;
+  std::atomic<bool> stopRefill{false};
+  ov_callbacks callbacks{};
+};
+
+KSoundSystem& soundSystem();
+
+// Holds the sound lock for a scope; the lock exists from the system's start to its shutdown.
+class KSoundLockHold {
+ public:
+  KSoundLockHold() : mLock(soundSystem().lock) {
+    if (mLock) mLock->acquire();
+  }
+  ~KSoundLockHold() {
+    if (mLock) mLock->release();
+  }
+  KSoundLockHold(const KSoundLockHold&) = delete;
+  KSoundLockHold& operator=(const KSoundLockHold&) = delete;
+
+ private:
+  KSysLock* mLock;
+};
