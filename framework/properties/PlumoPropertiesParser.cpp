@@ -266,9 +266,9 @@ bool PlumoPropertiesParser::ParsePropertiesFileBinary(const std::wstring& path) 
           std::int32_t itemCount = 0;
           whole = whole && readLong(buffer, itemCount);
           std::vector<std::wstring> items;
-          for (std::int32_t j = 0; whole && j < itemCount && !buffer.AtEnd(); ++j) {
+          for (std::int32_t j = 0; whole && j < itemCount; ++j) {
             std::wstring item;
-            whole = readString(buffer, item);
+            whole = !buffer.AtEnd() && readString(buffer, item);
             items.push_back(XMLParser::DecodeEntities(item));
           }
           if (whole && mProperties) mProperties->SetStringVector(key, items);
