@@ -1,6 +1,6 @@
-#include "framework/properties/PlumoProperties.h"
-
 #include <gtest/gtest.h>
+
+#include "framework/properties/PlumoProperties.h"
 
 namespace Plumo {
 namespace {

@@ -104,11 +104,13 @@ TEST_F(PropertyFiles, ShippedSettingsAndDefaultsLoad) {
   // The shipped file is what the writer makes of its contents.
   PlumoPropertiesWriter writer(&settings);
   ASSERT_TRUE(writer.WritePropertiesFile(pathOf("settings_reg.xml")));
-  EXPECT_EQ(readFile(mTemp.path() + "/settings_reg.xml"), readFile(kDataFolder + "settings_reg.xml"));
+  EXPECT_EQ(readFile(mTemp.path() + "/settings_reg.xml"),
+            readFile(kDataFolder + "settings_reg.xml"));
 
   PlumoProperties defaults;
   PlumoPropertiesParser defaultsParser(&defaults);
-  ASSERT_TRUE(defaultsParser.ParsePropertiesFile(platform::utf8ToUtf16(kDataFolder + "default.xml")))
+  ASSERT_TRUE(
+      defaultsParser.ParsePropertiesFile(platform::utf8ToUtf16(kDataFolder + "default.xml")))
       << platform::utf16ToUtf8(defaultsParser.GetErrorText());
   const std::wstring characters = defaults.GetString(L"IDS_STR_LIST");
   for (const wchar_t c : {L'A', L'&', L'<', L';', L'"', L'\u00e9', L'\u00ff'})
@@ -117,21 +119,22 @@ TEST_F(PropertyFiles, ShippedSettingsAndDefaultsLoad) {
 }
 
 TEST_F(PropertyFiles, XmlEntriesAreReadByType) {
-  const std::wstring path = write("a.xml",
-                                  "<Properties>\n"
-                                  "  <Integer id=\"MusicVolume\">25</Integer>\n"
-                                  "  <Boolean id=\"Muted\">no</Boolean>\n"
-                                  "  <Boolean id=\"Y\">Yes</Boolean><Boolean id=\"O\">on</Boolean>\n"
-                                  "  <Integer id=\"hex\">0x1F</Integer><Integer id=\"neg\">-7</Integer>\n"
-                                  "  <Double id=\"d\">1.5</Double>\n"
-                                  "  <String>no id</String>\n"
-                                  "  <String id=\"amp\">a &amp; b</String>\n"
-                                  "  <String id=\"blank\"></String>\n"
-                                  "  <StringArray id=\"list\"><String>one</String><String>t w o</String></StringArray>\n"
-                                  "  <StringArray id=\"empty\"/>\n"
-                                  "  <!-- comments and instructions are skipped --><?pi x?>\n"
-                                  "</Properties>\n"
-                                  "<Properties><Integer id=\"MusicVolume\">30</Integer></Properties>\n");
+  const std::wstring path =
+      write("a.xml",
+            "<Properties>\n"
+            "  <Integer id=\"MusicVolume\">25</Integer>\n"
+            "  <Boolean id=\"Muted\">no</Boolean>\n"
+            "  <Boolean id=\"Y\">Yes</Boolean><Boolean id=\"O\">on</Boolean>\n"
+            "  <Integer id=\"hex\">0x1F</Integer><Integer id=\"neg\">-7</Integer>\n"
+            "  <Double id=\"d\">1.5</Double>\n"
+            "  <String>no id</String>\n"
+            "  <String id=\"amp\">a &amp; b</String>\n"
+            "  <String id=\"blank\"></String>\n"
+            "  <StringArray id=\"list\"><String>one</String><String>t w o</String></StringArray>\n"
+            "  <StringArray id=\"empty\"/>\n"
+            "  <!-- comments and instructions are skipped --><?pi x?>\n"
+            "</Properties>\n"
+            "<Properties><Integer id=\"MusicVolume\">30</Integer></Properties>\n");
   PlumoProperties store;
   PlumoPropertiesParser parser(&store);
   ASSERT_TRUE(parser.ParsePropertiesFile(path)) << platform::utf16ToUtf8(parser.GetErrorText());
@@ -169,8 +172,9 @@ TEST_F(PropertyFiles, XmlFaultsKeepWhatCameBefore) {
   int n = 0;
   for (const Case& c : cases) {
     const std::string name = "fault" + std::to_string(n++) + ".xml";
-    const std::wstring path = write(name, std::string("<Properties><Integer id=\"first\">1</Integer>\n") +
-                                              c.body + "\n<Integer id=\"after\">2</Integer></Properties>");
+    const std::wstring path =
+        write(name, std::string("<Properties><Integer id=\"first\">1</Integer>\n") + c.body +
+                        "\n<Integer id=\"after\">2</Integer></Properties>");
     PlumoProperties store;
     PlumoPropertiesParser parser(&store);
     EXPECT_FALSE(parser.ParsePropertiesFile(path)) << c.body;
@@ -182,12 +186,12 @@ TEST_F(PropertyFiles, XmlFaultsKeepWhatCameBefore) {
   PlumoProperties store;
   PlumoPropertiesParser parser(&store);
   EXPECT_FALSE(parser.ParsePropertiesFile(write("top.xml", "<Settings/>")));
-  EXPECT_EQ(parser.GetErrorText(), L"Invalid Section 'Settings' on Line 1 in File '" +
-                                       pathOf("top.xml") + L"'");
+  EXPECT_EQ(parser.GetErrorText(),
+            L"Invalid Section 'Settings' on Line 1 in File '" + pathOf("top.xml") + L"'");
   // The first failure is kept, and the parser stays failed for later XML files.
   EXPECT_FALSE(parser.ParsePropertiesFile(write("ok.xml", "<Properties/>")));
-  EXPECT_EQ(parser.GetErrorText(), L"Invalid Section 'Settings' on Line 1 in File '" +
-                                       pathOf("top.xml") + L"'");
+  EXPECT_EQ(parser.GetErrorText(),
+            L"Invalid Section 'Settings' on Line 1 in File '" + pathOf("top.xml") + L"'");
   EXPECT_FALSE(parser.ParsePropertiesFile(pathOf("missing.xml")));
 }
 
@@ -242,7 +246,10 @@ TEST_F(PropertyFiles, WrittenBinaryForm) {
   PlumoProperties list;
   list.SetStringVector(L"l", {L"a&b", L"c"});
   ASSERT_TRUE(PlumoPropertiesWriter(&list).WritePropertiesFile(pathOf("l.bin")));
-  EXPECT_NE(readFile(mTemp.path() + "/l.bin").find(std::string("\x07\x00" "a&amp;b", 9)),
+  EXPECT_NE(readFile(mTemp.path() + "/l.bin")
+                .find(std::string("\x07\x00"
+                                  "a&amp;b",
+                                  9)),
             std::string::npos);
   PlumoProperties back;
   ASSERT_TRUE(PlumoPropertiesParser(&back).ParsePropertiesFile(pathOf("l.bin")));
@@ -261,7 +268,8 @@ TEST_F(PropertyFiles, BinaryReaderSkipsUnknownSectionsAndChecksTheMagic) {
 
   PlumoProperties untouched;
   EXPECT_FALSE(PlumoPropertiesParser(&untouched).ParsePropertiesFile(write("bad.bin", "wmb")));
-  EXPECT_FALSE(PlumoPropertiesParser(&untouched).ParsePropertiesFile(write("bad2.bin", "xmbp" + le32(2))));
+  EXPECT_FALSE(
+      PlumoPropertiesParser(&untouched).ParsePropertiesFile(write("bad2.bin", "xmbp" + le32(2))));
   EXPECT_FALSE(PlumoPropertiesParser(&untouched).ParsePropertiesFile(pathOf("missing.bin")));
   EXPECT_TRUE(untouched.Integers().empty());
 

@@ -1,5 +1,3 @@
-#include "framework/xml/XMLParser.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "engine/core/KResource.h"
 #include "framework/util/Buffer.h"
 #include "framework/util/StringUtils.h"
+#include "framework/xml/XMLParser.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
@@ -98,10 +97,8 @@ TEST(XMLParser, AttributesWithSpacesAroundEqualsAndRepeats) {
   const Reading r = readText("<t one = \"1 &amp; 2\" two=x two=y flag  three=\"\"></t>");
   EXPECT_FALSE(r.failed) << platform::utf16ToUtf8(r.error);
   ASSERT_EQ(r.items.size(), 2u);
-  EXPECT_EQ(r.items[0].attributes, (Attributes{{L"one", L"1 & 2"},
-                                               {L"two", L"y"},
-                                               {L"flag", L""},
-                                               {L"three", L""}}));
+  EXPECT_EQ(r.items[0].attributes,
+            (Attributes{{L"one", L"1 & 2"}, {L"two", L"y"}, {L"flag", L""}, {L"three", L""}}));
 }
 
 TEST(XMLParser, EntitiesDecodeOnce) {

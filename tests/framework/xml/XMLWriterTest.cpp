@@ -1,5 +1,3 @@
-#include "framework/xml/XMLWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 
 #include "engine/core/KResource.h"
 #include "framework/xml/XMLParser.h"
+#include "framework/xml/XMLWriter.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
