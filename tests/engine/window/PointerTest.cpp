@@ -4,6 +4,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/d3d9/KGraphicD3D9.h"
+#include "engine/images/KImage.h"
 #include "engine/window/KBuiltInCursor.h"
 #include "engine/window/KInput.h"
 #include "engine/window/KRendererFactory.h"
@@ -151,6 +152,22 @@ TEST(BuiltInCursor, IsASixteenByTwentyThreeRgbaPng) {
   EXPECT_EQ(
       std::string(reinterpret_cast<const char*>(kBuiltInCursorPng + kBuiltInCursorPngSize - 8), 4),
       "IEND");
+}
+
+TEST(BuiltInCursor, DecodesToAnArrowWithItsTipAtTheCorner) {
+  KImage image;
+  ASSERT_TRUE(image.decode(K_IMAGE_PNG, kBuiltInCursorPng,
+                           static_cast<std::uint32_t>(kBuiltInCursorPngSize)));
+  ASSERT_EQ(image.getWidth(), kBuiltInCursorWidth);
+  ASSERT_EQ(image.getHeight(), kBuiltInCursorHeight);
+  EXPECT_TRUE(image.hasAlpha());
+  auto pixel = [&](int x, int y) { return image.getPixels()[y * kBuiltInCursorWidth + x]; };
+  constexpr std::uint32_t kOpaqueBlack = 0xFF000000;
+  constexpr std::uint32_t kOpaqueWhite = 0xFFFFFFFF;
+  EXPECT_EQ(pixel(0, 0), kOpaqueBlack) << "the tip";
+  EXPECT_EQ(pixel(1, 5), kOpaqueWhite);
+  EXPECT_EQ(pixel(15, 0) >> 24, 0u) << "transparent beside the arrow";
+  EXPECT_EQ(pixel(15, 22) >> 24, 0u);
 }
 
 TEST(BuiltInCursor, EachInitInputMakesAFreshPictureOfTheRendererKind) {
