@@ -1,18 +1,30 @@
 #include "tests/engine/window/WindowTestSupport.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "platform/win32/WindowHooks.h"
 
 namespace windowtest {
 
-TestClock::TestClock() : mNanoseconds(platform::monotonicNanoseconds()) {
+namespace {
+// Where the last test clock stopped: a new one never starts before it, so that readings kept by
+// the engine's process-wide state never lie in the future.
+std::atomic<std::int64_t> gLastReading{0};
+}  // namespace
+
+TestClock::TestClock()
+    : mNanoseconds(std::max(platform::monotonicNanoseconds(), gLastReading.load())) {
   platform::setClockSource([this] {
     if (mStepping) mNanoseconds += kNanosecondsPerMs;
     return mNanoseconds.load();
   });
 }
 
-TestClock::~TestClock() { platform::setClockSource({}); }
+TestClock::~TestClock() {
+  platform::setClockSource({});
+  gLastReading = std::max(gLastReading.load(), mNanoseconds.load());
+}
 
 std::int32_t TestClock::peekMilliseconds() {
   const bool stepping = mStepping.exchange(false);
