@@ -8,9 +8,9 @@ constexpr std::int32_t kSourceRegions = 64;
 constexpr std::int32_t kTextureRegions = 96;
 
 constexpr spliceRecord kLayout800x600[] = {
-    {0, 0, 512, 512, 0, 0, 0},          {0, 511, 512, 600, 1, 0, 0},
-    {511, 0, 800, 422, 1, 0, 90},       {511, 421, 733, 600, 1, 290, 91},
-    {511, 421, 733, 422, 1, 290, 90},   {732, 421, 800, 600, 1, 290, 272},
+    {0, 0, 512, 512, 0, 0, 0},         {0, 511, 512, 600, 1, 0, 0},
+    {511, 0, 800, 422, 1, 0, 90},      {511, 421, 733, 600, 1, 290, 91},
+    {511, 421, 733, 422, 1, 290, 90},  {732, 421, 800, 600, 1, 290, 272},
     {732, 421, 800, 422, 1, 290, 271},
 };
 
@@ -80,8 +80,8 @@ bool addSpliceTexture() {
   SplicePools& p = pools();
   if (p.textureCount < kMaxSpliceTextures && p.regionCount < kTextureRegions) {
     const std::int32_t index = p.regionCount++;
-    p.regions[index] = {false, 0, 0, 0, 0, kSpliceTextureSize, kSpliceTextureSize, p.textureCount,
-                        false};
+    p.regions[index] = {false,          0,    0, 0, 0, kSpliceTextureSize, kSpliceTextureSize,
+                        p.textureCount, false};
     p.textures[p.textureCount++] = {true, index};
     return true;
   }
@@ -214,8 +214,8 @@ bool placeSource(std::int32_t sourceIndex, std::int32_t regionIndex) {
   const float padLeft = leftBorder ? 1.0f : 0.0f;
   const float padTop = topBorder ? 1.0f : 0.0f;
   const auto f = [](std::int32_t v) { return static_cast<float>(v); };
-  if (!addRecord({f(s.x1), f(s.y1), f(s.x2), f(s.y2), t.texture, f(t.x1) + padLeft,
-                  f(t.y1) + padTop}))
+  if (!addRecord(
+          {f(s.x1), f(s.y1), f(s.x2), f(s.y2), t.texture, f(t.x1) + padLeft, f(t.y1) + padTop}))
     return false;
   if (leftBorder &&
       !addRecord({f(s.x1), f(s.y1), f(s.x1 + 1), f(s.y2), t.texture, f(t.x1), f(t.y1) + padTop}))
@@ -224,12 +224,12 @@ bool placeSource(std::int32_t sourceIndex, std::int32_t regionIndex) {
       !addRecord({f(s.x1), f(s.y1), f(s.x2), f(s.y1 + 1), t.texture, f(t.x1) + padLeft, f(t.y1)}))
     return false;
   if (s.bottom && t.y2 < kSpliceTextureSize &&
-      !addRecord({f(s.x1), f(s.y2 - 1), f(s.x2), f(s.y2), t.texture, f(t.x1) + padLeft,
-                  f(t.y2 - 1)}))
+      !addRecord(
+          {f(s.x1), f(s.y2 - 1), f(s.x2), f(s.y2), t.texture, f(t.x1) + padLeft, f(t.y2 - 1)}))
     return false;
   if (s.right && t.x2 < kSpliceTextureSize &&
-      !addRecord({f(s.x2 - 1), f(s.y1), f(s.x2), f(s.y2), t.texture, f(t.x2 - 1),
-                  f(t.y1) + padTop}))
+      !addRecord(
+          {f(s.x2 - 1), f(s.y1), f(s.x2), f(s.y2), t.texture, f(t.x2 - 1), f(t.y1) + padTop}))
     return false;
   s.placed = true;
   t.used = true;
@@ -322,13 +322,13 @@ std::int32_t makeSpliceTiles(const spliceRecord* records, std::int32_t count, st
                              std::int32_t height, spliceRecord* out) {
   if (height <= 0 || count <= 0) return 0;
   std::int32_t tiles = 0;
-  walkSplicePieces(records, count, 0.0f, 0.0f, static_cast<float>(width),
-                   static_cast<float>(height),
-                   [&](std::int32_t i, float x, float y, float u, float v, float, float, float skip) {
-                     if (tiles >= kMaxSpliceRecords) return;
-                     const spliceRecord& r = records[i];
-                     out[tiles++] = {x, y + skip, r.x2, r.y2, r.texture, u, v + skip};
-                   });
+  walkSplicePieces(
+      records, count, 0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height),
+      [&](std::int32_t i, float x, float y, float u, float v, float, float, float skip) {
+        if (tiles >= kMaxSpliceRecords) return;
+        const spliceRecord& r = records[i];
+        out[tiles++] = {x, y + skip, r.x2, r.y2, r.texture, u, v + skip};
+      });
   return tiles;
 }
 

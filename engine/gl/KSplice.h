@@ -41,8 +41,8 @@ const char* spliceLastError();
 // position (u, v) of that point, the piece's width and height from there, and the rows to skip
 // at its top.
 template <class Visit>
-void walkSplicePieces(const spliceRecord* records, std::int32_t count, float x1, float y1,
-                      float x2, float y2, Visit&& visit) {
+void walkSplicePieces(const spliceRecord* records, std::int32_t count, float x1, float y1, float x2,
+                      float y2, Visit&& visit) {
   if (count > kMaxSpliceRecords) count = kMaxSpliceRecords;
   float drawnTo[kMaxSpliceRecords] = {};
   if (!(y2 > y1)) return;

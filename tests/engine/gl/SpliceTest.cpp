@@ -16,7 +16,8 @@ struct Rec {
 
 std::vector<Rec> asRecs(const spliceRecord* r, int n) {
   std::vector<Rec> out;
-  for (int i = 0; i < n; ++i) out.push_back({r[i].x1, r[i].y1, r[i].x2, r[i].y2, r[i].texture, r[i].tx, r[i].ty});
+  for (int i = 0; i < n; ++i)
+    out.push_back({r[i].x1, r[i].y1, r[i].x2, r[i].y2, r[i].texture, r[i].tx, r[i].ty});
   return out;
 }
 
@@ -40,7 +41,8 @@ void expectCoveredOnce(const spliceRecord* tiles, int n, int width, int height) 
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
       if (hits[static_cast<size_t>(y) * width + x] != 1)
-        FAIL() << "pixel " << x << "," << y << " is covered " << hits[static_cast<size_t>(y) * width + x] << " times";
+        FAIL() << "pixel " << x << "," << y << " is covered "
+               << hits[static_cast<size_t>(y) * width + x] << " times";
 }
 
 // Every picture pixel must be copied into some texture by the records, and every texel written
@@ -62,7 +64,8 @@ void expectConsistentRecords(const spliceRecord* r, int n, int width, int height
         if (u >= 512 || v >= 512) FAIL() << "record " << i << " leaves its texture";
         int& t = texel[(static_cast<size_t>(r[i].texture) * 512 + v) * 512 + u];
         const int pixel = y * width + x;
-        if (t != -1 && t != pixel) FAIL() << "record " << i << " overwrites texel " << u << "," << v;
+        if (t != -1 && t != pixel)
+          FAIL() << "record " << i << " overwrites texel " << u << "," << v;
         t = pixel;
         covered[static_cast<size_t>(pixel)] = 1;
       }
