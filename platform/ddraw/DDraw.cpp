@@ -12,10 +12,16 @@ namespace {
 
 // GLX_MESA_query_renderer: the renderer's video memory in megabytes.
 constexpr int kGlxRendererVideoMemoryMesa = 0x8187;
+constexpr unsigned int kGlVersion = 0x1F02;
 constexpr DWORD kBytesPerMegabyte = 1024u * 1024u;
 
 DWORD rendererVideoMemory() {
   if (!SDL_WasInit(SDL_INIT_VIDEO) || !SDL_GL_GetCurrentContext()) return 0;
+  // Only Mesa's drivers are asked; their version text names them.
+  using GetStringFn = const unsigned char* (*)(unsigned int name);
+  auto getString = reinterpret_cast<GetStringFn>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* version = getString ? reinterpret_cast<const char*>(getString(kGlVersion)) : nullptr;
+  if (!version || !std::strstr(version, "Mesa")) return 0;
   using QueryFn = int (*)(int attribute, unsigned int* value);
   auto query =
       reinterpret_cast<QueryFn>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
