@@ -9,6 +9,7 @@
 #include "platform/text/Utf.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/WindowHooks.h"
+#include "platform/win32/WindowRecords.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ platform::DisplayModeSeam fromSdl(const SDL_DisplayMode& mode) {
   return out;
 }
 
-platform::DesktopSeam currentDesktop() {
+platform::DesktopSeam desktopAsIs() {
   platform::DesktopSeam desktop;
   if (platform::desktopInstalled(&desktop)) return desktop;
   desktop.width = kHeadlessWidth;
@@ -59,6 +60,18 @@ platform::DesktopSeam currentDesktop() {
   const int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i)
     if (SDL_GetDisplayMode(0, i, &mode) == 0) desktop.modes.push_back(fromSdl(mode));
+  return desktop;
+}
+
+// A display mode set by ChangeDisplaySettingsW is reported as the desktop's own.
+platform::DesktopSeam currentDesktop() {
+  platform::DesktopSeam desktop = desktopAsIs();
+  int width = 0;
+  int height = 0;
+  if (platform::displayModeSet(&width, &height)) {
+    desktop.width = width;
+    desktop.height = height;
+  }
   return desktop;
 }
 
