@@ -64,8 +64,8 @@ void loadFramebufferFunctions() {
   gFbo.available = gFbo.genFramebuffers && gFbo.deleteFramebuffers && gFbo.bindFramebuffer &&
                    gFbo.framebufferTexture2D && gFbo.framebufferRenderbuffer &&
                    gFbo.checkFramebufferStatus && gFbo.genRenderbuffers &&
-                   gFbo.deleteRenderbuffers && gFbo.bindRenderbuffer &&
-                   gFbo.renderbufferStorage && gFbo.blitFramebuffer;
+                   gFbo.deleteRenderbuffers && gFbo.bindRenderbuffer && gFbo.renderbufferStorage &&
+                   gFbo.blitFramebuffer;
 }
 
 // An off-screen colour and depth buffer pair.
@@ -176,8 +176,10 @@ GLuint windowFramebuffer(HWND window) {
   fb.depthBuffer = makeRenderbuffer(GL_DEPTH_COMPONENT16, fb.width, fb.height);
   gFbo.genFramebuffers(1, &fb.fbo);
   gFbo.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colorBuffer);
-  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depthBuffer);
+  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               fb.colorBuffer);
+  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                               fb.depthBuffer);
   if (gFbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     gFbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
     fb.release();
@@ -189,11 +191,14 @@ GLuint windowFramebuffer(HWND window) {
 void bindCurrentTarget() {
   Context* c = state().current;
   if (!c || !gFbo.available) return;
-  if (c->pbuffer) gFbo.bindFramebuffer(GL_FRAMEBUFFER, c->pbuffer->target.fbo);
-  else gFbo.bindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer(c->window));
+  if (c->pbuffer)
+    gFbo.bindFramebuffer(GL_FRAMEBUFFER, c->pbuffer->target.fbo);
+  else
+    gFbo.bindFramebuffer(GL_FRAMEBUFFER, windowFramebuffer(c->window));
 }
 
-constexpr char kBaseExtensions[] = "WGL_ARB_extensions_string WGL_EXT_extensions_string WGL_EXT_swap_control";
+constexpr char kBaseExtensions[] =
+    "WGL_ARB_extensions_string WGL_EXT_extensions_string WGL_EXT_swap_control";
 constexpr char kPbufferExtensions[] =
     " WGL_ARB_pixel_format WGL_ARB_pbuffer WGL_ARB_render_texture WGL_NV_render_texture_rectangle";
 
@@ -202,7 +207,8 @@ const char* extensionText() {
   return gFbo.available ? withPbuffers.c_str() : kBaseExtensions;
 }
 
-// Extension entry points ---------------------------------------------------------------------------
+// Extension entry points
+// ---------------------------------------------------------------------------
 
 BOOL swapIntervalExt(int interval) { return SDL_GL_SetSwapInterval(interval) == 0 ? TRUE : FALSE; }
 const char* extensionsStringArb(HDC) { return extensionText(); }
@@ -229,7 +235,8 @@ BOOL choosePixelFormatArb(HDC, const int* intAttributes, const FLOAT*, UINT maxF
   return TRUE;
 }
 
-HPBUFFERARB createPbufferArb(HDC context, int format, int width, int height, const int* attributes) {
+HPBUFFERARB createPbufferArb(HDC context, int format, int width, int height,
+                             const int* attributes) {
   const HWND window = WindowFromDC(context);
   if (!gFbo.available || !window || !state().current || format < kPbufferFormatBase ||
       format > kPbufferFormatBase + kAlphaFlag + kDepthFlag || width <= 0 || height <= 0)
@@ -251,9 +258,11 @@ HPBUFFERARB createPbufferArb(HDC context, int format, int width, int height, con
     fb.depthBuffer = makeRenderbuffer(GL_DEPTH_COMPONENT16, width, height);
   gFbo.genFramebuffers(1, &fb.fbo);
   gFbo.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fb.colorBuffer);
+  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                               fb.colorBuffer);
   if (fb.depthBuffer)
-    gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fb.depthBuffer);
+    gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                 fb.depthBuffer);
   const bool complete = gFbo.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   bindCurrentTarget();
   if (!complete) {
@@ -293,12 +302,23 @@ BOOL queryPbufferArb(HPBUFFERARB handle, int attribute, int* value) {
   Pbuffer* pbuffer = asPbuffer(handle);
   if (!pbuffer || !value) return FALSE;
   switch (attribute) {
-    case WGL_PBUFFER_WIDTH_ARB: *value = pbuffer->target.width; return TRUE;
-    case WGL_PBUFFER_HEIGHT_ARB: *value = pbuffer->target.height; return TRUE;
-    case WGL_PBUFFER_LOST_ARB: *value = 0; return TRUE;  // a framebuffer object is never lost
-    case WGL_TEXTURE_FORMAT_ARB: *value = pbuffer->textureFormat; return TRUE;
-    case WGL_TEXTURE_TARGET_ARB: *value = pbuffer->textureTarget; return TRUE;
-    default: return FALSE;
+    case WGL_PBUFFER_WIDTH_ARB:
+      *value = pbuffer->target.width;
+      return TRUE;
+    case WGL_PBUFFER_HEIGHT_ARB:
+      *value = pbuffer->target.height;
+      return TRUE;
+    case WGL_PBUFFER_LOST_ARB:
+      *value = 0;
+      return TRUE;  // a framebuffer object is never lost
+    case WGL_TEXTURE_FORMAT_ARB:
+      *value = pbuffer->textureFormat;
+      return TRUE;
+    case WGL_TEXTURE_TARGET_ARB:
+      *value = pbuffer->textureTarget;
+      return TRUE;
+    default:
+      return FALSE;
   }
 }
 
@@ -489,7 +509,8 @@ PROC wglGetProcAddress(LPCSTR name) {
     if (entry.needsFramebuffers && !gFbo.available) return nullptr;
     return entry.function;
   }
-  if (!SDL_GL_GetCurrentContext()) return nullptr;
+  // WGL names are the layer's own; the driver answers for OpenGL ones.
+  if (std::strncmp(name, "wgl", 3) == 0 || !SDL_GL_GetCurrentContext()) return nullptr;
   return reinterpret_cast<PROC>(SDL_GL_GetProcAddress(name));
 }
 

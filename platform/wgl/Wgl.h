@@ -2,8 +2,8 @@
 // compatibility-profile contexts; pbuffers are framebuffer objects drawn with the window's context.
 #pragma once
 
-#include "platform/win32/Window.h"
 #include "platform/win32/Win32Types.h"
+#include "platform/win32/Window.h"
 
 using HGLRC = struct HGLRC__*;
 using HPBUFFERARB = struct HPBUFFERARB__*;

@@ -59,16 +59,20 @@ int GetDeviceCaps(HDC context, int index) {
   if (!platform::asContext(context)) return 0;
   switch (index) {
     case LOGPIXELSX:
-    case LOGPIXELSY: return platform::desktopDpi();
-    case HORZRES: return GetSystemMetrics(SM_CXSCREEN);
-    case VERTRES: return GetSystemMetrics(SM_CYSCREEN);
+    case LOGPIXELSY:
+      return platform::desktopDpi();
+    case HORZRES:
+      return GetSystemMetrics(SM_CXSCREEN);
+    case VERTRES:
+      return GetSystemMetrics(SM_CYSCREEN);
     case BITSPIXEL: {
       DEVMODEW mode{};
       return EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)
                  ? static_cast<int>(mode.dmBitsPerPel)
                  : 32;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 

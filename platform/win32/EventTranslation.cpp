@@ -49,46 +49,86 @@ struct ScanEntry {
 };
 
 constexpr ScanEntry kScanTable[] = {
-    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},      {SDL_SCANCODE_1, 0x31, 0x02, false},
-    {SDL_SCANCODE_2, 0x32, 0x03, false},           {SDL_SCANCODE_3, 0x33, 0x04, false},
-    {SDL_SCANCODE_4, 0x34, 0x05, false},           {SDL_SCANCODE_5, 0x35, 0x06, false},
-    {SDL_SCANCODE_6, 0x36, 0x07, false},           {SDL_SCANCODE_7, 0x37, 0x08, false},
-    {SDL_SCANCODE_8, 0x38, 0x09, false},           {SDL_SCANCODE_9, 0x39, 0x0A, false},
-    {SDL_SCANCODE_0, 0x30, 0x0B, false},           {SDL_SCANCODE_MINUS, 0xBD, 0x0C, false},
-    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D, false},      {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E, false},
-    {SDL_SCANCODE_TAB, 0x09, 0x0F, false},         {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A, false},
-    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, false}, {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},
-    {SDL_SCANCODE_LCTRL, kVkControl, 0x1D, false}, {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27, false},
-    {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, false},  {SDL_SCANCODE_GRAVE, 0xC0, 0x29, false},
-    {SDL_SCANCODE_LSHIFT, kVkShift, 0x2A, false},  {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, false},
-    {SDL_SCANCODE_COMMA, 0xBC, 0x33, false},       {SDL_SCANCODE_PERIOD, 0xBE, 0x34, false},
-    {SDL_SCANCODE_SLASH, 0xBF, 0x35, false},       {SDL_SCANCODE_RSHIFT, kVkShift, 0x36, false},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false}, {SDL_SCANCODE_LALT, kVkMenu, 0x38, false},
-    {SDL_SCANCODE_SPACE, 0x20, 0x39, false},       {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A, false},
-    {SDL_SCANCODE_F1, 0x70, 0x3B, false},          {SDL_SCANCODE_F2, 0x71, 0x3C, false},
-    {SDL_SCANCODE_F3, 0x72, 0x3D, false},          {SDL_SCANCODE_F4, 0x73, 0x3E, false},
-    {SDL_SCANCODE_F5, 0x74, 0x3F, false},          {SDL_SCANCODE_F6, 0x75, 0x40, false},
-    {SDL_SCANCODE_F7, 0x76, 0x41, false},          {SDL_SCANCODE_F8, 0x77, 0x42, false},
-    {SDL_SCANCODE_F9, 0x78, 0x43, false},          {SDL_SCANCODE_F10, 0x79, 0x44, false},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
-    {SDL_SCANCODE_KP_7, 0x67, 0x47, false},        {SDL_SCANCODE_KP_8, 0x68, 0x48, false},
-    {SDL_SCANCODE_KP_9, 0x69, 0x49, false},        {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
-    {SDL_SCANCODE_KP_4, 0x64, 0x4B, false},        {SDL_SCANCODE_KP_5, 0x65, 0x4C, false},
-    {SDL_SCANCODE_KP_6, 0x66, 0x4D, false},        {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},
-    {SDL_SCANCODE_KP_1, 0x61, 0x4F, false},        {SDL_SCANCODE_KP_2, 0x62, 0x50, false},
-    {SDL_SCANCODE_KP_3, 0x63, 0x51, false},        {SDL_SCANCODE_KP_0, 0x60, 0x52, false},
-    {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x53, false},   {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56, false},
-    {SDL_SCANCODE_F11, 0x7A, 0x57, false},         {SDL_SCANCODE_F12, 0x7B, 0x58, false},
-    {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},     {SDL_SCANCODE_RCTRL, kVkControl, 0x1D, true},
-    {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true},    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x37, true},
-    {SDL_SCANCODE_RALT, kVkMenu, 0x38, true},      {SDL_SCANCODE_PAUSE, 0x13, 0x45, false},
-    {SDL_SCANCODE_HOME, 0x24, 0x47, true},         {SDL_SCANCODE_UP, 0x26, 0x48, true},
-    {SDL_SCANCODE_PAGEUP, 0x21, 0x49, true},       {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},
-    {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},        {SDL_SCANCODE_END, 0x23, 0x4F, true},
-    {SDL_SCANCODE_DOWN, 0x28, 0x50, true},         {SDL_SCANCODE_PAGEDOWN, 0x22, 0x51, true},
-    {SDL_SCANCODE_INSERT, 0x2D, 0x52, true},       {SDL_SCANCODE_DELETE, 0x2E, 0x53, true},
-    {SDL_SCANCODE_LGUI, 0x5B, 0x5B, true},         {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
-    {SDL_SCANCODE_APPLICATION, 0x5D, 0x5D, true},  {SDL_SCANCODE_CLEAR, 0x0C, 0x4C, false},
+    {SDL_SCANCODE_ESCAPE, 0x1B, 0x01, false},
+    {SDL_SCANCODE_1, 0x31, 0x02, false},
+    {SDL_SCANCODE_2, 0x32, 0x03, false},
+    {SDL_SCANCODE_3, 0x33, 0x04, false},
+    {SDL_SCANCODE_4, 0x34, 0x05, false},
+    {SDL_SCANCODE_5, 0x35, 0x06, false},
+    {SDL_SCANCODE_6, 0x36, 0x07, false},
+    {SDL_SCANCODE_7, 0x37, 0x08, false},
+    {SDL_SCANCODE_8, 0x38, 0x09, false},
+    {SDL_SCANCODE_9, 0x39, 0x0A, false},
+    {SDL_SCANCODE_0, 0x30, 0x0B, false},
+    {SDL_SCANCODE_MINUS, 0xBD, 0x0C, false},
+    {SDL_SCANCODE_EQUALS, 0xBB, 0x0D, false},
+    {SDL_SCANCODE_BACKSPACE, 0x08, 0x0E, false},
+    {SDL_SCANCODE_TAB, 0x09, 0x0F, false},
+    {SDL_SCANCODE_LEFTBRACKET, 0xDB, 0x1A, false},
+    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, false},
+    {SDL_SCANCODE_RETURN, 0x0D, 0x1C, false},
+    {SDL_SCANCODE_LCTRL, kVkControl, 0x1D, false},
+    {SDL_SCANCODE_SEMICOLON, 0xBA, 0x27, false},
+    {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, false},
+    {SDL_SCANCODE_GRAVE, 0xC0, 0x29, false},
+    {SDL_SCANCODE_LSHIFT, kVkShift, 0x2A, false},
+    {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, false},
+    {SDL_SCANCODE_COMMA, 0xBC, 0x33, false},
+    {SDL_SCANCODE_PERIOD, 0xBE, 0x34, false},
+    {SDL_SCANCODE_SLASH, 0xBF, 0x35, false},
+    {SDL_SCANCODE_RSHIFT, kVkShift, 0x36, false},
+    {SDL_SCANCODE_KP_MULTIPLY, 0x6A, 0x37, false},
+    {SDL_SCANCODE_LALT, kVkMenu, 0x38, false},
+    {SDL_SCANCODE_SPACE, 0x20, 0x39, false},
+    {SDL_SCANCODE_CAPSLOCK, 0x14, 0x3A, false},
+    {SDL_SCANCODE_F1, 0x70, 0x3B, false},
+    {SDL_SCANCODE_F2, 0x71, 0x3C, false},
+    {SDL_SCANCODE_F3, 0x72, 0x3D, false},
+    {SDL_SCANCODE_F4, 0x73, 0x3E, false},
+    {SDL_SCANCODE_F5, 0x74, 0x3F, false},
+    {SDL_SCANCODE_F6, 0x75, 0x40, false},
+    {SDL_SCANCODE_F7, 0x76, 0x41, false},
+    {SDL_SCANCODE_F8, 0x77, 0x42, false},
+    {SDL_SCANCODE_F9, 0x78, 0x43, false},
+    {SDL_SCANCODE_F10, 0x79, 0x44, false},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, false},
+    {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
+    {SDL_SCANCODE_KP_7, 0x67, 0x47, false},
+    {SDL_SCANCODE_KP_8, 0x68, 0x48, false},
+    {SDL_SCANCODE_KP_9, 0x69, 0x49, false},
+    {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
+    {SDL_SCANCODE_KP_4, 0x64, 0x4B, false},
+    {SDL_SCANCODE_KP_5, 0x65, 0x4C, false},
+    {SDL_SCANCODE_KP_6, 0x66, 0x4D, false},
+    {SDL_SCANCODE_KP_PLUS, 0x6B, 0x4E, false},
+    {SDL_SCANCODE_KP_1, 0x61, 0x4F, false},
+    {SDL_SCANCODE_KP_2, 0x62, 0x50, false},
+    {SDL_SCANCODE_KP_3, 0x63, 0x51, false},
+    {SDL_SCANCODE_KP_0, 0x60, 0x52, false},
+    {SDL_SCANCODE_KP_PERIOD, 0x6E, 0x53, false},
+    {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56, false},
+    {SDL_SCANCODE_F11, 0x7A, 0x57, false},
+    {SDL_SCANCODE_F12, 0x7B, 0x58, false},
+    {SDL_SCANCODE_KP_ENTER, 0x0D, 0x1C, true},
+    {SDL_SCANCODE_RCTRL, kVkControl, 0x1D, true},
+    {SDL_SCANCODE_KP_DIVIDE, 0x6F, 0x35, true},
+    {SDL_SCANCODE_PRINTSCREEN, 0x2C, 0x37, true},
+    {SDL_SCANCODE_RALT, kVkMenu, 0x38, true},
+    {SDL_SCANCODE_PAUSE, 0x13, 0x45, false},
+    {SDL_SCANCODE_HOME, 0x24, 0x47, true},
+    {SDL_SCANCODE_UP, 0x26, 0x48, true},
+    {SDL_SCANCODE_PAGEUP, 0x21, 0x49, true},
+    {SDL_SCANCODE_LEFT, 0x25, 0x4B, true},
+    {SDL_SCANCODE_RIGHT, 0x27, 0x4D, true},
+    {SDL_SCANCODE_END, 0x23, 0x4F, true},
+    {SDL_SCANCODE_DOWN, 0x28, 0x50, true},
+    {SDL_SCANCODE_PAGEDOWN, 0x22, 0x51, true},
+    {SDL_SCANCODE_INSERT, 0x2D, 0x52, true},
+    {SDL_SCANCODE_DELETE, 0x2E, 0x53, true},
+    {SDL_SCANCODE_LGUI, 0x5B, 0x5B, true},
+    {SDL_SCANCODE_RGUI, 0x5C, 0x5C, true},
+    {SDL_SCANCODE_APPLICATION, 0x5D, 0x5D, true},
+    {SDL_SCANCODE_CLEAR, 0x0C, 0x4C, false},
 };
 
 // Set-1 scan codes of the letter keys by their place (A..Z).
@@ -117,13 +157,26 @@ KeyInfo keyInfo(const SDL_Keysym& key) {
   }
   info.stateKey = info.virtualKey;
   switch (key.scancode) {
-    case SDL_SCANCODE_LSHIFT: info.stateKey = kVkLeftShift; break;
-    case SDL_SCANCODE_RSHIFT: info.stateKey = kVkRightShift; break;
-    case SDL_SCANCODE_LCTRL: info.stateKey = kVkLeftControl; break;
-    case SDL_SCANCODE_RCTRL: info.stateKey = kVkRightControl; break;
-    case SDL_SCANCODE_LALT: info.stateKey = kVkLeftMenu; break;
-    case SDL_SCANCODE_RALT: info.stateKey = kVkRightMenu; break;
-    default: break;
+    case SDL_SCANCODE_LSHIFT:
+      info.stateKey = kVkLeftShift;
+      break;
+    case SDL_SCANCODE_RSHIFT:
+      info.stateKey = kVkRightShift;
+      break;
+    case SDL_SCANCODE_LCTRL:
+      info.stateKey = kVkLeftControl;
+      break;
+    case SDL_SCANCODE_RCTRL:
+      info.stateKey = kVkRightControl;
+      break;
+    case SDL_SCANCODE_LALT:
+      info.stateKey = kVkLeftMenu;
+      break;
+    case SDL_SCANCODE_RALT:
+      info.stateKey = kVkRightMenu;
+      break;
+    default:
+      break;
   }
   return info;
 }
@@ -173,17 +226,29 @@ void translateButton(const SDL_MouseButtonEvent& button) {
   UINT down = 0;
   Uint32 mask = 0;
   switch (button.button) {
-    case SDL_BUTTON_LEFT: down = WM_LBUTTONDOWN; mask = SDL_BUTTON_LMASK; break;
-    case SDL_BUTTON_RIGHT: down = WM_RBUTTONDOWN; mask = SDL_BUTTON_RMASK; break;
-    case SDL_BUTTON_MIDDLE: down = WM_MBUTTONDOWN; mask = SDL_BUTTON_MMASK; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+      down = WM_LBUTTONDOWN;
+      mask = SDL_BUTTON_LMASK;
+      break;
+    case SDL_BUTTON_RIGHT:
+      down = WM_RBUTTONDOWN;
+      mask = SDL_BUTTON_RMASK;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      down = WM_MBUTTONDOWN;
+      mask = SDL_BUTTON_MMASK;
+      break;
+    default:
+      return;
   }
   const HWND window = handleOf(record);
   const POINT client = sdlToClient(*record, button.x, button.y);
   gLastClient = client;
   const bool pressed = button.state == SDL_PRESSED;
-  if (pressed) gButtons |= mask;
-  else gButtons &= ~mask;
+  if (pressed)
+    gButtons |= mask;
+  else
+    gButtons &= ~mask;
   UINT message = pressed ? down : down + 1;  // the up message follows the down one
   const DWORD now = timeGetTime();
   if (pressed && (record->classStyle & CS_DBLCLKS)) {
@@ -208,7 +273,8 @@ void translateWheel(const SDL_MouseWheelEvent& wheel) {
   const HWND window = handleOf(record);
   const int notches = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
   const POINT screen = screenPoint(window, gLastClient);
-  post(window, WM_MOUSEWHEEL, MAKEWPARAM(static_cast<int>(mouseKeys(gButtons)), notches * WHEEL_DELTA),
+  post(window, WM_MOUSEWHEEL,
+       MAKEWPARAM(static_cast<int>(mouseKeys(gButtons)), notches * WHEEL_DELTA),
        MAKELPARAM(screen.x, screen.y));
 }
 
@@ -222,8 +288,10 @@ void translateKey(const SDL_KeyboardEvent& key) {
   const KeyModifiers mods = modifiersOf(key.keysym.mod);
   // Alt combinations, Alt itself and F10 are system keys.
   const bool system = mods.alt || info.virtualKey == kVkMenu || info.virtualKey == kVkF10;
-  const UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-  if (routeLowLevelKey(message, static_cast<DWORD>(info.virtualKey), static_cast<DWORD>(info.scanCode)))
+  const UINT message =
+      system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
+  if (routeLowLevelKey(message, static_cast<DWORD>(info.virtualKey),
+                       static_cast<DWORD>(info.scanCode)))
     return;
   if (!record) return;
   LPARAM lParam = 1 | (static_cast<LPARAM>(info.scanCode & 0xFF) << 16);
@@ -266,9 +334,14 @@ void translateWindowEvent(const SDL_WindowEvent& event) {
       post(window, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(screen.x, screen.y));
       break;
     }
-    case SDL_WINDOWEVENT_SHOWN: record->visible = true; break;
-    case SDL_WINDOWEVENT_HIDDEN: record->visible = false; break;
-    default: break;
+    case SDL_WINDOWEVENT_SHOWN:
+      record->visible = true;
+      break;
+    case SDL_WINDOWEVENT_HIDDEN:
+      record->visible = false;
+      break;
+    default:
+      break;
   }
 }
 
@@ -289,14 +362,26 @@ void raise(HWND window) {
 
 void translateEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_MOUSEMOTION: translateMotion(event.motion); break;
+    case SDL_MOUSEMOTION:
+      translateMotion(event.motion);
+      break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: translateButton(event.button); break;
-    case SDL_MOUSEWHEEL: translateWheel(event.wheel); break;
+    case SDL_MOUSEBUTTONUP:
+      translateButton(event.button);
+      break;
+    case SDL_MOUSEWHEEL:
+      translateWheel(event.wheel);
+      break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: translateKey(event.key); break;
-    case SDL_TEXTINPUT: translateText(event.text); break;
-    case SDL_WINDOWEVENT: translateWindowEvent(event.window); break;
+    case SDL_KEYUP:
+      translateKey(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      translateText(event.text);
+      break;
+    case SDL_WINDOWEVENT:
+      translateWindowEvent(event.window);
+      break;
     case SDL_QUIT:
       // A termination request closes every window.
       for (HWND window : allWindows()) post(window, WM_CLOSE, 0, 0);

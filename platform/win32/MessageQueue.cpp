@@ -59,9 +59,8 @@ void checkDisplayChange() {
   q.desktopHeight = height;
   if (first || !changed) return;
   DEVMODEW mode{};
-  const WPARAM bits = EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)
-                          ? mode.dmBitsPerPel
-                          : 32;
+  const WPARAM bits =
+      EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmBitsPerPel : 32;
   for (HWND window : allWindows())
     postMessage({window, WM_DISPLAYCHANGE, bits, MAKELPARAM(width, height), timeGetTime(), {}});
 }
@@ -101,8 +100,10 @@ AcceleratorTable* asTable(HACCEL table) {
 void postMessage(const MSG& message, KeyModifiers modifiers, bool toFront) {
   Queue& q = queue();
   std::lock_guard lock(q.mutex);
-  if (toFront) q.entries.push_front({message, modifiers});
-  else q.entries.push_back({message, modifiers});
+  if (toFront)
+    q.entries.push_front({message, modifiers});
+  else
+    q.entries.push_back({message, modifiers});
 }
 
 KeyModifiers lastMessageModifiers() {
@@ -157,7 +158,8 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
   const bool remove = (removeFlags & PM_REMOVE) != 0;
   if (platform::takeMatching(message, window, filterMin, filterMax, remove)) return TRUE;
   int exitCode = 0;
-  if (!window && platform::inFilter(WM_QUIT, filterMin, filterMax) && platform::takePostedQuit(&exitCode)) {
+  if (!window && platform::inFilter(WM_QUIT, filterMin, filterMax) &&
+      platform::takePostedQuit(&exitCode)) {
     *message = {nullptr, WM_QUIT, static_cast<WPARAM>(exitCode), 0, timeGetTime(), {}};
     if (!remove) PostQuitMessage(exitCode);
     return TRUE;
@@ -220,9 +222,10 @@ HACCEL CreateAcceleratorTableW(const ACCEL* entries, int count) {
 BOOL DestroyAcceleratorTable(HACCEL table) {
   auto& tables = platform::gTables;
   const auto before = tables.size();
-  tables.erase(std::remove_if(tables.begin(), tables.end(),
-                              [&](const auto& t) { return reinterpret_cast<HACCEL>(t.get()) == table; }),
-               tables.end());
+  tables.erase(
+      std::remove_if(tables.begin(), tables.end(),
+                     [&](const auto& t) { return reinterpret_cast<HACCEL>(t.get()) == table; }),
+      tables.end());
   return tables.size() != before ? TRUE : FALSE;
 }
 
@@ -237,7 +240,8 @@ int TranslateAcceleratorW(HWND window, HACCEL table, MSG* message) {
     if (entry.key != message->wParam) continue;
     if (entry.fVirt & FVIRTKEY) {
       if (!keyDown) continue;
-      if (((entry.fVirt & FALT) != 0) != held.alt || ((entry.fVirt & FCONTROL) != 0) != held.control ||
+      if (((entry.fVirt & FALT) != 0) != held.alt ||
+          ((entry.fVirt & FCONTROL) != 0) != held.control ||
           ((entry.fVirt & FSHIFT) != 0) != held.shift)
         continue;
     } else if (!character) {

@@ -66,7 +66,8 @@ constexpr int kMinimumSize = 1;
 void syncSdlGeometry(WindowRecord& record) {
   if (!record.sdl || record.fullScreen) return;
   const RECT frame = frameOf(record.style);
-  SDL_SetWindowBordered(record.sdl, (record.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(record.sdl,
+                        (record.style & WS_CAPTION) == WS_CAPTION ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowSize(record.sdl, std::max(record.clientWidth, kMinimumSize),
                     std::max(record.clientHeight, kMinimumSize));
   SDL_SetWindowPosition(record.sdl, record.outer.left - frame.left, record.outer.top - frame.top);
@@ -91,7 +92,7 @@ BOOL hookSetForeground(HWND window) {
 BOOL hookIsIconic(HWND window) {
   WindowRecord* record = windowRecord(window);
   return record && record->sdl && (SDL_GetWindowFlags(record->sdl) & SDL_WINDOW_MINIMIZED) ? TRUE
-                                                                                          : FALSE;
+                                                                                           : FALSE;
 }
 
 BOOL hookShowWindow(HWND window, int command) {
@@ -262,8 +263,8 @@ void applyDisplayMode(WindowRecord& record) {
   int w = 0;
   int h = 0;
   const bool covers = displayModeSet(&w, &h) && (record.style & WS_POPUP) &&
-                      record.outer.left == 0 && record.outer.top == 0 &&
-                      record.outer.right == w && record.outer.bottom == h;
+                      record.outer.left == 0 && record.outer.top == 0 && record.outer.right == w &&
+                      record.outer.bottom == h;
   if (covers == record.fullScreen) return;
   record.fullScreen = covers;
   if (covers) {
@@ -319,8 +320,8 @@ BOOL GetClassInfoExW(HINSTANCE, LPCWSTR className, WNDCLASSEXW* windowClass) {
 
 // Windows ----------------------------------------------------------------------------------------
 
-HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, LPVOID) {
+HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width,
+                     int height, HWND, HMENU, HINSTANCE, LPVOID) {
   auto it = registry().classes.find(platform::classKey(className));
   if (it == registry().classes.end()) return nullptr;
   if (!platform::startVideo()) return nullptr;
@@ -339,9 +340,10 @@ HWND CreateWindowExW(DWORD, LPCWSTR className, LPCWSTR title, DWORD style, int x
   const RECT frame = platform::frameOf(style);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if ((style & WS_CAPTION) != WS_CAPTION) flags |= SDL_WINDOW_BORDERLESS;
-  record->sdl = SDL_CreateWindow(platform::utf16ToUtf8(record->title).c_str(), x - frame.left,
-                                 y - frame.top, std::max(record->clientWidth, platform::kMinimumSize),
-                                 std::max(record->clientHeight, platform::kMinimumSize), flags);
+  record->sdl =
+      SDL_CreateWindow(platform::utf16ToUtf8(record->title).c_str(), x - frame.left, y - frame.top,
+                       std::max(record->clientWidth, platform::kMinimumSize),
+                       std::max(record->clientHeight, platform::kMinimumSize), flags);
   if (!record->sdl) {
     std::fprintf(stderr, "CreateWindowExW: %s\n", SDL_GetError());
     return nullptr;
@@ -425,8 +427,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (record->sdl) {
     const bool wasFull = record->fullScreen;
     platform::applyDisplayMode(*record);
-    if (!record->fullScreen && (wasFull || !(flags & (SWP_NOMOVE | SWP_NOSIZE)) ||
-                                (flags & SWP_FRAMECHANGED)))
+    if (!record->fullScreen &&
+        (wasFull || !(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & SWP_FRAMECHANGED)))
       platform::syncSdlGeometry(*record);
     platform::windowSurfaceChanged(window);
     if (!(flags & SWP_NOZORDER) && insertAfter != HWND_NOTOPMOST && record->visible)
