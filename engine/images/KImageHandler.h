@@ -18,8 +18,13 @@ class KImageHandler : public KObjectBase {
   virtual bool encode(unsigned char** buffer, std::uint32_t* size, const KImage* image,
                       std::int32_t quality) = 0;
 
-  // Sides every decoder accepts (and every encoder writes): 1 to kMaxSide pixels.
+  // Sides every decoder accepts (and every encoder writes): 1 to kMaxSide pixels. Fuzzing builds
+  // use a smaller limit so that tiny inputs claiming huge pictures do not stall the fuzzer.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+  static constexpr std::int64_t kMaxSide = 2048;
+#else
   static constexpr std::int64_t kMaxSide = 16384;
+#endif
   static bool isSizeAcceptable(std::int64_t width, std::int64_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <numeric>
 
 #include "engine/images/KImage.h"
@@ -145,6 +147,21 @@ TEST(GifReader, BadCodesStopTheDecompressionOnly) {
   ASSERT_TRUE(decode(image, K_IMAGE_GIF, gifScreen(2, 1, true, 2) + frame + kTrailer));
   EXPECT_EQ(pixel(image, 0, 0), colour(1));
   EXPECT_EQ(pixel(image, 1, 0), colour(2));
+}
+
+// A stream from an ordinary LZW encoder: strings, growing code sizes and the KwKwK case.
+TEST(GifReader, DecodesACompressedStream) {
+  std::ifstream in(VANTOREL_FIXTURES_DIR "/fuzz/image_gif/lzw_m2.gif", std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  KImage image;
+  ASSERT_TRUE(decode(image, K_IMAGE_GIF, file));
+  ASSERT_EQ(image.getWidth(), 40);
+  ASSERT_EQ(image.getHeight(), 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const int index = (x / 3 + y / 2) % 4;
+      ASSERT_EQ(pixel(image, x, y), (Rgba{index, index * 3, 255 - index, 255})) << x << "," << y;
+    }
 }
 
 TEST(GifWriter, EncodingIsRefused) {
