@@ -34,7 +34,9 @@ class KMiscTools : public KObjectBase {
 
   static void messageBox(const char* caption, const char* text);
 
-  static void playMusic(const char* fileName, std::int32_t volume);
+  // The music manager passes two more flags (both true); the music always loops, so they change
+  // nothing.
+  static void playMusic(const char* fileName, std::int32_t volume, bool = true, bool = true);
   static void setMusicVolume(std::int32_t volume);
   static void stopMusic();
 
