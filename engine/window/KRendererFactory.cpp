@@ -6,6 +6,7 @@
 #include "engine/d3d9/KBatchD3D9.h"
 #include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/d3d9/KWindowD3D9.h"
+#include "engine/gl/KGraphicGL.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ KGraphic* createKGraphic() {
     case KRendererKind::Direct3D9:
       return new KGraphicD3D9;
     case KRendererKind::OpenGL:
+      return new KGraphicGL;
     case KRendererKind::None:
       break;
   }

@@ -1,0 +1,84 @@
+#include "engine/gl/GLStateCache.h"
+
+#include "engine/gl/GLWindowLink.h"
+#include "engine/window/KWindow.h"
+
+GLStateCache& GLStateCache::instance() {
+  static GLStateCache cache;
+  return cache;
+}
+
+void GLStateCache::forgetBoundTexture() {
+  mBoundTexture = -1;
+  mBoundTarget = -1;
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  mDivisorU = 1.0f;
+  mDivisorV = 1.0f;
+}
+
+void GLStateCache::setBlendFactors(GLint source, GLint destination) {
+  if (source == mBlendSource && destination == mBlendDestination) return;
+  glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
+  mBlendSource = source;
+  mBlendDestination = destination;
+}
+
+void GLStateCache::useImmediateArrays() {
+  if (!mArrayOwner) return;
+  glDisableClientState(GL_COLOR_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, mVertices);
+  glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords);
+  mArrayOwner = nullptr;
+}
+
+void GLStateCache::bindImmediateArrays() {
+  glVertexPointer(2, GL_FLOAT, 0, mVertices);
+  glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords);
+  mArrayOwner = nullptr;
+}
+
+void GLStateCache::pushRenderTarget(KGraphicGL* picture) {
+  for (std::int32_t i = kRenderTargetStackSize - 1; i > 0; --i)
+    mTargetStack[i] = mTargetStack[i - 1];
+  mTargetStack[0] = picture;
+}
+
+void GLStateCache::popRenderTarget() {
+  for (std::int32_t i = 0; i < kRenderTargetStackSize - 1; ++i)
+    mTargetStack[i] = mTargetStack[i + 1];
+  mTargetStack[kRenderTargetStackSize - 1] = nullptr;
+}
+
+void GLStateCache::clearRenderTargets() {
+  for (KGraphicGL*& entry : mTargetStack) entry = nullptr;
+}
+
+void initDrawState(GLWindowLink* window) {
+  GLStateCache& cache = GLStateCache::instance();
+  cache.mWindow = window;
+  KWindow* w = window ? window->glWindow() : nullptr;
+  cache.mFlipHeight = w ? static_cast<float>(w->getGameHeight()) : 0.0f;
+  cache.clearRenderTargets();
+  cache.mBoundTexture = -1;
+  cache.mBoundTarget = -1;
+  cache.mBlendSource = -1;
+  cache.mBlendDestination = -1;
+  cache.mDivisorU = 1.0f;
+  cache.mDivisorV = 1.0f;
+  cache.mColorNotWhite = false;
+  cache.mArrayOwner = nullptr;
+
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glShadeModel(GL_SMOOTH);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  cache.bindImmediateArrays();
+  cache.setBlendFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
