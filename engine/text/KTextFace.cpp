@@ -186,3 +186,33 @@ void KTextFace::encodeChar(std::int32_t encoding, void* buffer, std::int32_t* po
       return;
   }
 }
+
+std::int32_t KTextFace::countChars(std::int32_t encoding, const void* text) {
+  if (!text) return 0;
+  std::int32_t count = 0;
+  switch (encoding) {
+    case K_TEXT_8BIT:
+    case K_TEXT_UTF8: {
+      const auto* bytes = static_cast<const std::uint8_t*>(text);
+      for (; *bytes; ++bytes) {
+        if (encoding == K_TEXT_8BIT || !isContinuation(*bytes)) ++count;
+      }
+      return count;
+    }
+    case K_TEXT_UTF16:
+    case K_TEXT_UTF16LE:
+    case K_TEXT_UTF16BE:
+      for (std::int32_t i = 0;; ++i) {
+        const std::uint32_t u = unit16(encoding, text, i);
+        if (u == 0) return count;
+        if (!isHighSurrogate(u)) ++count;
+      }
+    case K_TEXT_UTF32: {
+      const auto* units = static_cast<const std::uint32_t*>(text);
+      while (units[count]) ++count;
+      return count;
+    }
+    default:
+      return 0;
+  }
+}

@@ -21,7 +21,21 @@ bool isKnownKind(std::int32_t kind) {
          kind == static_cast<std::int32_t>(KRendererKind::Direct3D9);
 }
 
+struct FactoryOverride {
+  KGraphic* (*makeGraphic)() = nullptr;
+  KBatch* (*makeBatch)() = nullptr;
+};
+
+FactoryOverride& factoryOverride() {
+  static FactoryOverride hooks;
+  return hooks;
+}
+
 }  // namespace
+
+void setRendererFactoryOverride(KGraphic* (*makeGraphic)(), KBatch* (*makeBatch)()) {
+  factoryOverride() = {makeGraphic, makeBatch};
+}
 
 KRendererKind getRendererKind() { return rendererKind(); }
 
@@ -42,6 +56,7 @@ KWindow* createKWindow(std::int32_t kind, bool wantsDepthBuffer) {
 }
 
 KGraphic* createKGraphic() {
+  if (factoryOverride().makeGraphic) return factoryOverride().makeGraphic();
   switch (rendererKind()) {
     case KRendererKind::Direct3D8:
       return new KGraphicD3D;
@@ -56,6 +71,7 @@ KGraphic* createKGraphic() {
 }
 
 KBatch* createKBatch() {
+  if (factoryOverride().makeBatch) return factoryOverride().makeBatch();
   switch (rendererKind()) {
     case KRendererKind::Direct3D8:
       return new KBatchD3D;

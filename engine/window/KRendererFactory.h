@@ -24,3 +24,7 @@ KWindow* createKWindow(std::int32_t kind, bool wantsDepthBuffer);
 // A picture or batch of the current kind; none before the first window.
 KGraphic* createKGraphic();
 KBatch* createKBatch();
+
+// For tests that draw without a device: while set, createKGraphic and createKBatch return what
+// these make, whatever the kind; none restores the renderer's own factories.
+void setRendererFactoryOverride(KGraphic* (*makeGraphic)(), KBatch* (*makeBatch)());
