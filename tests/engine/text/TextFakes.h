@@ -100,7 +100,7 @@ class FakeGraphic : public KGraphic {
                         float, float) override {}
   void blitWithSecondPicture(float, float, float, float, KGraphic*, float, float, float, float,
                              float, float, float, float, bool, bool) override {}
-  bool savePicture(const char*, std::int32_t) override { return false; }
+  bool savePicture(const char*, KImageKind) override { return false; }
   float getTexCoordScaleU() override { return 1.0f; }
   float getTexCoordScaleV() override { return 1.0f; }
   bool isSpliced() override { return false; }
