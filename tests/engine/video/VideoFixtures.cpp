@@ -1,0 +1,84 @@
+#include "tests/engine/video/VideoFixtures.h"
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/video/KVideo.h"
+#include "platform/seams/Seams.h"
+
+namespace videotest {
+namespace {
+
+constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
+// The fake clock starts well away from zero, so that nothing relies on a clock that starts at 0.
+constexpr std::int64_t kClockOrigin = 1000000;
+std::atomic<std::int64_t> gClockMs{kClockOrigin};
+
+KGraphic* makeRecordingPicture() { return new RecordingPicture; }
+
+}  // namespace
+
+bool RecordingPicture::makePictureFromPixels(const std::uint32_t* data, std::int32_t w,
+                                             std::int32_t h, bool, bool withAlpha, std::int32_t,
+                                             const spliceRecord*) {
+  pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  width = w;
+  height = h;
+  alpha = withAlpha;
+  ++uploads;
+  return true;
+}
+
+RecordingPicture::Rgba RecordingPicture::at(int x, int y) const {
+  const std::uint32_t p = pixels.at(static_cast<std::size_t>(y * width + x));
+  return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+          static_cast<int>((p >> 16) & 0xFF), static_cast<int>(p >> 24)};
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(VANTOREL_VIDEO_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  if (!in) throw std::runtime_error("missing video fixture " + name);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int greyOfFrame(int frame) { return 20 + 10 * frame; }
+int frameOfGrey(int grey) { return static_cast<int>(std::lround((grey - 20) / 10.0)); }
+
+void VideoTest::SetUp() {
+  gClockMs = kClockOrigin;
+  platform::setClockSource([] { return gClockMs.load() * kNanosecondsPerMillisecond; });
+  KVideo::setPictureFactory(&makeRecordingPicture);
+}
+
+void VideoTest::TearDown() {
+  KVideo::setPictureFactory(nullptr);
+  platform::setClockSource({});
+}
+
+void VideoTest::setClock(std::int64_t milliseconds) { gClockMs = kClockOrigin + milliseconds; }
+std::int64_t VideoTest::clock() { return gClockMs - kClockOrigin; }
+
+bool VideoTest::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void VideoTest::update(KVideo& video) {
+  constexpr int kDecodeWaitMs = 300;
+  waitFor([&] { return video.countReadyFrames() > 0; }, kDecodeWaitMs);
+  video.updateFrame();
+}
+
+RecordingPicture* VideoTest::picture(const KVideo& video) {
+  return static_cast<RecordingPicture*>(video.getKGraphic());
+}
+
+}  // namespace videotest

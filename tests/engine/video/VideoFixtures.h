@@ -1,0 +1,76 @@
+// What the video tests share: the videos made at build time, a picture that records what it is
+// given instead of drawing, a clock the test moves by hand, and the decoded test pattern.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/d3d9/KGraphicD3D9.h"
+#include "tests/support/TempDataHome.h"
+
+class KVideo;
+
+namespace videotest {
+
+// Records every upload; needs no graphics device.
+class RecordingPicture : public KGraphicD3D9 {
+ public:
+  bool makePictureFromPixels(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
+                             bool trueColor, bool alpha, std::int32_t spliceAllowed,
+                             const spliceRecord* layout) override;
+  void setTextureFiltering(bool smooth) override { filtering = smooth; }
+
+  std::vector<std::uint32_t> pixels;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool alpha = false;
+  bool filtering = false;
+  int uploads = 0;
+
+  struct Rgba {
+    int r, g, b, a;
+  };
+  Rgba at(int x, int y) const;
+};
+
+// The bytes of a video written by make_test_video at build time.
+std::string fixture(const std::string& name);
+
+// The frame number the test pattern's grey top half stands for.
+int frameOfGrey(int grey);
+int greyOfFrame(int frame);
+
+class VideoTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a file into the test's folder and returns its path.
+  std::string write(const std::string& name, const std::string& bytes) const {
+    return mFolder.write(name, bytes);
+  }
+  std::string copyFixture(const std::string& name, const std::string& as = "") const {
+    return write(as.empty() ? name : as, fixture(name));
+  }
+
+  // The hand-moved clock, in milliseconds since the test began.
+  static void setClock(std::int64_t milliseconds);
+  static std::int64_t clock();
+  static void advanceClock(std::int64_t milliseconds) { setClock(clock() + milliseconds); }
+
+  // Waits (really) until the condition holds; false after the time-out.
+  static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+  // Waits a little for the decoding thread to have a frame ready, then updates once.
+  static void update(KVideo& video);
+
+  static RecordingPicture* picture(const KVideo& video);
+
+  testsupport::TempFolder mFolder;
+};
+
+}  // namespace videotest
