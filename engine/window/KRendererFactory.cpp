@@ -7,6 +7,7 @@
 #include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/d3d9/KWindowD3D9.h"
 #include "engine/gl/KGraphicGL.h"
+#include "engine/gl/KWindowGL.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ KWindow* createKWindow(std::int32_t kind, bool wantsDepthBuffer) {
       return new KWindowD3D(wantsDepthBuffer);
     case KRendererKind::Direct3D9:
       return new KWindowD3D9(wantsDepthBuffer);
-    // The OpenGL window, picture and batch join the factories with the OpenGL renderer.
     case KRendererKind::OpenGL:
+      return new KWindowGL(wantsDepthBuffer);
     case KRendererKind::None:
       break;
   }

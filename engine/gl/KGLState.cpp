@@ -1,0 +1,6 @@
+#include "engine/gl/KGLState.h"
+
+KGLExtensions& glExtensions() {
+  static KGLExtensions extensions;
+  return extensions;
+}
