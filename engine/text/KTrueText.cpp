@@ -208,6 +208,8 @@ bool KTrueText::loadFont(const char* fileName) {
     return false;
   }
   std::snprintf(mFontFileName, sizeof mFontFileName, "%s", fileName);
+  // A face opened in place of another keeps the size its owner asked for.
+  if (mSizeSet) requestSize(mPointSize);
   mPagesDirty = true;
   return true;
 }
@@ -244,6 +246,7 @@ void KTrueText::setPointSize(std::int32_t points) {
   const std::int32_t before = getHeight();
   if (!requestSize(points)) return;
   mSizeSet = true;
+  mPointSize = points;
   if (getHeight() != before) {
     mPagesDirty = true;
     buildGlyphPages();

@@ -86,6 +86,7 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   KAlphaMode mAlphaMode = 1;
   std::array<float, 4> mColor{1.0f, 1.0f, 1.0f, 1.0f};
   bool mSizeSet = false;
+  std::int32_t mPointSize = 0;
   bool mPagesDirty = true;
   std::int32_t mExtraHeight = 0;
   std::int32_t mPageCount = 0;

@@ -153,6 +153,11 @@ TEST_F(TrueText, RebuildsItsPagesOnlyWhenTheLineHeightChanges) {
   face.getStringWidth(U"x", 0.0f, 1.0f, -1);
   EXPECT_EQ(textfakes::picturesMade(), mark);
 
+  // Another font opened on the face keeps the size.
+  ASSERT_TRUE(face.loadFont(kSans));
+  EXPECT_EQ(face.getHeight(), height);
+  EXPECT_GT(face.getStringWidth(U"x", 0.0f, 1.0f, -1), 0.0f);
+
   face.setPointSize(0);
   const std::int32_t onePoint = face.getHeight();
   face.setPointSize(1);
