@@ -30,9 +30,15 @@ function(vantorel_tests layer_target dir)
     set(exe test_${layer}_${area})
     add_executable(${exe} ${sources})
     target_link_libraries(${exe} PRIVATE ${layer_target} vantorel_testsupport)
+    # Windows on one shared display take each other's focus: areas that open them run one
+    # test at a time (other areas still run beside them).
+    set(lock "")
+    if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
+      set(lock RESOURCE_LOCK display)
+    endif()
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${layer}/${area}" TIMEOUT 120
+      PROPERTIES LABELS "${layer}/${area}" TIMEOUT 120 ${lock}
       EXTRA_ARGS --gtest_color=no)
   endforeach()
 endfunction()
