@@ -55,9 +55,18 @@ void GLStateCache::clearRenderTargets() {
   for (KGraphicGL*& entry : mTargetStack) entry = nullptr;
 }
 
+void GLStateCache::removeRenderTarget(const KGraphicGL* picture) {
+  std::int32_t kept = 0;
+  for (std::int32_t i = 0; i < kRenderTargetStackSize; ++i)
+    if (mTargetStack[i] != picture) mTargetStack[kept++] = mTargetStack[i];
+  while (kept < kRenderTargetStackSize) mTargetStack[kept++] = nullptr;
+}
+
 void initDrawState(GLWindowLink* window) {
   GLStateCache& cache = GLStateCache::instance();
   cache.mWindow = window;
+  cache.mWindowDC = wglGetCurrentDC();
+  cache.mWindowContext = wglGetCurrentContext();
   KWindow* w = window ? window->glWindow() : nullptr;
   cache.mFlipHeight = w ? static_cast<float>(w->getGameHeight()) : 0.0f;
   cache.clearRenderTargets();

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "platform/wgl/Wgl.h"
+
 class GLWindowLink;
 class KGraphicGL;
 
@@ -34,8 +36,13 @@ class GLStateCache {
   void popRenderTarget();
   KGraphicGL* topRenderTarget() const { return mTargetStack[0]; }
   void clearRenderTargets();
+  // A picture that stops being a render target leaves the stack wherever it is.
+  void removeRenderTarget(const KGraphicGL* picture);
 
   GLWindowLink* mWindow = nullptr;
+  // The window's device context and context, current when initDrawState ran.
+  HDC mWindowDC = nullptr;
+  HGLRC mWindowContext = nullptr;
   // The game height while drawing to the screen, 0 while a render target is current: vertices
   // are sent with y replaced by flipHeight - y.
   float mFlipHeight = 0.0f;

@@ -309,7 +309,7 @@ bool KGraphicGL::reloadPicture() {
 }
 
 void KGraphicGL::freePicture() {
-  // (The render-target part comes with render targets.)
+  releaseRenderTarget();
   GLStateCache& cache = GLStateCache::instance();
   for (std::int32_t i = 0; i < mTextureCount; ++i) {
     if (mTextures[i].name != -1 && mTextures[i].name == cache.mBoundTexture)

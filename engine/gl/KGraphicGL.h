@@ -10,6 +10,7 @@
 #include "engine/gl/KSplice.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/images/KImage.h"
+#include "platform/wgl/Wgl.h"
 
 constexpr std::int32_t kMaxPictureTextures = 32;
 
@@ -171,6 +172,7 @@ class KGraphicGL : public KGraphic {
                         float angle, float zoom, bool blended, float alpha, bool flipX, bool flipY,
                         float pivotX, float pivotY);
   void blitSplicedQuad(const float* source, const float* dest);
+  void releaseRenderTarget();
 
   bool mColorKeyOn = false;
   std::uint32_t mColorKey = 0;
@@ -195,7 +197,7 @@ class KGraphicGL : public KGraphic {
   spliceRecord mSplices[kMaxSpliceRecords] = {};
   // Render target: cleared at the next begin; the pbuffer and its device context and context.
   bool mClearOnBegin = false;
-  void* mPbuffer = nullptr;
-  void* mPbufferDC = nullptr;
-  void* mPbufferContext = nullptr;
+  HPBUFFERARB mPbuffer = nullptr;
+  HDC mPbufferDC = nullptr;
+  HGLRC mPbufferContext = nullptr;
 };

@@ -1,6 +1,7 @@
 // Pictures that take their pixels from the device: render targets, the grabbed back buffer, and
 // saving a picture's textures to a file.
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,15 +15,281 @@
 #include "engine/window/KWindow.h"
 #include "platform/crt/Crt.h"
 
-bool KGraphicGL::makeRenderTarget(std::int32_t, std::int32_t, bool, bool, bool) { return false; }
+namespace {
+
+constexpr std::int32_t kMinTargetSize = 64;
+constexpr UINT kFormatsAsked = 2;
+
+// The pbuffer entry points, found once a context is current.
+struct PbufferFunctions {
+  PFNWGLCHOOSEPIXELFORMATARBPROC choosePixelFormat = nullptr;
+  PFNWGLCREATEPBUFFERARBPROC createPbuffer = nullptr;
+  PFNWGLGETPBUFFERDCARBPROC getPbufferDC = nullptr;
+  PFNWGLRELEASEPBUFFERDCARBPROC releasePbufferDC = nullptr;
+  PFNWGLDESTROYPBUFFERARBPROC destroyPbuffer = nullptr;
+  PFNWGLQUERYPBUFFERARBPROC queryPbuffer = nullptr;
+  PFNWGLBINDTEXIMAGEARBPROC bindTexImage = nullptr;
+  PFNWGLRELEASETEXIMAGEARBPROC releaseTexImage = nullptr;
+
+  bool complete() const {
+    return choosePixelFormat && createPbuffer && getPbufferDC && releasePbufferDC &&
+           destroyPbuffer && queryPbuffer && bindTexImage && releaseTexImage;
+  }
+};
+
+template <class T>
+void find(T& pointer, const char* name) {
+  if (!pointer) pointer = reinterpret_cast<T>(wglGetProcAddress(name));
+}
+
+PbufferFunctions& pbuffers() {
+  static PbufferFunctions f;
+  if (!f.complete()) {
+    find(f.choosePixelFormat, "wglChoosePixelFormatARB");
+    find(f.createPbuffer, "wglCreatePbufferARB");
+    find(f.getPbufferDC, "wglGetPbufferDCARB");
+    find(f.releasePbufferDC, "wglReleasePbufferDCARB");
+    find(f.destroyPbuffer, "wglDestroyPbufferARB");
+    find(f.queryPbuffer, "wglQueryPbufferARB");
+    find(f.bindTexImage, "wglBindTexImageARB");
+    find(f.releaseTexImage, "wglReleaseTexImageARB");
+  }
+  return f;
+}
+
+std::int64_t nextPowerOfTwo(std::int64_t s) {
+  if (s > (std::int64_t{1} << 30)) return std::int64_t{1} << 31;
+  std::int32_t k = 30;
+  while (k > 0 && (std::int64_t{1} << (k - 1)) >= s) --k;
+  return std::int64_t{1} << k;
+}
+
+GLint magnificationFilter(GLint filter) {
+  return (filter == GL_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR) ? GL_LINEAR : GL_NEAREST;
+}
+
+// The cache after the drawing surface changed: nothing bound, white, immediate arrays.
+void resetDrawState(float flipHeight) {
+  GLStateCache& cache = GLStateCache::instance();
+  cache.mBoundTexture = -1;
+  cache.mBoundTarget = -1;
+  cache.mFlipHeight = flipHeight;
+  cache.mDivisorU = 1.0f;
+  cache.mDivisorV = 1.0f;
+  cache.mBlendSource = -1;
+  cache.mBlendDestination = -1;
+  cache.mColorNotWhite = false;
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  cache.bindImmediateArrays();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+}  // namespace
+
+bool KGraphicGL::makeRenderTarget(std::int32_t width, std::int32_t height, bool, bool alpha,
+                                  bool depthBuffer) {
+  GLStateCache& cache = GLStateCache::instance();
+  if (!cache.mWindow || !cache.mWindow->glCapabilities().renderTargets) return false;
+  PbufferFunctions& wgl = pbuffers();
+  if (!wgl.complete()) return false;
+  freePicture();
+
+  std::int64_t textureWidth;
+  std::int64_t textureHeight;
+  GLenum target = GL_TEXTURE_2D;
+  if (cache.mWindow->glCapabilities().nonSquareTextures) {
+    textureWidth = std::max<std::int64_t>(nextPowerOfTwo(width), kMinTargetSize);
+    textureHeight = std::max<std::int64_t>(nextPowerOfTwo(height), kMinTargetSize);
+    if (textureWidth != textureHeight) target = GL_TEXTURE_RECTANGLE_ARB;
+  } else {
+    textureWidth = textureHeight = nextPowerOfTwo(std::max({width, height, kMinTargetSize}));
+  }
+  const std::int32_t tw = static_cast<std::int32_t>(textureWidth);
+  const std::int32_t th = static_cast<std::int32_t>(textureHeight);
+
+  glPushMatrix();
+  glLoadIdentity();
+  glFlush();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  Texture& t = mTextures[0];
+  t.name = static_cast<GLint>(name);
+  t.target = target;
+  t.internalFormat = alpha ? GL_RGBA : GL_RGB;
+  t.width = static_cast<float>(tw);
+  t.height = static_cast<float>(th);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(target);
+  glBindTexture(target, name);
+  glTexImage2D(target, 0, t.internalFormat, tw, th, 0, GL_RGBA, GL_FLOAT, nullptr);
+  glTexParameteri(target, GL_TEXTURE_MIN_FILTER, mFilter);
+  glTexParameteri(target, GL_TEXTURE_MAG_FILTER, magnificationFilter(mFilter));
+  glTexParameteri(target, GL_TEXTURE_WRAP_S, mWrap);
+  glTexParameteri(target, GL_TEXTURE_WRAP_T, mWrap);
+  t.filterDirty = false;
+  t.wrapDirty = false;
+  glPopMatrix();
+  // The texture was bound behind the cache's back.
+  cache.forgetBoundTexture();
+  mTextureCount = 1;
+  mSpliceCount = 0;
+  mWidth = static_cast<float>(width);
+  mHeight = static_cast<float>(height);
+
+  const int formatAttributes[] = {WGL_SUPPORT_OPENGL_ARB,
+                                  1,
+                                  WGL_DRAW_TO_PBUFFER_ARB,
+                                  1,
+                                  WGL_BIND_TO_TEXTURE_RGBA_ARB,
+                                  1,
+                                  WGL_DOUBLE_BUFFER_ARB,
+                                  0,
+                                  WGL_PIXEL_TYPE_ARB,
+                                  WGL_TYPE_RGBA_ARB,
+                                  WGL_RED_BITS_ARB,
+                                  8,
+                                  WGL_GREEN_BITS_ARB,
+                                  8,
+                                  WGL_BLUE_BITS_ARB,
+                                  8,
+                                  WGL_ALPHA_BITS_ARB,
+                                  alpha ? 8 : 0,
+                                  WGL_DEPTH_BITS_ARB,
+                                  depthBuffer ? 16 : 0,
+                                  0};
+  int formats[kFormatsAsked] = {};
+  UINT found = 0;
+  const HDC dc = wglGetCurrentDC();
+  if (!wgl.choosePixelFormat(dc, formatAttributes, nullptr, kFormatsAsked, formats, &found) ||
+      found == 0) {
+    engineLog("OpenGL: wglChoosePixelFormatARB ERROR");
+    return false;
+  }
+  const int pbufferAttributes[] = {
+      WGL_TEXTURE_FORMAT_ARB,
+      alpha ? WGL_TEXTURE_RGBA_ARB : WGL_TEXTURE_RGB_ARB,
+      WGL_TEXTURE_TARGET_ARB,
+      target == GL_TEXTURE_RECTANGLE_ARB ? WGL_TEXTURE_RECTANGLE_NV : WGL_TEXTURE_2D_ARB,
+      WGL_MIPMAP_TEXTURE_ARB,
+      0,
+      0};
+  mPbuffer = wgl.createPbuffer(dc, formats[0], tw, th, pbufferAttributes);
+  if (!mPbuffer) {
+    engineLog("OpenGL: wglCreatePbufferARB ERROR");
+    return false;
+  }
+  mPbufferDC = wgl.getPbufferDC(mPbuffer);
+  mPbufferContext = mPbufferDC ? wglCreateContext(mPbufferDC) : nullptr;
+  int realWidth = tw;
+  int realHeight = th;
+  wgl.queryPbuffer(mPbuffer, WGL_PBUFFER_WIDTH_ARB, &realWidth);
+  wgl.queryPbuffer(mPbuffer, WGL_PBUFFER_HEIGHT_ARB, &realHeight);
+  t.width = static_cast<float>(realWidth);
+  t.height = static_cast<float>(realHeight);
+  if (mPbufferContext && cache.mWindowContext) wglShareLists(cache.mWindowContext, mPbufferContext);
+  mClearOnBegin = true;
+  return true;
+}
+
+void KGraphicGL::releaseRenderTarget() {
+  GLStateCache& cache = GLStateCache::instance();
+  // A picture that goes must not stay on the stack of open targets.
+  cache.removeRenderTarget(this);
+  PbufferFunctions& wgl = pbuffers();
+  if (mPbufferContext) {
+    if (wglGetCurrentContext() == mPbufferContext) {
+      wglMakeCurrent(cache.mWindowDC, cache.mWindowContext);
+      if (cache.mWindow && cache.mWindow->glWindow()) {
+        KWindow* window = cache.mWindow->glWindow();
+        cache.mWindow->glSetSurface(window->getGameWidth(), window->getGameHeight(), false);
+      }
+    }
+    wglDeleteContext(mPbufferContext);
+    mPbufferContext = nullptr;
+  }
+  if (mPbuffer) {
+    if (mPbufferDC && wgl.releasePbufferDC) wgl.releasePbufferDC(mPbuffer, mPbufferDC);
+    if (wgl.destroyPbuffer) wgl.destroyPbuffer(mPbuffer);
+    mPbuffer = nullptr;
+  }
+  mPbufferDC = nullptr;
+}
 
 void KGraphicGL::setRenderTargetFlag() { mClearOnBegin = true; }
 
-void KGraphicGL::beginRenderToTarget() {}
+void KGraphicGL::beginRenderToTarget() {
+  if (!mPbufferContext) return;
+  GLStateCache& cache = GLStateCache::instance();
+  cache.pushRenderTarget(this);
+  pbuffers().releaseTexImage(mPbuffer, WGL_FRONT_LEFT_ARB);
+  wglMakeCurrent(mPbufferDC, mPbufferContext);
+  const std::int32_t width = static_cast<std::int32_t>(mTextures[0].width);
+  const std::int32_t height = static_cast<std::int32_t>(mTextures[0].height);
+  if (cache.mWindow) cache.mWindow->glSetSurface(width, height, true);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  KWindow* window = cache.mWindow ? cache.mWindow->glWindow() : nullptr;
+  if (window) window->setWorldView(0, 0, 0, 1, false);
+  if (mClearOnBegin) {
+    // Cleared to transparent black; the window's clear colour stays what it was.
+    GLfloat previous[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(previous[0], previous[1], previous[2], previous[3]);
+  }
+  mClearOnBegin = false;
+  resetDrawState(0.0f);
+}
 
-void KGraphicGL::endRenderToTarget() {}
+void KGraphicGL::endRenderToTarget() {
+  if (!mPbufferContext) return;
+  GLStateCache& cache = GLStateCache::instance();
+  glFlush();
+  wglMakeCurrent(cache.mWindowDC, cache.mWindowContext);
+  const Texture& t = mTextures[0];
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_TEXTURE_RECTANGLE_ARB);
+  glEnable(t.target);
+  glBindTexture(t.target, static_cast<GLuint>(t.name));
+  pbuffers().bindTexImage(mPbuffer, WGL_FRONT_LEFT_ARB);
 
-bool KGraphicGL::isRenderTargetLost() { return false; }
+  KWindow* window = cache.mWindow ? cache.mWindow->glWindow() : nullptr;
+  resetDrawState(window ? static_cast<float>(window->getGameHeight()) : 0.0f);
+  if (cache.mWindow && window)
+    cache.mWindow->glSetSurface(window->getGameWidth(), window->getGameHeight(), false);
+  if (cache.mWindow) {
+    const GLWindowLink::PicturePlace place = cache.mWindow->glPicturePlace();
+    glViewport(place.x, place.y, place.width, place.height);
+    if (place.letterboxed) {
+      glScissor(place.x, place.y, place.width, place.height);
+      glEnable(GL_SCISSOR_TEST);
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+  }
+  if (window) window->setWorldView(0, 0, 0, 1, false);
+  cache.popRenderTarget();
+  resetDrawState(cache.mFlipHeight);
+  // Ending an inner target resumes the outer one.
+  if (KGraphicGL* outer = cache.topRenderTarget()) {
+    cache.popRenderTarget();
+    outer->beginRenderToTarget();
+  }
+}
+
+bool KGraphicGL::isRenderTargetLost() {
+  if (!mPbufferContext) return false;
+  int lost = 0;
+  pbuffers().queryPbuffer(mPbuffer, WGL_PBUFFER_LOST_ARB, &lost);
+  return lost != 0;
+}
 
 void KGraphicGL::checkRenderTargetsClosed() {
   GLStateCache& cache = GLStateCache::instance();
@@ -57,7 +324,10 @@ bool KGraphicGL::grabBackBuffer(KPixelFilter filter, std::int32_t spliceAllowed,
   if (width <= 0 || height <= 0) return false;
 
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
-  glReadBuffer(GL_BACK);
+  // In a display mode the back buffer is a framebuffer object of the layer.
+  GLint readFramebuffer = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  glReadBuffer(readFramebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(place.x, place.y, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
 

@@ -1,11 +1,12 @@
 #include "tests/engine/gl/GLTestWindow.h"
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/gl/GLStateCache.h"
+#include "platform/wgl/Wgl.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace {
 constexpr int kGameWidth = 1024;
@@ -31,20 +32,32 @@ GLTestWindow* GLTestWindow::get() {
   return window;
 }
 
+static LRESULT plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 GLTestWindow::GLTestWindow() : KWindowD3D9(false) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-  SDL_Window* sdl = SDL_CreateWindow("gl test", 0, 0, kGameWidth, kGameHeight, SDL_WINDOW_OPENGL);
-  if (!sdl) return;
-  SDL_GLContext context = SDL_GL_CreateContext(sdl);
-  if (!context) {
-    SDL_DestroyWindow(sdl);
-    return;
-  }
-  SDL_GL_MakeCurrent(sdl, context);
-  mSdlWindow = sdl;
+  if (!platform::displayAvailable()) return;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &plainProc;
+  wc.lpszClassName = L"GLPictureTests";
+  if (!RegisterClassExW(&wc)) return;
+  HWND handle = CreateWindowExW(0, wc.lpszClassName, L"gl", WS_POPUP | WS_VISIBLE, 0, 0, kGameWidth,
+                                kGameHeight, nullptr, nullptr, nullptr, nullptr);
+  if (!handle) return;
+  HDC dc = GetDC(handle);
+  PIXELFORMATDESCRIPTOR pfd{};
+  pfd.nSize = sizeof(pfd);
+  pfd.nVersion = 1;
+  pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+  pfd.iPixelType = PFD_TYPE_RGBA;
+  pfd.cColorBits = 32;
+  const int format = ChoosePixelFormat(dc, &pfd);
+  if (!format || !SetPixelFormat(dc, format, &pfd)) return;
+  HGLRC context = wglCreateContext(dc);
+  if (!context || !wglMakeCurrent(dc, context)) return;
+  mHandle = handle;
   mContext = context;
   mGameWidth = mWindowWidth = kGameWidth;
   mGameHeight = mWindowHeight = kGameHeight;

@@ -32,7 +32,7 @@ class GLTestWindow : public KWindowD3D9, public GLWindowLink {
 
  private:
   GLTestWindow();
-  void* mSdlWindow = nullptr;
+  void* mHandle = nullptr;
   void* mContext = nullptr;
 };
 
