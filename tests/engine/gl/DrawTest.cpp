@@ -122,6 +122,7 @@ TEST(Blit, AlphaModesBlendHalfRedOverBlue) {
                {3, 0, 0, 127},   {4, 128, 0, 255}, {5, 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
+    window->begin(allCapabilities());
     window->setClearColor(0, 0, 1, 1);
     window->setWorldView(0, 0, 0, 1, true);
     KGraphicGL picture;
