@@ -16,6 +16,7 @@
 #include "engine/gl/KGraphicGL.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/images/KImage.h"
+#include "engine/text/SharedTextBatch.h"
 #include "engine/window/KInput.h"
 #include "engine/window/KInputMessages.h"
 #include "engine/window/KKeyboardHook.h"
@@ -89,6 +90,7 @@ KWindowGL::~KWindowGL() {
   releasePictures();
   if (!mTestWindow) {
     ClipCursor(nullptr);
+    deleteSharedTextBatch();
     releaseInput();
     if (mRenderingContext) KGraphicGL::freeAllPictures();
     if (KMiscTools::currentWindow == this) KMiscTools::currentWindow = nullptr;
