@@ -1,6 +1,7 @@
 // Writes small Ogg videos (Theora pictures, Vorbis sound or both) whose content the video tests
-// can recognise: the top half of frame k is grey 20 + 10 k, the bottom half four colour bars
-// (red, green, blue, white), or with --alpha white on the left and black on the right.
+// can recognise: the top half of frame k is grey, 20 + 20 (k % 10) on the left and 20 + 20 (k / 10)
+// on the right; the bottom half holds four colour bars (red, green, blue, white), or with --alpha
+// white on the left and black on the right.
 //
 //   make_test_video OUT [--size WxH] [--offset X Y] [--fps N/D] [--frames N] [--sound CH RATE]
 //                       [--no-video] [--alpha]
@@ -67,12 +68,14 @@ int codedSize(int offset, int size) {
   return (offset + size + kMacroBlock - 1) / kMacroBlock * kMacroBlock;
 }
 
-int frameGrey(int frame) { return 20 + 10 * frame; }
+constexpr int kFramesPerGreyStep = 10;
+int greyOf(int count) { return 20 + 20 * count; }
 
 // The colour at a position of the picture (x, y inside the picture window).
 Rgb patternAt(const Options& o, int frame, int x, int y) {
   if (y < o.height / 2) {
-    const int g = frameGrey(frame);
+    const int g =
+        x < o.width / 2 ? greyOf(frame % kFramesPerGreyStep) : greyOf(frame / kFramesPerGreyStep);
     return {g, g, g};
   }
   if (o.alpha) return x < o.width / 2 ? Rgb{255, 255, 255} : Rgb{0, 0, 0};

@@ -11,8 +11,8 @@
 namespace {
 
 using videotest::fixture;
-using videotest::frameOfGrey;
-using videotest::greyOfFrame;
+using videotest::frameInPicture;
+using videotest::greyOfCount;
 using videotest::RecordingPicture;
 
 constexpr int kFrameMs = 100;  // the test videos run at 10 frames per second
@@ -68,7 +68,7 @@ class KVideoTest : public videotest::VideoTest {
     return video.openVideo(copyFixture(name).c_str(), false, alpha, nullptr, loop, false);
   }
   // The frame the picture shows, read from its grey top half.
-  static int shownFrame(const KVideo& video) { return frameOfGrey(picture(video)->at(4, 2).r); }
+  static int shownFrame(const KVideo& video) { return frameInPicture(*picture(video)); }
 };
 
 TEST_F(KVideoTest, ExtensionAndReadingModeDecideTheOpen) {
@@ -173,7 +173,7 @@ TEST_F(KVideoTest, ColoursMatchThePatternAndEveryColumnOfAnOddWidthIsConverted) 
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) ASSERT_EQ(p.at(x, y).a, 255) << x << "," << y;
 
-  const int grey = greyOfFrame(0);
+  const int grey = greyOfCount(0);
   for (int x = 0; x < p.width; ++x) {
     const auto c = p.at(x, 3);
     EXPECT_NEAR(c.r, grey, kCodecError) << x;
@@ -299,8 +299,8 @@ TEST_F(KVideoTest, AnAlphaVideoGivesThePictureItsAlpha) {
     EXPECT_EQ(video.getShownFrameNumber(), frame);
     // Colour from the video, alpha from the alpha video's brightness.
     const auto top = p.at(10, 3);
-    EXPECT_NEAR(top.r, greyOfFrame(frame), kCodecError);
-    EXPECT_NEAR(top.a, greyOfFrame(frame), kCodecError);
+    EXPECT_NEAR(top.r, greyOfCount(frame), kCodecError);
+    EXPECT_NEAR(top.a, greyOfCount(frame), kCodecError);
     const auto left = p.at(3, 20), right = p.at(28, 20);
     EXPECT_NEAR(left.r, 200, kCodecError);
     EXPECT_NEAR(left.a, 255, kCodecError);

@@ -45,8 +45,13 @@ std::string fixture(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-int greyOfFrame(int frame) { return 20 + 10 * frame; }
-int frameOfGrey(int grey) { return static_cast<int>(std::lround((grey - 20) / 10.0)); }
+int greyOfCount(int count) { return 20 + 20 * count; }
+
+int frameInPicture(const RecordingPicture& picture) {
+  auto count = [](int grey) { return static_cast<int>(std::lround((grey - 20) / 20.0)); };
+  const int y = picture.height / 4;
+  return count(picture.at(2, y).r) + 10 * count(picture.at(picture.width - 3, y).r);
+}
 
 void VideoTest::SetUp() {
   gClockMs = kClockOrigin;
@@ -73,7 +78,7 @@ bool VideoTest::waitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 void VideoTest::update(KVideo& video) {
   constexpr int kDecodeWaitMs = 300;
-  waitFor([&] { return video.countReadyFrames() > 0; }, kDecodeWaitMs);
+  if (video.getWidth() > 0) waitFor([&] { return video.countReadyFrames() > 0; }, kDecodeWaitMs);
   video.updateFrame();
 }
 

@@ -41,9 +41,10 @@ class RecordingPicture : public KGraphicD3D9 {
 // The bytes of a video written by make_test_video at build time.
 std::string fixture(const std::string& name);
 
-// The frame number the test pattern's grey top half stands for.
-int frameOfGrey(int grey);
-int greyOfFrame(int frame);
+// The test pattern's top half: grey 20 + 20 (k % 10) on the left, 20 + 20 (k / 10) on the right.
+int greyOfCount(int count);
+// The frame number a picture's pattern stands for.
+int frameInPicture(const RecordingPicture& picture);
 
 class VideoTest : public testing::Test {
  protected:
