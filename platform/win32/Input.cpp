@@ -19,8 +19,8 @@ constexpr int kKeyCount = 256;
 constexpr SHORT kHeldBit = static_cast<SHORT>(0x8000);
 constexpr SHORT kToggledBit = 0x0001;
 
+// Shift, Control and Menu (0x10..0x12) each have a left and a right key from 0xA0 on.
 constexpr int kVkShift = 0x10;
-constexpr int kVkControl = 0x11;
 constexpr int kVkMenu = 0x12;
 constexpr int kVkLeftShift = 0xA0;
 
