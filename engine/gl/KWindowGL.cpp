@@ -13,6 +13,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KGLState.h"
+#include "engine/gl/KBatchGL.h"
 #include "engine/gl/KGraphicGL.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/images/KImage.h"
@@ -92,7 +93,10 @@ KWindowGL::~KWindowGL() {
     ClipCursor(nullptr);
     deleteSharedTextBatch();
     releaseInput();
-    if (mRenderingContext) KGraphicGL::freeAllPictures();
+    if (mRenderingContext) {
+      KBatchGL::freeAllBatches();
+      KGraphicGL::freeAllPictures();
+    }
     if (KMiscTools::currentWindow == this) KMiscTools::currentWindow = nullptr;
     if (GLStateCache::instance().mWindow == this) GLStateCache::instance().mWindow = nullptr;
   }

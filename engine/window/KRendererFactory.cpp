@@ -6,6 +6,7 @@
 #include "engine/d3d9/KBatchD3D9.h"
 #include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/d3d9/KWindowD3D9.h"
+#include "engine/gl/KBatchGL.h"
 #include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
 
@@ -79,6 +80,7 @@ KBatch* createKBatch() {
     case KRendererKind::Direct3D9:
       return new KBatchD3D9;
     case KRendererKind::OpenGL:
+      return new KBatchGL;
     case KRendererKind::None:
       break;
   }
