@@ -7,7 +7,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
 #include "engine/sound/KSoundSystem.h"
-#include "platform/win32/Kernel32.h"
+#include "platform/win32/User32.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ void KSound::initDirectSound() {
   }
   engineLog("Sound: DirectSound initialized");
 
-  // The mixer serves every window alike, so the level needs no particular window.
-  hr = s.directSound->SetCooperativeLevel(nullptr, DSSCL_PRIORITY);
+  // The mixer plays for every window alike: with none in front the level is set without one.
+  hr = s.directSound->SetCooperativeLevel(GetForegroundWindow(), DSSCL_PRIORITY);
   if (hr != DS_OK) {
     engineLog("Sound: SetCooperativeLevel returned 0x%X, ERROR", static_cast<unsigned>(hr));
     return;
