@@ -16,7 +16,6 @@ constexpr DWORD kVoiceFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_GLOBALFOCUS 
 constexpr DWORD kPrimaryFlags =
     DSBCAPS_PRIMARYBUFFER | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_GETCURRENTPOSITION2;
 constexpr DWORD kPrimaryRate = 44100;
-constexpr WORD kExtraFormatSize = 18;
 // Status bits that count as sounding: playing, looping, in hardware, in software.
 constexpr DWORD kSoundingStatus = 0x1 | 0x4 | 0x8 | 0x10;
 // Volume steps of 8% per hundredth of the scale: entry i is -100 * ln(i / 100) / ln(0.92).
@@ -29,18 +28,6 @@ std::uint16_t readLe16(const unsigned char* p) {
 std::uint32_t readLe32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-WAVEFORMATEX pcmFormat(std::uint32_t channels, std::uint32_t bits, std::uint32_t rate) {
-  WAVEFORMATEX format{};
-  format.wFormatTag = WAVE_FORMAT_PCM;
-  format.nChannels = static_cast<WORD>(channels);
-  format.nSamplesPerSec = rate;
-  format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-  format.nAvgBytesPerSec = format.nBlockAlign * rate;
-  format.wBitsPerSample = static_cast<WORD>(bits);
-  format.cbSize = kExtraFormatSize;
-  return format;
 }
 
 char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -132,7 +119,7 @@ void KSound::initDirectSound() {
     engineLog("Sound: CreateSoundBuffer (primary) returned 0x%X, ERROR", static_cast<unsigned>(hr));
     return;
   }
-  const WAVEFORMATEX format = pcmFormat(2, 16, kPrimaryRate);
+  const WAVEFORMATEX format = makePcmFormat(2, 16, kPrimaryRate);
   hr = s.primary->SetFormat(&format);
   if (hr != DS_OK) {
     engineLog("Sound: SetFormat (primary) returned 0x%X, ERROR", static_cast<unsigned>(hr));
@@ -453,7 +440,7 @@ bool KSound::parseWave(const unsigned char* bytes, std::size_t size, WAVEFORMATE
       const std::uint32_t rate = readLe32(bytes + body + 4);
       const std::uint32_t bits = readLe16(bytes + body + 14);
       if ((channels != 1 && channels != 2) || (bits != 8 && bits != 16)) return false;
-      *format = pcmFormat(channels, bits, rate);
+      *format = makePcmFormat(channels, bits, rate);
       formatFound = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
       const std::uint64_t available = std::min(chunkSize, end - body);

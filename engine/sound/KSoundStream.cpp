@@ -14,7 +14,6 @@ namespace {
 
 constexpr DWORD kRefillPeriodMs = 20;
 constexpr WORD kStreamBits = 16;
-constexpr WORD kExtraFormatSize = 18;
 
 }  // namespace
 
@@ -60,14 +59,8 @@ bool KSound::openVorbis() {
   mDecoder->open = ov_open_callbacks(this, &mDecoder->file, nullptr, 0, s.callbacks) == 0;
   if (!mDecoder->open) return false;
   const vorbis_info* info = ov_info(&mDecoder->file, -1);
-  mFormat = WAVEFORMATEX{};
-  mFormat.wFormatTag = WAVE_FORMAT_PCM;
-  mFormat.nChannels = static_cast<WORD>(info ? info->channels : 0);
-  mFormat.nSamplesPerSec = static_cast<DWORD>(info ? info->rate : 0);
-  mFormat.wBitsPerSample = kStreamBits;
-  mFormat.nBlockAlign = static_cast<WORD>(mFormat.nChannels * 2);
-  mFormat.nAvgBytesPerSec = mFormat.nBlockAlign * mFormat.nSamplesPerSec;
-  mFormat.cbSize = kExtraFormatSize;
+  mFormat = makePcmFormat(info ? static_cast<std::uint32_t>(info->channels) : 0, kStreamBits,
+                          info ? static_cast<std::uint32_t>(info->rate) : 0);
   return true;
 }
 
@@ -122,14 +115,9 @@ void KSound::createPcmStream(std::int32_t channels, std::int32_t bitsPerSample,
   mFileBytes.reset();
   mFileSize = 0;
   mFileKind = kFileVorbis;
-  mFormat = WAVEFORMATEX{};
-  mFormat.wFormatTag = WAVE_FORMAT_PCM;
-  mFormat.nChannels = static_cast<WORD>(channels);
-  mFormat.nSamplesPerSec = static_cast<DWORD>(samplesPerSecond);
-  mFormat.wBitsPerSample = static_cast<WORD>(bitsPerSample);
-  mFormat.nBlockAlign = static_cast<WORD>(channels * bitsPerSample / 8);
-  mFormat.nAvgBytesPerSec = mFormat.nBlockAlign * mFormat.nSamplesPerSec;
-  mFormat.cbSize = kExtraFormatSize;
+  mFormat =
+      makePcmFormat(static_cast<std::uint32_t>(channels), static_cast<std::uint32_t>(bitsPerSample),
+                    static_cast<std::uint32_t>(samplesPerSecond));
   createStreamBuffer();
 }
 

@@ -37,6 +37,20 @@ struct KSoundSystem {
 
 KSoundSystem& soundSystem();
 
+// A DirectSound PCM format: block align and bytes per second follow from the three values.
+inline WAVEFORMATEX makePcmFormat(std::uint32_t channels, std::uint32_t bits, std::uint32_t rate) {
+  constexpr WORD kExtraFormatSize = 18;
+  WAVEFORMATEX format{};
+  format.wFormatTag = WAVE_FORMAT_PCM;
+  format.nChannels = static_cast<WORD>(channels);
+  format.nSamplesPerSec = rate;
+  format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
+  format.nAvgBytesPerSec = format.nBlockAlign * rate;
+  format.wBitsPerSample = static_cast<WORD>(bits);
+  format.cbSize = kExtraFormatSize;
+  return format;
+}
+
 // Holds the sound lock for a scope; the lock exists from the system's start to its shutdown.
 class KSoundLockHold {
  public:
