@@ -3,11 +3,14 @@
 //   bool prepareGlyphs();                      false: measure nothing, draw nothing
 //   bool hasGlyphRecords();                    false: paragraph operations do nothing
 //   bool glyphView(std::uint32_t, KTextGlyphView&);
+//   std::int32_t findGlyph(std::uint32_t);     the record index, -1 for none
+//   void forEachPage(Fn);                      calls Fn with every page picture it has
 //   static constexpr bool kBitmapRules;        the bitmap face's pen and clipping rules
-// and the remaining operations of KTextFace.
+// and the remaining operations of KTextFace. Colour and blending live on the page pictures.
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +40,21 @@ class KGlyphTextFace : public KTextFace {
     KTextGlyphView g;
     if (!face().prepareGlyphs() || !face().glyphView(codePoint, g)) return 0.0f;
     return g.before;
+  }
+
+  void setColor(float red, float green, float blue, float alpha) override {
+    mColor = {red, green, blue, alpha};
+    face().forEachPage([&](KGraphic* page) { page->setBlitColor(red, green, blue, alpha); });
+  }
+  void setBlitColor(float red, float green, float blue, float alpha) override {
+    setColor(red, green, blue, alpha);
+  }
+  void setAlphaMode(KAlphaMode mode) override {
+    mAlphaMode = mode;
+    face().forEachPage([&](KGraphic* page) { page->setAlphaMode(mode); });
+  }
+  bool hasGlyph(std::uint32_t codePoint) override {
+    return face().prepareGlyphs() && face().findGlyph(codePoint) >= 0;
   }
 
   void setAlpha(float alpha) override { mAlpha = alpha; }
@@ -204,6 +222,14 @@ class KGlyphTextFace : public KTextFace {
   }
 
  protected:
+  // Gives a new page the face's colour and blending.
+  void dressPage(KGraphic* page) const {
+    page->setBlitColor(mColor[0], mColor[1], mColor[2], mColor[3]);
+    page->setAlphaMode(mAlphaMode);
+  }
+
+  std::array<float, 4> mColor{1.0f, 1.0f, 1.0f, 1.0f};
+  KAlphaMode mAlphaMode = 1;
   float mAlpha = 1.0f;
   float mSpaceExtra = 0.0f;
   float mYSpacing = 0.0f;

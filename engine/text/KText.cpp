@@ -47,8 +47,7 @@ void KText::setPage(KGraphic* picture, std::int32_t index) {
   if (!isPageIndex(index)) return;
   mPages[index] = picture;
   if (!picture) return;
-  picture->setBlitColor(mColor[0], mColor[1], mColor[2], mColor[3]);
-  picture->setAlphaMode(mAlphaMode);
+  dressPage(picture);
   makeSharedTextBatch();
 }
 
@@ -69,26 +68,6 @@ std::int32_t KText::findGlyph(std::uint32_t codePoint) const {
 std::int32_t KText::getTextEncoding() { return settings().encoding; }
 
 std::int32_t KText::getHeight() { return mTable ? mTable[0].height : 0; }
-
-void KText::setColor(float red, float green, float blue, float alpha) {
-  mColor = {red, green, blue, alpha};
-  for (KGraphic* page : mPages) {
-    if (page) page->setBlitColor(red, green, blue, alpha);
-  }
-}
-
-void KText::setBlitColor(float red, float green, float blue, float alpha) {
-  setColor(red, green, blue, alpha);
-}
-
-void KText::setAlphaMode(KAlphaMode mode) {
-  mAlphaMode = mode;
-  for (KGraphic* page : mPages) {
-    if (page) page->setAlphaMode(mode);
-  }
-}
-
-bool KText::hasGlyph(std::uint32_t codePoint) { return findGlyph(codePoint) >= 0; }
 
 bool KText::glyphView(std::uint32_t codePoint, KTextGlyphView& view) const {
   const std::int32_t index = findGlyph(codePoint);

@@ -46,10 +46,6 @@ class KText : public KGlyphTextFace<KText> {
 
   std::int32_t getTextEncoding() override;
   std::int32_t getHeight() override;
-  void setColor(float red, float green, float blue, float alpha) override;
-  void setBlitColor(float red, float green, float blue, float alpha) override;
-  void setAlphaMode(KAlphaMode mode) override;
-  bool hasGlyph(std::uint32_t codePoint) override;
 
  private:
   friend class KGlyphTextFace<KText>;
@@ -58,12 +54,16 @@ class KText : public KGlyphTextFace<KText> {
   bool prepareGlyphs() { return true; }
   bool hasGlyphRecords() const { return mRecordCount > 0; }
   bool glyphView(std::uint32_t codePoint, KTextGlyphView& view) const;
+  template <class Fn>
+  void forEachPage(Fn fn) {
+    for (KGraphic* page : mPages) {
+      if (page) fn(page);
+    }
+  }
 
   const KTextGlyphRecord* mTable = nullptr;
   std::int32_t mRecordCount = 0;
   KTextBlockIndex mIndex;
-  KAlphaMode mAlphaMode = 1;
-  std::array<float, 4> mColor{1.0f, 1.0f, 1.0f, 1.0f};
   std::array<KGraphic*, kPageCount> mPages{};
   std::array<float, kPageCount> mPageExtra{};
 };

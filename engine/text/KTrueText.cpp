@@ -260,28 +260,6 @@ std::int32_t KTrueText::getHeight() {
   return pixels26_6(mFace->size->metrics.height) + mExtraHeight;
 }
 
-void KTrueText::setColor(float red, float green, float blue, float alpha) {
-  mColor = {red, green, blue, alpha};
-  for (auto& page : mPages) {
-    if (page) page->setBlitColor(red, green, blue, alpha);
-  }
-}
-
-void KTrueText::setBlitColor(float red, float green, float blue, float alpha) {
-  setColor(red, green, blue, alpha);
-}
-
-void KTrueText::setAlphaMode(KAlphaMode mode) {
-  mAlphaMode = mode;
-  for (auto& page : mPages) {
-    if (page) page->setAlphaMode(mode);
-  }
-}
-
-bool KTrueText::hasGlyph(std::uint32_t codePoint) {
-  return prepareGlyphs() && findGlyph(codePoint) >= 0;
-}
-
 bool KTrueText::prepareGlyphs() {
   if (!mFace) return false;
   if (mPagesDirty) buildGlyphPages();
@@ -320,8 +298,7 @@ void KTrueText::makePage(std::int32_t page, std::vector<std::uint32_t>&& pixels,
   if (!picture) return;
   picture->makePictureFromPixels(mPagePixels[page].data(), side, side, true, true, 0, nullptr);
   picture->setTextureFiltering(true);
-  picture->setBlitColor(mColor[0], mColor[1], mColor[2], mColor[3]);
-  picture->setAlphaMode(mAlphaMode);
+  dressPage(picture);
 }
 
 void KTrueText::buildGlyphPages() {

@@ -57,10 +57,6 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
 
   std::int32_t getTextEncoding() override;
   std::int32_t getHeight() override;
-  void setColor(float red, float green, float blue, float alpha) override;
-  void setBlitColor(float red, float green, float blue, float alpha) override;
-  void setAlphaMode(KAlphaMode mode) override;
-  bool hasGlyph(std::uint32_t codePoint) override;
 
  private:
   friend class KGlyphTextFace<KTrueText>;
@@ -69,6 +65,12 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   bool prepareGlyphs();
   bool hasGlyphRecords() const { return mGlyphCount > 0; }
   bool glyphView(std::uint32_t codePoint, KTextGlyphView& view) const;
+  template <class Fn>
+  void forEachPage(Fn fn) {
+    for (auto& page : mPages) {
+      if (page) fn(page.get());
+    }
+  }
 
   static void sortCharacterSet();
   static unsigned long streamRead(FT_StreamRec_* stream, unsigned long offset,
@@ -83,8 +85,6 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   std::unique_ptr<FT_StreamRec_> mStream;
   FT_FaceRec_* mFace = nullptr;
   std::unique_ptr<KResource> mFile;
-  KAlphaMode mAlphaMode = 1;
-  std::array<float, 4> mColor{1.0f, 1.0f, 1.0f, 1.0f};
   bool mSizeSet = false;
   std::int32_t mPointSize = 0;
   bool mPagesDirty = true;
