@@ -689,9 +689,15 @@ bool KVideo::decodePicture(std::int32_t slotNumber) {
         convertFrame(slot.pixels.get());
       const std::int64_t frame = theora_granule_frame(&c.theora, c.theora.granulepos);
       slot.frameNumber = static_cast<std::int32_t>(frame);
-      // frame / fps, divided last so that a clock reading of exactly that time compares equal.
-      slot.startTime =
-          static_cast<double>(frame * c.theoraInfo.fps_denominator) / c.theoraInfo.fps_numerator;
+      // frame / fps, divided last so that a clock reading of exactly that time compares equal
+      // (frame numbers beyond 32 bits only come from broken files and are not exact anyway).
+      const double numerator = c.theoraInfo.fps_numerator;
+      const double denominator = c.theoraInfo.fps_denominator;
+      slot.startTime = (frame >= 0 && frame <= INT32_MAX)
+                           ? static_cast<double>(
+                                 frame * static_cast<std::int64_t>(c.theoraInfo.fps_denominator)) /
+                                 numerator
+                           : static_cast<double>(frame) * denominator / numerator;
       Hold lock(mLock);
       slot.generation = mDecodeGeneration;
       mReadyFrames.push(slotNumber);
