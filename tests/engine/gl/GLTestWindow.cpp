@@ -58,6 +58,7 @@ GLTestWindow::GLTestWindow() : KWindowD3D9(false) {
   HGLRC context = wglCreateContext(dc);
   if (!context || !wglMakeCurrent(dc, context)) return;
   mHandle = handle;
+  mDC = dc;
   mContext = context;
   mGameWidth = mWindowWidth = kGameWidth;
   mGameHeight = mWindowHeight = kGameHeight;
@@ -109,6 +110,8 @@ void GLTestWindow::setWorldView(float x, float y, float angle, float scale, bool
 }
 
 void GLTestWindow::begin(const Capabilities& caps) {
+  // Other tests in the program make and end windows of their own.
+  wglMakeCurrent(static_cast<HDC>(mDC), static_cast<HGLRC>(mContext));
   mCaps = caps;
   mToTarget = false;
   mSurfaceWidth = mGameWidth;

@@ -33,6 +33,7 @@ class GLTestWindow : public KWindowD3D9, public GLWindowLink {
  private:
   GLTestWindow();
   void* mHandle = nullptr;
+  void* mDC = nullptr;
   void* mContext = nullptr;
 };
 
