@@ -1,6 +1,8 @@
 // 10,000 textured 32 x 32 quads from one 256 x 256 picture per frame into a 1024 x 768 render
 // target: through KBatchGL, and through SDL2's own OpenGL renderer (SDL_RenderCopy) on the same
-// Mesa in the same process. Items per second are quads per second. Needs a display (Xvfb).
+// Mesa in the same process. Items per second are quads per second of wall time: Mesa's software
+// rasteriser fills on threads of its own, so the calling thread's CPU time leaves most of the work
+// out. Needs a display (Xvfb).
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -88,6 +90,8 @@ void BM_KBatchGL(benchmark::State& state) {
     return;
   }
   wglMakeCurrent(e.dc, e.context);
+  // 1: smooth filtering (the picture's default); 0: nearest, as SDL's default scale quality.
+  e.picture.setTextureFiltering(state.range(0) != 0);
   const auto quads = placements();
   for (auto _ : state) {
     e.target.beginRenderToTarget();
@@ -102,7 +106,7 @@ void BM_KBatchGL(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kQuads);
 }
-BENCHMARK(BM_KBatchGL)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KBatchGL)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 struct Sdl {
   SDL_Window* window = nullptr;
@@ -153,6 +157,6 @@ void BM_SDLRenderCopy(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kQuads);
 }
-BENCHMARK(BM_SDLRenderCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SDLRenderCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
