@@ -21,6 +21,22 @@ constexpr double kPi = 3.1415927410125732;
 
 GLStateCache& cache() { return GLStateCache::instance(); }
 
+// The destination box of a source rectangle zoomed about its centre moved by the pivot.
+struct ZoomedBox {
+  float left, top, right, bottom;
+};
+
+ZoomedBox zoomedBox(float x1, float y1, float x2, float y2, float destX, float destY, float zoom,
+                    float pivotX, float pivotY) {
+  const float w = x2 - x1;
+  const float h = y2 - y1;
+  const float cx = w / 2.0f + pivotX;
+  const float cy = h / 2.0f + pivotY;
+  const float left = destX + cx - cx * zoom;
+  const float top = destY + cy - cy * zoom;
+  return {left, top, left + w * zoom, top + h * zoom};
+}
+
 }  // namespace
 
 KBatchGL::KBatchGL() { KList<KBatchGL>::instance().append(this); }
@@ -205,14 +221,8 @@ void KBatchGL::addRectFx(float x1, float y1, float x2, float y2, float destX, fl
   float color[4];
   pictureColor(color);
   color[3] *= alpha;
-  const float w = x2 - x1;
-  const float h = y2 - y1;
-  const float cx = w / 2.0f + pivotX;
-  const float cy = h / 2.0f + pivotY;
-  const float left = destX + cx - cx * zoom;
-  const float right = left + w * zoom;
-  const float top = destY + cy - cy * zoom;
-  const float bottom = top + h * zoom;
+  const auto [left, top, right, bottom] =
+      zoomedBox(x1, y1, x2, y2, destX, destY, zoom, pivotX, pivotY);
   const float u1 = flipX ? x2 : x1, u2 = flipX ? x1 : x2;
   const float v1 = flipY ? y2 : y1, v2 = flipY ? y1 : y2;
   Vertex corners[4] = {
@@ -241,14 +251,8 @@ void KBatchGL::addRectFx2(float x1, float y1, float x2, float y2, float destX, f
   float color[4];
   pictureColor(color);
   color[3] *= alpha;
-  const float w = x2 - x1;
-  const float h = y2 - y1;
-  const float cx = w / 2.0f + pivotX;
-  const float cy = h / 2.0f + pivotY;
-  const float left = destX + cx - cx * zoom;
-  const float right = left + w * zoom;
-  const float top = destY + cy - cy * zoom;
-  const float bottom = top + h * zoom;
+  const auto [left, top, right, bottom] =
+      zoomedBox(x1, y1, x2, y2, destX, destY, zoom, pivotX, pivotY);
   putQuad(
       {{left, top, x1, y1}, {right, top, x2, y1}, {right, bottom, x2, y2}, {left, bottom, x1, y2}},
       color);

@@ -32,6 +32,13 @@ GLWindowLink::Capabilities capabilities() {
   return window ? window->glCapabilities() : GLWindowLink::Capabilities{};
 }
 
+// Decodes a file's bytes by the kind its name gives.
+bool decodeNamed(KImage& image, const char* name, const unsigned char* bytes,
+                 std::int32_t byteCount) {
+  return name && bytes && byteCount > 0 &&
+         image.decode(KImage::getKindFromName(name), bytes, static_cast<std::uint32_t>(byteCount));
+}
+
 std::uint8_t alphaOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
 std::uint8_t greenOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
 
@@ -200,9 +207,7 @@ bool KGraphicGL::loadPictureFromMemory(const char* name, const unsigned char* by
   if (step < 0 || step > 2) return false;
   if (step != 2) {
     freePicture();
-    if (!name || !bytes || byteCount <= 0 ||
-        !mDecoded.decode(KImage::getKindFromName(name), bytes,
-                         static_cast<std::uint32_t>(byteCount))) {
+    if (!decodeNamed(mDecoded, name, bytes, byteCount)) {
       mDecoded.freePixels();
       return false;
     }
@@ -256,16 +261,12 @@ bool KGraphicGL::loadPictureWithMaskFromMemory(const char* name, const unsigned 
   if (step < 0 || step > 2) return false;
   if (step != 2) {
     freePicture();
-    if (!name || !bytes || byteCount <= 0 ||
-        !mDecoded.decode(KImage::getKindFromName(name), bytes,
-                         static_cast<std::uint32_t>(byteCount))) {
+    if (!decodeNamed(mDecoded, name, bytes, byteCount)) {
       mDecoded.freePixels();
       return false;
     }
     // The mask's green channel becomes the alpha of the pixel at the same place.
-    if (!maskName || !maskBytes || maskByteCount <= 0 ||
-        !mDecodedMask.decode(KImage::getKindFromName(maskName), maskBytes,
-                             static_cast<std::uint32_t>(maskByteCount)) ||
+    if (!decodeNamed(mDecodedMask, maskName, maskBytes, maskByteCount) ||
         mDecodedMask.getWidth() != mDecoded.getWidth() ||
         mDecodedMask.getHeight() != mDecoded.getHeight()) {
       mDecoded.freePixels();

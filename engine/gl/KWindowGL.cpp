@@ -75,6 +75,17 @@ bool find(T& pointer, const char* name) {
   return pointer != nullptr;
 }
 
+// Asks for a full-screen display mode; the layer shows it borderless on the desktop.
+bool changeToFullScreenMode(std::int32_t width, std::int32_t height, std::int32_t depth) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  mode.dmPelsWidth = static_cast<DWORD>(width);
+  mode.dmPelsHeight = static_cast<DWORD>(height);
+  mode.dmBitsPerPel = static_cast<DWORD>(depth);
+  return ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+}
+
 // KMatrix holds 16 floats row by row for row vectors: OpenGL's column-major order as it stands.
 const float* elementsOf(const KMatrix* matrix) { return reinterpret_cast<const float*>(matrix); }
 
@@ -277,13 +288,7 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
 
   // 8. Full screen.
   if (mFullScreen) {
-    DEVMODEW mode{};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    mode.dmPelsWidth = static_cast<DWORD>(modeWidth);
-    mode.dmPelsHeight = static_cast<DWORD>(modeHeight);
-    mode.dmBitsPerPel = static_cast<DWORD>(depth);
-    if (ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+    if (!changeToFullScreenMode(modeWidth, modeHeight, depth)) {
       engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
       mScale = 1.0f;
       mFullScreen = mLetterboxed = false;
@@ -539,13 +544,7 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
     mDisplayHeight = modeHeight;
     engineLog("OpenGL: toggling display mode to fullscreen");
     gDisplayChangeByEngine = true;
-    DEVMODEW mode{};
-    mode.dmSize = sizeof(mode);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-    mode.dmPelsWidth = static_cast<DWORD>(modeWidth);
-    mode.dmPelsHeight = static_cast<DWORD>(modeHeight);
-    mode.dmBitsPerPel = static_cast<DWORD>(mDepth);
-    if (ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+    if (!changeToFullScreenMode(modeWidth, modeHeight, mDepth)) {
       engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
       mFullScreen = false;
       mWindowWidth = mDisplayWidth = mGameWidth;
