@@ -12,6 +12,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/GLWorldView.h"
 #include "engine/gl/KGLState.h"
 #include "engine/gl/KBatchGL.h"
 #include "engine/gl/KGraphicGL.h"
@@ -911,38 +912,8 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
 
 void KWindowGL::setWorldView(float x, float y, float angle, float scale, bool clear) {
   if (mClipActive) setClipRect(false, 0, 0, 0, 0);
-  const float sw = static_cast<float>(mSurfaceWidth);
-  const float sh = static_cast<float>(mSurfaceHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (!mRenderingToTarget)
-    glOrtho(0, sw, 0, sh, -100, 100);
-  else
-    glOrtho(0, sw, sh, 0, -100, 100);
-  if (clear) {
-    glClearColor(mClearColor[0], mClearColor[1], mClearColor[2], mClearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (!mRenderingToTarget) {
-    glTranslatef(static_cast<float>(mSurfaceWidth / 2) + x,
-                 static_cast<float>(mSurfaceHeight / 2) + y, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(scale, scale, 1);
-    glTranslatef(-static_cast<float>(mSurfaceWidth / 2), -static_cast<float>(mSurfaceHeight / 2),
-                 0);
-  } else {
-    const float gw = static_cast<float>(mGameWidth);
-    const float gh = static_cast<float>(mGameHeight);
-    glTranslatef(0, sh - gh, 0);
-    glTranslatef(x, y, 0);
-    glTranslatef(gw / 2, gh / 2, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(scale, scale, 1);
-    glTranslatef(-gw / 2, -gh / 2, 0);
-    glTranslatef(0, gh, 0);
-  }
+  applyWorldView({mSurfaceWidth, mSurfaceHeight, mGameWidth, mGameHeight, mRenderingToTarget}, x,
+                 y, angle, scale, clear, mClearColor);
 }
 
 void KWindowGL::setWorldMatrix(const KMatrix* matrix) {

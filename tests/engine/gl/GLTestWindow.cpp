@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/GLWorldView.h"
 #include "platform/wgl/Wgl.h"
 #include "platform/win32/WindowHooks.h"
 
@@ -72,41 +73,9 @@ void GLTestWindow::glSetSurface(std::int32_t width, std::int32_t height, bool to
   mToTarget = toTarget;
 }
 
-// The window's 2-D view: y upwards on the screen; into a render target, the first texture row
-// holds the top of the drawing.
 void GLTestWindow::setWorldView(float x, float y, float angle, float scale, bool clear) {
-  const float w = static_cast<float>(mSurfaceWidth);
-  const float h = static_cast<float>(mSurfaceHeight);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  if (!mToTarget)
-    glOrtho(0, w, 0, h, -100, 100);
-  else
-    glOrtho(0, w, h, 0, -100, 100);
-  if (clear) {
-    glClearColor(mClearColor[0], mClearColor[1], mClearColor[2], mClearColor[3]);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  if (!mToTarget) {
-    const float hw = static_cast<float>(mSurfaceWidth / 2);
-    const float hh = static_cast<float>(mSurfaceHeight / 2);
-    glTranslatef(hw + x, hh + y, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(scale, scale, 1);
-    glTranslatef(-hw, -hh, 0);
-  } else {
-    const float gw = static_cast<float>(mGameWidth);
-    const float gh = static_cast<float>(mGameHeight);
-    glTranslatef(0, h - gh, 0);
-    glTranslatef(x, y, 0);
-    glTranslatef(gw / 2, gh / 2, 0);
-    glRotatef(angle, 0, 0, 1);
-    glScalef(scale, scale, 1);
-    glTranslatef(-gw / 2, -gh / 2, 0);
-    glTranslatef(0, gh, 0);
-  }
+  applyWorldView({mSurfaceWidth, mSurfaceHeight, mGameWidth, mGameHeight, mToTarget}, x, y, angle,
+                 scale, clear, mClearColor);
 }
 
 void GLTestWindow::begin(const Capabilities& caps) {
