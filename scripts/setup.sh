@@ -31,6 +31,9 @@ build="${VANTOREL_BUILD_DIR:-$here/build}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the checkout, so clones in other folders share the cache.
+  export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
+  ccache --max-size=20G >/dev/null 2>&1 || true
 fi
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VANTOREL_BUILD_TYPE:-RelWithDebInfo}" \
   "${launcher[@]}" "$@"
