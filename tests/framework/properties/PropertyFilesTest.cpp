@@ -18,9 +18,7 @@ namespace Plumo {
 namespace {
 
 const std::string kBom = "\xEF\xBB\xBF";
-const std::string kDataFolder =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() /
-    "data/properties/";
+const std::string kDataFolder = std::string(VANTOREL_SOURCE_DIR) + "/data/properties/";
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
