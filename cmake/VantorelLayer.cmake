@@ -14,9 +14,11 @@ function(vantorel_layer target dir)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
-# vantorel_tests(<layer-target> <dir>): one test program per area folder below <dir>
-# (tests/<layer>/<area>/*.cpp), registered with CTest under the label <layer>/<area>.
+# vantorel_tests(<layer-target> <dir> [SUPPORT <targets>...]): one test program per area folder
+# below <dir> (tests/<layer>/<area>/*.cpp), registered with CTest under the label <layer>/<area>,
+# linked with the layer, the test support and the SUPPORT targets.
 function(vantorel_tests layer_target dir)
+  cmake_parse_arguments(ARG "" "" "SUPPORT" ${ARGN})
   file(GLOB areas LIST_DIRECTORIES true RELATIVE ${dir} ${dir}/*)
   get_filename_component(layer ${dir} NAME)
   foreach(area IN LISTS areas)
@@ -29,7 +31,7 @@ function(vantorel_tests layer_target dir)
     endif()
     set(exe test_${layer}_${area})
     add_executable(${exe} ${sources})
-    target_link_libraries(${exe} PRIVATE ${layer_target} vantorel_testsupport)
+    target_link_libraries(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
     # Windows on one shared display take each other's focus: areas that open them run one
     # test at a time (other areas still run beside them).
     set(lock "")

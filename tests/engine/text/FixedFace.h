@@ -29,21 +29,21 @@ struct FixedFace {
     KText::setTextEncoding(K_TEXT_UTF32);
     face.loadFontTable(records.data());
     face.setPage(&page, 0);
-    batch.clear();
+    batch.calls.clear();
   }
 
   // The quads drawn on one line top.
   std::vector<float> xsAt(float y) const {
     std::vector<float> xs;
-    for (const BatchEvent& q : batch.quads()) {
+    for (const BatchEvent& q : quads(batch)) {
       if (q.y == y) xs.push_back(q.x);
     }
     return xs;
   }
 
-  FakeBatch& batch;
+  RecordingBatch& batch;
   std::vector<KTextGlyphRecord> records = fixedRecords();
-  FakeGraphic page;
+  RecordingGraphic page;
   KText face;
 };
 

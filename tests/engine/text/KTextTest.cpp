@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/text/KText.h"
@@ -10,9 +11,9 @@
 namespace {
 
 using textfakes::BatchEvent;
-using textfakes::FakeGraphic;
 using textfakes::FixedFace;
 using textfakes::kWide;
+using textfakes::RecordingGraphic;
 using Xs = std::vector<float>;
 
 constexpr KTextGlyphRecord kEnd = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -34,20 +35,20 @@ TEST(KTextFirstUse, IgnoresPagesAndOffsetsUntilTheEncodingIsSet) {
 }
 
 TEST(KTextTable, AFirstRecordOfZeroLeavesTheFaceWithoutGlyphs) {
-  textfakes::FakeBatch& batch = textfakes::installFakes();
+  textfakes::RecordingBatch& batch = textfakes::installFakes();
   const KTextGlyphRecord records[] = {
       {0, 0, 0, 9, 9, 10, 20, 0, 0, 0}, {'A', 0, 0, 9, 9, 10, 20, 0, 0, 0}, kEnd};
-  FakeGraphic page;
+  RecordingGraphic page;
   KText face;
   face.loadFontTable(records);
   face.setPage(&page, 0);
-  batch.clear();
+  batch.calls.clear();
   EXPECT_FALSE(face.hasGlyph('A'));
   EXPECT_EQ(face.getStringWidth(U"AAA", 0.0f, 1.0f, K_TEXT_UTF32), 0.0f);
   EXPECT_EQ(face.getMultilineHeight(U"AAA", 0, 100, 0, 0, 0.0f, -1.0f), 0);
   face.drawString(U"AAA", 0, 0, 0.0f, K_TEXT_UTF32);
   face.drawMultiline(U"AAA", 0, 100, 0, 0, 0.0f, -1.0f);
-  EXPECT_TRUE(batch.events.empty());
+  EXPECT_TRUE(batch.calls.empty());
   EXPECT_EQ(face.getHeight(), 20);
 
   KText none;
@@ -122,9 +123,9 @@ TEST_F(BitmapText, OffsetsStepThePenBeforeEveryCharacterButTheFirst) {
   face.drawString(U"AAA", 0, 0, 0.0f, -1);
   EXPECT_EQ(f.xsAt(2), (Xs{0, 13, 26}));
 
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawStringF(U"AA", 0.0f, 0.0f, 0.0f, 2.0f, -1);
-  const auto quads = f.batch.quads();
+  const auto quads = textfakes::quads(f.batch);
   ASSERT_EQ(quads.size(), 2u);
   EXPECT_EQ(quads[1].x, 26.0f);  // (advance 10 + offset 3) x 2
   EXPECT_EQ(quads[1].y, 4.0f);
@@ -133,7 +134,7 @@ TEST_F(BitmapText, OffsetsStepThePenBeforeEveryCharacterButTheFirst) {
   EXPECT_EQ(quads[1].pivotX, -5.0f);
   EXPECT_EQ(quads[1].pivotY, -10.0f);
 
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawStringFromRight(U"AA", 100, 0, 0.0f);
   EXPECT_EQ(f.xsAt(2), (Xs{90, 77}));
 }
@@ -141,13 +142,13 @@ TEST_F(BitmapText, OffsetsStepThePenBeforeEveryCharacterButTheFirst) {
 TEST_F(BitmapText, RoundsPensAndCentresByTheIntegerRules) {
   face.drawStringCentered(U"a", 0, 100, 0, 1.0f);  // 11 wide
   EXPECT_EQ(f.xsAt(0), (Xs{44}));
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawStringCenteredF(U"a", 0.0f, 100.0f, 0.0f, 1.0f);
   EXPECT_EQ(f.xsAt(0), (Xs{44.5f}));
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawString(U"aaa", 0, 0, 0.5f, -1);
   EXPECT_EQ(f.xsAt(0), (Xs{0, 11, 21}));  // 10.5 rounds up, 21.0 stays
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawStringFromRightF(U"ab", 100.5f, 0.0f, 0.0f);
   EXPECT_EQ(f.xsAt(0), (Xs{90.5f, 80.5f}));
 }
@@ -155,15 +156,15 @@ TEST_F(BitmapText, RoundsPensAndCentresByTheIntegerRules) {
 TEST_F(BitmapText, DrawsNumbersInTheFacesOwnEncoding) {
   for (std::int32_t encoding : {K_TEXT_UTF32, K_TEXT_UTF16, K_TEXT_UTF8, K_TEXT_UTF16BE}) {
     KText::setTextEncoding(encoding);
-    f.batch.clear();
+    f.batch.calls.clear();
     face.drawNumber(-42, 0, 0, 0.0f);
-    const auto quads = f.batch.quads();
+    const auto quads = textfakes::quads(f.batch);
     ASSERT_EQ(quads.size(), 3u) << encoding;
     EXPECT_EQ(quads[0].sx1, ('-' - 32) * 10.0f);
     EXPECT_EQ(quads[2].sx1, ('2' - 32) * 10.0f);
   }
   KText::setTextEncoding(K_TEXT_UTF32);
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawNumberFromRightF(123, 100.0f, 0.0f, 0.0f);
   EXPECT_EQ(f.xsAt(0), (Xs{90, 80, 70}));
 }
@@ -174,7 +175,7 @@ TEST_F(BitmapText, AnUnknownEncodingDrawsAndMeasuresNothing) {
   face.drawMultiline(U"abc", 0, 100, 0, 0, 0.0f, -1.0f);
   face.drawNumber(5, 0, 0, 0.0f);
   EXPECT_EQ(face.getNCharsWidth(U"abc", 2, 0.0f, 1.0f), 0.0f);
-  EXPECT_TRUE(f.batch.quads().empty());
+  EXPECT_TRUE(textfakes::quads(f.batch).empty());
   EXPECT_EQ(face.getMultilineHeight(U"abc", 0, 100, 0, 0, 0.0f, -1.0f), 20);
   KText::setTextEncoding(K_TEXT_UTF32);
   EXPECT_EQ(face.getNCharsWidth(U"abc", 2, 0.0f, 1.0f), 20.0f);
@@ -186,18 +187,16 @@ TEST_F(BitmapText, PassesColourBlendingAndAlphaToItsPages) {
   face.setAlphaMode(0);
   EXPECT_EQ(f.page.color[1], 0.25f);
   EXPECT_EQ(f.page.alphaMode, 0);
-  FakeGraphic later;
+  RecordingGraphic later;
   face.setPage(&later, 1);
   EXPECT_EQ(later.color[3], 0.75f);
   EXPECT_EQ(later.alphaMode, 0);
   face.setAlpha(0.5f);
   face.drawString(U"ab", 0, 0, 0.0f, -1);
-  for (const BatchEvent& q : f.batch.quads()) EXPECT_EQ(q.alpha, 0.5f);
+  for (const BatchEvent& q : textfakes::quads(f.batch)) EXPECT_EQ(q.alpha, 0.5f);
   // One page: opened once, closed once.
-  ASSERT_FALSE(f.batch.events.empty());
-  EXPECT_EQ(f.batch.events.front().kind, BatchEvent::Begin);
-  EXPECT_EQ(f.batch.events.back().kind, BatchEvent::End);
-  EXPECT_EQ(f.batch.events.size(), 4u);
+  EXPECT_EQ(f.batch.calls.names(),
+            (std::vector<std::string>{"beginBatch", "addRectFx2", "addRectFx2", "endBatch"}));
   EXPECT_EQ(f.batch.allocatedVertices, 1200);
 }
 
@@ -215,7 +214,7 @@ TEST_F(BitmapText, ClipsGlyphsToTheBoxAndCallsBackAroundTheCaret) {
   gCalls.clear();
   face.drawStringClippedF(U"abc", 5.0f, 0.0f, 25.0f, 15.0f, -5.0f, 0.0f, 0.0f, 2, &recordCaret, 0,
                           -1);
-  const auto quads = f.batch.quads();
+  const auto quads = textfakes::quads(f.batch);
   ASSERT_EQ(quads.size(), 3u);
   // "a" loses its left 5 columns, "c" keeps only 5, all lose their bottom rows.
   EXPECT_EQ(quads[0].x, 5.0f);
@@ -229,7 +228,7 @@ TEST_F(BitmapText, ClipsGlyphsToTheBoxAndCallsBackAroundTheCaret) {
   EXPECT_EQ(gCalls[0].right, 25.0f);
   EXPECT_EQ(gCalls[0].bottom, 15.0f);
   // The batch is closed around every call.
-  EXPECT_EQ(f.batch.events.back().kind, BatchEvent::End);
+  EXPECT_EQ(f.batch.calls.names().back(), "endBatch");
 
   // A caret after the text sits in a space's cell.
   gCalls.clear();
@@ -239,10 +238,10 @@ TEST_F(BitmapText, ClipsGlyphsToTheBoxAndCallsBackAroundTheCaret) {
   EXPECT_EQ(gCalls[0].right, 30.0f);
 
   // A box turned upside down collapses to its top edge.
-  f.batch.clear();
+  f.batch.calls.clear();
   gCalls.clear();
   face.drawStringClipped(U"ab", 0, 50, 100, 10, 0, 0, 0.0f, 0, &recordCaret, 0, -1);
-  EXPECT_TRUE(f.batch.quads().empty());
+  EXPECT_TRUE(textfakes::quads(f.batch).empty());
   EXPECT_TRUE(gCalls.empty());
 }
 

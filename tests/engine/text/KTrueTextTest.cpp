@@ -13,7 +13,7 @@
 namespace {
 
 using textfakes::BatchEvent;
-using textfakes::FakeGraphic;
+using textfakes::RecordingGraphic;
 
 constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
 
@@ -27,17 +27,13 @@ class TrueText : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(KTrueText::buildCharacterSet(0, nullptr, K_TEXT_UTF32));
-    batch.clear();
+    batch.calls.clear();
   }
 
   // The pictures a face made since the mark.
-  std::vector<FakeGraphic*> newPages(int mark) const {
-    const auto& live = textfakes::livePictures();
-    const int made = textfakes::picturesMade() - mark;
-    return {live.end() - std::min<int>(made, static_cast<int>(live.size())), live.end()};
-  }
+  std::vector<RecordingGraphic*> newPages(int mark) const { return textfakes::picturesSince(mark); }
 
-  textfakes::FakeBatch& batch = textfakes::installFakes();
+  textfakes::RecordingBatch& batch = textfakes::installFakes();
 };
 
 TEST(KTrueTextFirstUse, TheFirstFaceDefaultsTheSetToLatin1) {
@@ -100,7 +96,7 @@ TEST_F(TrueText, AFaceWithoutAFontMeasuresNothingAndDrawsNothing) {
     EXPECT_EQ(face.getCharIndexAt(U"Hello", 0, 0, 0, 0.0f, 5, true, -1), -1);
     face.drawString(U"Hello", 0, 0, 0.0f, -1);
     face.drawMultiline(U"Hello", 0, 100, 0, 0, 0.0f, -1.0f);
-    EXPECT_TRUE(batch.events.empty());
+    EXPECT_TRUE(batch.calls.empty());
   }
 }
 
@@ -130,12 +126,12 @@ TEST_F(TrueText, ChoosesThePageSideFromTheLineHeight) {
   ASSERT_GT(below, 0);
   ASSERT_GT(atOrAbove, 0);
   for (const auto& [points, side] : {std::pair{below, 256}, std::pair{atOrAbove, 512}}) {
-    const int mark = textfakes::picturesMade();
+    const int mark = RecordingGraphic::made();
     face.setPointSize(1);
     face.setPointSize(points);
     const auto pages = newPages(mark);
     ASSERT_FALSE(pages.empty()) << points;
-    FakeGraphic* page = pages.back();
+    RecordingGraphic* page = pages.back();
     EXPECT_EQ(page->width, side) << points << " points, line " << face.getHeight();
     EXPECT_EQ(page->height, side);
     EXPECT_TRUE(page->smooth);
@@ -144,14 +140,14 @@ TEST_F(TrueText, ChoosesThePageSideFromTheLineHeight) {
 
 TEST_F(TrueText, RebuildsItsPagesOnlyWhenTheLineHeightChanges) {
   KTrueText face(kSans);
-  int mark = textfakes::picturesMade();
+  int mark = RecordingGraphic::made();
   face.setPointSize(14);
-  EXPECT_EQ(textfakes::picturesMade(), mark + 1);
+  EXPECT_EQ(RecordingGraphic::made(), mark + 1);
   const std::int32_t height = face.getHeight();
-  mark = textfakes::picturesMade();
+  mark = RecordingGraphic::made();
   face.setPointSize(14);
   face.getStringWidth(U"x", 0.0f, 1.0f, -1);
-  EXPECT_EQ(textfakes::picturesMade(), mark);
+  EXPECT_EQ(RecordingGraphic::made(), mark);
 
   // Another font opened on the face keeps the size.
   ASSERT_TRUE(face.loadFont(kSans));
@@ -167,13 +163,13 @@ TEST_F(TrueText, RebuildsItsPagesOnlyWhenTheLineHeightChanges) {
 
 TEST_F(TrueText, BuildsWhitePagesWithCoverageInAlpha) {
   KTrueText face(kSans);
-  const int mark = textfakes::picturesMade();
+  const int mark = RecordingGraphic::made();
   face.setColor(1.0f, 0.5f, 0.0f, 0.5f);
   face.setAlphaMode(0);
   EXPECT_TRUE(face.hasGlyph('A'));  // builds the pages at 12 points
   const auto pages = newPages(mark);
   ASSERT_EQ(pages.size(), 1u);
-  const FakeGraphic* page = pages.front();
+  const RecordingGraphic* page = pages.front();
   EXPECT_EQ(page->color[1], 0.5f);
   EXPECT_EQ(page->alphaMode, 0);
   EXPECT_EQ(page->keptPixels != nullptr, true);
@@ -193,7 +189,7 @@ TEST_F(TrueText, DrawsMissingCharactersWithTheReplacementGlyph) {
   face.drawString(U"\u4E2D", 0, 0, 0.0f, -1);
   face.drawString(U"\uFFFD", 0, 0, 0.0f, -1);
   face.drawString(U"\uFEFF", 0, 0, 0.0f, -1);
-  const auto quads = batch.quads();
+  const auto quads = textfakes::quads(batch);
   ASSERT_EQ(quads.size(), 2u);
   EXPECT_EQ(quads[0].sx1, quads[1].sx1);
   EXPECT_EQ(quads[0].sy1, quads[1].sy1);
@@ -205,7 +201,7 @@ TEST_F(TrueText, DrawsMissingCharactersWithTheReplacementGlyph) {
 std::vector<std::uint8_t> paint(const std::vector<BatchEvent>& quads, int width, int height) {
   std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height, 0);
   for (const BatchEvent& q : quads) {
-    const auto* page = static_cast<const FakeGraphic*>(q.picture);
+    const auto* page = static_cast<const RecordingGraphic*>(q.picture);
     for (int sy = static_cast<int>(q.sy1); sy < static_cast<int>(q.sy2); ++sy) {
       for (int sx = static_cast<int>(q.sx1); sx < static_cast<int>(q.sx2); ++sx) {
         const int x = static_cast<int>(q.x) + sx - static_cast<int>(q.sx1);
@@ -222,12 +218,12 @@ std::vector<std::uint8_t> paint(const std::vector<BatchEvent>& quads, int width,
 TEST_F(TrueText, DrawsTextInsideTheBoxItMeasures) {
   KTrueText face(kSans);
   face.setPointSize(18);
-  batch.clear();
+  batch.calls.clear();
   const int x0 = 20, y0 = 10;
   face.drawString(U"Hello, world", x0, y0, 0.0f, -1);
   const int w = static_cast<int>(face.getStringWidth(U"Hello, world", 0.0f, 1.0f, -1));
   const int h = face.getHeight();
-  const auto canvas = paint(batch.quads(), 300, 80);
+  const auto canvas = paint(textfakes::quads(batch), 300, 80);
   int inside = 0;
   int outside = 0;
   for (int y = 0; y < 80; ++y) {
@@ -243,19 +239,19 @@ TEST_F(TrueText, DrawsTextInsideTheBoxItMeasures) {
 
 TEST_F(TrueText, SpreadsLargeSizesOverPagesOfOneSide) {
   KTrueText face(kSans);
-  const int mark = textfakes::picturesMade();
+  const int mark = RecordingGraphic::made();
   face.setPointSize(60);
   const auto pages = newPages(mark);
   ASSERT_GE(pages.size(), 2u);
-  for (const FakeGraphic* page : pages) EXPECT_EQ(page->width, 512);
+  for (const RecordingGraphic* page : pages) EXPECT_EQ(page->width, 512);
   // Every glyph finds its own pixels, on the first page as on the last.
-  batch.clear();
+  batch.calls.clear();
   face.drawString(U"A~", 0, 0, 0.0f, -1);
-  const auto quads = batch.quads();
+  const auto quads = textfakes::quads(batch);
   ASSERT_EQ(quads.size(), 2u);
   EXPECT_NE(quads[0].picture, quads[1].picture);
   for (const BatchEvent& q : quads) {
-    const auto* page = static_cast<const FakeGraphic*>(q.picture);
+    const auto* page = static_cast<const RecordingGraphic*>(q.picture);
     int covered = 0;
     for (int y = static_cast<int>(q.sy1); y < static_cast<int>(q.sy2); ++y) {
       for (int x = static_cast<int>(q.sx1); x < static_cast<int>(q.sx2); ++x) {
@@ -268,12 +264,12 @@ TEST_F(TrueText, SpreadsLargeSizesOverPagesOfOneSide) {
 
 TEST_F(TrueText, GivesUpAfterEightPagesAndFallsBackToTheReplacement) {
   KTrueText face(kSans);
-  const int mark = textfakes::picturesMade();
+  const int mark = RecordingGraphic::made();
   face.setPointSize(250);
   EXPECT_EQ(newPages(mark).size(), 8u);
   EXPECT_TRUE(face.hasGlyph('~'));
   face.drawString(U"~", 0, 0, 0.0f, -1);
-  EXPECT_EQ(batch.quads().size(), 1u);
+  EXPECT_EQ(textfakes::quads(batch).size(), 1u);
 }
 
 }  // namespace

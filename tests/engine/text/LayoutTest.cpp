@@ -23,9 +23,9 @@ TEST_F(Layout, PlacesALineByItsAlignment) {
     float x;
   } cases[] = {{K_ALIGN_LEFT, 0}, {K_ALIGN_RIGHT, 150}, {K_ALIGN_CENTER, 75}, {77, 0}};
   for (const auto& c : cases) {
-    f.batch.clear();
+    f.batch.calls.clear();
     face.drawMultiline(U"ABCDEFGHIJ", 0, 250, 0, c.align, 0.0f, -1.0f);
-    const auto quads = f.batch.quads();
+    const auto quads = textfakes::quads(f.batch);
     ASSERT_EQ(quads.size(), 10u) << c.align;
     EXPECT_EQ(quads.front().x, c.x) << c.align;
     EXPECT_EQ(quads.back().x, c.x + 90) << c.align;
@@ -38,7 +38,7 @@ TEST_F(Layout, WrapsAtTheLastSpaceThatFitsAndJustifiesAllButTheLastLine) {
   EXPECT_EQ(f.xsAt(0), (Xs{0, 10, 20, 30, 40, 50, 60}));
   EXPECT_EQ(f.xsAt(20), (Xs{0, 10, 20}));
 
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawMultiline(U"aaa bbb ccc", 0, 75, 0, K_ALIGN_JUSTIFY, 0.0f, -1.0f);
   // The one space of the first line takes the 5 pixels left over.
   EXPECT_EQ(f.xsAt(0), (Xs{0, 10, 20, 30, 45, 55, 65}));
@@ -46,7 +46,7 @@ TEST_F(Layout, WrapsAtTheLastSpaceThatFitsAndJustifiesAllButTheLastLine) {
 
   // The widened space is not left behind on the face.
   EXPECT_EQ(face.getStringWidth(U"a b", 0.0f, 1.0f, -1), 30.0f);
-  f.batch.clear();
+  f.batch.calls.clear();
   face.drawString(U"a b", 0, 0, 0.0f, -1);
   EXPECT_EQ(f.xsAt(0), (Xs{0, 10, 20}));
 }
@@ -151,7 +151,7 @@ TEST_F(Layout, DrawsClippedParagraphsWithTheCaretOnItsLine) {
   EXPECT_EQ(gCalls[0].top, 20);
   EXPECT_EQ(gCalls[0].bottom, 30);  // cut at the box
   // The second line is cut at the bottom of the box.
-  for (const BatchEvent& q : f.batch.quads()) {
+  for (const BatchEvent& q : textfakes::quads(f.batch)) {
     if (q.y == 20) {
       EXPECT_EQ(q.sy2 - q.sy1, 10.0f);
     }

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(SharedTextBatch, IsMadeOnceWithRoomFor200QuadsAndGoesWithTheGameWindow) {
-  textfakes::FakeBatch* batch = &textfakes::installFakes();
+  textfakes::RecordingBatch* batch = &textfakes::installFakes();
   EXPECT_EQ(batch->allocatedVertices, 200 * 6);
   { KTrueText face(nullptr); }
   EXPECT_EQ(getSharedTextBatch(), batch);

@@ -16,7 +16,7 @@ FirstUse& state() {
 class FirstUseProbe : public ::testing::Environment {
  public:
   void SetUp() override {
-    FakeBatch& batch = installFakes();
+    RecordingBatch& batch = installFakes();
     FirstUse& s = state();
     {
       KTrueText face(nullptr);
@@ -25,8 +25,8 @@ class FirstUseProbe : public ::testing::Environment {
       s.defaultSet.assign(set, set + s.defaultSetCount);
       s.defaultEncoding = face.getTextEncoding();
     }
-    static FakeGraphic page0;
-    static FakeGraphic page3;
+    static RecordingGraphic page0;
+    static RecordingGraphic page3;
     static const KTextGlyphRecord records[] = {
         {'A', 0, 0, 9, 19, 10, 20, 3, 4, 5},
         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
@@ -35,9 +35,9 @@ class FirstUseProbe : public ::testing::Environment {
     text.loadFontTable(records);
     text.setPage(&page0, 0);
     text.setPage(&page3, 3);
-    batch.clear();
+    batch.calls.clear();
     text.drawString("AA", 0, 0, 0.0f, K_TEXT_8BIT);
-    s.bitmapQuads = batch.quads();
+    s.bitmapQuads = textfakes::quads(batch);
     s.page0 = &page0;
     s.page3 = &page3;
   }

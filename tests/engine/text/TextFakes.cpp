@@ -4,50 +4,35 @@
 
 #include "engine/core/KResource.h"
 #include "engine/text/SharedTextBatch.h"
-#include "engine/window/KRendererFactory.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace textfakes {
-namespace {
 
-std::vector<FakeGraphic*>& live() {
-  static std::vector<FakeGraphic*> pictures;
-  return pictures;
-}
-
-int& made() {
-  static int count = 0;
-  return count;
-}
-
-KGraphic* makeGraphic() { return new FakeGraphic; }
-KBatch* makeBatch() { return new FakeBatch; }
-
-}  // namespace
-
-FakeGraphic::FakeGraphic() {
-  live().push_back(this);
-  ++made();
-}
-
-FakeGraphic::~FakeGraphic() { live().erase(std::find(live().begin(), live().end(), this)); }
-
-std::vector<BatchEvent> FakeBatch::quads() const {
+std::vector<BatchEvent> quads(const RecordingBatch& batch) {
   std::vector<BatchEvent> result;
-  for (const BatchEvent& e : events) {
-    if (e.kind == BatchEvent::Quad) result.push_back(e);
+  KGraphic* open = nullptr;
+  for (const testsupport::RecordedCall& call : batch.calls.all()) {
+    if (call.name == "beginBatch") {
+      open = call.pictures.front();
+    } else if (call.name == "addRectFx2") {
+      auto n = [&](std::size_t i) { return static_cast<float>(call.number(i)); };
+      result.push_back({open, n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7), n(8), n(9)});
+    }
   }
   return result;
 }
 
-FakeBatch& installFakes() {
+RecordingBatch& installFakes() {
   KResource::createDefaultArchive();
-  setRendererFactoryOverride(&makeGraphic, &makeBatch);
+  testsupport::useRecordingRenderer();
   makeSharedTextBatch();
-  return *static_cast<FakeBatch*>(getSharedTextBatch());
+  return *static_cast<RecordingBatch*>(getSharedTextBatch());
 }
 
-const std::vector<FakeGraphic*>& livePictures() { return live(); }
-
-int picturesMade() { return made(); }
+std::vector<RecordingGraphic*> picturesSince(int mark) {
+  const auto& live = RecordingGraphic::live();
+  const int made = RecordingGraphic::made() - mark;
+  return {live.end() - std::min<int>(made, static_cast<int>(live.size())), live.end()};
+}
 
 }  // namespace textfakes

@@ -13,7 +13,8 @@ namespace {
 using videotest::fixture;
 using videotest::frameInPicture;
 using videotest::greyOfCount;
-using videotest::RecordingPicture;
+using videotest::RecordingGraphic;
+using videotest::rgbaAt;
 
 constexpr int kFrameMs = 100;  // the test videos run at 10 frames per second
 constexpr int kCodecError = 12;
@@ -93,7 +94,7 @@ TEST_F(KVideoTest, ExtensionAndReadingModeDecideTheOpen) {
       EXPECT_EQ(video.getWidth(), 32);
       EXPECT_EQ(video.getHeight(), 24);
       ASSERT_NE(picture(video), nullptr);
-      EXPECT_TRUE(picture(video)->filtering);
+      EXPECT_TRUE(picture(video)->smooth);
       update(video);
       EXPECT_TRUE(video.hasPicture());
       EXPECT_EQ(shownFrame(video), 0);
@@ -156,7 +157,7 @@ TEST_F(KVideoTest, EachFrameShowsAtTheFirstUpdateWhoseClockReachesIt) {
     video.updateFrame();
     return video.isEnded();
   }));
-  EXPECT_EQ(picture(video)->uploads, kFrames);
+  EXPECT_EQ(videotest::uploads(*picture(video)), kFrames);
   EXPECT_EQ(video.getFramesDecoded(), kFrames);
   EXPECT_EQ(video.getFramesDropped(), 0);
   EXPECT_DOUBLE_EQ(video.getLength(), 2.0);
@@ -166,16 +167,16 @@ TEST_F(KVideoTest, ColoursMatchThePatternAndEveryColumnOfAnOddWidthIsConverted) 
   KVideo video;
   ASSERT_TRUE(open(video, "odd.ogv"));  // 33 x 17 inside a 48 x 32 frame, offset (2, 4)
   update(video);
-  const RecordingPicture& p = *picture(video);
+  const RecordingGraphic& p = *picture(video);
   ASSERT_EQ(p.width, 33);
   ASSERT_EQ(p.height, 17);
   EXPECT_FALSE(p.alpha);
   for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x) ASSERT_EQ(p.at(x, y).a, 255) << x << "," << y;
+    for (int x = 0; x < p.width; ++x) ASSERT_EQ(rgbaAt(p, x, y).a, 255) << x << "," << y;
 
   const int grey = greyOfCount(0);
   for (int x = 0; x < p.width; ++x) {
-    const auto c = p.at(x, 3);
+    const auto c = rgbaAt(p, x, 3);
     EXPECT_NEAR(c.r, grey, kCodecError) << x;
     EXPECT_NEAR(c.g, grey, kCodecError) << x;
     EXPECT_NEAR(c.b, grey, kCodecError) << x;
@@ -189,7 +190,7 @@ TEST_F(KVideoTest, ColoursMatchThePatternAndEveryColumnOfAnOddWidthIsConverted) 
                       {28, 220, 220, 220},
                       {32, 220, 220, 220}};  // the last, odd column too
   for (const Bar& bar : bars) {
-    const auto c = p.at(bar.x, 13);
+    const auto c = rgbaAt(p, bar.x, 13);
     EXPECT_NEAR(c.r, bar.r, kCodecError) << bar.x;
     EXPECT_NEAR(c.g, bar.g, kCodecError) << bar.x;
     EXPECT_NEAR(c.b, bar.b, kCodecError) << bar.x;
@@ -204,8 +205,8 @@ TEST_F(KVideoTest, ALoopingVideoStartsItsNextPassAtItsLengthWithoutDroppingFrame
   for (int t = 0; t <= 4500; t += 10) {
     setClock(t);
     update(video);
-    if (picture(video)->uploads != uploads) {
-      uploads = picture(video)->uploads;
+    if (videotest::uploads(*picture(video)) != uploads) {
+      uploads = videotest::uploads(*picture(video));
       shows.emplace_back(t, video.getShownFrameNumber());
       EXPECT_EQ(shownFrame(video), video.getShownFrameNumber()) << t;
     }
@@ -228,18 +229,18 @@ TEST_F(KVideoTest, AStallLongerThanTheVideoResumesAtTheSamePosition) {
   }
   ASSERT_EQ(video.getShownFrameNumber(), 3);
   ASSERT_TRUE(waitFor([&] { return video.getLength() >= 1.0; }));
-  const int uploads = picture(video)->uploads;
+  const int uploads = videotest::uploads(*picture(video));
 
   setClock(350 + 5000);
   update(video);
-  EXPECT_EQ(picture(video)->uploads, uploads) << "the stall raced through frames";
+  EXPECT_EQ(videotest::uploads(*picture(video)), uploads) << "the stall raced through frames";
   setClock(5399);
   update(video);
   EXPECT_EQ(video.getShownFrameNumber(), 3);
   setClock(5400);
   update(video);
   EXPECT_EQ(video.getShownFrameNumber(), 4);
-  EXPECT_EQ(picture(video)->uploads, uploads + 1);
+  EXPECT_EQ(videotest::uploads(*picture(video)), uploads + 1);
   EXPECT_EQ(video.getFramesDropped(), 0);
 }
 
@@ -293,15 +294,15 @@ TEST_F(KVideoTest, AnAlphaVideoGivesThePictureItsAlpha) {
     setClock(frame * kFrameMs);
     ASSERT_TRUE(waitFor([&] { return alpha.countReadyFrames() > 0; }));
     update(video);
-    const RecordingPicture& p = *picture(video);
-    ASSERT_EQ(p.uploads, frame + 1);
+    const RecordingGraphic& p = *picture(video);
+    ASSERT_EQ(videotest::uploads(p), frame + 1);
     EXPECT_TRUE(p.alpha);
     EXPECT_EQ(video.getShownFrameNumber(), frame);
     // Colour from the video, alpha from the alpha video's brightness.
-    const auto top = p.at(10, 3);
+    const auto top = rgbaAt(p, 10, 3);
     EXPECT_NEAR(top.r, greyOfCount(frame), kCodecError);
     EXPECT_NEAR(top.a, greyOfCount(frame), kCodecError);
-    const auto left = p.at(3, 20), right = p.at(28, 20);
+    const auto left = rgbaAt(p, 3, 20), right = rgbaAt(p, 28, 20);
     EXPECT_NEAR(left.r, 200, kCodecError);
     EXPECT_NEAR(left.a, 255, kCodecError);
     EXPECT_NEAR(right.b, 220, kCodecError);

@@ -18,25 +18,18 @@ constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
 constexpr std::int64_t kClockOrigin = 1000000;
 std::atomic<std::int64_t> gClockMs{kClockOrigin};
 
-KGraphic* makeRecordingPicture() { return new RecordingPicture; }
+KGraphic* makeRecordingGraphic() { return new RecordingGraphic; }
 
 }  // namespace
 
-bool RecordingPicture::makePictureFromPixels(const std::uint32_t* data, std::int32_t w,
-                                             std::int32_t h, bool, bool withAlpha, std::int32_t,
-                                             const spliceRecord*) {
-  pixels.assign(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  width = w;
-  height = h;
-  alpha = withAlpha;
-  ++uploads;
-  return true;
-}
-
-RecordingPicture::Rgba RecordingPicture::at(int x, int y) const {
-  const std::uint32_t p = pixels.at(static_cast<std::size_t>(y * width + x));
+Rgba rgbaAt(const RecordingGraphic& picture, int x, int y) {
+  const std::uint32_t p = picture.pixel(x, y);
   return {static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
           static_cast<int>((p >> 16) & 0xFF), static_cast<int>(p >> 24)};
+}
+
+int uploads(const RecordingGraphic& picture) {
+  return picture.calls.count("makePictureFromPixels");
 }
 
 std::string fixture(const std::string& name) {
@@ -47,16 +40,16 @@ std::string fixture(const std::string& name) {
 
 int greyOfCount(int count) { return 20 + 20 * count; }
 
-int frameInPicture(const RecordingPicture& picture) {
+int frameInPicture(const RecordingGraphic& picture) {
   auto count = [](int grey) { return static_cast<int>(std::lround((grey - 20) / 20.0)); };
   const int y = picture.height / 4;
-  return count(picture.at(2, y).r) + 10 * count(picture.at(picture.width - 3, y).r);
+  return count(rgbaAt(picture, 2, y).r) + 10 * count(rgbaAt(picture, picture.width - 3, y).r);
 }
 
 void VideoTest::SetUp() {
   gClockMs = kClockOrigin;
   platform::setClockSource([] { return gClockMs.load() * kNanosecondsPerMillisecond; });
-  KVideo::setPictureFactory(&makeRecordingPicture);
+  KVideo::setPictureFactory(&makeRecordingGraphic);
 }
 
 void VideoTest::TearDown() {
@@ -82,8 +75,8 @@ void VideoTest::update(KVideo& video) {
   video.updateFrame();
 }
 
-RecordingPicture* VideoTest::picture(const KVideo& video) {
-  return static_cast<RecordingPicture*>(video.getKGraphic());
+RecordingGraphic* VideoTest::picture(const KVideo& video) {
+  return static_cast<RecordingGraphic*>(video.getKGraphic());
 }
 
 }  // namespace videotest

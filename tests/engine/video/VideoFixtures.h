@@ -1,5 +1,6 @@
 // What the video tests share: the videos made at build time, a picture that records what it is
-// given instead of drawing, a clock the test moves by hand, and the decoded test pattern.
+// given instead of drawing (the shared recording picture), a clock the test moves by hand, and the
+// decoded test pattern.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,33 +11,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/d3d9/KGraphicD3D9.h"
+#include "tests/support/RecordingGraphic.h"
 #include "tests/support/TempDataHome.h"
 
 class KVideo;
 
 namespace videotest {
 
-// Records every upload; needs no graphics device.
-class RecordingPicture : public KGraphicD3D9 {
- public:
-  bool makePictureFromPixels(const std::uint32_t* pixels, std::int32_t width, std::int32_t height,
-                             bool trueColor, bool alpha, std::int32_t spliceAllowed,
-                             const spliceRecord* layout) override;
-  void setTextureFiltering(bool smooth) override { filtering = smooth; }
+using testsupport::RecordingGraphic;
 
-  std::vector<std::uint32_t> pixels;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  bool alpha = false;
-  bool filtering = false;
-  int uploads = 0;
-
-  struct Rgba {
-    int r, g, b, a;
-  };
-  Rgba at(int x, int y) const;
+// One pixel of the latest upload, by channel.
+struct Rgba {
+  int r, g, b, a;
 };
+Rgba rgbaAt(const RecordingGraphic& picture, int x, int y);
+
+// How many frames were uploaded into the picture.
+int uploads(const RecordingGraphic& picture);
 
 // The bytes of a video written by make_test_video at build time.
 std::string fixture(const std::string& name);
@@ -44,7 +35,7 @@ std::string fixture(const std::string& name);
 // The test pattern's top half: grey 20 + 20 (k % 10) on the left, 20 + 20 (k / 10) on the right.
 int greyOfCount(int count);
 // The frame number a picture's pattern stands for.
-int frameInPicture(const RecordingPicture& picture);
+int frameInPicture(const RecordingGraphic& picture);
 
 class VideoTest : public testing::Test {
  protected:
@@ -69,7 +60,7 @@ class VideoTest : public testing::Test {
   // Waits a little for the decoding thread to have a frame ready, then updates once.
   static void update(KVideo& video);
 
-  static RecordingPicture* picture(const KVideo& video);
+  static RecordingGraphic* picture(const KVideo& video);
 
   testsupport::TempFolder mFolder;
 };

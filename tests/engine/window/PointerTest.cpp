@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/images/KImage.h"
 #include "engine/window/KBuiltInCursor.h"
 #include "engine/window/KInput.h"
@@ -11,6 +10,8 @@
 #include "platform/win32/User32.h"
 #include "platform/win32/WindowHooks.h"
 #include "tests/engine/window/WindowTestSupport.h"
+#include "tests/support/RecordingGraphic.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace windowtest {
 namespace {
@@ -173,16 +174,22 @@ TEST(BuiltInCursor, DecodesToAnArrowWithItsTipAtTheCorner) {
 TEST(BuiltInCursor, EachInitInputMakesAFreshPictureOfTheRendererKind) {
   TestWindow window;
   delete createKWindow(3, false);
-  auto& pictures = KList<KGraphicD3D9>::instance();
+  testsupport::RecordingRendererScope renderer;
+  using testsupport::RecordingGraphic;
   releaseInput();
-  const int before = pictures.getCount();
+  const std::size_t before = RecordingGraphic::live().size();
   initInput(&window);
-  EXPECT_EQ(pictures.getCount(), before + 1);
+  ASSERT_EQ(RecordingGraphic::live().size(), before + 1);
+  EXPECT_EQ(RecordingGraphic::live().back()->loadedBytes.size(),
+            static_cast<std::size_t>(kBuiltInCursorPngSize))
+      << "loaded from the built-in picture";
+  const int made = RecordingGraphic::made();
   initInput(&window);
-  EXPECT_EQ(pictures.getCount(), before + 1) << "the old picture is destroyed";
+  EXPECT_EQ(RecordingGraphic::made(), made + 1);
+  EXPECT_EQ(RecordingGraphic::live().size(), before + 1) << "the old picture is destroyed";
   EXPECT_EQ(getInputWindow(), &window);
   releaseInput();
-  EXPECT_EQ(pictures.getCount(), before);
+  EXPECT_EQ(RecordingGraphic::live().size(), before);
   EXPECT_EQ(getInputWindow(), nullptr);
 }
 

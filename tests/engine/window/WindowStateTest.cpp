@@ -1,17 +1,18 @@
 // The window operations with one body for every implementation, and the shared helpers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/window/KWindowHelpers.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/WindowHooks.h"
 #include "tests/engine/window/WindowTestSupport.h"
+#include "tests/support/RecordingGraphic.h"
 #include "tests/support/TempDataHome.h"
 
 namespace windowtest {
@@ -70,7 +71,7 @@ TEST(WindowState, DisplayFrequencyIsTheDesktopsUnlessFullScreen) {
 
 TEST(WindowState, CursorPicturesOutsideTheTableAreIgnored) {
   TestWindow window;
-  KGraphicD3D9 picture;
+  testsupport::RecordingGraphic picture;
   for (std::int32_t index : {-1, 13, 100, 0x7FFFFFFF}) {
     window.setCursorPicture(index, &picture);
     EXPECT_EQ(window.getCursorPicture(index), nullptr) << index;
@@ -196,44 +197,31 @@ TEST(VideoMemory, FixedFigureWithoutARendererThatTellsIt) {
   EXPECT_EQ(getVideoMemorySize(), platform::kFallbackVideoMemory);
 }
 
-// A picture that records how the side frames are drawn.
-class FramePicture : public KGraphicD3D9 {
+// A side-frame picture of 300 x 768.
+class FramePicture : public testsupport::RecordingGraphic {
  public:
-  float getWidth() override { return 300.0f; }
-  float getHeight() override { return 768.0f; }
-  void setBlitColor(float r, float g, float b, float a) override { color = {r, g, b, a}; }
-  void setAlphaMode(KAlphaMode mode) override { alphaMode = mode; }
-  void setTextureFiltering(bool smooth) override { filtering.push_back(smooth); }
-  void blitQuad(float sx1, float sy1, float sx2, float sy2, float sx3, float sy3, float sx4,
-                float sy4, float dx1, float dy1, float dx2, float dy2, float dx3, float dy3,
-                float dx4, float dy4) override {
-    source = {sx1, sy1, sx2, sy2, sx3, sy3, sx4, sy4};
-    destination = {dx1, dy1, dx2, dy2, dx3, dy3, dx4, dy4};
-  }
-  bool loadPictureFromMemory(const char* name, const unsigned char* bytes, std::int32_t count, bool,
-                             bool, std::int32_t, std::int32_t, const spliceRecord*) override {
-    loadedName = name;
-    loadedBytes.assign(reinterpret_cast<const char*>(bytes), count);
-    return true;
+  FramePicture() {
+    width = 300;
+    height = 768;
   }
 
-  std::vector<float> color;
-  KAlphaMode alphaMode = -1;
-  std::vector<bool> filtering;
-  std::vector<float> source;
-  std::vector<float> destination;
-  std::string loadedName;
-  std::string loadedBytes;
+  std::vector<bool> filtering() const {
+    std::vector<bool> result;
+    for (const auto& call : calls.named("setTextureFiltering")) result.push_back(call.flag(0));
+    return result;
+  }
 };
 
 TEST(SideFrames, DrawnWholeAndUnscaledAtTheirPosition) {
   FramePicture picture;
   drawSideFrames(&picture, -171.0f);
-  EXPECT_EQ(picture.color, (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(picture.color, (std::array<float, 4>{1, 1, 1, 1}));
   EXPECT_EQ(picture.alphaMode, 1);
-  EXPECT_EQ(picture.filtering, std::vector<bool>{false});
-  EXPECT_EQ(picture.source, (std::vector<float>{0, 0, 300, 0, 300, 768, 0, 768}));
-  EXPECT_EQ(picture.destination, (std::vector<float>{-171, 0, 129, 0, 129, 768, -171, 768}));
+  EXPECT_EQ(picture.filtering(), std::vector<bool>{false});
+  ASSERT_EQ(picture.calls.count("blitQuad"), 1);
+  EXPECT_EQ(picture.calls.last("blitQuad").numbers,
+            (std::vector<double>{0, 0, 300, 0, 300, 768, 0, 768,  // source
+                                 -171, 0, 129, 0, 129, 768, -171, 768}));
   drawSideFrames(nullptr, 0.0f);
 }
 
@@ -245,7 +233,7 @@ TEST(SideFrames, LoadedFromTheirFileWithSmoothFiltering) {
     EXPECT_EQ(loadFramePicture(&picture, path.c_str()), &picture);
     EXPECT_EQ(picture.loadedName, path) << "the name selects the reader";
     EXPECT_EQ(picture.loadedBytes, "picture bytes");
-    EXPECT_EQ(picture.filtering, std::vector<bool>{true});
+    EXPECT_EQ(picture.filtering(), std::vector<bool>{true});
   }
   FramePicture missing;
   EXPECT_EQ(loadFramePicture(&missing, (folder.path() + "/frame/none.png").c_str()), &missing);
