@@ -1,0 +1,12 @@
+// A 3 x 3 float matrix, row by row, for column vectors (x, y, 1): the translation sits in the
+// third column.
+#pragma once
+
+namespace Plumo {
+
+class Matrix3 {
+ public:
+  float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+};
+
+}  // namespace Plumo
