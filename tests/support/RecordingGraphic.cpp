@@ -136,6 +136,7 @@ bool RecordingGraphic::makeRenderTarget(std::int32_t w, std::int32_t h, bool tru
   if (succeed) {
     width = w;
     height = h;
+    renderTargetLost = false;
   }
   return succeed;
 }
@@ -148,7 +149,7 @@ void RecordingGraphic::endRenderToTarget() { calls.add(makeCall("endRenderToTarg
 
 bool RecordingGraphic::isRenderTargetLost() {
   calls.add(makeCall("isRenderTargetLost"));
-  return false;
+  return renderTargetLost;
 }
 
 bool RecordingGraphic::grabBackBuffer(KPixelFilter, std::int32_t spliceAllowed,

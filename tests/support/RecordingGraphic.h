@@ -47,6 +47,8 @@ class RecordingGraphic : public KGraphic {
   KTextureWrap wrap = -1;
   bool smooth = false;
   bool spliced = false;
+  // What isRenderTargetLost reports; makeRenderTarget clears it.
+  bool renderTargetLost = false;
 
   // One pixel of the latest makePictureFromPixels (0xAABBGGRR as the engine stores it).
   std::uint32_t pixel(std::int32_t x, std::int32_t y) const;

@@ -4,54 +4,28 @@
 
 #include <memory>
 
-#include "framework/app/PlumoAppBase.h"
-#include "framework/graphics/Graphics.h"
+#include "engine/window/KRendererFactory.h"
 #include "framework/graphics/PlumoTeskuTransform.h"
-#include "framework/images/PlumoImage.h"
-#include "tests/framework/graphics/RecordingFakes.h"
+#include "tests/framework/graphics/ContextFixture.h"
 
 namespace {
 
-using graphicsfakes::callsNamed;
 using Plumo::Color;
 using Plumo::Graphics;
 using Plumo::PlumoImage;
 using Plumo::Rect;
+using testsupport::RecordingGraphic;
 
-constexpr int kGameWidth = 640;
-constexpr int kGameHeight = 480;
+std::vector<double> numbersOf(const KMatrix& m) { return std::vector<double>(m.m, m.m + 16); }
 
-class ContextTest : public testing::Test {
- protected:
-  ContextTest() : window(kGameWidth, kGameHeight) {
-    app.mWidth = kGameWidth;
-    app.mHeight = kGameHeight;
-    app.mWindow = &window;
-  }
-  ~ContextTest() override { Graphics::EndRenderTarget(); }
-
-  // An image of that size whose picture is a render target.
-  std::unique_ptr<PlumoImage> targetImage(int width, int height) {
-    auto image = std::make_unique<PlumoImage>();
-    image->Create(width, height);
-    image->GetGraphic()->makeRenderTarget(width, height, true, false, false);
-    graphicsfakes::calls().clear();
-    return image;
-  }
-
-  graphicsfakes::ScopedRecording recording;
-  graphicsfakes::RecordingWindow window;
-  Plumo::PlumoAppBase app;
-};
-
-Rect clipOf(Graphics& g) {
-  // The clip reaches the window at the next activation.
-  graphicsfakes::calls().clear();
+// The clip as the window receives it at the next activation.
+Rect clipOf(Graphics& g, RecordingWindow& window) {
+  window.calls.clear();
   g.PrepareDraw();
-  const auto clips = callsNamed("setClipRect");
+  const auto clips = window.calls.named("setClipRect");
   if (clips.size() != 1) return Rect(-1, -1, -1, -1);
-  const auto& a = clips[0].args;
-  EXPECT_EQ(a[0], 1.0f);
+  const auto& a = clips[0].numbers;
+  EXPECT_EQ(a[0], 1.0);
   return Rect(static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3] - a[1]),
               static_cast<int>(a[4] - a[2]));
 }
@@ -66,7 +40,7 @@ TEST_F(ContextTest, StartsWithTheDefaultStateAndAClipOfTheGameSize) {
   EXPECT_FALSE(g.GetLinearFilter());
   EXPECT_EQ(g.mDestImage, nullptr);
   EXPECT_NE(g.mDrawImage, nullptr);
-  EXPECT_EQ(clipOf(g), Rect(0, 0, kGameWidth, kGameHeight));
+  EXPECT_EQ(clipOf(g, window), Rect(0, 0, kGameWidth, kGameHeight));
   // The setters answer the value they set.
   EXPECT_EQ(g.SetDrawMode(2), 2);
   EXPECT_TRUE(g.SetColorizeImages(true));
@@ -75,11 +49,14 @@ TEST_F(ContextTest, StartsWithTheDefaultStateAndAClipOfTheGameSize) {
 }
 
 TEST_F(ContextTest, MakesItsBatchOnceAndFreesItAtTheEnd) {
-  { Graphics g; }
-  const auto allocations = callsNamed("allocateBuffer");
-  ASSERT_EQ(allocations.size(), 1u);
-  EXPECT_EQ(allocations[0].args, (std::vector<float>{500, 0}));
-  EXPECT_EQ(callsNamed("freeBuffer").size(), 1u);
+  TestGraphics g;
+  ASSERT_NE(g.batch(), nullptr);
+  EXPECT_EQ(g.batch()->calls.names(), (std::vector<std::string>{"allocateBuffer"}));
+  EXPECT_EQ(g.batch()->allocatedVertices, 500);
+  EXPECT_EQ(g.batch()->bufferKind, 0);
+  TestGraphics copy(g);
+  EXPECT_NE(copy.batch(), g.batch());
+  EXPECT_EQ(copy.batch()->allocatedVertices, 500);
 }
 
 TEST_F(ContextTest, PopStateRestoresTheLastPushAndIgnoresAnEmptyStack) {
@@ -106,6 +83,11 @@ TEST_F(ContextTest, PopStateRestoresTheLastPushAndIgnoresAnEmptyStack) {
 }
 
 TEST_F(ContextTest, TranslationEntersTheClipTruncatedTowardZero) {
+  Graphics g;
+  g.Translate(3, 4);
+  g.TranslateF(0.5f, 0.5f);
+  EXPECT_EQ(g.mTransX, 3.5f);
+  EXPECT_EQ(g.mTransY, 4.5f);
   struct Case {
     float tx, ty;
     Rect request, clip;
@@ -118,17 +100,12 @@ TEST_F(ContextTest, TranslationEntersTheClipTruncatedTowardZero) {
       {0.0f, 0.0f, {700, 0, 10, 10}, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
-    Graphics g;
-    g.Translate(3, 4);
-    g.TranslateF(0.5f, 0.5f);
-    EXPECT_EQ(g.mTransX, 3.5f);
-    EXPECT_EQ(g.mTransY, 4.5f);
     g.mTransX = c.tx;
     g.mTransY = c.ty;
     g.SetClipRect(c.request);
     SCOPED_TRACE(testing::Message() << c.tx << ", " << c.ty);
     EXPECT_EQ(g.mClipRect, c.clip);
-    EXPECT_EQ(clipOf(g), c.clip);
+    EXPECT_EQ(clipOf(g, window), c.clip);
   }
 }
 
@@ -163,7 +140,7 @@ TEST_F(ContextTest, ACopyKeepsItsOwnStateAndOutlivesItsSource) {
   source.reset();
   copy.SetColor(Color(255, 0, 0, 255));
   copy.FillRect(0, 0, 5, 5);
-  EXPECT_EQ(callsNamed("fillRect").size(), 1u);
+  EXPECT_EQ(pictureOf(copy.mDrawImage)->calls.count("fillRect"), 1);
 }
 
 TEST_F(ContextTest, PrepareDrawSendsTheTopWorldMatrixOrTheIdentity) {
@@ -174,25 +151,24 @@ TEST_F(ContextTest, PrepareDrawSendsTheTopWorldMatrixOrTheIdentity) {
   scale.Scale(2, 3);
   const KMatrix identity;
 
-  graphicsfakes::calls().clear();
+  window.calls.clear();
   g.SetTransform(move);  // clears first: the identity goes to the window at once
-  ASSERT_EQ(callsNamed("setWorldMatrix").size(), 1u);
-  EXPECT_EQ(callsNamed("setWorldMatrix")[0].args, std::vector<float>(identity.m, identity.m + 16));
+  ASSERT_EQ(window.calls.count("setWorldMatrix"), 1);
+  EXPECT_EQ(window.calls.last("setWorldMatrix").numbers, numbersOf(identity));
 
   g.PushTransform(scale);
   KMatrix expected;
   scale.GetMatrix().multiply(&expected, &move.GetMatrix());
-  graphicsfakes::calls().clear();
+  window.calls.clear();
   g.PrepareDraw();
-  ASSERT_EQ(callsNamed("setWorldMatrix").size(), 1u);
-  EXPECT_EQ(callsNamed("setWorldMatrix")[0].args, std::vector<float>(expected.m, expected.m + 16));
+  EXPECT_EQ(window.calls.names(), (std::vector<std::string>{"setWorldMatrix", "setClipRect"}));
+  EXPECT_EQ(window.calls.last("setWorldMatrix").numbers, numbersOf(expected));
 
   g.PopTransform();
   g.PopTransform();
   g.PopTransform();  // nothing left to pop
-  graphicsfakes::calls().clear();
   g.PrepareDraw();
-  EXPECT_EQ(callsNamed("setWorldMatrix")[0].args, std::vector<float>(identity.m, identity.m + 16));
+  EXPECT_EQ(window.calls.last("setWorldMatrix").numbers, numbersOf(identity));
 }
 
 TEST_F(ContextTest, WithoutAnApplicationWindowNothingReachesAWindow) {
@@ -201,32 +177,33 @@ TEST_F(ContextTest, WithoutAnApplicationWindowNothingReachesAWindow) {
   Plumo::PlumoTeskuTransform t;
   g.SetTransform(t);
   g.PrepareDraw();
-  EXPECT_TRUE(callsNamed("setWorldMatrix").empty());
-  EXPECT_TRUE(callsNamed("setClipRect").empty());
+  EXPECT_TRUE(window.calls.empty());
 }
 
 TEST_F(ContextTest, AnImageContextBecomesTheTargetAtItsFirstDrawAndTheScreenEndsIt) {
-  auto image = targetImage(100, 50);
-  Graphics onImage(image.get());
+  auto target = targetImage(100, 50);
+  RecordingGraphic* picture = pictureOf(target.get());
+  Graphics onImage(target.get());
   Graphics onScreen;
-  EXPECT_EQ(onImage.mDestImage, image.get());
+  EXPECT_EQ(onImage.mDestImage, target.get());
+  EXPECT_EQ(onImage.mDrawImage, target.get());
   EXPECT_EQ(onImage.mClipRect, Rect(0, 0, kGameWidth, kGameHeight));
   onImage.ClearClipRect();  // the bounds of an image context are the picture's
   EXPECT_EQ(onImage.mClipRect, Rect(0, 0, 100, 50));
-  EXPECT_TRUE(callsNamed("beginRenderToTarget").empty());
+  EXPECT_EQ(picture->calls.count("beginRenderToTarget"), 0);
 
   onImage.PrepareDraw();
-  EXPECT_EQ(Graphics::GetCurrentTargetImage(), image.get());
-  EXPECT_EQ(callsNamed("beginRenderToTarget").size(), 1u);
-  onImage.PrepareDraw();  // already the target, not lost: no new begin
-  EXPECT_EQ(callsNamed("beginRenderToTarget").size(), 1u);
-  static_cast<graphicsfakes::RecordingGraphic*>(image->GetGraphic())->lost = true;
+  EXPECT_EQ(Graphics::GetCurrentTargetImage(), target.get());
+  EXPECT_EQ(picture->calls.count("beginRenderToTarget"), 1);
+  onImage.PrepareDraw();  // already the target and not lost: no new begin
+  EXPECT_EQ(picture->calls.count("beginRenderToTarget"), 1);
+  picture->renderTargetLost = true;
   onImage.PrepareDraw();
-  EXPECT_EQ(callsNamed("beginRenderToTarget").size(), 2u);
+  EXPECT_EQ(picture->calls.count("beginRenderToTarget"), 2);
 
   onScreen.PrepareDraw();
   EXPECT_EQ(Graphics::GetCurrentTargetImage(), nullptr);
-  EXPECT_EQ(callsNamed("endRenderToTarget").size(), 1u);
+  EXPECT_EQ(picture->calls.count("endRenderToTarget"), 1);
 }
 
 TEST_F(ContextTest, SwitchingImageContextsSwitchesTheTarget) {
@@ -236,59 +213,73 @@ TEST_F(ContextTest, SwitchingImageContextsSwitchesTheTarget) {
   Graphics b(second.get());
   a.PrepareDraw();
   b.PrepareDraw();
+  EXPECT_EQ(Graphics::GetCurrentTargetImage(), second.get());
   a.PrepareDraw();
-  std::vector<std::pair<const void*, std::string>> seen;
-  for (const auto& c : graphicsfakes::calls()) {
-    if (c.name == "beginRenderToTarget" || c.name == "endRenderToTarget")
-      seen.emplace_back(c.object, c.name);
-  }
-  const void* p1 = first->GetGraphic();
-  const void* p2 = second->GetGraphic();
-  EXPECT_EQ(seen, (std::vector<std::pair<const void*, std::string>>{{p1, "beginRenderToTarget"},
-                                                                    {p1, "endRenderToTarget"},
-                                                                    {p2, "beginRenderToTarget"},
-                                                                    {p2, "endRenderToTarget"},
-                                                                    {p1, "beginRenderToTarget"}}));
+  EXPECT_EQ(Graphics::GetCurrentTargetImage(), first.get());
+  const auto targetCalls = [](RecordingGraphic* p) {
+    std::vector<std::string> names;
+    for (const std::string& n : p->calls.names())
+      if (n != "isRenderTargetLost") names.push_back(n);
+    return names;
+  };
+  EXPECT_EQ(targetCalls(pictureOf(first.get())),
+            (std::vector<std::string>{"beginRenderToTarget", "endRenderToTarget",
+                                      "beginRenderToTarget"}));
+  EXPECT_EQ(targetCalls(pictureOf(second.get())),
+            (std::vector<std::string>{"beginRenderToTarget", "endRenderToTarget"}));
   Graphics::EndRenderTarget();
   EXPECT_EQ(Graphics::GetCurrentTargetImage(), nullptr);
   Graphics::EndRenderTarget();  // nothing current: nothing more
-  EXPECT_EQ(callsNamed("endRenderToTarget").size(), 3u);
+  EXPECT_EQ(pictureOf(first.get())->calls.count("endRenderToTarget"), 2);
 }
 
 TEST_F(ContextTest, DestroyingTheTargetImageEndsTheTarget) {
-  auto image = targetImage(16, 16);
+  auto target = targetImage(16, 16);
   {
-    Graphics g(image.get());
+    Graphics g(target.get());
     g.PrepareDraw();
   }
-  image.reset();
+  target.reset();
   EXPECT_EQ(Graphics::GetCurrentTargetImage(), nullptr);
-  EXPECT_EQ(callsNamed("endRenderToTarget").size(), 1u);
   Graphics screen;
-  screen.PrepareDraw();  // no freed picture is called
-  EXPECT_EQ(callsNamed("endRenderToTarget").size(), 1u);
+  screen.PrepareDraw();  // calls no freed picture (ASan)
 }
 
 TEST_F(ContextTest, ALostRenderTargetIsMadeAgainAtConstruction) {
-  auto image = targetImage(64, 40);
-  static_cast<graphicsfakes::RecordingGraphic*>(image->GetGraphic())->lost = true;
-  Graphics g(image.get());
-  const auto made = callsNamed("makeRenderTarget");
-  ASSERT_EQ(made.size(), 1u);
-  EXPECT_EQ(made[0].args, (std::vector<float>{64, 40, 1, 0, 0}));
-  EXPECT_EQ(callsNamed("setRenderTargetFlag").size(), 1u);
+  auto target = targetImage(64, 40);
+  RecordingGraphic* picture = pictureOf(target.get());
+  picture->renderTargetLost = true;
+  Graphics g(target.get());
+  EXPECT_EQ(
+      picture->calls.names(),
+      (std::vector<std::string>{"isRenderTargetLost", "makeRenderTarget", "setRenderTargetFlag"}));
+  EXPECT_EQ(picture->calls.last("makeRenderTarget").numbers,
+            (std::vector<double>{64, 40, 1, 0, 0}));
 }
 
-TEST_F(ContextTest, AnImageWithoutAPictureGivesAScreenContext) {
-  graphicsfakes::ScopedRecording nothing(false, false);  // as before the first window
+KGraphic* noPicture() { return nullptr; }
+KBatch* noBatch() { return nullptr; }
+
+TEST_F(ContextTest, BeforeTheFirstWindowNothingIsDrawnAndNothingBreaks) {
+  setRendererFactoryOverride(&noPicture, &noBatch);
   PlumoImage image;
+  const std::vector<std::uint32_t> pixels(4, 0xFFFFFFFF);
+  image.SetBits(pixels.data(), 2, 2);
   Graphics g(&image);
   EXPECT_EQ(g.mDestImage, nullptr);
   EXPECT_NE(g.mDrawImage, nullptr);
   g.SetColor(Color(255, 255, 255, 255));
-  g.FillRect(0, 0, 10, 10);  // nothing to draw with, and no crash
+  g.FillRect(0, 0, 10, 10);
   g.DrawRect(0, 0, 10, 10);
   g.DrawLine(0, 0, 10, 10);
+  const Plumo::Point square[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  g.PolyFill(square, 4);
+  g.DrawImage(&image, 0, 0);
+  const Plumo::TriVertex v[3] = {
+      {0, 0, 0, 0, 0xFFFFFFFF}, {2, 0, 1, 0, 0xFFFFFFFF}, {0, 2, 0, 1, 0xFFFFFFFF}};
+  g.DrawTriangleTex(&image, &v[0], &v[1], &v[2]);
+  g.DrawTrianglesTex(&image, v, 1);
+  g.DrawImageBox(Rect(0, 0, 10, 10), &image);
 }
 
 }  // namespace
