@@ -18,6 +18,17 @@ void GLStateCache::forgetBoundTexture() {
   mDivisorV = 1.0f;
 }
 
+void GLStateCache::reset() {
+  forgetBoundTexture();
+  mBlendSource = -1;
+  mBlendDestination = -1;
+  mColorNotWhite = false;
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_COLOR_ARRAY);
+  bindImmediateArrays();
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
 void GLStateCache::setBlendFactors(GLint source, GLint destination) {
   if (source == mBlendSource && destination == mBlendDestination) return;
   glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
@@ -70,24 +81,9 @@ void initDrawState(GLWindowLink* window) {
   KWindow* w = window ? window->glWindow() : nullptr;
   cache.mFlipHeight = w ? static_cast<float>(w->getGameHeight()) : 0.0f;
   cache.clearRenderTargets();
-  cache.mBoundTexture = -1;
-  cache.mBoundTarget = -1;
-  cache.mBlendSource = -1;
-  cache.mBlendDestination = -1;
-  cache.mDivisorU = 1.0f;
-  cache.mDivisorV = 1.0f;
-  cache.mColorNotWhite = false;
-  cache.mArrayOwner = nullptr;
-
+  cache.reset();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
   glShadeModel(GL_SMOOTH);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  cache.bindImmediateArrays();
   cache.setBlendFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }

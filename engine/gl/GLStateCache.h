@@ -24,6 +24,9 @@ class GLStateCache {
 
   // Forgets the bound texture: both targets and the texture-coordinate array off, divisors 1.
   void forgetBoundTexture();
+  // Forgets everything sent: no texture, no blend function, white, the immediate arrays with
+  // only the vertex array on. Used whenever the drawing surface or context changes.
+  void reset();
   // Sends the blend function when it differs from the one sent last.
   void setBlendFactors(GLint source, GLint destination);
   // Points the vertex and texture-coordinate arrays back at the immediate arrays when a batch

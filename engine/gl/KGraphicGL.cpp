@@ -371,14 +371,7 @@ void KGraphicGL::uploadPicture(const std::uint32_t* pixels, const std::uint32_t*
   else
     uploadSingle(pixels, mask, width, height);
 
-  GLStateCache& cache = GLStateCache::instance();
-  cache.mBoundTexture = -1;
-  cache.mBoundTarget = -1;
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  cache.mDivisorU = 1.0f;
-  cache.mDivisorV = 1.0f;
+  GLStateCache::instance().forgetBoundTexture();
 }
 
 void KGraphicGL::uploadSingle(const std::uint32_t* pixels, const std::uint32_t* mask,

@@ -71,21 +71,8 @@ GLint magnificationFilter(GLint filter) {
 // The cache after the drawing surface changed: nothing bound, white, immediate arrays.
 void resetDrawState(float flipHeight) {
   GLStateCache& cache = GLStateCache::instance();
-  cache.mBoundTexture = -1;
-  cache.mBoundTarget = -1;
   cache.mFlipHeight = flipHeight;
-  cache.mDivisorU = 1.0f;
-  cache.mDivisorV = 1.0f;
-  cache.mBlendSource = -1;
-  cache.mBlendDestination = -1;
-  cache.mColorNotWhite = false;
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  glEnableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glDisableClientState(GL_COLOR_ARRAY);
-  cache.bindImmediateArrays();
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  cache.reset();
 }
 
 }  // namespace
@@ -299,18 +286,8 @@ void KGraphicGL::checkRenderTargetsClosed() {
     // A target that cannot end itself must not keep the loop going.
     if (cache.topRenderTarget() == open) cache.popRenderTarget();
   }
-  cache.mBoundTexture = -1;
-  cache.mBoundTarget = -1;
-  cache.mBlendSource = -1;
-  cache.mBlendDestination = -1;
-  cache.mDivisorU = 1.0f;
-  cache.mDivisorV = 1.0f;
-  cache.mColorNotWhite = false;
   cache.clearRenderTargets();
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_TEXTURE_RECTANGLE_ARB);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  cache.reset();
 }
 
 bool KGraphicGL::grabBackBuffer(KPixelFilter filter, std::int32_t spliceAllowed,
