@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/gl/GLWindowLink.h"
+#include "engine/graphics/KGraphic.h"
 #include "engine/window/KWindow.h"
 #include "platform/wgl/Wgl.h"
 #include "platform/win32/Window.h"
@@ -42,25 +44,64 @@ class KWindowGL : public KWindow, public GLWindowLink {
   void setPixelShader(KPixelShader* shader) override;
   void setPixelShaderConstant(std::int32_t first, std::int32_t second) override;
 
-  void cleanUp();
-  // Fits the mode into the desktop keeping the game's shape when aspect correction is on; sets
-  // the scale, the picture's size and offsets, and the mode to ask for.
-  void computeAspectCorrection(std::int32_t desktopWidth, std::int32_t desktopHeight,
-                               std::int32_t& modeWidth, std::int32_t& modeHeight);
-
   // What the picture code needs of the window.
   Capabilities glCapabilities() override;
   KWindow* glWindow() override { return this; }
   PicturePlace glPicturePlace() override;
   void glSetSurface(std::int32_t width, std::int32_t height, bool toTarget) override;
 
-  static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+ protected:
+  // Fits the mode into the desktop keeping the game's shape when aspect correction is on; sets
+  // the scale, the picture's size and offsets, and the mode to ask for.
+  void computeAspectCorrection(std::int32_t desktopWidth, std::int32_t desktopHeight,
+                               std::int32_t& modeWidth, std::int32_t& modeHeight);
 
-  // State the picture code reads and writes (render targets, the current surface).
+ private:
+  static constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  // The engine changed the display mode itself; the WM_DISPLAYCHANGE that follows is its own.
+  static inline bool sDisplayChangeByEngine = false;
+
+  static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Asks for a full-screen display mode; the layer shows it borderless on the desktop.
+  static bool requestFullScreenMode(std::int32_t width, std::int32_t height, std::int32_t depth);
+
+  // The hidden acceleration probe: made, probed, destroyed.
+  void markAsProbe() { mTestWindow = true; }
+  void cleanUp();
+  bool fail(const char* text);
+  void probeCapabilities();
+  void copyTitle(const char* title);
+  // Once the context is current or the screen mode changed: the game is the surface again, the
+  // draw state and input start afresh, and this is the engine's window.
+  void startDrawing();
+  void applySwapInterval();
+  void confineCursor(bool rememberScale);
+  void drawBlackRect(float x1, float y1, float x2, float y2, float alpha);
+  void gameViewport();
+  void restoreGameView();
+  void releasePictures();
+
+  bool mWantsDepthBuffer;
+  bool mTestWindow = false;
+  HWND mWindow = nullptr;
+  HDC mDeviceContext = nullptr;
+  HGLRC mRenderingContext = nullptr;
+  HACCEL mAccelerators = nullptr;
+  // The surface drawn to: the game, or a render target's texture.
   std::int32_t mSurfaceWidth = 0;
   std::int32_t mSurfaceHeight = 0;
   bool mRenderingToTarget = false;
   bool mLetterboxed = false;
+  bool mWideScreen = false;
+  float mScale = 1.0f;
+  bool mInactive = false;
+  bool mFocusLossGrace = false;
+  std::int32_t mGraceCounter = 0;
+  bool mClipActive = false;
+  bool mAccelerationTested = false;
+  bool mAccelerated = false;
+  bool mWindowScaleWanted = false;
+  // Capabilities found by the probe.
   std::int32_t mClampMode = 0;
   bool mNonPow2Textures = false;
   bool mSwapControl = false;
@@ -68,43 +109,9 @@ class KWindowGL : public KWindow, public GLWindowLink {
   bool mRenderTargets = false;
   bool mVertexBuffers = false;
   bool mPixelShaders = false;
-  HDC mDeviceContext = nullptr;
-  HGLRC mRenderingContext = nullptr;
-  std::int32_t getOffsetX() const { return mOffsetX; }
-  std::int32_t getOffsetY() const { return mOffsetY; }
-  const float* getClearColor() const { return mClearColor; }
-  void setClearColorDirect(const float* color);
-
-  // The hidden acceleration probe: made, probed, destroyed.
-  void markAsProbe() { mTestWindow = true; }
-
- private:
-  void confineCursor(bool rememberScale);
-  void drawBlackRect(float x1, float y1, float x2, float y2, float alpha);
-  void gameViewport();
-  void restoreGameView();
-  void releasePictures();
-  void probeCapabilities();
-  bool fail(const char* text);
-
-  bool mWantsDepthBuffer;
-  bool mTestWindow = false;
-  HWND mWindow = nullptr;
-  HACCEL mAccelerators = nullptr;
-  bool mWideScreen = false;
-  float mScale = 1.0f;
-  bool mInactive = false;
-  bool mFocusLossGrace = false;
-  std::int32_t mGraceCounter = 0;
-  bool mClosing = false;
-  bool mClipActive = false;
-  bool mAccelerationTested = false;
-  bool mAccelerated = false;
-  bool mWindowScaleWanted = false;
   KPixelShader* mPixelShader = nullptr;
-  KGraphic* mLeftFrame = nullptr;
-  KGraphic* mRightFrame = nullptr;
-  bool mFramesLoaded = false;
+  std::unique_ptr<KGraphic> mLeftFrame;
+  std::unique_ptr<KGraphic> mRightFrame;
   float mProjectionFirst[16];
   float mProjectionSecond[16];
   wchar_t mClassName[MAX_PATH] = {};

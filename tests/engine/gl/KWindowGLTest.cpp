@@ -32,6 +32,7 @@ class GeometryWindow : public KWindowGL {
     mFullScreen = true;
     mAspectCorrection = true;
   }
+  using KWindowGL::computeAspectCorrection;
   float offsetX() const { return static_cast<float>(mOffsetX); }
   float offsetY() const { return static_cast<float>(mOffsetY); }
 };
@@ -53,7 +54,7 @@ TEST(AspectCorrection, FitsTheGameIntoTheDesktopKeepingItsShape) {
     int modeH = c.gameH;
     window.computeAspectCorrection(c.desktopW, c.desktopH, modeW, modeH);
     SCOPED_TRACE(testing::Message() << c.desktopW << "x" << c.desktopH);
-    EXPECT_EQ(window.mLetterboxed, c.letterboxed);
+    EXPECT_EQ(window.glPicturePlace().letterboxed, c.letterboxed);
     EXPECT_EQ(window.isWideScreen(), c.wide);
     EXPECT_EQ(window.getWindowWidth(), c.windowW);
     EXPECT_EQ(window.getWindowHeight(), c.windowH);

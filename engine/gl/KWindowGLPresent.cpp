@@ -1,0 +1,348 @@
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/GLWorldView.h"
+#include "engine/gl/KGraphicGL.h"
+#include "engine/gl/KWindowGL.h"
+#include "engine/images/KImage.h"
+#include "engine/window/KInput.h"
+#include "engine/window/KLight.h"
+#include "engine/window/KWindowHelpers.h"
+#include "platform/crt/Crt.h"
+#include "platform/win32/MessageQueue.h"
+
+namespace {
+
+constexpr int kGraceFrames = 100;
+
+// KMatrix holds 16 floats row by row for row vectors: OpenGL's column-major order as it stands.
+const float* elementsOf(const KMatrix* matrix) { return reinterpret_cast<const float*>(matrix); }
+
+}  // namespace
+
+// Present ----------------------------------------------------------------------------------------
+
+void KWindowGL::drawBlackRect(float x1, float y1, float x2, float y2, float alpha) {
+  KGraphicGL::fillRectBlended(x1, y1, x2, y2, 0, 0, 0, alpha);
+}
+
+void KWindowGL::restoreGameView() {
+  gameViewport();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight);
+  setWorldView(0, 0, 0, 1, false);
+  GLStateCache::instance().mFlipHeight = static_cast<float>(mGameHeight);
+}
+
+void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
+  if (!mWindow) return;
+  GLStateCache::instance().mFlipHeight = static_cast<float>(mGameHeight);
+  // 1. Cursor confinement in full screen.
+  if (mFullScreen && !mInactive) {
+    float scale = 1.0f;
+    std::int32_t offsetX = 0;
+    std::int32_t offsetY = 0;
+    RECT area{0, 0, mGameWidth - 1, mGameHeight - 1};
+    if (mLetterboxed && (!KMiscTools::cursorHidden || mWindowHeight < mGameHeight)) {
+      area = {mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1, mOffsetY + mWindowHeight - 1};
+      scale = static_cast<float>(mGameHeight) / static_cast<float>(mWindowHeight);
+      offsetX = mOffsetX;
+      offsetY = mOffsetY;
+    }
+    const std::int32_t pointerX = getMouseWindowX();
+    const std::int32_t pointerY = getMouseWindowY();
+    const bool changed = setWindowScale(scale, offsetX, offsetY);
+    ClipCursor(&area);
+    if (changed) setMouseGamePosition(pointerX, pointerY);
+  }
+  // 2-4.
+  if (mClipActive) setClipRect(false, 0, 0, 0, 0);
+  if (mDrawBuiltInCursor && !mPointerOutside && isForegroundWindow()) drawBuiltInCursor();
+  setWorldView(0, 0, 0, 1, false);
+
+  // 5. Bars and side frames.
+  if (mLetterboxed) {
+    const float stretch = (static_cast<float>(mDisplayWidth) / mGameWidth) /
+                          (static_cast<float>(mDisplayHeight) / mGameHeight);
+    const float gw = static_cast<float>(mGameWidth);
+    const float gh = static_cast<float>(mGameHeight);
+    drawBlackRect(gw - 0.5f, -1, gw + 2, gh + 1, 1);
+    drawBlackRect(-1, gh - 0.5f, gw + 1, gh + 2, 1);
+    if (mOffsetX > 0 || mOffsetY > 0) {
+      glViewport(0, 0, mDisplayWidth, mDisplayHeight);
+      glDisable(GL_SCISSOR_TEST);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glOrtho(0, gw * stretch, 0, gh, -1, 1);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      GLStateCache::instance().mFlipHeight = gh;
+      if (mOffsetX == 0) {
+        const float oy = static_cast<float>(mOffsetY);
+        drawBlackRect(-1, -1, static_cast<float>(mWindowWidth) + 1, oy, 1);
+        drawBlackRect(-1, oy + mWindowHeight, static_cast<float>(mWindowWidth) + 1,
+                      mWindowHeight + 1 + 2 * oy, 1);
+      } else if (mLeftFrame && mRightFrame) {
+        const float half = (stretch - 1.0f) * gw * 0.5f;
+        drawSideFrames(mLeftFrame.get(), static_cast<float>(static_cast<std::int32_t>(half - 300)));
+        drawSideFrames(mRightFrame.get(),
+                       static_cast<float>(static_cast<std::int32_t>(gw + half - 16)));
+      }
+      restoreGameView();
+    }
+  }
+  // 6. Brightness.
+  if (mBrightness < 1.0f)
+    drawBlackRect(-1, -1, static_cast<float>(mGameWidth) + 1, static_cast<float>(mGameHeight) + 1,
+                  1.0f - mBrightness);
+  // 7. The cursor picture.
+  if (mCursorIndex != K_CURSOR_NONE && mHideCursorOnActivate && isMouseInWindow()) {
+    KGraphic* picture = getCursorPicture(mCursorIndex);
+    if (picture) {
+      glViewport(0, 0, mDisplayWidth, mDisplayHeight);
+      glDisable(GL_SCISSOR_TEST);
+      glMatrixMode(GL_MODELVIEW);
+      glLoadIdentity();
+      GLStateCache::instance().mFlipHeight = static_cast<float>(mGameHeight);
+      const float w = picture->getWidth();
+      const float h = picture->getHeight();
+      const auto x = static_cast<std::int16_t>(getMouseGameX() - 1 - w / 2);
+      const auto y = static_cast<std::int16_t>(getMouseGameY() - 1 - h / 2);
+      picture->blitAlphaRect(0, 0, w, h, x, y, false, false);
+      restoreGameView();
+    }
+  }
+  // 8, 9.
+  SwapBuffers(mDeviceContext);
+  KGraphicGL::checkRenderTargetsClosed();
+  processEvents();
+  // 10. Focus loss: a grace of presents, then the game waits in the background.
+  if (waitWhenInactive) {
+    if (mFocusLossGrace) {
+      ++mGraceCounter;
+      if (mFocusLossHandled) mGraceCounter = kGraceFrames + 1;
+      KMiscTools::cursorHidden = false;
+      while (ShowCursor(TRUE) < 0) {
+      }
+      if (mGraceCounter > kGraceFrames) mFocusLossGrace = false;
+    } else {
+      // Closing the game from the desktop also ends the wait.
+      MSG msg;
+      while (mWindow && IsWindow(mWindow) && !isForegroundWindow() && !mQuitRequested) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+          mQuitRequested = true;
+          break;
+        }
+        if (!TranslateAcceleratorW(mWindow, mAccelerators, &msg)) {
+          TranslateMessage(&msg);
+          DispatchMessageW(&msg);
+        }
+        resetFrameTiming();
+      }
+    }
+  }
+  // 11, 12.
+  if (mTouchMode && mEventCallback) {
+    const auto now = static_cast<std::int32_t>(KMiscTools::getMilliseconds());
+    flushMouseEvents(mLastFrameTime == -1 ? 0 : now - mLastFrameTime, mEventCallback);
+  }
+  keepFrameTiming();
+  // 13.
+  if (mReturnToFullScreen) {
+    toggleFullScreen(true);
+    mReturnToFullScreen = false;
+  }
+}
+
+// 2-D view, clipping, 3-D and shaders -----------------------------------------------------------
+
+void KWindowGL::setWorldView(float x, float y, float angle, float scale, bool clear) {
+  if (mClipActive) setClipRect(false, 0, 0, 0, 0);
+  applyWorldView({mSurfaceWidth, mSurfaceHeight, mGameWidth, mGameHeight, mRenderingToTarget}, x, y,
+                 angle, scale, clear, mClearColor);
+}
+
+void KWindowGL::setWorldMatrix(const KMatrix* matrix) {
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  if (mRenderingToTarget) glTranslatef(0, static_cast<float>(mSurfaceHeight), 0);
+  const float flipHeight = GLStateCache::instance().mFlipHeight;
+  glTranslatef(0, flipHeight, 0);
+  if (matrix) glMultMatrixf(elementsOf(matrix));
+  glTranslatef(0, -flipHeight, 0);
+}
+
+void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2) {
+  if (enable) {
+    const float sw = static_cast<float>(mSurfaceWidth);
+    const float sh = static_cast<float>(mSurfaceHeight);
+    const auto cx1 = static_cast<std::int32_t>(std::clamp(x1, 0.0f, sw));
+    const auto cx2 = static_cast<std::int32_t>(std::clamp(x2, 0.0f, sw));
+    const auto cy1 = static_cast<std::int32_t>(std::clamp(y1, 0.0f, sh));
+    const auto cy2 = static_cast<std::int32_t>(std::clamp(y2, 0.0f, sh));
+    if (!mRenderingToTarget && mGameWidth > 0 && mGameHeight > 0) {
+      const std::int32_t sx1 = mWindowWidth * cx1 / mGameWidth + mOffsetX;
+      const std::int32_t sx2 = mWindowWidth * cx2 / mGameWidth + mOffsetX;
+      const std::int32_t lower = mOffsetY + mWindowHeight - mWindowHeight * cy2 / mGameHeight;
+      const std::int32_t upper = mOffsetY + mWindowHeight - mWindowHeight * cy1 / mGameHeight;
+      glScissor(sx1, lower, sx2 - sx1, upper - lower);
+    } else {
+      glScissor(cx1, cy1, cx2 - cx1, cy2 - cy1);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    mClipActive = true;
+  } else if (mClipActive) {
+    if (mLetterboxed)
+      glScissor(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight);
+    else
+      glDisable(GL_SCISSOR_TEST);
+    mClipActive = false;
+  }
+}
+
+void KWindowGL::begin3D(bool depthWrite, std::int32_t cullMode, bool clearDepth) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+  if (cullMode == 0) {
+    glDisable(GL_CULL_FACE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(cullMode == 1 ? GL_CW : GL_CCW);
+  }
+  glClearDepth(1.0);
+  if (clearDepth) glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+}
+
+void KWindowGL::setMatrix(const KMatrix* matrix, std::int32_t which) {
+  if (!matrix) return;
+  const float* m = elementsOf(matrix);
+  if (which == 0 || which == 1) {
+    std::copy(m, m + 16, which == 0 ? mProjectionFirst : mProjectionSecond);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixf(mProjectionFirst);
+    glMultMatrixf(mProjectionSecond);
+  } else if (which == 2) {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(m);
+  }
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void KWindowGL::setAmbientLight(float red, float green, float blue, float alpha) {
+  const GLfloat ambient[4] = {red, green, blue, alpha};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+}
+
+void KWindowGL::setLight(std::int32_t number, const KLight* light) {
+  const GLenum id = GL_LIGHT0 + static_cast<GLenum>(number);
+  if (!light) {
+    glDisable(id);
+    return;
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  const GLfloat none[4] = {0, 0, 0, 0};
+  const GLfloat white[4] = {1, 1, 1, 1};
+  const GLfloat diffuse[4] = {light->red, light->green, light->blue, light->alpha};
+  GLfloat where[4];
+  if (light->type == K_LIGHT_DIRECTIONAL) {
+    where[0] = light->directionX;
+    where[1] = light->directionY;
+    where[2] = light->directionZ;
+    where[3] = 0;
+  } else {
+    where[0] = light->x;
+    where[1] = light->y;
+    where[2] = light->z;
+    where[3] = 1;
+  }
+  glLightfv(id, GL_AMBIENT, none);
+  glLightfv(id, GL_DIFFUSE, diffuse);
+  glLightfv(id, GL_SPECULAR, white);
+  glLightfv(id, GL_POSITION, where);
+  glLightf(id, GL_CONSTANT_ATTENUATION, light->constantAttenuation);
+  glLightf(id, GL_LINEAR_ATTENUATION, light->linearAttenuation);
+  glLightf(id, GL_QUADRATIC_ATTENUATION, light->quadraticAttenuation);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+  glEnable(id);
+  glEnable(GL_LIGHTING);
+  glPopMatrix();
+}
+
+void KWindowGL::setMaterial(float red, float green, float blue, float alpha) {
+  const GLfloat diffuse[4] = {red, green, blue, alpha};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+}
+
+void KWindowGL::end3D() {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  setAmbientLight(0, 0, 0, 0);
+}
+
+void KWindowGL::setPixelShader(KPixelShader* shader) {
+  // No pixel shader is made in this program; without one, fragment programs go off.
+  mPixelShader = shader;
+  if (!shader && mPixelShaders) glDisable(GL_FRAGMENT_PROGRAM_ARB);
+}
+
+void KWindowGL::setPixelShaderConstant(std::int32_t, std::int32_t) {}
+
+bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
+                               std::int32_t height) {
+  if (!fileName || mWindowWidth <= 0 || mWindowHeight <= 0) return false;
+  if (width == 0) width = mGameWidth;
+  if (height == 0) height = mGameHeight;
+  const std::size_t count = static_cast<std::size_t>(mWindowWidth) * mWindowHeight;
+  std::string rgb(count * 3, '\0');
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight, GL_RGB, GL_UNSIGNED_BYTE,
+               rgb.data());
+  auto* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
+  if (!pixels) return false;
+  auto* bytes = reinterpret_cast<unsigned char*>(pixels);
+  for (std::int32_t y = 0; y < mWindowHeight; ++y) {
+    const char* row =
+        rgb.data() + static_cast<std::size_t>(mWindowHeight - 1 - y) * mWindowWidth * 3;
+    unsigned char* out = bytes + static_cast<std::size_t>(y) * mWindowWidth * 4;
+    for (std::int32_t x = 0; x < mWindowWidth; ++x) {
+      out[x * 4 + 0] = static_cast<unsigned char>(row[x * 3 + 0]);
+      out[x * 4 + 1] = static_cast<unsigned char>(row[x * 3 + 1]);
+      out[x * 4 + 2] = static_cast<unsigned char>(row[x * 3 + 2]);
+      out[x * 4 + 3] = 255;
+    }
+  }
+  KImage image;
+  image.setPixels(mWindowWidth, mWindowHeight, false, pixels);
+  if (width != mWindowWidth || height != mWindowHeight) image.resample(width, height);
+  unsigned char* encoded = nullptr;
+  std::uint32_t size = 0;
+  if (!image.encode(imageKind, &encoded, &size) || !encoded || size == 0) {
+    std::free(encoded);
+    engineLog("OpenGL: failed to encode image in format %d for saveBackBuffer", imageKind);
+    return false;
+  }
+  // A file that cannot be written is a failure too.
+  FILE* file = _fsopen(fileName, "wb", 0);
+  bool written = false;
+  if (file) {
+    written = std::fwrite(encoded, 1, size, file) == size;
+    written = std::fclose(file) == 0 && written;
+  }
+  std::free(encoded);
+  return written;
+}
