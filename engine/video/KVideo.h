@@ -61,6 +61,10 @@ class KVideo : public KObjectListable, public KObjectBase {
   static void setPictureFactory(KVideoPictureFactory factory);
 
  private:
+  // A stream whose three header packets were read is decoded.
+  static constexpr std::int32_t kHeadersComplete = 3;
+  static constexpr std::int32_t kBytesPerSample = 2;
+
   // A first-in first-out list of slot numbers.
   class SlotList {
    public:
