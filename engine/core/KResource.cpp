@@ -27,7 +27,8 @@ Char lowerAscii(Char c) {
 template <class Char>
 void archiveName(const Char* name, const Char* dataPath, Char (&out)[kNameSize]) {
   std::size_t prefix = 0;
-  while (dataPath[prefix] && name[prefix] && lowerAscii(dataPath[prefix]) == lowerAscii(name[prefix]))
+  while (dataPath[prefix] && name[prefix] &&
+         lowerAscii(dataPath[prefix]) == lowerAscii(name[prefix]))
     ++prefix;
   const Char* rest = name;
   if (prefix > 0 && dataPath[prefix] == 0) {
@@ -49,7 +50,8 @@ void fileSystemName(const Char* name, Char (&out)[kNameSize]) {
 
 }  // namespace
 
-KResource::~KResource() { delete mFile; }
+KResource::KResource() = default;
+KResource::~KResource() = default;
 
 void KResource::createDefaultArchive() {
   if (!defaultArchive()) defaultArchive() = new KResourceArchiveDirect;
@@ -125,8 +127,7 @@ int KResource::open(const char* fileName) {
     engineLog("Resource: failed to open '%s'", fileName);
     return K_RES_NOTFOUND;
   }
-  delete mFile;
-  mFile = file;
+  mFile.reset(file);
   return K_RES_OK;
 }
 

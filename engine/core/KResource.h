@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "engine/core/KObjectBase.h"
 
@@ -18,7 +19,7 @@ enum KResourceResult : int {
 
 class KResource : public KObjectBase {
  public:
-  KResource() = default;
+  KResource();
   ~KResource() override;
   KResource(const KResource&) = delete;
   KResource& operator=(const KResource&) = delete;
@@ -37,5 +38,5 @@ class KResource : public KObjectBase {
   static void releaseArchives();
 
  private:
-  KResourceFile* mFile = nullptr;
+  std::unique_ptr<KResourceFile> mFile;
 };

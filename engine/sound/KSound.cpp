@@ -78,9 +78,9 @@ void KSound::startSystem(KSound* first) {
   s.callbacks.close_func = &KSound::memoryClose;
   s.callbacks.tell_func = &KSound::memoryTell;
   s.stopRefill = false;
-  s.lock = new KSysLock;
-  s.refillThread =
-      new KSysThread(&KSound::refillThreadProc, reinterpret_cast<KSysThreadArg>(first), 0);
+  s.lock = std::make_unique<KSysLock>();
+  s.refillThread = std::make_unique<KSysThread>(&KSound::refillThreadProc,
+                                                reinterpret_cast<KSysThreadArg>(first), 0);
   s.refillThread->setPriority(1);
   s.initialised = true;
 }
@@ -151,8 +151,7 @@ void KSound::shutdown() {
   if (!s.initialised) return;
   s.stopRefill = true;
   s.refillThread->wait();
-  delete s.refillThread;
-  s.refillThread = nullptr;
+  s.refillThread.reset();
 
   while (KSound* stream = s.streams.getFirst()) {
     s.streams.remove(stream);
@@ -162,8 +161,7 @@ void KSound::shutdown() {
   for (KSound* sound = s.sounds.getFirst(); sound; sound = KList<KSound>::getNext(sound))
     sound->freeSound();
 
-  delete s.lock;
-  s.lock = nullptr;
+  s.lock.reset();
   releaseDirectSound();
   s.suspended = false;
   s.initialised = false;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/KList.h"
 #include "engine/core/KSysLock.h"
@@ -29,8 +30,8 @@ struct KSoundSystem {
   std::int32_t sampleVolume = 100;
   KList<KSound> sounds;
   KList<KSound> streams;
-  KSysLock* lock = nullptr;
-  KSysThread* refillThread = nullptr;
+  std::unique_ptr<KSysLock> lock;
+  std::unique_ptr<KSysThread> refillThread;
   std::atomic<bool> stopRefill{false};
   ov_callbacks callbacks{};
 };
@@ -54,7 +55,7 @@ inline WAVEFORMATEX makePcmFormat(std::uint32_t channels, std::uint32_t bits, st
 // Holds the sound lock for a scope; the lock exists from the system's start to its shutdown.
 class KSoundLockHold {
  public:
-  KSoundLockHold() : mLock(soundSystem().lock) {
+  KSoundLockHold() : mLock(soundSystem().lock.get()) {
     if (mLock) mLock->acquire();
   }
   ~KSoundLockHold() {
