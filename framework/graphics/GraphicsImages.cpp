@@ -283,9 +283,10 @@ void Graphics::DrawImageMatrix(PlumoImage* image, const Matrix3& matrix, const R
 
   const float w = static_cast<float>(s.width);
   const float h = static_cast<float>(s.height);
-  const float hw = w * 0.5f;
-  const float hh = h * 0.5f;
-  const float corners[4][2] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+  // Centred on the requested source, so that a part cut at the image edge stays in place.
+  const float left = static_cast<float>(src.width) * -0.5f;
+  const float top = static_cast<float>(src.height) * -0.5f;
+  const float corners[4][2] = {{left, top}, {left + w, top}, {left + w, top + h}, {left, top + h}};
   const auto& m = matrix.m;
   float d[4][2];
   for (int i = 0; i < 4; ++i) {
