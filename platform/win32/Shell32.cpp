@@ -13,13 +13,15 @@ namespace {
 
 constexpr wchar_t kWindowsFolder[] = L"C:\\Windows";
 
-// Metric-compatible stand-ins from Debian's fonts-liberation.
+// Stand-ins from Debian's font packages: Liberation Sans is metric-compatible with Arial; Comic
+// Neue is drawn after the casual face the game names.
 struct FontAlias {
   const char* windowsName;
   const char* file;
 };
 constexpr FontAlias kFontAliases[] = {
     {"arial.ttf", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"},
+    {"comic.ttf", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf"},
 };
 
 std::string homeFolder() {
@@ -74,6 +76,12 @@ std::string windowsFontPath(const std::string& fileName) {
     if (a[i] == 0 && i == fileName.size()) return alias.file;
   }
   return {};
+}
+
+std::vector<std::string> windowsFontNames() {
+  std::vector<std::string> names;
+  for (const FontAlias& alias : kFontAliases) names.push_back(alias.windowsName);
+  return names;
 }
 
 }  // namespace platform

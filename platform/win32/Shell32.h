@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/Win32Types.h"
 
@@ -18,5 +19,7 @@ namespace platform {
 // The font file that stands for a file of the Windows fonts folder ("arial.ttf" is Liberation
 // Sans), or empty when the system has none for that name. The name is matched without case.
 std::string windowsFontPath(const std::string& fileName);
+// The names of the Windows fonts folder that have a stand-in.
+std::vector<std::string> windowsFontNames();
 
 }  // namespace platform

@@ -56,7 +56,9 @@ TEST(Shell32, WindowsFontsMapOntoSystemFonts) {
   EXPECT_EQ(platform::windowsFontPath("ARIAL.ttf"),
             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
   EXPECT_EQ(platform::windowsFontPath("arial.ttf2"), "");
-  EXPECT_EQ(platform::windowsFontPath("comic.ttf"), "");
+  EXPECT_EQ(platform::windowsFontPath("Comic.TTF"),
+            "/usr/share/fonts/opentype/comic-neue/ComicNeue-Regular.otf");
+  EXPECT_EQ(platform::windowsFontPath("tahoma.ttf"), "");
   EXPECT_EQ(platform::resolvePath("c:\\WINDOWS\\fonts\\Arial.ttf"),
             "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
 }
