@@ -36,11 +36,8 @@ namespace {
 constexpr wchar_t kProbeClass[] = L"__zembra_opengl_acceltest_class_";
 constexpr wchar_t kDefaultClass[] = L"__zembra_default_wclass_";
 constexpr char kProbeTitle[] = "_zembra_test_opengl_acceleration";
-constexpr wchar_t kIconFile[] = L"data\\main.ico";
 constexpr wchar_t kUnsupportedText[] =
     L"Display resolution is not supported and windowed mode is not available.";
-constexpr char kLeftFrameFile[] = "data/images/frame/left.png";
-constexpr char kRightFrameFile[] = "data/images/frame/right.png";
 
 constexpr WORD kFullScreenCommand = 1024;
 constexpr WORD kVkReturn = 0x0D;

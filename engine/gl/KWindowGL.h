@@ -14,6 +14,11 @@
 
 class KWindowGL : public KWindow, public GLWindowLink {
  public:
+  // Files of the data tree beside the program that the window reads.
+  static constexpr const wchar_t* kIconFile = L"data\\main.ico";
+  static constexpr const char* kLeftFrameFile = "data/images/frame/left.png";
+  static constexpr const char* kRightFrameFile = "data/images/frame/right.png";
+
   explicit KWindowGL(bool wantsDepthBuffer);
   ~KWindowGL() override;
 

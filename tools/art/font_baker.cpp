@@ -197,7 +197,8 @@ class Baker {
       cairo_glyph_t cg{index, 0, 0};
       cairo_text_extents_t e;
       cairo_glyph_extents(cr, &cg, 1, &e);
-      g.advance = static_cast<int>(std::lround(e.x_advance + o));
+      // Half an outline of room: neighbouring outlines may touch, never the fills.
+      g.advance = static_cast<int>(std::lround(e.x_advance + o / 2));
       int left = 0, top = 0;
       if (e.width > 0 && e.height > 0) {
         left = static_cast<int>(std::floor(std::min(0.0, e.x_bearing - pad)));

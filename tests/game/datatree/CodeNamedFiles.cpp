@@ -1,0 +1,184 @@
+#include "tests/game/datatree/CodeNamedFiles.h"
+
+#include "engine/gl/KWindowGL.h"
+#include "platform/text/Utf.h"
+#include "platform/win32/Shell32.h"
+
+namespace datatree {
+namespace {
+
+// Until the start-up code lands: its program constants, logo list, start-up pictures and music
+// list.
+const std::vector<NamedFile> kStartup = {
+    {"data/properties/default.xml", Kind::Xml},   {"data/properties/settings_reg.xml", Kind::Xml},
+    {"data/properties/resources.xml", Kind::Xml}, {"data/properties/sound.xml", Kind::Xml},
+    {"data/properties/global.xml", Kind::Xml},    {"data/properties/DaisyTalking.xml", Kind::Xml},
+    {"data/intro/logo_1", Kind::Picture},         {"data/intro/logo_2", Kind::Picture},
+    {"data/loading/bg1", Kind::Picture},          {"data/loading/loading", Kind::Picture},
+    {"data/music/track_1.mp3", Kind::Music},      {"data/music/track_2.mp3", Kind::Music},
+    {"data/music/track_3.mp3", Kind::Music},      {"data/music/track_4.mp3", Kind::Music},
+    {"data/music/track_5.mp3", Kind::Music},      {"data/music/track_6.mp3", Kind::Music},
+    {"data/music/track_7.mp3", Kind::Music},      {"data/music/track_8.mp3", Kind::Music},
+    {"data/music/mainmenu.mp3", Kind::Music},     {"data/music/world_map.mp3", Kind::Music},
+    {"data/music/comics.mp3", Kind::Music},
+};
+
+}  // namespace
+
+std::vector<NamedFile> codeNamedFiles() {
+  std::vector<NamedFile> files = kStartup;
+  files.push_back({platform::utf16ToUtf8(KWindowGL::kIconFile), Kind::Icon});
+  files.push_back({KWindowGL::kLeftFrameFile, Kind::Picture});
+  files.push_back({KWindowGL::kRightFrameFile, Kind::Picture});
+  for (const std::string& folder : startupFolders()) files.push_back({folder, Kind::Folder});
+  return files;
+}
+
+// Until the sound table's reader lands.
+const std::vector<std::string>& soundKeys() {
+  static const std::vector<std::string> kKeys = {"Attract_star_add",
+                                                 "Task_compl",
+                                                 "Anti_smile",
+                                                 "Button_Over",
+                                                 "Button_Click",
+                                                 "Burger_take",
+                                                 "Burger_put",
+                                                 "SimpleFood_take",
+                                                 "SimpleFood_put",
+                                                 "Level_complete",
+                                                 "Level_start",
+                                                 "Money_fly",
+                                                 "Money_not_enough",
+                                                 "Smile",
+                                                 "Food_fly",
+                                                 "Upgrade1",
+                                                 "Upgrade2",
+                                                 "Upgrade3",
+                                                 "FoodUpg_process",
+                                                 "FoodUpg_compl",
+                                                 "Recycle",
+                                                 "Stove_compl",
+                                                 "Stove_process",
+                                                 "SimpleFood_ice_process",
+                                                 "SimpleFood_cake_process",
+                                                 "SimpleFood_juice_process",
+                                                 "SimpleFood_potato_process",
+                                                 "SimpleFood_tea_process",
+                                                 "SimpleFood_cocktail_process",
+                                                 "SimpleFood_lollipop_process",
+                                                 "SimpleFood_candyfloss_process",
+                                                 "Mini_Bonus",
+                                                 "SimpleFood_ice_done",
+                                                 "SimpleFood_cake_done",
+                                                 "SimpleFood_juice_done",
+                                                 "SimpleFood_potato_done",
+                                                 "SimpleFood_tea_done",
+                                                 "SimpleFood_cocktail_done",
+                                                 "SimpleFood_lollipop_done",
+                                                 "SimpleFood_candyfloss_done",
+                                                 "Bonus_coffee",
+                                                 "Bonus_music",
+                                                 "Bonus_candies",
+                                                 "New_staff",
+                                                 "Staff_deselect",
+                                                 "Staff_error_put",
+                                                 "Staff_select",
+                                                 "Staff_2_deselect",
+                                                 "Staff_2_error_put",
+                                                 "Staff_2_select",
+                                                 "Map_Bonus_take",
+                                                 "Map_Line_up",
+                                                 "Map_Score_up",
+                                                 "Map_New_Stage",
+                                                 "Stat_Silver_cup",
+                                                 "Stat_Golden_cup",
+                                                 "Stat_Smile",
+                                                 "Stat_Score"};
+  return kKeys;
+}
+
+// Until the advisor lands.
+const std::vector<std::string>& advisorEventKeys() {
+  static const std::vector<std::string> kKeys = {"NEW_MEMBER_FIRST",
+                                                 "NEW_MEMBER_SECOND",
+                                                 "NEW_STAGE_FIRST",
+                                                 "NEW_STAGE_SECOND",
+                                                 "LEVEL_COMPLETE_GOLD_FIRST",
+                                                 "LEVEL_COMPLETE_GOLD_SECOND",
+                                                 "LEVEL_COMPLETE_GOLD_THIRD",
+                                                 "LEVEL_COMPLETE_SILVER_FIRST",
+                                                 "LEVEL_COMPLETE_SILVER_SECOND",
+                                                 "LEVEL_COMPLETE_BRONZE_FIRST",
+                                                 "LEVEL_COMPLETE_BRONZE_SECOND",
+                                                 "LEVEL_GOALS_FIRST",
+                                                 "LEVEL_GOALS_SECOND",
+                                                 "MAP_NEW_STAGE_FIRST",
+                                                 "MAP_NEW_STAGE_SECOND",
+                                                 "TASK_COMPLETE_FIRST",
+                                                 "TASK_COMPLETE_SECOND",
+                                                 "TASK_COMPLETE_THIRD",
+                                                 "TASK_COMPLETE_FOURTH",
+                                                 "MAP_NEW_BONUS_FIRST",
+                                                 "MAP_NEW_BONUS_SECOND",
+                                                 "MAP_NEW_BONUS_THIRD",
+                                                 "BUY_DEVICE_FIRST",
+                                                 "BUY_DEVICE_SECOND",
+                                                 "BUY_DEVICE_THIRD",
+                                                 "PLAY_BUTTON_FIRST",
+                                                 "PLAY_BUTTON_SECOND",
+                                                 "PLAY_BUTTON_THIRD",
+                                                 "GAMEPLAY_START_FIRST",
+                                                 "GAMEPLAY_START_SECOND",
+                                                 "GAMEPLAY_START_THIRD"};
+  return kKeys;
+}
+
+// Until the named resource binding lands.
+const std::vector<BoundId>& boundResourceIds() {
+  static const std::vector<BoundId> kIds = {{"FONT_ARIAL_11", "Init"},
+                                            {"FONT_ARIAL_12", "Init"},
+                                            {"FONT_ARIAL_18", "Init"},
+                                            {"FONT_ARIAL_20", "Init"},
+                                            {"FONT_TITLE", "Init"},
+                                            {"FONT_MAIN", "Init"},
+                                            {"FONT_TUTORIAL", "Init"},
+                                            {"FONT_BIG_GOLD", "Init"},
+                                            {"FONT_SILVER", "Init"},
+                                            {"FONT_ARIAL_GOLD_NUMS_SMALL", "Init"},
+                                            {"FONT_ARIAL_NUMS", "Init"},
+                                            {"FONT_ARIAL_SILVER_NUMS_SMALL", "Init"},
+                                            {"FONT_CREDITS_BLACK", "Init"},
+                                            {"FONT_CREDITS_WHITE", "Init"},
+                                            {"FONT_GOLD_NUM", "Init"},
+                                            {"IMAGE_GFX_CUSTOM_DRAGGING", "Init"},
+                                            {"IMAGE_GFX_CUSTOM_POINTER", "Init"},
+                                            {"IMAGE_GFX_CUSTOM_POINTER_DOWN", "Init"},
+                                            {"IMAGE_GFX_CUSTOM_TEXT", "Init"},
+                                            {"IMAGE_EDIT_BG", "MainMenu"},
+                                            {"IMAGE_BUTTON_BIG_0", "GUI"},
+                                            {"IMAGE_BUTTON_BIG_1", "GUI"},
+                                            {"IMAGE_BUTTON_BIG_2", "GUI"},
+                                            {"IMAGE_BUTTON_MEDIUM_0", "GUI"},
+                                            {"IMAGE_BUTTON_MEDIUM_1", "GUI"},
+                                            {"IMAGE_BUTTON_SMALL_0", "GUI"},
+                                            {"IMAGE_BUTTON_SMALL_1", "GUI"}};
+  return kIds;
+}
+
+// Until the loading thread lands.
+const std::vector<std::string>& startupFolders() {
+  static const std::vector<std::string> kFolders = {
+      "data/accounts",       "data/images", "data/mainmenu", "data/mainmenu_passers",
+      "data/mainmenu_bttns", "data/map",    "data/bonuses",  "data/upgrade"};
+  return kFolders;
+}
+
+std::vector<SystemFont> systemFonts() {
+  std::vector<SystemFont> fonts;
+  for (const std::string& name : platform::windowsFontNames()) {
+    fonts.push_back({name, platform::windowsFontPath(name)});
+  }
+  return fonts;
+}
+
+}  // namespace datatree
