@@ -89,3 +89,11 @@ foreach(score IN LISTS scores)
 endforeach()
 
 add_custom_target(data ALL DEPENDS ${data_outputs})
+
+# Review pictures of the start-up screens in build/review/, remade when the tree changes.
+set(review_stamp ${data_stamps}/review.stamp)
+add_custom_command(OUTPUT ${review_stamp}
+  COMMAND vantorel_review ${PROJECT_BINARY_DIR}/bin ${PROJECT_BINARY_DIR}/review ${review_stamp}
+  DEPENDS vantorel_review ${data_outputs}
+  COMMENT "Composing the review pictures" VERBATIM)
+add_custom_target(review ALL DEPENDS ${review_stamp})

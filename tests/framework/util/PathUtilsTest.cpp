@@ -129,7 +129,7 @@ TEST(WindowsFontsFolder, ArialIsLiberationSans) {
     EXPECT_EQ(platform::resolvePath((folder + name).c_str()), kLiberationSans);
     EXPECT_TRUE(FileExists(folder + name));
   }
-  EXPECT_FALSE(FileExists(folder + L"comic.ttf"));
+  EXPECT_FALSE(FileExists(folder + L"tahoma.ttf"));
 }
 
 }  // namespace
