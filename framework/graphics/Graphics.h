@@ -170,6 +170,9 @@ class Graphics : public GraphicsState {
   // The engine picture state of image drawing: tint, blending and filtering.
   void SetPictureState(KGraphic* picture, bool noFiltering);
   KGraphic* DrawPicture();
+  // Scales the source to the destination's size after what the transform holds, centres it and
+  // draws it at the destination.
+  void DrawImageInto(PlumoImage* image, Transform& transform, const Rect& dest, const Rect& src);
   // Steps of a line in destination pixels: clip against the clip rectangle, then draw in the
   // current colour.
   void DrawClippedLine(KGraphic* picture, float x1, float y1, float x2, float y2);

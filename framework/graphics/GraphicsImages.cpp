@@ -43,17 +43,22 @@ void Graphics::DrawImage(PlumoImage* image, std::int32_t x, std::int32_t y, std:
   DrawImage(image, Rect(x, y, width, height), wholeImage(image));
 }
 
+void Graphics::DrawImageInto(PlumoImage* image, Transform& transform, const Rect& dest,
+                             const Rect& src) {
+  if (dest.width != src.width || dest.height != src.height) {
+    transform.Scale(static_cast<float>(dest.width) / static_cast<float>(src.width),
+                    static_cast<float>(dest.height) / static_cast<float>(src.height));
+  }
+  transform.Translate(static_cast<float>(dest.width / 2), static_cast<float>(dest.height / 2));
+  DrawImageMatrix(image, transform.GetMatrix(), src, dest, static_cast<float>(dest.x),
+                  static_cast<float>(dest.y));
+}
+
 void Graphics::DrawImage(PlumoImage* image, const Rect& dest, const Rect& src) {
   if (!image) return;
   PrepareDraw();
   Transform t;
-  if (dest.width != src.width || dest.height != src.height) {
-    t.Scale(static_cast<float>(dest.width) / static_cast<float>(src.width),
-            static_cast<float>(dest.height) / static_cast<float>(src.height));
-  }
-  t.Translate(static_cast<float>(dest.width / 2), static_cast<float>(dest.height / 2));
-  DrawImageMatrix(image, t.GetMatrix(), src, dest, static_cast<float>(dest.x),
-                  static_cast<float>(dest.y));
+  DrawImageInto(image, t, dest, src);
 }
 
 void Graphics::DrawImage(PlumoImage* image, std::int32_t x, std::int32_t y, const Rect& src) {
@@ -162,13 +167,7 @@ void Graphics::DrawImageMirror(PlumoImage* image, const Rect& dest, const Rect& 
   }
   Transform t;
   t.Scale(-1.0f, 1.0f);
-  if (dest.width != src.width || dest.height != src.height) {
-    t.Scale(static_cast<float>(dest.width) / static_cast<float>(src.width),
-            static_cast<float>(dest.height) / static_cast<float>(src.height));
-  }
-  t.Translate(static_cast<float>(dest.width / 2), static_cast<float>(dest.height / 2));
-  DrawImageMatrix(image, t.GetMatrix(), src, dest, static_cast<float>(dest.x),
-                  static_cast<float>(dest.y));
+  DrawImageInto(image, t, dest, src);
 }
 
 void Graphics::DrawImageMirror(PlumoImage* image, std::int32_t x, std::int32_t y, const Rect& src,

@@ -28,6 +28,26 @@ struct ActiveEdge {
   std::int32_t index;
 };
 
+// Cuts the segment to [low, high) along its first coordinate a, moving b along the line; the
+// far end stops at high - 1. False when nothing is left. The endpoints come out ordered by a.
+bool clipAxis(float& a1, float& b1, float& a2, float& b2, float low, float high, bool roundUp) {
+  if (a1 > a2) {
+    std::swap(a1, a2);
+    std::swap(b1, b2);
+  }
+  if (a1 < low) {
+    if (a2 < low) return false;
+    b1 += (low - a1) * (b2 - b1) / (a2 - a1);
+    a1 = low;
+  }
+  if (a2 >= high) {
+    if ((roundUp ? std::ceil(a1) : a1) >= high) return false;
+    b2 = b1 + (high - 1.0f - a1) * (b2 - b1) / (a2 - a1);
+    a2 = high - 1.0f;
+  }
+  return true;
+}
+
 }  // namespace
 
 void Graphics::DrawClippedLine(KGraphic* picture, float x1, float y1, float x2, float y2) {
@@ -35,35 +55,8 @@ void Graphics::DrawClippedLine(KGraphic* picture, float x1, float y1, float x2, 
   const float right = static_cast<float>(mClipRect.x) + static_cast<float>(mClipRect.width);
   const float top = static_cast<float>(mClipRect.y);
   const float bottom = static_cast<float>(mClipRect.y) + static_cast<float>(mClipRect.height);
-
-  if (x1 > x2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  if (x1 < left) {
-    if (x2 < left) return;
-    y1 += (left - x1) * (y2 - y1) / (x2 - x1);
-    x1 = left;
-  }
-  if (x2 >= right) {
-    if (x1 >= right) return;
-    y2 = y1 + (right - 1.0f - x1) * (y2 - y1) / (x2 - x1);
-    x2 = right - 1.0f;
-  }
-  if (y1 > y2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  if (y1 < top) {
-    if (y2 < top) return;
-    x1 += (top - y1) * (x2 - x1) / (y2 - y1);
-    y1 = top;
-  }
-  if (y2 >= bottom) {
-    if (std::ceil(y1) >= bottom) return;
-    x2 = x1 + (bottom - 1.0f - y1) * (x2 - x1) / (y2 - y1);
-    y2 = bottom - 1.0f;
-  }
+  if (!clipAxis(x1, y1, x2, y2, left, right, false)) return;
+  if (!clipAxis(y1, x1, y2, x2, top, bottom, true)) return;
   picture->setTextureFiltering(false);
   picture->drawLine(x1, y1, x2, y2, mColor.mRed / 255.0f, mColor.mGreen / 255.0f,
                     mColor.mBlue / 255.0f, mColor.mAlpha / 255.0f);
