@@ -272,8 +272,10 @@ void Graphics::DrawImageMatrix(PlumoImage* image, const Matrix3& matrix, const R
   PrepareDraw();
   Rect s = src;
   if (image->GetWrapMode() == kClampWrap) {
-    if (s.x + s.width > image->GetWidth()) s.width = image->GetWidth() - s.x;
-    if (s.y + s.height > image->GetHeight()) s.height = image->GetHeight() - s.y;
+    if (std::int64_t{s.x} + s.width > image->GetWidth())
+      s.width = TruncToInt(static_cast<double>(image->GetWidth()) - s.x);
+    if (std::int64_t{s.y} + s.height > image->GetHeight())
+      s.height = TruncToInt(static_cast<double>(image->GetHeight()) - s.y);
   }
   x += mTransX;
   y += mTransY;
