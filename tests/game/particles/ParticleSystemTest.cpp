@@ -174,7 +174,7 @@ TEST_F(ParticleSystemTest, InvisibleEffectAgesButDrawsUntilItsGroupRetires) {
     if (!system.IsEffectAlive(id)) break;
     EXPECT_EQ(quadsDrawn(), 0u) << frames;
   }
-  EXPECT_EQ(frames, 50);  // 30 frames times the frame factor
+  EXPECT_EQ(frames, 50);        // 30 frames times the frame factor
   EXPECT_GT(quadsDrawn(), 0u);  // the retired group draws
 }
 
