@@ -5,26 +5,60 @@
 #include <memory>
 #include <vector>
 
+#include "engine/window/KRendererFactory.h"
 #include "game/shell/particles/CGraphics_Dalo.h"
 #include "game/shell/particles/CTexture_Dalo.h"
 #include "game/shell/particles/CVertexBuffer2Adaptor.h"
 #include "game/shell/particles/CVertexBuffer_Dalo.h"
-#include "tests/game/particles/RecordingGraphic.h"
+#include "tests/support/RecordingGraphic.h"
+#include "tests/support/RecordingRenderer.h"
 
 using namespace PyroParticles;
-using particletest::RecordingGraphic;
-using particletest::RecordingPictures;
 using PyroGraphics::CBitmap;
 using PyroGraphics::ITexture;
 using PyroGraphics::IVertexBuffer;
 using PyroGraphics::IVertexBuffer2;
 using PyroGraphics::QuadVertex;
+using testsupport::RecordingGraphic;
 
 namespace {
 
+// One blitQuad as the picture drew it, with the colour and blending set before it.
+struct Blit {
+  std::array<float, 8> source;
+  std::array<float, 8> dest;
+  std::array<float, 4> color;
+  KAlphaMode alphaMode;
+};
+
+std::vector<Blit> blitsOf(const RecordingGraphic& g) {
+  std::vector<Blit> out;
+  std::array<float, 4> color = {1, 1, 1, 1};
+  KAlphaMode mode = -1;
+  for (const testsupport::RecordedCall& c : g.calls.all()) {
+    const auto n = [&c](std::size_t i) { return static_cast<float>(c.number(i)); };
+    if (c.name == "setBlitColor") color = {n(0), n(1), n(2), n(3)};
+    if (c.name == "setAlphaMode") mode = static_cast<KAlphaMode>(c.number(0));
+    if (c.name != "blitQuad") continue;
+    Blit b{{}, {}, color, mode};
+    for (std::size_t k = 0; k < 8; ++k) {
+      b.source[k] = n(k);
+      b.dest[k] = n(k + 8);
+    }
+    out.push_back(b);
+  }
+  return out;
+}
+
+KGraphic* makeRefusingGraphic() {
+  auto* g = new RecordingGraphic;
+  g->succeed = false;
+  return g;
+}
+
 // A device with one 4 x 2 texture set, and a buffer of six quads whose corners are numbered.
 struct Fixture {
-  RecordingPictures pictures;
+  testsupport::RecordingRendererScope renderer;
   CGraphics_Dalo device{nullptr, nullptr, 0};
   std::unique_ptr<ITexture> texture;
   std::unique_ptr<IVertexBuffer2> buffer;
@@ -36,7 +70,7 @@ struct Fixture {
     ITexture* t = nullptr;
     EXPECT_EQ(device.CreateTexture(&t, &bitmap, 0), 0);
     texture.reset(t);
-    graphic = RecordingPictures::live().back();
+    graphic = RecordingGraphic::live().back();
     IVertexBuffer2* b = nullptr;
     EXPECT_EQ(device.CreateVertexBuffer2(&b, 24, 28, 0, 0), 0);
     buffer.reset(b);
@@ -64,8 +98,8 @@ TEST(ParticleDevice, BlendPairsSelectTheAlphaMode) {
     Fixture f;
     EXPECT_EQ(f.device.SetBlendState(c.a, c.b), 0);
     f.device.DrawQuads2(f.buffer.get(), 0, 1, 0);
-    ASSERT_EQ(f.graphic->blits.size(), 1u);
-    EXPECT_EQ(f.graphic->blits[0].alphaMode, c.mode) << c.a << ", " << c.b;
+    ASSERT_EQ(blitsOf(*f.graphic).size(), 1u);
+    EXPECT_EQ(blitsOf(*f.graphic)[0].alphaMode, c.mode) << c.a << ", " << c.b;
   }
 }
 
@@ -73,9 +107,9 @@ TEST(ParticleDevice, EachQuadIsOneBlitInItsFirstVertexColour) {
   Fixture f;
   // Quads 2 and 3 of 28-byte vertices start 224 bytes in.
   EXPECT_EQ(f.device.DrawQuads2(f.buffer.get(), 2, 2, 0), 0);
-  ASSERT_EQ(f.graphic->blits.size(), 2u);
+  ASSERT_EQ(blitsOf(*f.graphic).size(), 2u);
   for (int q = 0; q < 2; ++q) {
-    const particletest::Blit& b = f.graphic->blits[static_cast<std::size_t>(q)];
+    const Blit b = blitsOf(*f.graphic)[static_cast<std::size_t>(q)];
     const int first = (q + 2) * 4;
     EXPECT_EQ(first * 28, q == 0 ? 224 : 336);
     for (int k = 0; k < 4; ++k) {
@@ -104,8 +138,8 @@ TEST(ParticleDevice, ColourBytesBecomeBlitColour) {
     quad[1].color = quad[2].color = quad[3].color = 0x12345678u;  // ignored
     ASSERT_EQ(f.buffer->Write(quad.data(), 0, 4 * 28, 0), 0);
     f.device.DrawQuads2(f.buffer.get(), 0, 1, 0);
-    ASSERT_EQ(f.graphic->blits.size(), 1u);
-    EXPECT_EQ(f.graphic->blits[0].color, (std::array<float, 4>{c.r, c.g, c.b, c.a}));
+    ASSERT_EQ(blitsOf(*f.graphic).size(), 1u);
+    EXPECT_EQ(blitsOf(*f.graphic)[0].color, (std::array<float, 4>{c.r, c.g, c.b, c.a}));
   }
 }
 
@@ -122,7 +156,7 @@ TEST(ParticleDevice, RefusesWhatDoesNotFit) {
                {"huge count", 1, std::numeric_limits<std::int32_t>::max()}};
   for (const auto& d : draws) {
     EXPECT_NE(f.device.DrawQuads2(f.buffer.get(), d.first, d.count, 0), 0) << d.what;
-    EXPECT_TRUE(f.graphic->blits.empty()) << d.what;
+    EXPECT_TRUE(blitsOf(*f.graphic).empty()) << d.what;
   }
   EXPECT_EQ(f.device.DrawQuads2(f.buffer.get(), 5, 1, 0), 0);  // the last quad fits
   EXPECT_EQ(f.device.DrawQuads2(f.buffer.get(), 6, 0, 0), 0);
@@ -160,11 +194,11 @@ TEST(ParticleDevice, DrawsNothingWithoutATexture) {
   Fixture f;
   f.device.SetTexture(0, nullptr);
   EXPECT_EQ(f.device.DrawQuads2(f.buffer.get(), 0, 2, 0), 0);
-  EXPECT_TRUE(f.graphic->blits.empty());
+  EXPECT_TRUE(blitsOf(*f.graphic).empty());
 }
 
 TEST(ParticleDevice, TextureKeepsItsOwnPixelsAndReportsFailures) {
-  RecordingPictures pictures;
+  testsupport::RecordingRendererScope renderer;
   CGraphics_Dalo device(nullptr, nullptr, 0);
   auto pixels = std::make_unique<std::vector<std::uint32_t>>(6, 0xAABBCCDDu);
   CBitmap* bitmap = nullptr;
@@ -173,15 +207,16 @@ TEST(ParticleDevice, TextureKeepsItsOwnPixelsAndReportsFailures) {
   ITexture* texture = nullptr;
   ASSERT_EQ(device.CreateTexture(&texture, bitmap, 0), 0);
   std::unique_ptr<ITexture> owned(texture);
-  RecordingGraphic* graphic = RecordingPictures::live().back();
+  RecordingGraphic* graphic = RecordingGraphic::live().back();
   EXPECT_EQ(static_cast<CTexture_Dalo*>(texture)->GetGraphic(), graphic);
   // The library frees its bitmap and pixels; the picture can still upload again.
   delete bitmap;
   pixels.reset();
-  ASSERT_TRUE(graphic->reloadPicture());
-  EXPECT_EQ(graphic->uploaded, std::vector<std::uint32_t>(6, 0xAABBCCDDu));
+  ASSERT_NE(graphic->keptPixels, nullptr);
+  EXPECT_EQ(std::vector<std::uint32_t>(graphic->keptPixels, graphic->keptPixels + 6),
+            std::vector<std::uint32_t>(6, 0xAABBCCDDu));
   owned.reset();
-  EXPECT_TRUE(RecordingPictures::live().empty());  // the texture deletes its picture
+  EXPECT_TRUE(RecordingGraphic::live().empty());  // the texture deletes its picture
 
   const std::uint32_t one = 0;
   const struct {
@@ -193,11 +228,12 @@ TEST(ParticleDevice, TextureKeepsItsOwnPixelsAndReportsFailures) {
                {"too large", CBitmap(&one, 1, 100000, 0), false},
                {"refused upload", CBitmap(&one, 1, 1, 0), true}};
   for (const auto& c : cases) {
-    if (c.refuse) RecordingPictures::refuseNextUpload();
+    if (c.refuse) setRendererFactoryOverride(&makeRefusingGraphic, nullptr);
     ITexture* out = reinterpret_cast<ITexture*>(1);
     EXPECT_NE(device.CreateTexture(&out, &c.bitmap, 0), 0) << c.what;
+    testsupport::useRecordingRenderer();
     EXPECT_EQ(out, nullptr) << c.what;
   }
-  EXPECT_TRUE(RecordingPictures::live().empty());
+  EXPECT_TRUE(RecordingGraphic::live().empty());
   EXPECT_NE(device.CreateTexture(nullptr, nullptr, 0), 0);
 }

@@ -10,10 +10,10 @@
 #include "framework/util/MTRand.h"
 #include "framework/util/SharedItem.h"
 #include "game/shell/particles/ParticleSystem.h"
-#include "tests/game/particles/RecordingGraphic.h"
+#include "tests/support/RecordingGraphic.h"
+#include "tests/support/RecordingRenderer.h"
 
-using particletest::RecordingGraphic;
-using particletest::RecordingPictures;
+using testsupport::RecordingGraphic;
 
 namespace {
 
@@ -48,9 +48,9 @@ class ParticleSystemTest : public ::testing::Test {
   // Quads drawn by every particle picture since the last call.
   std::size_t quadsDrawn() {
     std::size_t count = 0;
-    for (RecordingGraphic* g : RecordingPictures::live()) {
-      count += g->blits.size();
-      g->blits.clear();
+    for (RecordingGraphic* g : RecordingGraphic::live()) {
+      count += static_cast<std::size_t>(g->calls.count("blitQuad"));
+      g->calls.clear();
     }
     return count;
   }
@@ -62,7 +62,7 @@ class ParticleSystemTest : public ::testing::Test {
     system.Tick(dt);
   }
 
-  RecordingPictures pictures;
+  testsupport::RecordingRendererScope renderer;
   ParticleSystem system;
   float updates = 0.0f;
 };
@@ -268,7 +268,7 @@ TEST_F(ParticleSystemTest, ShutdownReadsNoOwnerPosition) {
   owner.reset();  // the owner frees its position first
   system.Shutdown();
   EXPECT_FALSE(system.IsEffectAlive(0));
-  EXPECT_TRUE(RecordingPictures::live().empty());  // every texture is gone with the file
+  EXPECT_TRUE(RecordingGraphic::live().empty());  // every texture is gone with the file
 }
 
 TEST(ParticleSystemInert, DoesNothingBeforeInit) {
