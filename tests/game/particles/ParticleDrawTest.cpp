@@ -74,6 +74,7 @@ class ParticleDraw : public ::testing::Test {
     if (!s) GTEST_SKIP() << "no display for an OpenGL window";
     ASSERT_EQ(chdir(VANTOREL_SOURCE_DIR), 0);
     system.Init();
+    g = std::make_unique<Plumo::Graphics>();  // after the window: it makes its own batch
     std::filesystem::create_directories(VANTOREL_REVIEW_DIR);
   }
 
@@ -87,7 +88,7 @@ class ParticleDraw : public ::testing::Test {
   void draw(bool clear) {
     s->target->beginRenderToTarget();
     if (clear) s->brush->fillRect(0, 0, kWidth, kHeight, kBackground, kBackground, kBackground, 1);
-    system.Render(&g);
+    system.Render(g.get());
     s->target->endRenderToTarget();
   }
 
@@ -99,7 +100,7 @@ class ParticleDraw : public ::testing::Test {
 
   Screen* s = nullptr;
   ParticleSystem system;
-  Plumo::Graphics g;
+  std::unique_ptr<Plumo::Graphics> g;
   float updates = 0.0f;
 };
 
