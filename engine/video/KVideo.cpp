@@ -122,6 +122,10 @@ bool KVideo::openVideo(const char* path, bool readIntoMemory, KVideo* alphaVideo
     return false;
   }
   if (mAlphaSource && !mAlphaTable) buildAlphaTable();
+  if (mVorbisHeaders == kHeadersComplete && !startSound()) {
+    closeVideo();
+    return false;
+  }
 
   mClockRunning = !(mTheoraHeaders == kHeadersComplete && mVorbisHeaders == kHeadersComplete);
   mClockOffset = 0;
@@ -134,11 +138,23 @@ bool KVideo::openVideo(const char* path, bool readIntoMemory, KVideo* alphaVideo
   mThread = std::make_unique<KSysThread>(&KVideo::decodeThreadProc,
                                          reinterpret_cast<KSysThreadArg>(this), 0);
   mThread->setPriority(-1);
-
-  if (mVorbisHeaders == kHeadersComplete)
-    mSound->createPcmStream(mChannels, 16, mRate, nullptr, &KVideo::fillSound, this,
-                            mSoundChunk * kBytesPerSample);
   return true;
+}
+
+// Made before the decoding thread starts. A stream the mixer cannot take (too many channels, a
+// rate out of its range) is dropped as if there were no sound card: the video runs on the engine
+// clock, and a file with nothing else to play is no video.
+bool KVideo::startSound() {
+  mSound->createPcmStream(mChannels, 16, mRate, nullptr, &KVideo::fillSound, this,
+                          mSoundChunk * kBytesPerSample);
+  if (mSound->isLoaded()) return true;
+  engineLog("KVideo: %s: sound of %d channels at %d Hz cannot be played, WARNING", mPath.c_str(),
+            mChannels, mRate);
+  mSound = nullptr;
+  mCodec->dropSound();
+  mVorbisHeaders = 0;
+  for (SoundSlot& slot : mSounds) slot.buffer.reset();
+  return mTheoraHeaders == kHeadersComplete;
 }
 
 bool KVideo::openFile(bool readIntoMemory) {
@@ -329,9 +345,15 @@ bool KVideo::allocateSlots() {
   }
   if (mVorbisHeaders == kHeadersComplete) {
     double chunk = kSoundChunkWithoutPicture;
-    if (mTheoraHeaders == kHeadersComplete)
-      chunk = std::floor(static_cast<double>(mRate) * mChannels * kSoundSlotFrameDurations /
-                         framesPerSecond());
+    if (mTheoraHeaders == kHeadersComplete) {
+      // Four frame durations at the whole frame rate (29 at 30000/1001); below 1 fps that would
+      // be 0, and the exact rate stands in.
+      const theora_info& info = mCodec->theoraInfo;
+      const std::uint32_t wholeRate = info.fps_numerator / info.fps_denominator;
+      const double divisor = wholeRate > 0 ? wholeRate : framesPerSecond();
+      chunk =
+          std::floor(static_cast<double>(mRate) * mChannels * kSoundSlotFrameDurations / divisor);
+    }
     chunk = std::clamp(chunk, static_cast<double>(kSmallestSoundChunk), kLargestSoundChunk);
     mSoundChunk = static_cast<std::int32_t>(chunk);
     mSoundChunk -= mSoundChunk % mChannels;

@@ -118,6 +118,7 @@ class KVideo : public KObjectListable, public KObjectBase {
   bool setUpDecoders();
   void buildIndex();
   bool allocateSlots();
+  bool startSound();
   void becomeAlphaSource(bool loop);
   void buildAlphaTable();
 

@@ -47,13 +47,19 @@ struct KVideoCodec {
     soundGranule = 0;
   }
 
-  void clear() {
-    if (theoraStreamMade) ogg_stream_clear(&theoraStream);
+  // Forgets the sound stream and its decoder; the pictures go on.
+  void dropSound() {
     if (vorbisStreamMade) ogg_stream_clear(&vorbisStream);
     if (vorbisReady) {
       vorbis_block_clear(&vorbisBlock);
       vorbis_dsp_clear(&vorbisDsp);
     }
+    vorbisStreamMade = vorbisReady = false;
+  }
+
+  void clear() {
+    if (theoraStreamMade) ogg_stream_clear(&theoraStream);
+    dropSound();
     if (theoraReady) theora_clear(&theora);
     if (infoMade) {
       theora_comment_clear(&theoraComment);

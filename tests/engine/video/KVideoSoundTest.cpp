@@ -133,6 +133,63 @@ TEST_F(KVideoSound, WithoutASoundCardTheVideoPlaysSilentOnTheEngineClock) {
   EXPECT_EQ(result.exitStatus, 0) << result.output;
 }
 
+// Remembers the half-buffer the video asks its stream for: one sound slot's bytes.
+class HalfBufferSound : public KSound {
+ public:
+  void createPcmStream(std::int32_t channels, std::int32_t bits, std::int32_t rate,
+                       KSoundRewindFunction rewind, KSoundFillFunction fill, void* userData,
+                       std::int32_t halfBufferBytes) override {
+    halfBuffer = halfBufferBytes;
+    KSound::createPcmStream(channels, bits, rate, rewind, fill, userData, halfBufferBytes);
+  }
+  std::int32_t halfBuffer = 0;
+};
+
+TEST_F(KVideoSound, ASoundSlotHoldsFourFramesAtTheWholeFrameRate) {
+  struct Case {
+    const char* file;
+    std::int32_t halfBuffer;
+  } cases[] = {
+      {"sound.ogv", 22050 * 4 / 10 * 2},  // 10 fps
+      {"ntsc.ogv", 22050 * 4 / 29 * 2},   // 30000/1001 fps counts as 29
+      {"music.ogg", 16384 * 2},           // no pictures
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    HalfBufferSound sound;
+    KVideo video;
+    ASSERT_TRUE(video.openVideo(copyFixture(c.file).c_str(), false, nullptr, &sound, false, false));
+    EXPECT_EQ(sound.halfBuffer, c.halfBuffer);
+    EXPECT_TRUE(sound.isLoaded());
+  }
+}
+
+// Six channels are more than the mixer takes: the video plays silent on the engine clock instead
+// of waiting for a sound that never starts; with nothing but that sound there is no video.
+TEST_F(KVideoSound, ASoundTheMixerCannotTakeIsDroppedBeforeDecodingStarts) {
+  KSound sound;
+  KVideo video;
+  ASSERT_TRUE(
+      video.openVideo(copyFixture("surround.ogv").c_str(), false, nullptr, &sound, false, false));
+  EXPECT_FALSE(sound.isLoaded());
+  for (int k = 0; k < 20; ++k) {
+    setClock(k * 100);
+    update(video);
+    ASSERT_EQ(video.getShownFrameNumber(), k);
+  }
+  EXPECT_EQ(video.countReadySoundSlots(), 0);
+  setClock(2100);
+  ASSERT_TRUE(waitFor([&] {
+    video.updateFrame();
+    return video.isEnded();
+  }));
+
+  KVideo soundOnly;
+  EXPECT_FALSE(soundOnly.openVideo(copyFixture("surround.ogg").c_str(), false, nullptr, &sound,
+                                   false, false));
+  EXPECT_FALSE(soundOnly.isOpen());
+}
+
 TEST_F(KVideoSound, ClosingFreesTheSoundSoItNeverCallsBack) {
   KSound sound;
   {
