@@ -173,6 +173,12 @@ bool KGraphicGL::makeRenderTarget(std::int32_t width, std::int32_t height, bool,
   }
   mPbufferDC = wgl.getPbufferDC(mPbuffer);
   mPbufferContext = mPbufferDC ? wglCreateContext(mPbufferDC) : nullptr;
+  if (!mPbufferContext) {
+    // Without its own context, begin and end would draw to the screen instead.
+    engineLog("OpenGL: wglCreateContext for the render target ERROR");
+    releaseRenderTarget();
+    return false;
+  }
   int realWidth = tw;
   int realHeight = th;
   wgl.queryPbuffer(mPbuffer, WGL_PBUFFER_WIDTH_ARB, &realWidth);

@@ -15,6 +15,8 @@ std::mutex gDesktopMutex;
 bool gDesktopInstalled = false;
 DesktopSeam gDesktop;
 
+std::atomic<bool> gPbufferContextsRefused{false};
+
 std::atomic<bool> gAnswerInstalled{false};
 std::atomic<int> gAnswer{0};
 
@@ -35,6 +37,9 @@ std::int64_t monotonicNanoseconds() {
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<std::int64_t>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
+
+void setPbufferContextsRefused(bool refused) { gPbufferContextsRefused = refused; }
+bool pbufferContextsRefused() { return gPbufferContextsRefused; }
 
 void setMessageBoxAnswer(int answer) {
   gAnswer = answer;

@@ -42,4 +42,9 @@ void setDesktop(const DesktopSeam& desktop);
 void clearDesktop();
 bool desktopInstalled(DesktopSeam* desktop);
 
+// While refused, wglCreateContext on a pbuffer's device context returns none, as a driver out of
+// resources does.
+void setPbufferContextsRefused(bool refused);
+bool pbufferContextsRefused();
+
 }  // namespace platform

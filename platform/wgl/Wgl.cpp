@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/seams/Seams.h"
 #include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowRecords.h"
 
@@ -413,6 +414,7 @@ BOOL SetPixelFormat(HDC context, int format, const PIXELFORMATDESCRIPTOR*) {
 HGLRC wglCreateContext(HDC context) {
   State& s = state();
   if (Pbuffer* pbuffer = pbufferOfDC(context)) {
+    if (platform::pbufferContextsRefused()) return nullptr;
     auto made = std::make_unique<Context>();
     made->window = pbuffer->window;
     made->pbuffer = pbuffer;

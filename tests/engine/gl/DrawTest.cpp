@@ -11,6 +11,7 @@
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KGraphicGL.h"
 #include "engine/images/KImage.h"
+#include "platform/seams/Seams.h"
 #include "tests/engine/gl/GLTestWindow.h"
 #include "tests/support/TempDataHome.h"
 
@@ -306,6 +307,21 @@ TEST(RenderTarget, SizesClearingAndNesting) {
   window->begin(caps);
   EXPECT_FALSE(b.makeRenderTarget(64, 64, true, true, false));
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(RenderTarget, FailsWhenItGetsNoContextOfItsOwn) {
+  REQUIRE_GL_WINDOW();
+  window->begin(allCapabilities());
+  KGraphicGL target;
+  platform::setPbufferContextsRefused(true);
+  const bool made = target.makeRenderTarget(64, 64, true, true, false);
+  platform::setPbufferContextsRefused(false);
+  EXPECT_FALSE(made);
+  // Drawing "into" it stays on the screen's stack of nothing.
+  target.beginRenderToTarget();
+  EXPECT_EQ(GLStateCache::instance().topRenderTarget(), nullptr);
+  target.endRenderToTarget();
+  EXPECT_TRUE(target.makeRenderTarget(64, 64, true, true, false));
 }
 
 TEST(SavePicture, WritesThePictureSizeInEveryFormatAndReportsFailures) {
