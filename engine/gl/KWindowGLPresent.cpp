@@ -2,7 +2,6 @@
 #include <GL/glext.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -336,13 +335,9 @@ bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::
     engineLog("OpenGL: failed to encode image in format %d for saveBackBuffer", imageKind);
     return false;
   }
-  // A file that cannot be written is a failure too.
-  FILE* file = _fsopen(fileName, "wb", 0);
-  bool written = false;
-  if (file) {
-    written = std::fwrite(encoded, 1, size, file) == size;
-    written = std::fclose(file) == 0 && written;
-  }
+  // Written beside the target and renamed over it; a file that cannot be written is a failure.
+  const bool written =
+      platform::writeFileAtomically(platform::resolvePath(fileName), encoded, size);
   std::free(encoded);
   return written;
 }

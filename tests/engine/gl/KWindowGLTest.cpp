@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -162,8 +163,18 @@ TEST_F(GameWindow, OpensClearsPresentsAndSavesTheClearedFrame) {
   EXPECT_EQ(rgba[0], 0);
   EXPECT_EQ(rgba[1], 255);
   EXPECT_EQ(rgba[2], 0);
-  // A file that cannot be made is a failure.
-  EXPECT_FALSE(window->saveBackBuffer((folder.path() + "/none/x.png").c_str(), K_IMAGE_PNG, 0, 0));
+  // A file that cannot be made is a failure (a regular file as the folder fails even for root).
+  EXPECT_FALSE(window->saveBackBuffer((file + "/x.png").c_str(), K_IMAGE_PNG, 0, 0));
+  // A link at the target is replaced, never written through.
+  const std::string other = folder.write("other.txt", "kept");
+  const std::string link = folder.path() + "/link.png";
+  std::filesystem::create_symlink(other, link);
+  ASSERT_TRUE(window->saveBackBuffer(link.c_str(), K_IMAGE_PNG, 0, 0));
+  EXPECT_FALSE(std::filesystem::is_symlink(link));
+  std::ifstream kept(other);
+  std::string text;
+  std::getline(kept, text);
+  EXPECT_EQ(text, "kept");
 }
 
 TEST_F(GameWindow, SdlInputReachesTheCallbackAsRecordsInOrder) {

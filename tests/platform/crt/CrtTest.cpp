@@ -1,5 +1,3 @@
-#include "platform/crt/Crt.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/crt/Crt.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
@@ -39,7 +38,8 @@ TEST(Crt, OpensNamesWithBackslashesAndOtherLetterCase) {
 TEST(Crt, WideOpenTakesNonAsciiNames) {
   testsupport::TempFolder folder;
   folder.write("k\xC3\xA4rcher-\xF0\x9F\x90\x8C.txt", "snail");
-  const std::wstring name = platform::utf8ToUtf16(folder.path()) + L"/k\x00E4rcher-\xD83D\xDC0C.txt";
+  const std::wstring name =
+      platform::utf8ToUtf16(folder.path()) + L"/k\x00E4rcher-\xD83D\xDC0C.txt";
   FILE* f = _wfsopen(name.c_str(), L"rb", _SH_DENYNO);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(readAll(f), "snail");
@@ -79,6 +79,13 @@ TEST(Crt, AtomicWriteReplacesTheFileOrLeavesItWhole) {
     EXPECT_EQ(line, "old");
   }
   chmod(locked.c_str(), 0700);
+
+  // A parent that is a regular file fails for every user, root too; nothing is left behind.
+  EXPECT_FALSE(platform::writeFileAtomically(path + "/inner.xml", "new", 3));
+  std::filesystem::create_directory(folder.path() + "/taken");
+  EXPECT_FALSE(platform::writeFileAtomically(folder.path() + "/taken", "new", 3));
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST(Crt, FileStatusReportsFoldersAndSizes) {
@@ -115,7 +122,8 @@ TEST(Crt, FolderSearchMatchesWildcards) {
     _findclose(handle);
     return found;
   };
-  EXPECT_EQ(names("*.*"), (std::set<std::string>{".", "..", "a.png", "B.PNG", "c.jpg", "noext", "dir"}));
+  EXPECT_EQ(names("*.*"),
+            (std::set<std::string>{".", "..", "a.png", "B.PNG", "c.jpg", "noext", "dir"}));
   EXPECT_EQ(names("*.png"), (std::set<std::string>{"a.png", "B.PNG"}));
   EXPECT_EQ(names("?.jpg"), (std::set<std::string>{"c.jpg"}));
   EXPECT_TRUE(names("*.gif").empty());
