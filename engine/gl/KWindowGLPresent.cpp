@@ -294,11 +294,12 @@ void KWindowGL::end3D() {
 }
 
 void KWindowGL::setPixelShader(KPixelShader* shader) {
-  // No pixel shader is made in this program; without one, fragment programs go off.
   mPixelShader = shader;
+  // KPixelShader is only declared: no shader, and so no program to bind, exists in this program.
   if (!shader && mPixelShaders) glDisable(GL_FRAGMENT_PROGRAM_ARB);
 }
 
+// Nothing to pass the constants to: no KPixelShader can be made in this program.
 void KWindowGL::setPixelShaderConstant(std::int32_t, std::int32_t) {}
 
 bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
