@@ -102,6 +102,9 @@ bool XMLWriter::WriteElementText(const std::wstring& text) {
   }
   const std::wstring name = mElements.back();
   mElements.pop_back();
+  // No second try with the text entity-encoded: the only failure here is memory running out as
+  // the output grows, by then part of the text is in the output, and the encoded text is longer
+  // still. The exception reaches the caller rather than a document holding the text twice.
   WriteText(text);
   WriteText(L"</" + name + L">\n");
   return true;

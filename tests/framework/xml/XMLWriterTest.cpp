@@ -96,6 +96,21 @@ TEST_F(XMLWriterTest, MisuseFailsAndLaterCallsDoNothing) {
   EXPECT_EQ(closedTag.GetErrorText(), L"Attributes Section already closed for outer");
   EXPECT_FALSE(closedTag.StartElement(L"more"));
 
+  // Text with no element to belong to, at the start or after the last element closed.
+  for (const bool afterAnElement : {false, true}) {
+    XMLWriter text;
+    text.OpenFile(pathOf("text.xml"));
+    if (afterAnElement) {
+      text.StartElement(L"a");
+      text.StopElement();
+    }
+    EXPECT_FALSE(text.WriteElementText(L"x"));
+    EXPECT_TRUE(text.HasFailed());
+    EXPECT_EQ(text.GetErrorText(), L"No Element Nodes Open for Writing Text.");
+    EXPECT_TRUE(text.CloseFile());
+    EXPECT_EQ(read("text.xml"), kBom + (afterAnElement ? "<a/>\n" : ""));
+  }
+
   XMLWriter unbalanced;
   unbalanced.OpenFile(pathOf("unbalanced.xml"));
   unbalanced.StartElement(L"a");
