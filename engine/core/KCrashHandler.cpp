@@ -3,10 +3,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/win32/Exceptions.h"
 #include "platform/win32/Kernel32.h"
-#include "platform/win32/Shlwapi.h"
 
 namespace {
 
@@ -39,28 +39,17 @@ constexpr ExceptionName kExceptionNames[] = {
 };
 
 std::atomic<KCrashReportFunction> gReport{nullptr};
+constexpr DWORD kParkedMilliseconds = 1000;
 
-// Made at static start-up; entered by the first failing thread and never left.
-struct CrashLock {
-  CrashLock() { InitializeCriticalSection(&section); }
-  ~CrashLock() { DeleteCriticalSection(&section); }
-  CRITICAL_SECTION section;
-};
-CrashLock gCrashLock;
+// The first failing thread; the filter only makes async-signal-safe calls, so this atomic is its
+// lock.
+std::atomic<std::thread::id> gCrashingThread{};
 
 void* gFrames[kCrashMaxFrames];
 char gModules[kCrashMaxFrames][kCrashModuleNameSize];
 
 void moduleNameFor(void* address, char (&out)[kCrashModuleNameSize]) {
-  MEMORY_BASIC_INFORMATION info;
-  char path[kCrashModuleNameSize];
-  if (VirtualQuery(address, &info, sizeof(info)) == 0 ||
-      GetModuleFileNameA(static_cast<HMODULE>(info.AllocationBase), path, sizeof(path)) == 0) {
-    std::strcpy(out, "????");
-    return;
-  }
-  std::strncpy(out, PathFindFileNameA(path), kCrashModuleNameSize - 1);
-  out[kCrashModuleNameSize - 1] = 0;
+  if (!platform::crashModuleName(address, out, kCrashModuleNameSize)) std::strcpy(out, "????");
 }
 
 LONG engineExceptionFilter(EXCEPTION_POINTERS* exception) {
@@ -71,7 +60,13 @@ LONG engineExceptionFilter(EXCEPTION_POINTERS* exception) {
   const std::uintptr_t faultAddress =
       accessViolation && record->NumberParameters >= 2 ? record->ExceptionInformation[1] : 0;
 
-  EnterCriticalSection(&gCrashLock.section);
+  const std::thread::id self = std::this_thread::get_id();
+  std::thread::id first{};
+  if (!gCrashingThread.compare_exchange_strong(first, self)) {
+    // Failing again inside the report ends at once; another thread waits for the first's end.
+    if (first == self) std::_Exit(kCrashExitStatus);
+    for (;;) Sleep(kParkedMilliseconds);
+  }
 
   const int frames = platform::walkStack(exception->ContextRecord, gFrames, kCrashMaxFrames);
   for (int i = 0; i < frames; ++i) moduleNameFor(gFrames[i], gModules[i]);

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/dsound/Mixer.h"
+#include "platform/win32/Exceptions.h"
 
 namespace platform::dsound {
 namespace {
@@ -25,6 +26,8 @@ Output& output() {
 }
 
 void pullFromDevice(void*, Uint8* stream, int bytes) {
+  // SDL's audio thread is started for us: it gets its crash stack on its first pull.
+  platform::prepareThreadForCrashes();
   Mixer::instance().mix(reinterpret_cast<std::int16_t*>(stream),
                         static_cast<std::size_t>(bytes) / (kOutputChannels * sizeof(std::int16_t)));
 }

@@ -1,7 +1,9 @@
-// Unhandled-exception filter over POSIX signals. Segmentation faults, bus errors, arithmetic errors,
-// illegal instructions and aborts reach the installed filter as Windows exception records; the
-// filter runs on an alternate stack, so a stack overflow is reported too.
+// Unhandled-exception filter over POSIX signals. Segmentation faults, bus errors, arithmetic
+// errors, illegal instructions and aborts reach the installed filter as Windows exception records;
+// the filter runs on an alternate stack, so a stack overflow is reported too.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/win32/Win32Types.h"
 
@@ -66,5 +68,15 @@ int walkStack(const CONTEXT* context, void** frames, int capacity);
 
 // Writes text to standard error with async-signal-safe calls.
 void writeStderrSafe(const char* text);
+
+// Gives the calling thread an alternate signal stack of its own, so that the filter still runs
+// after the thread overflowed its stack. Every thread the layer starts gets one; the thread that
+// installs the filter too.
+void prepareThreadForCrashes();
+
+// The file name (without its folder) of the module that holds the address, from the table of
+// loaded modules read when the filter was installed; false for an address in none of them.
+// Copies without locks or allocation, so the filter may call it.
+bool crashModuleName(const void* address, char* out, std::size_t size);
 
 }  // namespace platform

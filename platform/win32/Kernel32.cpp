@@ -22,6 +22,7 @@
 #include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
+#include "platform/win32/Exceptions.h"
 #include "platform/win32/LibraryTable.h"
 
 namespace {
@@ -110,6 +111,7 @@ void applyPriority(pid_t tid, int priority) {
 void* threadMain(void* arg) {
   std::shared_ptr<ThreadState> state(*static_cast<std::shared_ptr<ThreadState>*>(arg));
   delete static_cast<std::shared_ptr<ThreadState>*>(arg);
+  platform::prepareThreadForCrashes();
   {
     std::lock_guard lock(state->mutex);
     state->tid = static_cast<pid_t>(syscall(SYS_gettid));

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "platform/text/Utf.h"
+#include "platform/win32/Exceptions.h"
 
 namespace platform {
 namespace {
@@ -35,7 +36,7 @@ struct Listener {
 Listener gListener;
 
 bool ownedPrivateFolder(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
          (st.st_mode & 077) == 0;
 }
@@ -88,6 +89,7 @@ void serve(int client) {
 }
 
 void acceptLoop(int fd) {
+  platform::prepareThreadForCrashes();
   for (;;) {
     const int client = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
     if (client < 0) {
@@ -126,7 +128,7 @@ std::string markerName(const std::string& className) {
 
 std::string instanceMarkerFolder() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-    struct stat st{};
+    struct stat st {};
     if (lstat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
       return std::string(runtime) + "/vantorel";
   }

@@ -1,11 +1,11 @@
-#include "engine/core/KCrashHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
+#include "engine/core/KCrashHandler.h"
+#include "engine/core/KSysThread.h"
 #include "platform/win32/Exceptions.h"
 #include "tests/support/ChildProcess.h"
 
@@ -47,10 +47,8 @@ TEST(KCrashHandler, ReportsNamesTheFailureAndEndsWithAFailureStatus) {
     const char* expected;
   };
   const Case cases[] = {
-      {"null write", writeToNull,
-       "EXCEPTION_ACCESS_VIOLATION code=C0000005 av=1 addr=0 "},
-      {"integer division", divideByZero,
-       "EXCEPTION_INT_DIVIDE_BY_ZERO code=C0000094 av=0 addr=0 "},
+      {"null write", writeToNull, "EXCEPTION_ACCESS_VIOLATION code=C0000005 av=1 addr=0 "},
+      {"integer division", divideByZero, "EXCEPTION_INT_DIVIDE_BY_ZERO code=C0000094 av=0 addr=0 "},
       {"unknown code", [] { RaiseException(0xE06D7363, 0, 0, nullptr); }, "UNKNOWN code=E06D7363"},
       {"uncaught exception", [] { std::thread([] { throw 1; }).join(); }, "UNKNOWN code=40000015"},
   };
@@ -74,6 +72,31 @@ TEST(KCrashHandler, DeepStacksReportFortyFramesStartingInTheProgram) {
   });
   EXPECT_EQ(r.exitStatus, kCrashExitStatus);
   EXPECT_NE(r.output.find("frames=40 first=test_engine_core"), std::string::npos) << r.output;
+}
+
+DELIBERATE_FAULT int overflow(int depth) {
+  volatile char block[1024];
+  block[0] = static_cast<char>(depth);
+  if (depth == gZero - 1) return 0;  // never: only there so the recursion has an end
+  const int below = overflow(depth + 1);
+  asm volatile("" ::: "memory");
+  return below + block[0];
+}
+
+void overflowThread(KSysThreadArg, KSysThreadArg) { overflow(0); }
+
+// The engine's threads (decoding, sound refill) overflow on their own stacks; the filter runs on
+// the thread's own alternate stack and still reports.
+TEST(KCrashHandler, AStackOverflowOnAnEngineThreadIsReported) {
+  testsupport::ChildResult r = testsupport::runInChild([] {
+    setCrashHandler(printReport);
+    KSysThread thread(&overflowThread, 0, 0);
+    thread.wait();
+    return 0;
+  });
+  EXPECT_TRUE(r.exited) << r.output;
+  EXPECT_EQ(r.exitStatus, kCrashExitStatus);
+  EXPECT_NE(r.output.find("EXCEPTION_ACCESS_VIOLATION"), std::string::npos) << r.output;
 }
 
 TEST(KCrashHandler, RemovedFilterLetsTheSignalThrough) {
