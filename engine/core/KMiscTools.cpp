@@ -1,11 +1,13 @@
 #include "engine/core/KMiscTools.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/core/KResource.h"
 #include "engine/window/KWindow.h"
@@ -302,3 +304,20 @@ bool KMiscTools::instanceClassSet() { return state().instanceClassSet; }
 const wchar_t* KMiscTools::instanceClassName() { return state().instanceClassName; }
 
 void KMiscTools::setTrueTypeRelease(void (*release)()) { state().trueTypeRelease = release; }
+
+namespace {
+std::atomic<std::thread::id> gDrawingThread{};
+}  // namespace
+
+bool KMiscTools::isDrawingThread() {
+  const std::thread::id drawing = gDrawingThread.load(std::memory_order_acquire);
+  return drawing == std::thread::id() || drawing == std::this_thread::get_id();
+}
+
+void KMiscTools::setDrawingThread() {
+  gDrawingThread.store(std::this_thread::get_id(), std::memory_order_release);
+}
+
+void KMiscTools::clearDrawingThread() {
+  gDrawingThread.store(std::thread::id(), std::memory_order_release);
+}

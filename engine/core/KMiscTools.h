@@ -56,6 +56,12 @@ class KMiscTools : public KObjectBase {
   // A release operation for the TrueType library, registered by the text code when it makes it.
   static void setTrueTypeRelease(void (*release)());
 
+  // The thread that made the game window's OpenGL context current draws; until one has (and
+  // after the context is gone) every thread counts as the drawing thread.
+  static bool isDrawingThread();
+  static void setDrawingThread();
+  static void clearDrawingThread();
+
   // The window that owns the game window (set by createGameWindow, cleared by its destructor).
   static KWindow* currentWindow;
   // The engine has hidden the system cursor.

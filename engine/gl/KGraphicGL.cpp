@@ -3,6 +3,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -348,6 +349,8 @@ void KGraphicGL::deleteTexture(std::int32_t index) {
 void KGraphicGL::uploadPicture(const std::uint32_t* pixels, const std::uint32_t* mask,
                                std::int32_t width, std::int32_t height, std::int32_t spliceAllowed,
                                const spliceRecord* layout) {
+  // Pictures decoded on another thread are uploaded by the drawing thread.
+  assert(KMiscTools::isDrawingThread());
   bool spliced = false;
   if (spliceAllowed != 0) {
     if (layout) {

@@ -103,6 +103,7 @@ void KWindowGL::cleanUp() {
   ClipCursor(nullptr);
   if (mRenderingContext) {
     wglMakeCurrent(nullptr, nullptr);
+    KMiscTools::clearDrawingThread();
     wglDeleteContext(mRenderingContext);
     mRenderingContext = nullptr;
   }
@@ -275,6 +276,7 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
   if (!mRenderingContext) return fail("OpenGL: wglCreateContext ERROR");
   if (!wglMakeCurrent(mDeviceContext, mRenderingContext))
     return fail("OpenGL: wglMakeCurrent ERROR");
+  KMiscTools::setDrawingThread();
 
   // 15. The game window's first state.
   if (!mTestWindow) {

@@ -95,13 +95,18 @@ void Transform::rotateRad(float angle) {
   premultiply(step);
 }
 
-void Transform::rotateDeg(float degrees) { rotateRad(static_cast<float>(degrees * kPi / 180.0)); }
+float Transform::toRadians(float degrees) { return static_cast<float>(degrees * kPi / 180.0); }
+
+void Transform::rotateDeg(float degrees) { rotateRad(toRadians(degrees)); }
+
+bool Transform::keepsScaleParameter(float sx, float sy) const {
+  // A unit scale may be mirrored once and stay a parameter.
+  return !mMatrixMode && !mRotated && mTx == 0.0f && mTy == 0.0f && sy >= 0.0f &&
+         (sx >= 0.0f || mSx * sx == -1.0f);
+}
 
 void Transform::scale(float sx, float sy) {
-  // A unit scale may be mirrored once and stay a parameter.
-  const bool parameterScale = !mMatrixMode && !mRotated && mTx == 0.0f && mTy == 0.0f &&
-                              sy >= 0.0f && (sx >= 0.0f || mSx * sx == -1.0f);
-  if (parameterScale) {
+  if (keepsScaleParameter(sx, sy)) {
     mSx *= sx;
     mSy *= sy;
     mDirty = true;

@@ -18,6 +18,11 @@ class Transform {
   virtual void rotateDeg(float degrees);
   virtual void scale(float sx, float sy);
 
+  // degrees x pi / 180 in double, with pi rounded to float.
+  static float toRadians(float degrees);
+  // True when scale(sx, sy) stays in the parameter form.
+  bool keepsScaleParameter(float sx, float sy) const;
+
   // x' = m[0] x + m[1] y + m[2], y' = m[3] x + m[4] y + m[5]; read after update().
   float mMatrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   bool mDirty = true;
