@@ -9,4 +9,9 @@ class Matrix3 {
   float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 };
 
+// a x b, rows by columns.
+Matrix3 MultiplyMatrix(const Matrix3& a, const Matrix3& b);
+// The point (x, y, 1) times the matrix, in place.
+void TransformPoint(const Matrix3& matrix, float& x, float& y);
+
 }  // namespace Plumo

@@ -1,26 +1,26 @@
-// The 2-D transform whose result is an engine matrix (row vectors, x of translations negated),
-// for the drawing context's world-matrix stack.
+// The 2-D transform whose result is an engine matrix (row vectors, translation in the fourth
+// row), pushed on the drawing context's world-matrix stack. Translations enter with x negated.
 #pragma once
 
 #include "engine/graphics/KMatrix.h"
+#include "framework/graphics/Transform.h"
 
 namespace Plumo {
 
-class PlumoTeskuTransform {
+class PlumoTeskuTransform : public Transform {
  public:
-  PlumoTeskuTransform() = default;
-  virtual ~PlumoTeskuTransform() = default;
+  void MakeComplex() override;
+  void CalcMatrix() override;
+  void Reset() override;
+  void Translate(float tx, float ty) override;
+  void RotateRad(float angle) override;
+  void Scale(float sx, float sy) override;
 
-  virtual void Reset() { mEngineMatrix.setIdentity(); }
-  virtual void Translate(float tx, float ty);
-  virtual void RotateRad(float angle);
-  virtual void Scale(float sx, float sy);
-
-  const KMatrix& GetMatrix() const { return mEngineMatrix; }
+  const KMatrix& GetMatrix();
 
  private:
-  // engine matrix = left x engine matrix
-  void Premultiply(const KMatrix& left);
+  // engine matrix = step x engine matrix
+  void Premultiply(const KMatrix& step);
 
   KMatrix mEngineMatrix;
 };
