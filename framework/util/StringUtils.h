@@ -25,6 +25,9 @@ std::wstring StringToWString(const std::string& text);
 void StringToWString(std::wstring& result, const std::string& text);
 std::string WStringToString(const std::wstring& text);
 void WStringToString(std::string& result, const std::wstring& text);
+// UTF-16 units to UTF-8, for names handed to the engine and the file system; a lone surrogate
+// becomes U+FFFD.
+std::string WStringToUtf8(const std::wstring& text);
 
 // printf-style formatting to any length. The wide form reads "%s" and "%c" as wide arguments
 // (and "%S", "%hs" as 8-bit ones), the convention the program's wide formats are written in.
