@@ -166,9 +166,16 @@ bool PlumoImage::LoadFromFile(const std::wstring& fileName, bool lookForAlpha) {
   return mLoaded;
 }
 
-std::int32_t PlumoImage::GetCelWidth() { return mWidth / std::max<std::int32_t>(mNumCols, 1); }
+// An empty grid has cels of no size.
+std::int32_t PlumoImage::GetCelWidth() {
+  const std::int32_t columns = mNumCols;
+  return columns < 1 ? 0 : mWidth / columns;
+}
 
-std::int32_t PlumoImage::GetCelHeight() { return mHeight / std::max<std::int32_t>(mNumRows, 1); }
+std::int32_t PlumoImage::GetCelHeight() {
+  const std::int32_t rows = mNumRows;
+  return rows < 1 ? 0 : mHeight / rows;
+}
 
 Rect PlumoImage::GetCelRect(std::int32_t cel) {
   const std::int32_t cels = std::max<std::int32_t>(mNumCels, 1);

@@ -53,7 +53,7 @@ TEST_F(PlumoImageTest, TheUnderscoreBeforeTheNameIsTriedBeforeTheOneAfterIt) {
   EXPECT_EQ(other.GetAlphaFilePath(), Plumo::StringToWString(path("images/other_.gif")));
 }
 
-TEST_F(PlumoImageTest, CelRectanglesWrapAndTreatEmptyGridsAsOneCel) {
+TEST_F(PlumoImageTest, CelRectanglesWrapAndEmptyGridsGiveEmptyCels) {
   PlumoImage image;
   image.Create(40, 20);
   image.SetNumCols(2);
@@ -66,8 +66,9 @@ TEST_F(PlumoImageTest, CelRectanglesWrapAndTreatEmptyGridsAsOneCel) {
   image.SetNumCols(0);
   image.SetNumRows(0);
   image.SetNumCels(0);
-  EXPECT_EQ(image.GetCelRect(3), Rect(0, 0, 40, 20));
-  EXPECT_EQ(image.GetCelWidth(), 40);
+  // Positions wrap as in a grid of one, and the cels have no size.
+  EXPECT_EQ(image.GetCelRect(3), Rect(0, 0, 0, 0));
+  EXPECT_EQ(image.GetCelWidth(), 0);
 }
 
 TEST_F(PlumoImageTest, AnimatedCelsRunAcrossOrDownTheSheet) {
