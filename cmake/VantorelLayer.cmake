@@ -1,4 +1,29 @@
-# vantorel_layer(<target> <dir> [EXCLUDE <file>...]): a static library of every .cpp below <dir>.
+# The layers from the bottom up. Each sees its own folder and those below it, never one above.
+set(VANTOREL_LAYERS platform engine framework game)
+
+# vantorel_include_root(<target> <scope> <folder>...): an include folder in the build tree that
+# holds links to the given source folders and nothing else, so that the root-relative spelling
+# ("engine/core/KMiscTools.h") finds exactly those folders.
+function(vantorel_include_root target scope)
+  set(root ${PROJECT_BINARY_DIR}/include/${target})
+  foreach(folder IN LISTS ARGN)
+    set(link ${root}/${folder})
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(IS_SYMLINK ${link})
+      file(READ_SYMLINK ${link} points_to)
+      if(points_to STREQUAL ${PROJECT_SOURCE_DIR}/${folder})
+        continue()
+      endif()
+      file(REMOVE ${link})
+    endif()
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# vantorel_layer(<target> <dir> [EXCLUDE <file>...]): a static library of every .cpp below <dir>,
+# which must be one of VANTOREL_LAYERS; it and its users reach that layer and the ones below.
 function(vantorel_layer target dir)
   cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -11,7 +36,13 @@ function(vantorel_layer target dir)
     set(sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  get_filename_component(layer ${dir} NAME)
+  list(FIND VANTOREL_LAYERS ${layer} index)
+  if(index LESS 0)
+    message(FATAL_ERROR "${dir} is not one of the layers ${VANTOREL_LAYERS}")
+  endif()
+  list(SUBLIST VANTOREL_LAYERS 0 ${index} below)
+  vantorel_include_root(${target} PUBLIC ${below} ${layer})
 endfunction()
 
 # vantorel_tests(<layer-target> <dir> [SUPPORT <targets>...]): one test program per area folder
@@ -32,6 +63,8 @@ function(vantorel_tests layer_target dir)
     set(exe test_${layer}_${area})
     add_executable(${exe} ${sources})
     target_link_libraries(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
+    # The area's own helpers; tests/support comes with vantorel_testsupport.
+    vantorel_include_root(${exe} PRIVATE tests/${layer}/${area})
     # Windows on one shared display take each other's focus: areas that open them run one
     # test at a time (other areas still run beside them).
     set(lock "")
@@ -60,7 +93,6 @@ function(vantorel_fuzz name)
     add_executable(${exe} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzRegressionMain.cpp)
   endif()
   target_link_libraries(${exe} PRIVATE ${ARG_LINK})
-  target_include_directories(${exe} PRIVATE ${PROJECT_SOURCE_DIR})
   add_test(NAME fuzz.${name} COMMAND ${exe} ${ARG_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz/${name}" TIMEOUT 300)
 endfunction()

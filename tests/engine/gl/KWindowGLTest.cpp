@@ -1,7 +1,6 @@
-// The OpenGL game window under Xvfb: creation rules, aspect correction, screen modes, events from
-// SDL as input records, the present with its focus-loss grace and freeze, and screenshots.
+// The OpenGL game window under Xvfb: creation rules, aspect correction, screen modes, desktop
+// input as input records, the present with its focus-loss grace and freeze, and screenshots.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,8 +18,8 @@
 #include "platform/seams/Seams.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
-#include "platform/win32/WindowRecords.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/WindowInput.h"
 
 namespace {
 
@@ -101,14 +100,8 @@ class GameWindow : public testing::Test {
     window = std::make_unique<KWindowGL>(false);
     return window->createGameWindow(320, 240, -1, windowed, "Test", 0);
   }
-  Uint32 sdlId() { return SDL_GetWindowID(platform::windowRecord(window->getWindowHandle())->sdl); }
-  void push(SDL_Event e) { SDL_PushEvent(&e); }
-  void pushWindowEvent(Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = sdlId();
-    e.window.event = event;
-    push(e);
+  testsupport::WindowInput input() const {
+    return testsupport::WindowInput(window->getWindowHandle());
   }
 
   std::unique_ptr<KWindowGL> window;
@@ -185,44 +178,18 @@ TEST_F(GameWindow, SdlInputReachesTheCallbackAsRecordsInOrder) {
   window->processEvents();
   gEvents.clear();
 
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.windowID = sdlId();
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.state = SDL_PRESSED;
-  press.button.x = 50;
-  press.button.y = 60;
-  SDL_Event release = press;
-  release.type = SDL_MOUSEBUTTONUP;
-  release.button.state = SDL_RELEASED;
+  const testsupport::WindowInput desktop = input();
+  ASSERT_TRUE(desktop.valid());
   // Records carry the live pointer, as on the desktop: put the pointer where the clicks are.
-  SDL_WarpMouseInWindow(platform::windowRecord(window->getWindowHandle())->sdl, 50, 60);
-  push(press);
-  push(release);
-  push(press);
-  SDL_Event key{};
-  key.type = SDL_KEYDOWN;
-  key.key.windowID = sdlId();
-  key.key.state = SDL_PRESSED;
-  key.key.keysym.scancode = SDL_SCANCODE_A;
-  key.key.keysym.sym = SDLK_a;
-  push(key);
-  SDL_Event text{};
-  text.type = SDL_TEXTINPUT;
-  text.text.windowID = sdlId();
-  SDL_strlcpy(text.text.text, "a", sizeof(text.text.text));
-  push(text);
-  SDL_Event wheel{};
-  wheel.type = SDL_MOUSEWHEEL;
-  wheel.wheel.windowID = sdlId();
-  wheel.wheel.y = 1;
-  push(wheel);
+  desktop.movePointer(50, 60);
+  desktop.leftButton(true, 50, 60);
+  desktop.leftButton(false, 50, 60);
+  desktop.leftButton(true, 50, 60);
+  desktop.keyDown(testsupport::WindowInput::Key::A);
+  desktop.text("a");
+  desktop.wheel(1);
   // Alt+Enter: the accelerator's command reaches the message hook and makes no record.
-  SDL_Event alt = key;
-  alt.key.keysym.scancode = SDL_SCANCODE_RETURN;
-  alt.key.keysym.sym = SDLK_RETURN;
-  alt.key.keysym.mod = KMOD_LALT;
-  push(alt);
+  desktop.keyDown(testsupport::WindowInput::Key::Return, true);
   window->processEvents();
 
   std::vector<std::int32_t> types;
@@ -253,43 +220,35 @@ TEST_F(GameWindow, SdlInputReachesTheCallbackAsRecordsInOrder) {
 TEST_F(GameWindow, FocusLossKeepsPresentingForAGraceThenFreezes) {
   useDesktop(1920, 1080, 96);
   ASSERT_TRUE(open());
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  const testsupport::WindowInput desktop = input();
+  desktop.focusGained();
   window->processEvents();
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  desktop.focusLost();
   window->processEvents();
   ASSERT_FALSE(window->isForegroundWindow());
   for (int i = 0; i < 101; ++i) window->flipBackBuffer(true);  // the grace
   for (int i = 0; i < 5; ++i) window->flipBackBuffer(false);   // never waits
 
   // Now the present waits until the window is in front again.
-  const Uint32 id = sdlId();
   std::atomic<bool> refocused{false};
-  std::thread desktop([&] {
+  std::thread user([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     refocused = true;
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = id;
-    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
-    SDL_PushEvent(&e);
+    desktop.focusGained();
   });
   window->flipBackBuffer(true);
   EXPECT_TRUE(refocused);
-  desktop.join();
+  user.join();
 
   // Closing the game from the desktop ends the wait as well.
-  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  desktop.focusLost();
   window->setFocusLossHandled(true);
   window->processEvents();
   window->setFocusLossHandled(true);
   window->flipBackBuffer(true);  // the grace ends at once
   std::thread closer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = id;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
+    desktop.close();
   });
   window->flipBackBuffer(true);
   closer.join();
