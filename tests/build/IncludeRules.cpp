@@ -33,7 +33,9 @@ struct Library {
 const std::vector<Library>& libraries() {
   static const std::vector<Library> table = {
       {"SDL", {"SDL"}, {{"platform/"}, {"tests/support/", true}}, true},
-      {"OpenGL", {"GL/", "GLES", "EGL/", "KHR/"}, {{"platform/wgl/"}, {"engine/gl/"}}},
+      {"OpenGL",
+       {"GL/", "GLES", "EGL/", "KHR/"},
+       {{"platform/wgl/"}, {"engine/gl/"}, {"tests/support/", true}}},
       {"libpng", {"png.h", "pngconf.h", "pnglibconf.h", "libpng"}, {{"engine/images/"}}},
       {"libjpeg",
        {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h", "turbojpeg.h"},

@@ -64,6 +64,8 @@ TEST(IncludeRules, Verdicts) {
       {"engine/window/KWindow.cpp", "GL/gl.h", false, false},
       {"framework/graphics/Graphics.cpp", "GL/gl.h", false, false},
       {"platform/win32/User32.cpp", "GL/gl.h", false, false},
+      {"tests/framework/graphics/GraphicsPixelsTest.cpp", "GL/gl.h", false, false},
+      {"tests/support/PixelReadback.cpp", "GL/gl.h", false, true},
       {"engine/images/KImageHandlerPng.h", "png.h", false, true},
       {"engine/text/KText.cpp", "png.h", false, false},
       {"tests/engine/images/JpegTest.cpp", "jpeglib.h", false, true},

@@ -1,6 +1,5 @@
 // The drawing context on a real OpenGL window under Xvfb + Mesa: pixels read back from the back
 // buffer and from an image render target.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include "framework/images/PlumoImage.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/WindowHooks.h"
+#include "tests/support/PixelReadback.h"
 
 namespace {
 
@@ -69,9 +69,7 @@ class PixelTest : public testing::Test {
   // A pixel of the current render target: its rows are stored top row first.
   static std::uint32_t targetPixel(int x, int y) { return readPixel(x, y); }
   static std::uint32_t readPixel(int x, int glY) {
-    std::uint32_t p = 0;
-    glReadPixels(x, glY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &p);
-    return p | 0xFF000000u;
+    return testsupport::readPixel(x, glY) | 0xFF000000u;
   }
 
   static std::unique_ptr<PlumoImage> imageOf(int width, int height,
