@@ -30,6 +30,10 @@ struct Library {
   bool sealed = false;
 };
 
+// The data tree's check decodes every shipped sound with the libraries themselves, as the tools
+// that made them do.
+constexpr Place kDataTreeCheck = {"tests/game/datatree/", true};
+
 const std::vector<Library>& libraries() {
   static const std::vector<Library> table = {
       {"SDL", {"SDL"}, {{"platform/"}, {"tests/support/", true}}, true},
@@ -41,11 +45,11 @@ const std::vector<Library>& libraries() {
        {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h", "turbojpeg.h"},
        {{"engine/images/"}}},
       {"zlib", {"zlib.h", "zconf.h"}, {{"engine/images/"}}},
-      {"Ogg", {"ogg/"}, {{"engine/sound/"}, {"engine/video/"}}},
-      {"Vorbis", {"vorbis/"}, {{"engine/sound/"}, {"engine/video/"}}},
+      {"Ogg", {"ogg/"}, {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck}},
+      {"Vorbis", {"vorbis/"}, {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck}},
       {"Theora", {"theora/"}, {{"engine/video/"}}},
       {"FreeType", {"ft2build.h", "freetype/", "FT_"}, {{"engine/text/"}}, true},
-      {"mpg123", {"mpg123.h", "fmt123.h"}, {{"platform/mci/"}}},
+      {"mpg123", {"mpg123.h", "fmt123.h"}, {{"platform/mci/"}, kDataTreeCheck}},
       {"jsoncpp", {"json/"}, {{"game/", true}}},
   };
   return table;
@@ -96,13 +100,15 @@ const Library* libraryNamed(std::string_view name) {
 }
 
 // Benchmarks and tools measure against and build with the libraries themselves; tests stand
-// where the folder they test stands.
+// where the folder they test stands, unless a place names test folders itself.
 bool mayUse(std::string_view file, const Library& library) {
   if (startsWith(file, "bench/") || startsWith(file, "tools/")) return true;
-  std::string_view place = file;
-  if (startsWith(file, "tests/") && !startsWith(file, "tests/support/")) place.remove_prefix(6);
+  std::string_view tested = file;
+  if (startsWith(file, "tests/")) tested.remove_prefix(6);
   return std::any_of(library.places.begin(), library.places.end(), [&](const Place& p) {
-    return startsWith(place, p.folder) && (!p.sourcesOnly || isSource(file));
+    const bool inPlace =
+        startsWith(p.folder, "tests/") ? startsWith(file, p.folder) : startsWith(tested, p.folder);
+    return inPlace && (!p.sourcesOnly || isSource(file));
   });
 }
 

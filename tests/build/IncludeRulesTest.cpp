@@ -77,6 +77,8 @@ TEST(IncludeRules, Verdicts) {
       {"framework/fonts/PlumoFont.cpp", "ft2build.h", false, false},
       {"platform/mci/Mci.cpp", "mpg123.h", false, true},
       {"engine/sound/KSound.cpp", "mpg123.h", false, false},
+      {"tests/game/datatree/DataTreeFiles.cpp", "mpg123.h", false, true},
+      {"tests/game/club/ClubTest.cpp", "mpg123.h", false, false},
       {"game/data/Tables.cpp", "json/json.h", false, true},
       {"game/data/Tables.h", "json/json.h", false, false},
       {"framework/util/Buffer.cpp", "json/json.h", false, false},
