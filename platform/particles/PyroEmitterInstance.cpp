@@ -107,7 +107,9 @@ void PyroEmitterInstance::emitOne() {
   p.vx = std::cos(direction) * speed;
   p.vy = std::sin(direction) * speed;
   p.life = mRandom.range(mDef.lifeMin, mDef.lifeMax);
-  p.angle = mRandom.range(0.0f, 360.0f);
+  // Sparks point the way they fly; other sprites start at any turn.
+  const float turn = mRandom.range(0.0f, 360.0f);
+  p.angle = mDef.sprite == PyroSprite::Spark ? direction / kDegrees : turn;
   p.spin = mRandom.range(mDef.spinMin, mDef.spinMax);
   mParticles.push_back(p);
 }

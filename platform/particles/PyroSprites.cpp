@@ -37,19 +37,20 @@ float coverage(PyroSprite sprite, float x, float y, int px, int py) {
       return v * v;
     }
     case PyroSprite::Star: {
+      // Four soft rays over a bright core and a faint halo.
       float rays = 0.0f;
       for (int i = 0; i < 4; ++i) {
-        const float d = rayDistance(x, y, static_cast<float>(i) * kPi / 2.0f, 0.95f);
-        const float along = clamp01(1.0f - r);
-        rays = std::max(rays, clamp01(1.0f - d * 12.0f) * along);
+        const float d = rayDistance(x, y, static_cast<float>(i) * kPi / 2.0f, 1.0f);
+        rays = std::max(rays, clamp01(1.0f - d * 7.0f) * clamp01(1.0f - r * 0.9f));
       }
-      const float core = clamp01(1.0f - r * 3.0f);
-      return std::max(rays, core);
+      const float core = clamp01(1.0f - r * 2.5f);
+      const float halo = clamp01(1.0f - r) * clamp01(1.0f - r) * 0.45f;
+      return std::max({rays, core, halo});
     }
     case PyroSprite::Spark: {
-      const float across = clamp01(1.0f - std::abs(y) * 5.0f);
+      const float across = clamp01(1.0f - std::abs(y) * 3.5f);
       const float along = clamp01(1.0f - std::abs(x));
-      return across * along;
+      return across * std::sqrt(along);
     }
     case PyroSprite::Ring:
       return clamp01(1.0f - std::abs(r - 0.7f) * 8.0f);

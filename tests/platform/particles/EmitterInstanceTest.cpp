@@ -235,3 +235,45 @@ TEST(PyroFile, MakesEverySpriteAsWhiteRgbaAndAnswersOnlyItsIndices) {
   FilePtr noDevice(new PyroFile(nullptr, effects));
   EXPECT_NE(noDevice->CreateResources(), 0);
 }
+
+TEST(EmitterInstance, ALongJumpSimulatesOnlyItsLastSecond) {
+  RecordingDevice device;
+  const char* lines = "rate 100\nlife 10\nmax 256\n";
+  FilePtr file = makeFile(device, lines);
+  InstancePtr jumping = instanceOf(*file);
+  InstancePtr stepping = instanceOf(*file);
+  for (IPyroEmitterInstance* i : {jumping.get(), stepping.get()}) {
+    i->Place(0.0f, kStep, 10, 10, 0, 1);
+    i->Advance(0.5f, kStep);  // emission pauses 0.25 s after the place
+  }
+  const std::size_t born = particles(*jumping);
+  EXPECT_NEAR(static_cast<double>(born), 25.0, 1.0);
+  for (int t = 51; t <= 3000; ++t) stepping->Advance(t * kStep, kStep);
+  jumping->Advance(30.0f, kStep);
+  EXPECT_EQ(particles(*stepping), 0u);   // they lived their ten seconds
+  EXPECT_EQ(particles(*jumping), born);  // they aged by one second only
+}
+
+TEST(EmitterInstance, SparksPointTheWayTheyFly) {
+  const struct {
+    float angle;
+    float dx, dy;  // unit direction of the quad's top edge
+  } cases[] = {{0, 1, 0}, {90, 0, 1}, {-90, 0, -1}, {180, -1, 0}};
+  for (const auto& c : cases) {
+    RecordingDevice device;
+    FilePtr file = makeFile(device,
+                            "sprite spark\nburst 1\nduration 0.01\nspeed 50\nsize 10\n"
+                            "angle " +
+                                std::to_string(c.angle) + " 0\n");
+    InstancePtr i = instanceOf(*file);
+    i->Place(0.0f, kStep, 0, 0, 0, 1);
+    i->Advance(0.1f, kStep);
+    i->Draw();
+    ASSERT_EQ(device.draws.size(), 1u);
+    const QuadVertex* v = device.draws[0].vertices.data();
+    EXPECT_NEAR((v[1].x - v[0].x) / 10.0f, c.dx, 1e-4f) << c.angle;
+    EXPECT_NEAR((v[1].y - v[0].y) / 10.0f, c.dy, 1e-4f) << c.angle;
+    // Moving along that direction at 50 pixels a second.
+    EXPECT_NEAR((v[0].x + v[2].x) / 2, c.dx * 50.0f * 0.09f, 0.01f) << c.angle;
+  }
+}
