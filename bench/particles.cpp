@@ -60,6 +60,12 @@ struct Engine {
         sprite->makePictureFromPixels(pixels.data(), kSprite, kSprite, true, true, 0, nullptr) &&
         batch->allocateQuads(kQuads);
     sprite->setAlphaMode(4);
+    if (!ready) return;
+    // The first draws of each kind set Mesa up; keep that out of the figures.
+    for (int i = 0; i < 3; ++i) {
+      drawBlits();
+      drawBatch();
+    }
   }
 
   // Quad i: 48 pixels across, on a grid over the target, in its own colour.

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/graphics/KBatch.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
 #include "game/shell/particles/CTexture_Dalo.h"
@@ -20,6 +21,7 @@ constexpr std::int32_t kAlphaModeBlend = 1;
 constexpr std::int32_t kAlphaModeAdd = 4;
 constexpr std::int32_t kLargestTextureSide = 4096;
 constexpr std::int32_t kVerticesPerQuad = 4;
+constexpr std::int32_t kBatchQuads = 256;  // one instance's particles at most
 // Where the drawing reads a vertex: x, y, colour, u, v.
 constexpr std::size_t kOffsetX = 0;
 constexpr std::size_t kOffsetY = 4;
@@ -129,6 +131,18 @@ std::int32_t CGraphics_Dalo::SetTexture(std::int32_t, PyroGraphics::ITexture* te
   return 0;
 }
 
+KBatch* CGraphics_Dalo::QuadBatch() {
+  if (!mBatchTried) {
+    mBatchTried = true;
+    mBatch.reset(createKBatch());
+    if (mBatch && !mBatch->allocateQuads(kBatchQuads)) mBatch.reset();
+  }
+  return mBatch.get();
+}
+
+// One batch per draw instead of one blitQuad per quad: the same picture (only edge pixels round
+// apart) at well under half the cost of a level's particles (bench/particles.cpp). The batch takes
+// the picture's blit colour at each addQuad.
 std::int32_t CGraphics_Dalo::DrawQuads(PyroGraphics::IVertexBuffer* buffer, std::int32_t firstQuad,
                                        std::int32_t quadCount, std::int32_t) {
   KGraphic* graphic = mTexture ? mTexture->GetGraphic() : nullptr;
@@ -147,6 +161,8 @@ std::int32_t CGraphics_Dalo::DrawQuads(PyroGraphics::IVertexBuffer* buffer, std:
   const float width = graphic->getWidth();
   const float height = graphic->getHeight();
   graphic->setAlphaMode(mBlendMode);
+  KBatch* batch = QuadBatch();
+  if (batch) batch->beginBatch(graphic);
   constexpr float kByteToUnit = 1.0f / 255.0f;
   for (std::size_t q = 0; q < count; ++q, start += quadBytes) {
     const auto color = readAt<std::uint32_t>(start + kOffsetColor);
@@ -163,9 +179,14 @@ std::int32_t CGraphics_Dalo::DrawQuads(PyroGraphics::IVertexBuffer* buffer, std:
       d[k * 2] = readAt<float>(v + kOffsetX);
       d[k * 2 + 1] = readAt<float>(v + kOffsetY);
     }
-    graphic->blitQuad(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], d[0], d[1], d[2], d[3], d[4],
-                      d[5], d[6], d[7]);
+    if (batch)
+      batch->addQuad(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], d[0], d[1], d[2], d[3], d[4],
+                     d[5], d[6], d[7]);
+    else
+      graphic->blitQuad(s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7], d[0], d[1], d[2], d[3],
+                        d[4], d[5], d[6], d[7]);
   }
+  if (batch) batch->endBatch();
   return 0;
 }
 

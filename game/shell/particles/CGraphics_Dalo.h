@@ -1,12 +1,14 @@
 // The particle library's drawing device on the engine: textures become engine pictures, vertex
 // buffers are plain memory, and each quad is drawn with the picture tinted by its first vertex's
-// colour.
+// colour, through one quad batch per draw (one blitQuad per quad when no batch can be made).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/particles/PyroGraphics.h"
 
+class KBatch;
 class KWindow;
 
 namespace PyroParticles {
@@ -47,9 +49,14 @@ class CGraphics_Dalo : public PyroGraphics::IDevice {
   KWindow* GetWindow() const { return mWindow; }
 
  private:
+  // The batch the quads go through, made on first use; none when the renderer makes none.
+  KBatch* QuadBatch();
+
   CTexture_Dalo* mTexture;
   KWindow* mWindow;
   std::int32_t mBlendMode;
+  std::unique_ptr<KBatch> mBatch;
+  bool mBatchTried = false;
 };
 
 }  // namespace PyroParticles

@@ -10,6 +10,7 @@
 #include "game/shell/particles/CTexture_Dalo.h"
 #include "game/shell/particles/CVertexBuffer2Adaptor.h"
 #include "game/shell/particles/CVertexBuffer_Dalo.h"
+#include "tests/support/RecordingBatch.h"
 #include "tests/support/RecordingGraphic.h"
 #include "tests/support/RecordingRenderer.h"
 
@@ -56,15 +57,31 @@ KGraphic* makeRefusingGraphic() {
   return g;
 }
 
+testsupport::RecordingBatch* lastBatch = nullptr;
+KGraphic* makeGraphic() { return new RecordingGraphic; }
+KBatch* makeBatch() { return lastBatch = new testsupport::RecordingBatch; }
+KBatch* makeNoBatch() { return nullptr; }
+
+// Recording pictures, with or without batches: without, the device blits each quad itself.
+struct Renderer {
+  explicit Renderer(bool batches) {
+    lastBatch = nullptr;
+    setRendererFactoryOverride(&makeGraphic, batches ? &makeBatch : &makeNoBatch);
+  }
+  ~Renderer() { setRendererFactoryOverride(nullptr, nullptr); }
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+};
+
 // A device with one 4 x 2 texture set, and a buffer of six quads whose corners are numbered.
 struct Fixture {
-  testsupport::RecordingRendererScope renderer;
+  Renderer renderer;
   CGraphics_Dalo device{nullptr, nullptr, 0};
   std::unique_ptr<ITexture> texture;
   std::unique_ptr<IVertexBuffer2> buffer;
   RecordingGraphic* graphic = nullptr;
 
-  Fixture() {
+  explicit Fixture(bool batches = false) : renderer(batches) {
     const std::vector<std::uint32_t> pixels(8, 0xFFFFFFFFu);
     CBitmap bitmap(pixels.data(), 4, 2, 0);
     ITexture* t = nullptr;
@@ -120,6 +137,40 @@ TEST(ParticleDevice, EachQuadIsOneBlitInItsFirstVertexColour) {
     EXPECT_EQ(b.source, (std::array<float, 8>{0, 0, 4, 0, 4, 2, 0, 2}));
     EXPECT_EQ(b.color[2], static_cast<float>(first) * (1.0f / 255.0f));  // blue byte of vertex 0
     EXPECT_EQ(b.color[3], 1.0f);
+  }
+}
+
+TEST(ParticleDevice, OneDrawIsOneBatchOfItsQuadsInTheirColours) {
+  Fixture f(true);
+  f.device.SetBlendState(4, 1);
+  testsupport::RecordingBatch* made = nullptr;
+  for (int draw = 0; draw < 2; ++draw) {
+    if (lastBatch) lastBatch->calls.clear();
+    f.graphic->calls.clear();
+    EXPECT_EQ(f.device.DrawQuads2(f.buffer.get(), 2, 2, 0), 0);
+    ASSERT_NE(lastBatch, nullptr);
+    if (draw == 0) made = lastBatch;
+    EXPECT_EQ(lastBatch, made);  // made once, on the first draw
+    std::vector<std::string> names = lastBatch->calls.names();
+    if (draw == 0 && !names.empty() && names.front() == "allocateBuffer")
+      names.erase(names.begin());
+    EXPECT_EQ(names, (std::vector<std::string>{"beginBatch", "addQuad", "addQuad", "endBatch"}));
+    EXPECT_EQ(lastBatch->calls.last("beginBatch").pictures.at(0), f.graphic);
+    const std::vector<testsupport::RecordedCall> quads = lastBatch->calls.named("addQuad");
+    const std::vector<testsupport::RecordedCall> colors = f.graphic->calls.named("setBlitColor");
+    ASSERT_EQ(colors.size(), 2u);
+    for (std::size_t q = 0; q < 2; ++q) {
+      const int first = static_cast<int>(q + 2) * 4;
+      const float source[8] = {0, 0, 4, 0, 4, 2, 0, 2};
+      for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(quads[q].number(k), source[k]);
+      for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(quads[q].number(8 + k * 2), first + static_cast<int>(k));
+        EXPECT_EQ(quads[q].number(9 + k * 2), 100.0 + first + static_cast<double>(k));
+      }
+      EXPECT_EQ(colors[q].number(2), static_cast<float>(first) * (1.0f / 255.0f));
+    }
+    EXPECT_EQ(f.graphic->calls.count("blitQuad"), 0);
+    EXPECT_EQ(f.graphic->alphaMode, 4);
   }
 }
 

@@ -15,7 +15,10 @@
 #include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
+#include "game/shell/particles/CGraphics_Dalo.h"
+#include "game/shell/particles/CTexture_Dalo.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "platform/particles/PyroSprites.h"
 #include "platform/seams/Seams.h"
 
 namespace {
@@ -179,4 +182,80 @@ TEST_F(ParticleDraw, ReviewPicturesOfTheUsedEffects) {
     system.Shutdown();
     system.Init();
   }
+}
+
+// The device draws a buffer's quads as one batch; blitting them one by one gives the same pixels.
+TEST_F(ParticleDraw, BatchedQuadsReadBackAsOneBlitEach) {
+  using namespace PyroParticles;
+  CGraphics_Dalo device(nullptr, nullptr, 0);
+  const std::vector<std::uint8_t> sprite = makeSpritePixels(PyroSprite::Glow);
+  PyroGraphics::CBitmap bitmap(sprite.data(), kSpriteSize, kSpriteSize, 0);
+  PyroGraphics::ITexture* texture = nullptr;
+  ASSERT_EQ(device.CreateTexture(&texture, &bitmap, 0), 0);
+  const std::unique_ptr<PyroGraphics::ITexture> ownedTexture(texture);
+  PyroGraphics::IVertexBuffer2* buffer = nullptr;
+  constexpr int kQuadCount = 96;
+  ASSERT_EQ(device.CreateVertexBuffer2(&buffer, kQuadCount * 4, 28, 0, 0), 0);
+  const std::unique_ptr<PyroGraphics::IVertexBuffer2> ownedBuffer(buffer);
+  std::vector<PyroGraphics::QuadVertex> v;
+  for (int q = 0; q < kQuadCount; ++q) {
+    // Overlapping quads of several sizes and colours, some turned.
+    const float x = 100.0f + static_cast<float>(q % 12) * 30.0f;
+    const float y = 100.0f + static_cast<float>(q / 12) * 25.0f;
+    const float h = 12.0f + static_cast<float>(q % 5) * 6.0f;
+    const float t = (q % 3 == 0) ? 0.5f : 0.0f;
+    const std::uint32_t color = 0x40000000u * static_cast<std::uint32_t>(q % 4 + 1) - 1u -
+                                static_cast<std::uint32_t>(q * 0x030507);
+    const float cx[4] = {-h, h, h, -h};
+    const float cy[4] = {-h, -h, h, h};
+    for (int k = 0; k < 4; ++k)
+      v.push_back({x + cx[k] - cy[k] * t, y + cy[k] + cx[k] * t, 0, 1, color,
+                   cx[k] > 0 ? 1.0f : 0.0f, cy[k] > 0 ? 1.0f : 0.0f});
+  }
+  ASSERT_EQ(buffer->Write(v.data(), 0, static_cast<std::int32_t>(v.size() * 28), 0), 0);
+  KGraphic* picture = static_cast<CTexture_Dalo*>(texture)->GetGraphic();
+  for (const auto& blend : {PyroGraphics::kBlendAdditive, PyroGraphics::kBlendAlpha}) {
+    device.SetTexture(0, texture);
+    device.SetBlendState(blend[0], blend[1]);
+    s->target->beginRenderToTarget();
+    s->brush->fillRect(0, 0, kWidth, kHeight, kBackground, kBackground, kBackground, 1);
+    ASSERT_EQ(device.DrawQuads2(buffer, 0, kQuadCount, 0), 0);
+    s->target->endRenderToTarget();
+    const std::vector<std::uint32_t> batched = save("batched");
+    s->target->beginRenderToTarget();
+    s->brush->fillRect(0, 0, kWidth, kHeight, kBackground, kBackground, kBackground, 1);
+    picture->setAlphaMode(device.GetBlendMode());
+    for (int q = 0; q < kQuadCount; ++q) {
+      const PyroGraphics::QuadVertex* c = &v[static_cast<std::size_t>(q) * 4];
+      constexpr float k = 1.0f / 255.0f;
+      picture->setBlitColor(static_cast<float>(c[0].color >> 16 & 0xFF) * k,
+                            static_cast<float>(c[0].color >> 8 & 0xFF) * k,
+                            static_cast<float>(c[0].color & 0xFF) * k,
+                            static_cast<float>(c[0].color >> 24) * k);
+      const float w = kSpriteSize;
+      picture->blitQuad(c[0].u * w, c[0].v * w, c[1].u * w, c[1].v * w, c[2].u * w, c[2].v * w,
+                        c[3].u * w, c[3].v * w, c[0].x, c[0].y, c[1].x, c[1].y, c[2].x, c[2].y,
+                        c[3].x, c[3].y);
+    }
+    s->target->endRenderToTarget();
+    const std::vector<std::uint32_t> blitted = save("blitted");
+    ASSERT_EQ(batched.size(), blitted.size());
+    EXPECT_GT(litCount(batched), 5000u);
+    // The two draw calls rasterise quad edges a little differently (measured: 0.2 % of the
+    // pixels more than 2 levels apart, 0.03 % more than 10); the picture is the same.
+    std::size_t apart = 0;
+    std::size_t farApart = 0;
+    for (std::size_t i = 0; i < batched.size(); ++i) {
+      int most = 0;
+      for (int shift = 0; shift < 24; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>(batched[i] >> shift & 0xFF) -
+                                       static_cast<int>(blitted[i] >> shift & 0xFF)));
+      apart += most > 2 ? 1 : 0;
+      farApart += most > 10 ? 1 : 0;
+    }
+    EXPECT_LT(apart, batched.size() / 200) << "blend " << blend[0];
+    EXPECT_LT(farApart, batched.size() / 1000) << "blend " << blend[0];
+  }
+  std::filesystem::remove(std::string(VANTOREL_REVIEW_DIR) + "/batched.png");
+  std::filesystem::remove(std::string(VANTOREL_REVIEW_DIR) + "/blitted.png");
 }

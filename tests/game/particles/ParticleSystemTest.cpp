@@ -45,11 +45,11 @@ class ParticleSystemTest : public ::testing::Test {
     system.Init();
   }
 
-  // Quads drawn by every particle picture since the last call.
+  // Quads drawn by every particle picture since the last call: each is drawn in its own colour.
   std::size_t quadsDrawn() {
     std::size_t count = 0;
     for (RecordingGraphic* g : RecordingGraphic::live()) {
-      count += static_cast<std::size_t>(g->calls.count("blitQuad"));
+      count += static_cast<std::size_t>(g->calls.count("setBlitColor"));
       g->calls.clear();
     }
     return count;
