@@ -279,7 +279,7 @@ void ParticleSystem::Shutdown() {
   mEffectClocks.clear();
   mRetiredClocks.clear();
   mRetiredAges.clear();
-  mImage.Release();
+  mImage = Plumo::SharedItemRef<Plumo::PlumoImage>();
   mEffects.clear();
   mInitialised = false;
 }

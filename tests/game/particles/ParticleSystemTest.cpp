@@ -202,14 +202,14 @@ TEST_F(ParticleSystemTest, PictureCelIsCentredAndAnimated) {
   image.Create(64, 30);
   image.SetNumCols(4);
   image.SetNumRows(3);
-  Plumo::SharedItem<Plumo::PlumoImage> entry(&image);
-  system.SetImage(Plumo::SharedItemRef<Plumo::PlumoImage>(&entry));
+  const auto entry = std::make_unique<Plumo::SharedItem<Plumo::PlumoImage>>(&image);
+  system.SetImage(Plumo::SharedItemRef<Plumo::PlumoImage>(entry.get()));
   system.SetFramePeriod(2);
   float x = 100.7f;
   float y = 50.0f;
   system.SpawnEmitter(kFlakes, &x, &y, true);
   system.SpawnEmitter(kFlakes, &x, &y, false);
-  EXPECT_EQ(entry.mRefCount, 2);  // the system's and the effect's
+  EXPECT_EQ(entry->GetRefCount(), 2);  // the system's and the effect's
   RecordingContext g;
   const struct {
     int frames;
@@ -228,7 +228,7 @@ TEST_F(ParticleSystemTest, PictureCelIsCentredAndAnimated) {
     EXPECT_EQ(g.calls.size(), 4u);
   }
   system.Shutdown();
-  EXPECT_EQ(entry.mRefCount, 0);
+  EXPECT_EQ(entry->GetRefCount(), 0);
 }
 
 TEST_F(ParticleSystemTest, MissingEmitterGivesAnEffectThatDrawsNothing) {
