@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -145,6 +146,12 @@ void writeOgg(const std::vector<float>& samples, const std::string& path, float 
   out.close();
   if (!out) throw std::runtime_error("cannot write " + path);
   std::filesystem::rename(temp, path);
+}
+
+std::string scratchFile(const std::string& suffix) {
+  return (std::filesystem::temp_directory_path() /
+          ("vantorel_" + std::to_string(getpid()) + suffix))
+      .string();
 }
 
 void runProgram(const std::vector<std::string>& argv) {

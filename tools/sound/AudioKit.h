@@ -18,6 +18,10 @@ std::vector<float> readWav(const std::string& path);
 // so the same samples always give the same bytes.
 void writeOgg(const std::vector<float>& samples, const std::string& path, float quality = 0.3f);
 
+// A file name for a scratch file of this process outside the data tree (the voice scan would
+// take a stray file there for a line).
+std::string scratchFile(const std::string& suffix);
+
 // Runs a program with the arguments as given (no shell) and waits; throws unless it exits 0.
 void runProgram(const std::vector<std::string>& argv);
 

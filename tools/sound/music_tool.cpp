@@ -240,18 +240,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string score = argv[1], font = argv[2], mp3 = argv[3];
-  std::string ogg, midi = mp3 + ".mid";
+  std::string ogg, midi;
   for (int i = 4; i + 1 < argc; i += 2) {
     if (std::string(argv[i]) == "--ogg") ogg = argv[i + 1];
     if (std::string(argv[i]) == "--midi") midi = argv[i + 1];
   }
   try {
+    const bool keepMidi = !midi.empty();
+    if (!keepMidi) midi = audio::scratchFile(".mid");
     const Score s = readScore(score);
     Writer w;
     arrange(s, w);
     std::filesystem::create_directories(std::filesystem::path(mp3).parent_path());
     w.write(midi, s.tempo, s.bars * kStepsPerBar * kStepTicks);
-    const std::string wav = mp3 + ".wav";
+    const std::string wav = audio::scratchFile(".wav");
     audio::runProgram({"fluidsynth", "-n", "-i", "-q", "-R", "0", "-C", "0", "-g", "0.7", "-r",
                        std::to_string(audio::kRate), "-F", wav, font, midi});
     const std::string temp = mp3 + ".tmp";
@@ -260,7 +262,7 @@ int main(int argc, char** argv) {
     std::filesystem::rename(temp, mp3);
     if (!ogg.empty()) audio::writeOgg(audio::readWav(wav), ogg);
     std::filesystem::remove(wav);
-    if (midi == mp3 + ".mid") std::filesystem::remove(midi);
+    if (!keepMidi) std::filesystem::remove(midi);
   } catch (const std::exception& e) {
     std::cerr << score << ": " << e.what() << "\n";
     return 1;

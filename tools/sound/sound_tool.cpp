@@ -131,7 +131,7 @@ void voices(const std::string& lines, const std::string& folder) {
       } else {
         const std::string out = folder + "/" + sub + "/" + word(l, 0) + ".ogg";
         std::filesystem::create_directories(folder + "/" + sub);
-        const std::string wav = out + ".wav";
+        const std::string wav = audio::scratchFile(".wav");
         audio::runProgram(
             {"espeak-ng", "-v", voice, "-p", pitch, "-s", speed, "-w", wav, word(l, 1)});
         std::vector<float> samples = audio::readWav(wav);
