@@ -1,6 +1,7 @@
 #include "tests/game/datatree/CodeNamedFiles.h"
 
 #include "engine/gl/KWindowGL.h"
+#include "game/shell/particles/ParticleSystem.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/Shell32.h"
 
@@ -30,6 +31,7 @@ std::vector<NamedFile> codeNamedFiles() {
   files.push_back({platform::utf16ToUtf8(KWindowGL::kIconFile), Kind::Icon});
   files.push_back({KWindowGL::kLeftFrameFile, Kind::Picture});
   files.push_back({KWindowGL::kRightFrameFile, Kind::Picture});
+  files.push_back({ParticleSystem::kEffectsFile, Kind::Particles});
   for (const std::string& folder : startupFolders()) files.push_back({folder, Kind::Folder});
   return files;
 }

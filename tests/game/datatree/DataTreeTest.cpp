@@ -9,6 +9,7 @@
 
 #include "engine/images/KImage.h"
 #include "framework/xml/XMLParser.h"
+#include "platform/particles/PyroEffectReader.h"
 #include "tests/game/datatree/CodeNamedFiles.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/Manifest.h"
@@ -78,9 +79,14 @@ TEST(DataTree, EveryFileTheCodeNamesIsThereAndReadable) {
       case Kind::Sound:
         EXPECT_GT(decodeSound(resolve(f.path, soundExtensions())), 0);
         break;
-      case Kind::Particles:
-        EXPECT_FALSE(fileBytes(f.path).empty());
+      case Kind::Particles: {
+        const PyroParticles::PyroEffects effects =
+            PyroParticles::readPyroEffects(fileBytes(f.path), f.path);
+        EXPECT_TRUE(effects.formatKnown);
+        EXPECT_FALSE(effects.emitters.empty());
+        EXPECT_TRUE(effects.problems.empty()) << effects.problems.front();
         break;
+      }
     }
   }
 }
