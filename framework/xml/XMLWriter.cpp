@@ -128,11 +128,21 @@ bool XMLWriter::StopElement() {
 
 void XMLWriter::WriteFormatted(const std::string& text) { WriteText(StringToWString(text)); }
 
-bool XMLWriter::CloseFile() {
-  if (mClosed) return true;
+void XMLWriter::CloseElements() {
   mClosed = true;
   while (!mElements.empty() && !mFailed) StopElement();
   FlushStaging();
+}
+
+std::vector<std::uint8_t> XMLWriter::CloseToBytes() {
+  if (!mClosed) CloseElements();
+  const std::uint8_t* data = mOutput.GetDataPtr();
+  return std::vector<std::uint8_t>(data, data + mOutput.GetDataLen());
+}
+
+bool XMLWriter::CloseFile() {
+  if (mClosed) return true;
+  CloseElements();
   if (mFileName.empty()) return Fail(L"File not Open");
   return WriteBufferToFile(mFileName, mOutput);
 }

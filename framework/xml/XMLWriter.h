@@ -37,6 +37,8 @@ class XMLWriter {
   // Closes the open elements and writes the file; false when it could not be written (the old
   // file then stays as it was) or no file was opened.
   bool CloseFile();
+  // Closes the open elements and hands back the document's bytes; no file is written.
+  std::vector<std::uint8_t> CloseToBytes();
   // CRC-32 of the bytes written, byte-order mark included; complete after CloseFile.
   std::uint32_t GetChecksum() const;
 
@@ -47,6 +49,7 @@ class XMLWriter {
 
   void WriteText(const std::wstring& text);
   void FlushStaging();
+  void CloseElements();
   void WriteIndent(std::size_t depth);
   void WritePendingWarnings();
   bool Fail(const std::wstring& message);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/Shell32.h"
 
@@ -25,6 +26,8 @@ char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 
 namespace platform {
 namespace {
+
+constexpr std::size_t kReadChunk = 65536;
 
 bool equalsNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
@@ -115,13 +118,16 @@ std::string resolvePath(const wchar_t* name) {
 }
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
+  std::size_t allowed = size;
+  beginSeamFile(size, &allowed);
+  // mkstemp creates the file exclusively and owner-only.
   std::string tmp = path + ".tmpXXXXXX";
   std::vector<char> name(tmp.begin(), tmp.end());
   name.push_back('\0');
   int fd = mkstemp(name.data());
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
-  std::size_t left = size;
+  std::size_t left = allowed;
   bool ok = true;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
@@ -133,12 +139,49 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (ok && fsync(fd) != 0) ok = false;
+  if (allowed < size) ok = false;
+  if (ok && (seamFsyncFails() || fsync(fd) != 0)) ok = false;
   if (close(fd) != 0) ok = false;
   // A symbolic link at the target is replaced, never written through.
-  if (ok && rename(name.data(), path.c_str()) != 0) ok = false;
-  if (!ok) unlink(name.data());
-  return ok;
+  if (ok && (seamRenameFails() || rename(name.data(), path.c_str()) != 0)) ok = false;
+  if (!ok) {
+    unlink(name.data());
+    return false;
+  }
+  // The rename itself reaches the disk with the folder.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return false;
+  const bool synced = !seamFsyncFails() && fsync(dirFd) == 0;
+  close(dirFd);
+  return synced;
+}
+
+bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  std::vector<std::uint8_t> data;
+  std::uint8_t chunk[kReadChunk];
+  for (;;) {
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    data.insert(data.end(), chunk, chunk + n);
+  }
+  close(fd);
+  bytes = std::move(data);
+  return true;
 }
 
 }  // namespace platform
@@ -172,7 +215,7 @@ FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
   const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) return nullptr;
   // As with the runtime library, a folder is not a file.
-  struct stat st{};
+  struct stat st {};
   if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     close(fd);
     return nullptr;

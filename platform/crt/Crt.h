@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 constexpr int _SH_DENYRW = 0x10;
 constexpr int _SH_DENYWR = 0x20;
@@ -61,8 +62,11 @@ namespace platform {
 std::string resolvePath(const char* name);
 std::string resolvePath(const wchar_t* name);
 
-// Writes a whole file through a temporary file in the same folder renamed over the target,
-// never following a symbolic link at the target. False when any step fails.
+// Writes a whole file through a temporary file in the same folder (named after the target
+// with ".tmp" and six characters) renamed over the target, never following a symbolic link at
+// the target; the file and then the folder are synced. False when any step fails.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+// The whole regular file, not following a symbolic link; false leaves bytes untouched.
+bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

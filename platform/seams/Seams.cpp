@@ -17,6 +17,10 @@ DesktopSeam gDesktop;
 
 std::atomic<bool> gPbufferContextsRefused{false};
 
+std::mutex gWriteMutex;
+WriteFaultSeam gWriteFault;
+WriteCounts gWriteCounts;
+
 std::atomic<bool> gAnswerInstalled{false};
 std::atomic<int> gAnswer{0};
 
@@ -70,6 +74,38 @@ bool desktopInstalled(DesktopSeam* desktop) {
   if (!gDesktopInstalled) return false;
   if (desktop) *desktop = gDesktop;
   return true;
+}
+
+void setWriteFault(const WriteFaultSeam& fault) {
+  std::lock_guard lock(gWriteMutex);
+  gWriteFault = fault;
+  gWriteCounts = {};
+}
+
+void clearWriteFault() { setWriteFault({}); }
+
+WriteCounts writeCounts() {
+  std::lock_guard lock(gWriteMutex);
+  return gWriteCounts;
+}
+
+int beginSeamFile(std::size_t size, std::size_t* allowed) {
+  std::lock_guard lock(gWriteMutex);
+  gWriteCounts.fileSizes.push_back(size);
+  const int number = static_cast<int>(gWriteCounts.fileSizes.size());
+  *allowed =
+      (number == gWriteFault.file && gWriteFault.afterByte < size) ? gWriteFault.afterByte : size;
+  return number;
+}
+
+bool seamFsyncFails() {
+  std::lock_guard lock(gWriteMutex);
+  return ++gWriteCounts.fsyncs == gWriteFault.fsync;
+}
+
+bool seamRenameFails() {
+  std::lock_guard lock(gWriteMutex);
+  return ++gWriteCounts.renames == gWriteFault.rename;
 }
 
 }  // namespace platform

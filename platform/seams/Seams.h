@@ -1,6 +1,7 @@
 // Test seams of the platform layer: tests replace the clock or answer message boxes through these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -46,5 +47,28 @@ bool desktopInstalled(DesktopSeam* desktop);
 // resources does.
 void setPbufferContextsRefused(bool refused);
 bool pbufferContextsRefused();
+
+// Write faults of writeFileAtomically, counted from the last setWriteFault (numbers from 1; 0
+// means none): the file-th file stops after afterByte bytes, the fsync-th fsync (files and
+// folders) and the rename-th rename fail. Installing resets the counts.
+struct WriteFaultSeam {
+  int file = 0;
+  std::size_t afterByte = 0;
+  int fsync = 0;
+  int rename = 0;
+};
+struct WriteCounts {
+  std::vector<std::size_t> fileSizes;
+  int fsyncs = 0;
+  int renames = 0;
+};
+void setWriteFault(const WriteFaultSeam& fault);
+void clearWriteFault();
+WriteCounts writeCounts();
+// Used by the file layer: the number of the file begun, the bytes it may write, and whether
+// the next fsync or rename fails.
+int beginSeamFile(std::size_t size, std::size_t* allowed);
+bool seamFsyncFails();
+bool seamRenameFails();
 
 }  // namespace platform

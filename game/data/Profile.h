@@ -1,0 +1,164 @@
+// The player's profile: four typed tables keyed by wide text, the pending per-level values,
+// the current user and the user list, saved as checksummed XML files in the save folder.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Plumo {
+class XMLParser;
+struct XMLElement;
+}  // namespace Plumo
+
+namespace GamePlay {
+
+// Orders wide text unit by unit as unsigned 16-bit values.
+struct ProfileKeyLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const;
+};
+
+class Profile {
+ public:
+  template <typename T>
+  using Table = std::map<std::wstring, T, ProfileKeyLess>;
+
+  // The user list's own profile name and the key of its last user.
+  static constexpr wchar_t kUsersName[] = L"Users";
+  static constexpr wchar_t kLastUserKey[] = L"_1_2_LastUser_3_4_5_6_7_8_9_10";
+  // The user name after a failed user load, and the file name of a user missing from the list.
+  static constexpr wchar_t kFileNoExist[] = L"File no exist";
+  static constexpr wchar_t kNoInList[] = L"No in list";
+
+  // Calls the game application makes available: writing its settings after a user load, and
+  // storing "Last_User" in its settings store. Unset, they do nothing.
+  struct AppHooks {
+    std::function<void()> writeSettings;
+    std::function<void(const std::wstring&)> setLastUser;
+  };
+
+  static Profile& Instance();
+  static void SetAppHooks(AppHooks hooks);
+  // Refuses empty or blank names, names over 64 units, control characters, "/", "\", "..",
+  // and the reserved names in any letter case.
+  static bool IsValidUserName(const std::wstring& name);
+
+  // saveFolder ends with a path separator; Instance uses the per-user save folder.
+  explicit Profile(std::wstring saveFolder);
+  Profile(const Profile&) = delete;
+  Profile& operator=(const Profile&) = delete;
+
+  virtual ~Profile();
+  virtual bool Save(std::wstring xmlPath);
+  virtual bool Load(std::wstring xmlPath);
+  virtual void ParseXML(Plumo::XMLParser& reader);
+  virtual bool HasAttribute(const Plumo::XMLElement* element, std::wstring name);
+  virtual bool LoadUser(std::wstring name);
+  virtual bool SaveUser();
+  virtual bool AddUser(std::wstring name);
+  virtual bool DeleteUser(std::wstring name);
+  virtual std::wstring GetUserName();
+  virtual bool SetUserName(std::wstring name);
+  virtual bool Clear();
+  virtual std::wstring MakeUserXmlPath(std::wstring name);
+  virtual void SetInteger(std::wstring key, std::int32_t value);
+  virtual void RemoveInteger(std::wstring key);
+  virtual std::int32_t GetInteger(std::wstring key, std::int32_t defaultValue);
+  virtual void SetBool(std::wstring key, bool value);
+  virtual bool GetBool(std::wstring key, bool defaultValue);
+  virtual void SetDouble(std::wstring key, double value);
+  virtual double GetDouble(std::wstring key, double defaultValue);
+  virtual void SetString(std::wstring key, std::wstring value);
+  virtual std::wstring GetString(std::wstring key, std::wstring defaultValue);
+  virtual void RemoveString(std::wstring key);
+  virtual std::vector<std::wstring> GetUserNames();
+
+  std::wstring GetWindowsUserName();
+  bool IsCorrupted() const { return mCorrupted; }
+  void SetCorrupted(bool corrupted) { mCorrupted = corrupted; }
+
+  // User list.
+  void LoadUsersList();
+  void CheckUserFile(std::wstring name, std::wstring fileName);
+  std::wstring GetUserFileName(std::wstring name);
+  bool UserExists(std::wstring name);
+  bool SaveLastUser(std::wstring name);
+  std::wstring GetLastUserName();
+  void RenameUser(std::wstring oldName, std::wstring newName);
+  // Empty when no file name is left.
+  std::wstring MakeUserFileName();
+  bool RefreshUserList(std::wstring name) { return AddUser(std::move(name)); }
+  // An empty profile under the name, made current, not saved.
+  void CreateUser(std::wstring name);
+
+  // Per-level values.
+  std::int32_t GetLevelValue(std::wstring key, bool currentLevel);
+  // A default value would silently become the level flag.
+  std::int32_t GetLevelValue(std::wstring key, int defaultValue) = delete;
+  void SetLevelValue(std::wstring key, std::int32_t value);
+  void RemoveLevelValue(std::wstring key);
+  std::int32_t GetPendingValue(std::wstring key, std::int32_t defaultValue);
+  void SetPendingValue(std::wstring key, std::int32_t value);
+  void CommitLevelValues();
+  void ResetLevelValues();
+  std::optional<std::pair<std::wstring, std::int32_t>> FindLastIntegerContaining(
+      const std::wstring& text);
+
+  const Table<std::int32_t>& Integers() const { return mIntegers; }
+  const Table<bool>& Bools() const { return mBools; }
+  const Table<std::wstring>& Strings() const { return mStrings; }
+  const Table<double>& Floats() const { return mFloats; }
+  const Table<std::int32_t>& PendingValues() const { return mPending; }
+
+  // The two files of a profile built in memory: the XML document and its checksum file.
+  struct FileBytes {
+    std::vector<std::uint8_t> xml;
+    std::vector<std::uint8_t> crc;
+  };
+  FileBytes BuildFiles() const;
+
+ private:
+  enum class PairState { Missing, Good, FromBackup, Damaged };
+  struct Tables {
+    Table<std::int32_t> integers;
+    Table<bool> bools;
+    Table<std::wstring> strings;
+    Table<double> floats;
+  };
+
+  static AppHooks& Hooks();
+  // Both files of the pair at xmlPath (and of its ".bak" copy) checked against each other.
+  static bool PairVerifies(const std::wstring& xmlPath);
+  // Writes the pair safely: a verifying pair is first copied to its backup.
+  static bool WritePair(const std::wstring& xmlPath, const FileBytes& files);
+  static bool CopyPair(const std::wstring& fromXml, const std::wstring& toXml);
+  static void RemovePair(const std::wstring& xmlPath);
+
+  PairState LoadPair(const std::wstring& xmlPath);
+  void ClearTables();
+  Tables TakeTables() const;
+  void PutTables(Tables tables);
+  bool SaveList();
+  // The file name of a listed user, empty when the entry is not a usable file name or another
+  // name before it holds the same number.
+  std::wstring ListedFileName(const std::wstring& name) const;
+  std::wstring FilePath(const std::wstring& fileName) const;
+  void RemoveStaleTemporaries() const;
+
+  Table<std::int32_t> mPending;
+  std::wstring mUserName;
+  Table<std::int32_t> mIntegers;
+  Table<bool> mBools;
+  Table<std::wstring> mStrings;
+  Table<double> mFloats;
+  bool mCorrupted = false;
+  Table<std::wstring> mUserName_filenames;
+  bool mUsersListLoaded = false;
+  std::wstring mSaveFolder;
+};
+
+}  // namespace GamePlay

@@ -1,0 +1,205 @@
+// The profile's two files: the XML document of the four tables and its checksum file, written
+// safely (temporary files renamed over the old pair, a backup of the last good pair) and read
+// without following symbolic links.
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/KMiscTools.h"
+#include "framework/util/PathUtils.h"
+#include "framework/util/StringUtils.h"
+#include "framework/xml/XMLElement.h"
+#include "framework/xml/XMLParser.h"
+#include "framework/xml/XMLWriter.h"
+#include "game/data/Profile.h"
+#include "platform/crt/Crt.h"
+
+namespace GamePlay {
+namespace {
+
+constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+constexpr wchar_t kCrcSuffix[] = L".crc";
+constexpr wchar_t kBackupSuffix[] = L".bak";
+
+std::string nativePath(const std::wstring& path) { return platform::resolvePath(path.c_str()); }
+
+bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+  return platform::readFileNoFollow(nativePath(path), bytes);
+}
+
+bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  return platform::writeFileAtomically(nativePath(path), bytes.data(), bytes.size());
+}
+
+// The reader over the XML bytes when the checksum file's text equals its checksum text.
+bool openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
+  std::vector<std::uint8_t> xml;
+  std::vector<std::uint8_t> crc;
+  if (!readFile(xmlPath, xml) || !reader.OpenData(xml.data(), xml.size(), xmlPath)) return false;
+  Plumo::XMLParser crcReader;
+  if (!readFile(xmlPath + kCrcSuffix, crc) ||
+      !crcReader.OpenData(crc.data(), crc.size(), xmlPath + kCrcSuffix))
+    return false;
+  return crcReader.GetFileText() == reader.GetChecksumText();
+}
+
+bool hasNul(const std::wstring& text) { return text.find(L'\0') != std::wstring::npos; }
+
+bool isBlank(wchar_t c) { return c == L' ' || (c >= L'\t' && c <= L'\r'); }
+
+// Leading blanks, a sign, digits up to the first other character; saturates at the limits.
+std::int32_t parseInteger(const std::wstring& text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == L'+' || text[i] == L'-')) negative = text[i++] == L'-';
+  std::int64_t value = 0;
+  constexpr std::int64_t kLimit = static_cast<std::int64_t>(INT_MAX) + 1;
+  for (; i < text.size() && text[i] >= L'0' && text[i] <= L'9'; ++i)
+    value = std::min<std::int64_t>(value * 10 + (text[i] - L'0'), kLimit);
+  if (negative) return static_cast<std::int32_t>(-value);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(value, INT_MAX));
+}
+
+double parseFloat(const std::wstring& text) {
+  std::string narrow;
+  for (const wchar_t c : text) narrow += (c > 0 && c < 0x80) ? static_cast<char>(c) : '?';
+  return std::strtod(narrow.c_str(), nullptr);
+}
+
+bool parseBool(const std::wstring& text) {
+  return text == L"true" || text == L"TRUE" || text == L"1" || text == L"yes" || text == L"YES";
+}
+
+// Narrowing past the single-precision range gives an infinity, not undefined behaviour.
+float toSingle(double value) {
+  if (std::isfinite(value) && std::fabs(value) > FLT_MAX) return value > 0 ? INFINITY : -INFINITY;
+  return static_cast<float>(value);
+}
+
+template <typename Value, typename Write>
+void writeEntries(Plumo::XMLWriter& writer, const wchar_t* element,
+                  const Profile::Table<Value>& table, Write writeValue) {
+  for (const auto& [key, value] : table) {
+    if constexpr (std::is_same_v<Value, std::wstring>) {
+      if (hasNul(value)) {
+        engineLog("Profile: left out a String entry holding a NUL character");
+        continue;
+      }
+    }
+    if (hasNul(key)) {
+      engineLog("Profile: left out an entry whose key holds a NUL character");
+      continue;
+    }
+    writer.StartElement(element);
+    writer.WriteAttribute(L"id", key);
+    writeValue(writer, value);
+    writer.StopElement();
+  }
+}
+
+}  // namespace
+
+Profile::FileBytes Profile::BuildFiles() const {
+  Plumo::XMLWriter writer;
+  writer.StartElement(L"Profile");
+  writeEntries(writer, L"Integer", mIntegers,
+               [](Plumo::XMLWriter& w, std::int32_t v) { w.WriteAttribute(L"value", v); });
+  writeEntries(writer, L"Float", mFloats,
+               [](Plumo::XMLWriter& w, double v) { w.WriteAttribute(L"value", toSingle(v)); });
+  writeEntries(writer, L"String", mStrings,
+               [](Plumo::XMLWriter& w, const std::wstring& v) { w.WriteAttribute(L"value", v); });
+  writeEntries(writer, L"Bool", mBools, [](Plumo::XMLWriter& w, bool v) {
+    w.WriteAttribute(L"value", static_cast<std::int32_t>(v ? 1 : 0));
+  });
+  writer.StopElement();
+  FileBytes files;
+  files.xml = writer.CloseToBytes();
+  files.crc.assign(std::begin(kByteOrderMark), std::end(kByteOrderMark));
+  const std::string digits = Plumo::StrFormat("%u", writer.GetChecksum());
+  files.crc.insert(files.crc.end(), digits.begin(), digits.end());
+  return files;
+}
+
+bool Profile::PairVerifies(const std::wstring& xmlPath) {
+  Plumo::XMLParser reader;
+  return openVerified(xmlPath, reader);
+}
+
+bool Profile::CopyPair(const std::wstring& fromXml, const std::wstring& toXml) {
+  std::vector<std::uint8_t> xml;
+  std::vector<std::uint8_t> crc;
+  if (!readFile(fromXml, xml) || !writeFile(toXml, xml)) return false;
+  if (readFile(fromXml + kCrcSuffix, crc)) return writeFile(toXml + kCrcSuffix, crc);
+  unlink(nativePath(toXml + kCrcSuffix).c_str());
+  return true;
+}
+
+void Profile::RemovePair(const std::wstring& xmlPath) {
+  unlink(nativePath(xmlPath).c_str());
+  unlink(nativePath(xmlPath + kCrcSuffix).c_str());
+}
+
+bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
+  if (PairVerifies(xmlPath) && !CopyPair(xmlPath, xmlPath + kBackupSuffix)) return false;
+  return writeFile(xmlPath, files.xml) && writeFile(xmlPath + kCrcSuffix, files.crc);
+}
+
+bool Profile::Save(std::wstring xmlPath) {
+  Plumo::MakeDirectories(Plumo::GetPathFolder(xmlPath, true));
+  if (WritePair(xmlPath, BuildFiles())) return true;
+  engineLog("Profile: could not save %s", nativePath(xmlPath).c_str());
+  return false;
+}
+
+Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
+  std::vector<std::uint8_t> xml;
+  Plumo::XMLParser reader;
+  if (!readFile(xmlPath, xml) || xml.empty()) return PairState::Missing;
+  if (openVerified(xmlPath, reader)) {
+    ParseXML(reader);
+    return PairState::Good;
+  }
+  // Only an interrupted save is lost when the last good pair's copy verifies.
+  Plumo::XMLParser backup;
+  if (openVerified(xmlPath + kBackupSuffix, backup)) {
+    ParseXML(backup);
+    return PairState::FromBackup;
+  }
+  return PairState::Damaged;
+}
+
+bool Profile::Load(std::wstring xmlPath) {
+  ClearTables();
+  const PairState state = LoadPair(xmlPath);
+  if (state == PairState::Missing) return false;
+  if (state == PairState::Damaged) mCorrupted = true;
+  return true;
+}
+
+void Profile::ParseXML(Plumo::XMLParser& reader) {
+  Plumo::XMLElement element;
+  while (reader.NextElement(&element)) {
+    if (element.type != Plumo::XMLElement::TYPE_START) continue;
+    if (!HasAttribute(&element, L"id") || !HasAttribute(&element, L"value")) continue;
+    const std::wstring& kind = element.value;
+    std::wstring key = element.attributes[L"id"];
+    const std::wstring& value = element.attributes[L"value"];
+    // A table's first value of a key stays.
+    if (kind == L"Integer") {
+      mIntegers.emplace(std::move(key), parseInteger(value));
+    } else if (kind == L"Float") {
+      mFloats.emplace(std::move(key), parseFloat(value));
+    } else if (kind == L"String") {
+      mStrings.emplace(std::move(key), value);
+    } else if (kind == L"Bool") {
+      mBools.emplace(std::move(key), parseBool(value));
+    }
+    element = {};
+  }
+}
+
+}  // namespace GamePlay

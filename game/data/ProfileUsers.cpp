@@ -1,0 +1,323 @@
+// The user list ("Users") and the numbered profile files of the users.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/KMiscTools.h"
+#include "framework/util/PathUtils.h"
+#include "game/data/Profile.h"
+#include "platform/crt/Crt.h"
+
+namespace GamePlay {
+namespace {
+
+constexpr int kFirstFileNames = 20;
+constexpr std::size_t kMaxNumberDigits = 10;
+constexpr std::size_t kTemporaryTailLength = 6;
+constexpr wchar_t kDamagedSuffix[] = L".damaged";
+constexpr wchar_t kBackupSuffix[] = L".bak";
+constexpr wchar_t kCrcSuffix[] = L".crc";
+
+// A decimal 1..INT_MAX without a leading zero; 0 for anything else.
+std::int64_t fileNumber(const std::wstring& text) {
+  if (text.empty() || text.size() > kMaxNumberDigits || text[0] < L'1' || text[0] > L'9') return 0;
+  std::int64_t value = 0;
+  for (const wchar_t c : text) {
+    if (c < L'0' || c > L'9') return 0;
+    value = value * 10 + (c - L'0');
+  }
+  return value <= INT_MAX ? value : 0;
+}
+
+// The name's file name in the list when it is a usable number that no name before it holds.
+std::wstring usableFileName(const Profile::Table<std::wstring>& list, const std::wstring& name) {
+  const auto it = list.find(name);
+  if (it == list.end() || name == Profile::kLastUserKey || fileNumber(it->second) == 0) return {};
+  for (auto other = list.begin(); other != it; ++other)
+    if (other->first != Profile::kLastUserKey && other->second == it->second) return {};
+  return it->second;
+}
+
+std::filesystem::path fsPath(const std::wstring& path) {
+  return std::filesystem::path(platform::resolvePath(path.c_str()));
+}
+
+bool fileExists(const std::wstring& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(fsPath(path), error));
+}
+
+bool removeFile(const std::wstring& path) {
+  std::error_code error;
+  return std::filesystem::remove(fsPath(path), error);
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Names writeFileAtomically gives the temporary files of our own profile files.
+bool isOurTemporary(std::string name) {
+  const std::size_t tmp = name.rfind(".tmp");
+  if (tmp == std::string::npos || name.size() - tmp != 4 + kTemporaryTailLength) return false;
+  for (std::size_t i = tmp + 4; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  name.resize(tmp);
+  if (endsWith(name, ".crc")) name.resize(name.size() - 4);
+  if (endsWith(name, ".bak")) name.resize(name.size() - 4);
+  if (endsWith(name, ".damaged")) name.resize(name.size() - 8);
+  if (!endsWith(name, ".xml")) return false;
+  name.resize(name.size() - 4);
+  return name == "Users" || fileNumber(std::wstring(name.begin(), name.end())) != 0;
+}
+
+}  // namespace
+
+std::wstring Profile::FilePath(const std::wstring& fileName) const {
+  return mSaveFolder + fileName + L".xml";
+}
+
+std::wstring Profile::ListedFileName(const std::wstring& name) const {
+  return usableFileName(mUserName_filenames, name);
+}
+
+std::wstring Profile::GetUserFileName(std::wstring name) {
+  const std::wstring file = ListedFileName(name);
+  return file.empty() ? std::wstring(kNoInList) : file;
+}
+
+void Profile::RemoveStaleTemporaries() const {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
+       it.increment(error)) {
+    if (isOurTemporary(it->path().filename().string())) {
+      std::error_code ignored;
+      std::filesystem::remove(it->path(), ignored);
+    }
+  }
+}
+
+void Profile::LoadUsersList() {
+  const std::wstring usersPath = FilePath(kUsersName);
+  ClearTables();
+  if (LoadPair(usersPath) == PairState::Damaged) {
+    mCorrupted = true;
+    CopyPair(usersPath, usersPath + kDamagedSuffix);
+  }
+  mUserName_filenames = mStrings;
+  if (!mUsersListLoaded) {
+    RemoveStaleTemporaries();
+    const Table<std::wstring> users = mUserName_filenames;
+    for (const auto& [name, file] : users)
+      if (name != kLastUserKey) CheckUserFile(name, file);
+    // A repair leaves its user's tables behind.
+    ClearTables();
+    LoadPair(usersPath);
+  }
+  mUsersListLoaded = true;
+}
+
+void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
+  if (fileNumber(fileName) == 0 || ListedFileName(name) != fileName) return;
+  const std::wstring path = FilePath(fileName);
+  std::vector<std::uint8_t> bytes;
+  if (!platform::readFileNoFollow(platform::resolvePath(path.c_str()), bytes)) return;
+  if (PairVerifies(path)) return;
+  if (PairVerifies(path + kBackupSuffix)) {
+    CopyPair(path + kBackupSuffix, path);
+    return;
+  }
+  CopyPair(path, path + kDamagedSuffix);
+  Load(path);
+  ClearTables();
+  mPending.clear();
+  mUserName = name;
+  SaveUser();
+}
+
+bool Profile::UserExists(std::wstring name) {
+  LoadUsersList();
+  return !ListedFileName(name).empty();
+}
+
+bool Profile::LoadUser(std::wstring name) {
+  std::wstring file;
+  if (name == kUsersName) {
+    LoadUsersList();
+    file = kUsersName;
+  } else {
+    if (mUserName_filenames.empty()) LoadUsersList();
+    Load(FilePath(kUsersName));
+    file = usableFileName(mStrings, name);
+  }
+  mUserName = file;
+  // A failed load leaves no list entries to reach another profile's save.
+  if (file.empty()) {
+    ClearTables();
+    return false;
+  }
+  const std::wstring path = FilePath(file);
+  if (!fileExists(path)) {
+    mUserName = kFileNoExist;
+    ClearTables();
+    return false;
+  }
+  const bool loaded = Load(path);
+  mUserName = name;
+  if (name != kUsersName && Hooks().writeSettings) Hooks().writeSettings();
+  return loaded;
+}
+
+bool Profile::SaveList() {
+  const std::wstring usersPath = FilePath(kUsersName);
+  Plumo::MakeDirectories(Plumo::GetPathFolder(usersPath, true));
+  return Save(usersPath);
+}
+
+bool Profile::SaveUser() {
+  if (mUserName.empty()) return false;
+  if (mUserName == kUsersName) {
+    const bool saved = SaveList();
+    LoadUsersList();
+    return saved;
+  }
+  const std::wstring file = ListedFileName(mUserName);
+  if (file.empty()) {
+    engineLog("Profile: the current user has no file in the user list; nothing saved");
+    return false;
+  }
+  const std::wstring path = FilePath(file);
+  Plumo::MakeDirectories(Plumo::GetPathFolder(path, true));
+  Tables unsaved = TakeTables();
+  const bool saved = Save(path);
+  if (mUsersListLoaded) LoadUsersList();
+  // After a failed save the values stay in memory for the next try.
+  if (saved)
+    Load(path);
+  else
+    PutTables(std::move(unsaved));
+  return saved;
+}
+
+bool Profile::SaveLastUser(std::wstring name) {
+  const std::wstring usersPath = FilePath(kUsersName);
+  Load(usersPath);
+  SetString(kLastUserKey, std::move(name));
+  const bool saved = SaveList();
+  ClearTables();
+  return saved;
+}
+
+std::wstring Profile::GetLastUserName() {
+  Load(FilePath(kUsersName));
+  std::wstring name = GetString(kLastUserKey, L"");
+  ClearTables();
+  return name;
+}
+
+bool Profile::AddUser(std::wstring name) {
+  const std::wstring usersPath = FilePath(kUsersName);
+  if (name == kUsersName) {
+    // Only the first start writes an empty list; an existing list is never emptied.
+    if (PairVerifies(usersPath) || PairVerifies(usersPath + kBackupSuffix)) return true;
+    mUserName = kUsersName;
+    return Clear();
+  }
+  if (!IsValidUserName(name)) {
+    engineLog("Profile: refused to add a user with an unusable name");
+    return false;
+  }
+  mUserName = name;
+  bool ok = SaveLastUser(name);
+  if (!UserExists(name)) {
+    const std::wstring file = MakeUserFileName();
+    if (file.empty()) {
+      engineLog("Profile: no file name left for a new user");
+      return false;
+    }
+    LoadUsersList();
+    SetString(name, file);
+    ok = SaveList() && ok;
+    LoadUsersList();
+    mStrings.clear();
+  }
+  ok = Clear() && ok;
+  return SaveUser() && ok;
+}
+
+void Profile::RenameUser(std::wstring oldName, std::wstring newName) {
+  if (!IsValidUserName(newName) || oldName == newName) {
+    engineLog("Profile: refused to rename a user to an unusable name");
+    return;
+  }
+  // Taking a listed name would orphan that user's file.
+  Tables current = TakeTables();
+  LoadUsersList();
+  PutTables(std::move(current));
+  if (mUserName_filenames.count(newName) != 0) {
+    engineLog("Profile: refused to rename a user to a name already in the list");
+    return;
+  }
+  mUserName = newName;
+  if (const auto it = mUserName_filenames.find(oldName); it != mUserName_filenames.end()) {
+    std::wstring file = it->second;
+    mUserName_filenames.erase(it);
+    mUserName_filenames[newName] = std::move(file);
+  }
+  if (Hooks().setLastUser) Hooks().setLastUser(newName);
+  SaveUser();
+  LoadUser(kUsersName);
+  if (const auto it = mStrings.find(oldName); it != mStrings.end()) {
+    std::wstring file = it->second;
+    mStrings.erase(it);
+    mStrings[newName] = std::move(file);
+  }
+  SaveUser();
+  LoadUser(newName);
+}
+
+bool Profile::DeleteUser(std::wstring name) {
+  if (name.empty()) return false;
+  const std::wstring file = ListedFileName(name);
+  if (file.empty()) return false;
+  const std::wstring path = FilePath(file);
+  for (const wchar_t* copy : {kBackupSuffix, kDamagedSuffix}) {
+    removeFile(path + copy);
+    removeFile(path + copy + kCrcSuffix);
+  }
+  const bool removed = removeFile(path);
+  removeFile(path + kCrcSuffix);
+  return removed;
+}
+
+std::vector<std::wstring> Profile::GetUserNames() {
+  std::vector<std::wstring> names;
+  for (const auto& entry : mStrings)
+    if (entry.first != kLastUserKey) names.push_back(entry.first);
+  return names;
+}
+
+std::wstring Profile::MakeUserFileName() {
+  std::vector<bool> taken(kFirstFileNames + 1, false);
+  std::int64_t largest = 0;
+  for (const std::wstring& user : GetUserNames()) {
+    const std::int64_t number = fileNumber(mStrings[user]);
+    if (number >= 1 && number <= kFirstFileNames) taken[static_cast<std::size_t>(number)] = true;
+    largest = std::max(largest, number);
+  }
+  for (int n = 1; n <= kFirstFileNames; ++n) {
+    const std::wstring candidate = std::to_wstring(n);
+    if (!taken[static_cast<std::size_t>(n)] && !fileExists(FilePath(candidate))) return candidate;
+  }
+  // Past the first twenty: above the largest number in use, never over an existing file.
+  for (std::int64_t n = largest + 1; n <= INT_MAX; ++n) {
+    const std::wstring candidate = std::to_wstring(n);
+    if (!fileExists(FilePath(candidate))) return candidate;
+  }
+  return {};
+}
+
+}  // namespace GamePlay
