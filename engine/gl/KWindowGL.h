@@ -63,8 +63,6 @@ class KWindowGL : public KWindow, public GLWindowLink {
 
  private:
   static constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  // The engine changed the display mode itself; the WM_DISPLAYCHANGE that follows is its own.
-  static inline bool sDisplayChangeByEngine = false;
 
   static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   // Asks for a full-screen display mode; the layer shows it borderless on the desktop.
@@ -106,6 +104,8 @@ class KWindowGL : public KWindow, public GLWindowLink {
   bool mAccelerationTested = false;
   bool mAccelerated = false;
   bool mWindowScaleWanted = false;
+  // The engine changed the display mode itself; the WM_DISPLAYCHANGE that follows is its own.
+  bool mDisplayChangeByEngine = false;
   // Capabilities found by the probe.
   std::int32_t mClampMode = 0;
   bool mNonPow2Textures = false;

@@ -98,14 +98,14 @@ LRESULT KWindowGL::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       if (width > 1024 && height > 768) {
         self->setWindowedUnavailable(false);
         engineLog("Unblock fullscreen");
-      } else if (!self->mFullScreen && !sDisplayChangeByEngine) {
+      } else if (!self->mFullScreen && !self->mDisplayChangeByEngine) {
         self->setWindowedUnavailable(true);
         engineLog("TOGGLEFULLSCREEN");
-        sDisplayChangeByEngine = true;
+        self->mDisplayChangeByEngine = true;
         self->toggleFullScreen(true);
         engineLog("Change resolution and block fullscreen");
       } else {
-        sDisplayChangeByEngine = false;
+        self->mDisplayChangeByEngine = false;
       }
       break;
     }

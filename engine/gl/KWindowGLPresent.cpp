@@ -84,10 +84,13 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
       glLoadIdentity();
       GLStateCache::instance().mFlipHeight = gh;
       if (mOffsetX == 0) {
-        const float oy = static_cast<float>(mOffsetY);
-        drawBlackRect(-1, -1, static_cast<float>(mWindowWidth) + 1, oy, 1);
-        drawBlackRect(-1, oy + mWindowHeight, static_cast<float>(mWindowWidth) + 1,
-                      mWindowHeight + 1 + 2 * oy, 1);
+        // The view counts the display's height in game units: the bars' pixel heights are
+        // scaled to it, so that they end where the picture begins.
+        const float unit = gh / static_cast<float>(mDisplayHeight);
+        const float bar = static_cast<float>(mOffsetY) * unit;
+        const float right = gw * stretch + 1;
+        drawBlackRect(-1, -1, right, bar, 1);
+        drawBlackRect(-1, bar + static_cast<float>(mWindowHeight) * unit, right, gh + 1, 1);
       } else if (mLeftFrame && mRightFrame) {
         const float half = (stretch - 1.0f) * gw * 0.5f;
         drawSideFrames(mLeftFrame.get(), static_cast<float>(static_cast<std::int32_t>(half - 300)));

@@ -104,7 +104,7 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
     mDisplayWidth = modeWidth;
     mDisplayHeight = modeHeight;
     engineLog("OpenGL: toggling display mode to fullscreen");
-    sDisplayChangeByEngine = true;
+    mDisplayChangeByEngine = true;
     if (!requestFullScreenMode(modeWidth, modeHeight, mDepth)) {
       engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
       mFullScreen = false;

@@ -3,18 +3,25 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
+#include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
 #include "engine/images/KImage.h"
+#include "engine/window/KRendererFactory.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
@@ -217,6 +224,34 @@ TEST_F(GameWindow, SdlInputReachesTheCallbackAsRecordsInOrder) {
   EXPECT_EQ(gHookMessages, std::vector<UINT>{1024});
 }
 
+// Ends the test program within seconds when a wait under test never ends, instead of leaving it
+// to CTest's time-out.
+class HangGuard {
+ public:
+  explicit HangGuard(const char* what)
+      : mThread([this, what] {
+          std::unique_lock lock(mMutex);
+          if (!mDone.wait_for(lock, std::chrono::seconds(5), [this] { return mStopped; })) {
+            std::fprintf(stderr, "never returned: %s\n", what);
+            std::_Exit(1);
+          }
+        }) {}
+  ~HangGuard() {
+    {
+      std::lock_guard lock(mMutex);
+      mStopped = true;
+    }
+    mDone.notify_all();
+    mThread.join();
+  }
+
+ private:
+  std::mutex mMutex;
+  std::condition_variable mDone;
+  bool mStopped = false;
+  std::thread mThread;
+};
+
 TEST_F(GameWindow, FocusLossKeepsPresentingForAGraceThenFreezes) {
   useDesktop(1920, 1080, 96);
   ASSERT_TRUE(open());
@@ -236,7 +271,10 @@ TEST_F(GameWindow, FocusLossKeepsPresentingForAGraceThenFreezes) {
     refocused = true;
     desktop.focusGained();
   });
-  window->flipBackBuffer(true);
+  {
+    HangGuard guard("the present waiting for the focus");
+    window->flipBackBuffer(true);
+  }
   EXPECT_TRUE(refocused);
   user.join();
 
@@ -250,7 +288,10 @@ TEST_F(GameWindow, FocusLossKeepsPresentingForAGraceThenFreezes) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     desktop.close();
   });
-  window->flipBackBuffer(true);
+  {
+    HangGuard guard("the present waiting while the game is closed");
+    window->flipBackBuffer(true);
+  }
   closer.join();
   EXPECT_TRUE(window->isQuitRequested());
 }
@@ -288,6 +329,179 @@ TEST_F(GameWindow, AccelerationProbeUsesAHiddenWindowOfItsOwn) {
   unsigned char rgb[3] = {};
   glReadPixels(10, 10, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
   EXPECT_EQ(rgb[0], 255);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint32_t kBlackRgb = 0x000000;
+constexpr std::uint32_t kWhiteRgb = 0xFFFFFF;
+constexpr std::uint32_t kRedRgb = 0xFF0000;
+constexpr std::uint32_t kGreenRgb = 0x00FF00;
+
+// One pixel of what the window shows, y counted from the bottom as OpenGL does.
+std::uint32_t shownPixel(int x, int y) {
+  unsigned char rgb[3] = {};
+  glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+  return static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 |
+         rgb[2];
+}
+
+// The whole drawable, bars included, in one colour.
+void paintEverything(int width, int height, float grey) {
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, width, height);
+  glClearColor(grey, grey, grey, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Pixels of one colour, as the pictures take them (red in the low byte).
+std::vector<std::uint32_t> solidPixels(int width, int height, std::uint32_t rgb) {
+  const std::uint32_t pixel = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16);
+  return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, pixel);
+}
+
+void writePng(const std::string& path, int width, int height, std::uint32_t rgb) {
+  auto* pixels = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * width * height));
+  const auto solid = solidPixels(width, height, rgb);
+  std::copy(solid.begin(), solid.end(), pixels);
+  KImage image;
+  image.setPixels(width, height, true, pixels);
+  unsigned char* bytes = nullptr;
+  std::uint32_t size = 0;
+  ASSERT_TRUE(image.encode(K_IMAGE_PNG, &bytes, &size));
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), size);
+  std::free(bytes);
+}
+
+TEST_F(GameWindow, BrightnessDarkensThePresentedPicture) {
+  useDesktop(1920, 1080, 96);
+  ASSERT_TRUE(open());
+  window->setClearColor(1, 1, 1, 1);
+  window->setWorldView(0, 0, 0, 1, true);
+  window->setBrightness(0.5f);
+  window->flipBackBuffer(false);
+  const std::uint32_t centre = shownPixel(160, 120);
+  for (int shift : {0, 8, 16}) EXPECT_NEAR(static_cast<int>((centre >> shift) & 255), 128, 2);
+}
+
+TEST_F(GameWindow, FullScreenShowsTheGameBetweenBlackBars) {
+  struct Case {
+    int desktopW, desktopH;
+    int barX, barY, gameX, gameY;
+  } cases[] = {
+      {1920, 1080, 100, 540, 960, 540},    // pillarboxed: 240 pixels each side
+      {1920, 1080, 1819, 540, 1670, 540},  // the right bar and the game's right side
+      {1280, 1024, 640, 10, 640, 40},      // letterboxed: 32 pixels above and below
+      {1280, 1024, 640, 1013, 640, 980},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.desktopW << "x" << c.desktopH << " at " << c.barX << "," << c.barY);
+    useDesktop(c.desktopW, c.desktopH, 96);
+    ASSERT_TRUE(open());
+    window->setAspectCorrection(true);
+    ASSERT_TRUE(window->toggleFullScreen(true));
+    window->setClearColor(1, 1, 1, 1);
+    window->setWorldView(0, 0, 0, 1, true);
+    window->flipBackBuffer(false);
+    EXPECT_EQ(shownPixel(c.barX, c.barY), kBlackRgb);
+    EXPECT_EQ(shownPixel(c.gameX, c.gameY), kWhiteRgb);
+    window.reset();
+  }
+}
+
+TEST_F(GameWindow, SideFramesFillThePillarboxBars) {
+  testsupport::TempFolder folder;
+  writePng(folder.path() + "/data/images/frame/left.png", 300, 240, kRedRgb);
+  writePng(folder.path() + "/data/images/frame/right.png", 300, 240, kGreenRgb);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder.path());
+  KResource::createDefaultArchive();
+  // The window makes its frame pictures through the renderer factory.
+  setRendererFactoryOverride([]() -> KGraphic* { return new KGraphicGL; }, nullptr);
+  useDesktop(1920, 1080, 96);
+  const bool opened = open();
+  std::filesystem::current_path(previous);
+  setRendererFactoryOverride(nullptr, nullptr);
+  ASSERT_TRUE(opened);
+  window->setAspectCorrection(true);
+  ASSERT_TRUE(window->toggleFullScreen(true));
+  paintEverything(1920, 1080, 1.0f);
+  window->flipBackBuffer(false);
+  EXPECT_EQ(shownPixel(100, 540), kRedRgb);
+  EXPECT_EQ(shownPixel(1820, 540), kGreenRgb);
+  EXPECT_EQ(shownPixel(960, 540), kWhiteRgb);
+}
+
+TEST_F(GameWindow, TheCursorPictureFollowsThePointerAndIndexElevenDrawsNone) {
+  useDesktop(1920, 1080, 96);
+  ASSERT_TRUE(open());
+  const auto red = solidPixels(8, 8, kRedRgb);
+  KGraphicGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(red.data(), 8, 8, true, true, 0, nullptr));
+  SDL_WarpMouseInWindow(platform::windowRecord(window->getWindowHandle())->sdl, 100, 100);
+  window->processEvents();
+  ASSERT_TRUE(window->isMouseInWindow());
+  struct Case {
+    int index;
+    std::uint32_t underThePointer;
+  } cases[] = {{0, kRedRgb}, {K_CURSOR_NONE, kBlackRgb}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    window->setCursorPicture(c.index, &picture);
+    window->setCursorIndex(c.index);
+    paintEverything(320, 240, 0.0f);
+    window->flipBackBuffer(false);
+    // Centred one pixel up and left of the pointer.
+    EXPECT_EQ(shownPixel(99, 240 - 1 - 99), c.underThePointer);
+    EXPECT_EQ(shownPixel(120, 240 - 1 - 120), kBlackRgb);
+    window->setCursorPicture(c.index, nullptr);
+  }
+}
+
+TEST_F(GameWindow, ADisplayChangeToASmallDesktopForcesFullScreenAndABigOneFreesWindowedMode) {
+  useDesktop(1920, 1080, 96);
+  ASSERT_TRUE(open());
+  window->setWindowedUnavailable(true);
+  PostMessageW(window->getWindowHandle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
+  window->processEvents();
+  EXPECT_FALSE(window->isWindowedUnavailable());
+  EXPECT_FALSE(window->isFullScreen());
+
+  useDesktop(1024, 768, 96);
+  PostMessageW(window->getWindowHandle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  window->processEvents();
+  EXPECT_TRUE(window->isWindowedUnavailable());
+  EXPECT_TRUE(window->isFullScreen());
+  EXPECT_FALSE(window->toggleFullScreen(false));
+}
+
+TEST_F(GameWindow, AFullScreenScreenshotIsTheGamePictureAtTheGameSize) {
+  useDesktop(1920, 1080, 96);
+  ASSERT_TRUE(open());
+  window->setAspectCorrection(true);
+  ASSERT_TRUE(window->toggleFullScreen(true));
+  paintEverything(1920, 1080, 0.0f);
+  window->setClearColor(0, 1, 0, 1);
+  window->setWorldView(0, 0, 0, 1, true);
+  testsupport::TempFolder folder;
+  const std::string file = folder.path() + "/full.png";
+  ASSERT_TRUE(window->saveBackBuffer(file.c_str(), K_IMAGE_PNG, 0, 0));
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  KImage image;
+  ASSERT_TRUE(image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+  ASSERT_EQ(image.getWidth(), 320);
+  ASSERT_EQ(image.getHeight(), 240);
+  // Only the game: its corners are green, not the bars' black.
+  const auto* rgba = reinterpret_cast<const unsigned char*>(image.getPixels());
+  for (const std::size_t at : {std::size_t{0}, std::size_t{319}, std::size_t{320 * 239}}) {
+    EXPECT_EQ(rgba[at * 4 + 0], 0) << at;
+    EXPECT_EQ(rgba[at * 4 + 1], 255) << at;
+  }
 }
 
 }  // namespace
