@@ -1,4 +1,4 @@
-// OpenGL quad batches: room and flush rules, the stored geometry, and drawing read back.
+// OpenGL quad batches: one test per rule of room, flushing and storing, and drawing read back.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -13,18 +13,34 @@ namespace {
 
 const std::uint32_t kBlack = rgba(0, 0, 0, 255);
 
-TEST(Batch, RoomFlushAndKindRules) {
-  REQUIRE_GL_WINDOW();
-  window->begin(allCapabilities());
-  std::vector<std::uint32_t> pixels(32 * 32, rgba(255, 0, 0, 255));
+// A 32 x 32 red picture and an empty batch, on the test window.
+class BatchRules : public testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_GL_WINDOW();
+    window->begin(allCapabilities());
+    const std::vector<std::uint32_t> pixels(32 * 32, rgba(255, 0, 0, 255));
+    ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 32, 32, true, false, 0, nullptr));
+  }
+  void TearDown() override {
+    if (GLTestWindow::get()) {
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+  }
+
   KGraphicGL picture;
-  ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 32, 32, true, false, 0, nullptr));
   KBatchGL batch;
+};
+
+TEST_F(BatchRules, BuffersHoldWholeQuads) {
   EXPECT_FALSE(batch.allocateBuffer(3, 1));  // not even one quad
   EXPECT_FALSE(batch.allocateBuffer(100, 3));
   ASSERT_TRUE(batch.allocateQuads(200));
   EXPECT_EQ(batch.getCapacity(), 1200);
+}
 
+TEST_F(BatchRules, AFullBatchDrawsAndStartsAgain) {
+  ASSERT_TRUE(batch.allocateQuads(200));
   batch.addRectFlags(0, 0, 4, 4, 0, 0, false, false);  // closed: ignored
   EXPECT_EQ(batch.getPendingQuadVertices(), 0);
   batch.beginBatch(&picture);
@@ -32,7 +48,18 @@ TEST(Batch, RoomFlushAndKindRules) {
   EXPECT_EQ(batch.getPendingQuadVertices(), 1200);
   batch.addRectFlags(0, 0, 4, 4, 0, 0, false, false);
   EXPECT_EQ(batch.getPendingQuadVertices(), 4);
+  batch.endBatch();
+  EXPECT_FALSE(batch.isOpen());
+  batch.beginBatch(&picture);
+  batch.endBatch();  // nothing pending: stays open
+  EXPECT_TRUE(batch.isOpen());
+  batch.endBatch();
+}
 
+TEST_F(BatchRules, SwitchingBetweenQuadsAndTrianglesDrawsWhatIsPending) {
+  ASSERT_TRUE(batch.allocateQuads(200));
+  batch.beginBatch(&picture);
+  batch.addRectFlags(0, 0, 4, 4, 0, 0, false, false);
   batch.addTriangle(0, 0, 10, 0, 0, 10, 1, 1, 1, 1);  // draws the quads first
   EXPECT_EQ(batch.getPendingQuadVertices(), 0);
   EXPECT_EQ(batch.getPendingTriangleVertices(), 3);
@@ -40,34 +67,34 @@ TEST(Batch, RoomFlushAndKindRules) {
   EXPECT_EQ(batch.getPendingTriangleVertices(), 0);
   EXPECT_EQ(batch.getPendingQuadVertices(), 4);
   batch.endBatch();
-  EXPECT_FALSE(batch.isOpen());
-  batch.beginBatch(&picture);
-  batch.endBatch();  // nothing pending: stays open
-  EXPECT_TRUE(batch.isOpen());
+}
 
-  // Zoom 1 without a turn stores what addRectFlags stores; alpha or zoom 0 stores nothing.
+TEST_F(BatchRules, AnUnturnedFxQuadIsThePlainQuadAndAnInvisibleOneIsNone) {
+  ASSERT_TRUE(batch.allocateQuads(200));
+  batch.beginBatch(&picture);
   batch.addRectFlags(2, 3, 12, 9, 40, 50, false, false);
   batch.addRectFx(2, 3, 12, 9, 40, 50, 0, 1, 1, false, false, 0, 0);
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(batch.getPositions()[i], batch.getPositions()[8 + i]);
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(batch.getTexCoords()[i], batch.getTexCoords()[8 + i]);
   EXPECT_FLOAT_EQ(batch.getPositions()[1], 768 - 50);
   EXPECT_FLOAT_EQ(batch.getTexCoords()[0], 2.0f / 32);
+  // Alpha 0 or zoom 0 stores nothing.
   batch.addRectFx(2, 3, 12, 9, 40, 50, 0, 1, 0, false, false, 0, 0);
   batch.addRectFx(2, 3, 12, 9, 40, 50, 0, 0, 1, false, false, 0, 0);
   batch.addRectFx2(2, 3, 12, 9, 40, 50, 0, 1, 0, 0);
   EXPECT_EQ(batch.getPendingQuadVertices(), 8);
   batch.endBatch();
+}
 
-  KBatchGL vertices;
-  ASSERT_TRUE(vertices.allocateBuffer(6, 2));
-  vertices.beginEdit();
-  vertices.setVertex(6, 1, 1, 1, 0, 0, 1, 0, 0);   // index = capacity: ignored
-  vertices.setVertex(-1, 1, 1, 1, 0, 0, 1, 0, 0);  // ignored
-  vertices.setVertex(0, 1, 1, 1, 0, 0, 1, 0, 0);
-  vertices.endEdit();
-  vertices.drawBuffer(0, 100, &picture);  // beyond the buffer: nothing read
-  EXPECT_FALSE(vertices.isBufferLost());
-  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+TEST_F(BatchRules, VerticesOutsideTheBufferAreNeitherWrittenNorRead) {
+  ASSERT_TRUE(batch.allocateBuffer(6, 2));
+  batch.beginEdit();
+  batch.setVertex(6, 1, 1, 1, 0, 0, 1, 0, 0);   // index = capacity: ignored
+  batch.setVertex(-1, 1, 1, 1, 0, 0, 1, 0, 0);  // ignored
+  batch.setVertex(0, 1, 1, 1, 0, 0, 1, 0, 0);
+  batch.endEdit();
+  batch.drawBuffer(0, 100, &picture);  // beyond the buffer: nothing read
+  EXPECT_FALSE(batch.isBufferLost());
 }
 
 TEST(Batch, DrawsQuadsAndHandsTheArraysBack) {

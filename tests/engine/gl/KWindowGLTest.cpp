@@ -72,6 +72,13 @@ TEST(AspectCorrection, FitsTheGameIntoTheDesktopKeepingItsShape) {
   }
 }
 
+// Decodes a PNG file the window saved.
+bool readPng(const std::string& path, KImage& image) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  return image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
 std::vector<KInputEvent> gEvents;
 bool recordEvent(KInputEvent& event) {
   gEvents.push_back(event);
@@ -153,10 +160,8 @@ TEST_F(GameWindow, OpensClearsPresentsAndSavesTheClearedFrame) {
   const std::string file = folder.path() + "/sh\xC3\xB6t.png";
   ASSERT_TRUE(window->saveBackBuffer(file.c_str(), K_IMAGE_PNG, 0, 0));
   window->flipBackBuffer(false);
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
   KImage image;
-  ASSERT_TRUE(image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+  ASSERT_TRUE(readPng(file, image));
   EXPECT_EQ(image.getWidth(), 320);
   EXPECT_EQ(image.getHeight(), 240);
   const auto* rgba = reinterpret_cast<const unsigned char*>(image.getPixels());
@@ -490,10 +495,8 @@ TEST_F(GameWindow, AFullScreenScreenshotIsTheGamePictureAtTheGameSize) {
   testsupport::TempFolder folder;
   const std::string file = folder.path() + "/full.png";
   ASSERT_TRUE(window->saveBackBuffer(file.c_str(), K_IMAGE_PNG, 0, 0));
-  std::ifstream in(file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
   KImage image;
-  ASSERT_TRUE(image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+  ASSERT_TRUE(readPng(file, image));
   ASSERT_EQ(image.getWidth(), 320);
   ASSERT_EQ(image.getHeight(), 240);
   // Only the game: its corners are green, not the bars' black.

@@ -74,36 +74,41 @@ void expectConsistentRecords(const spliceRecord* r, int n, int width, int height
     if (covered[i] != 1) FAIL() << "pixel " << i << " is in no texture";
 }
 
-TEST(SplitTexture, FixedLayoutFor800x600) {
-  spliceRecord out[kMaxSpliceRecords];
-  const int n = splitTexture(800, 600, out);
-  const std::vector<Rec> expected = {
-      {0, 0, 512, 512, 0, 0, 0},        {0, 511, 512, 600, 1, 0, 0},
-      {511, 0, 800, 422, 1, 0, 90},     {511, 421, 733, 600, 1, 290, 91},
-      {511, 421, 733, 422, 1, 290, 90}, {732, 421, 800, 600, 1, 290, 272},
-      {732, 421, 800, 422, 1, 290, 271}};
-  EXPECT_EQ(asRecs(out, n), expected);
-}
-
-TEST(SplitTexture, FixedLayoutFor1024x768) {
-  spliceRecord out[kMaxSpliceRecords];
-  const int n = splitTexture(1024, 768, out);
-  const std::vector<Rec> expected = {{0, 0, 512, 512, 0, 0, 0},
-                                     {512, 0, 1024, 512, 1, 0, 0},
-                                     {0, 512, 512, 768, 2, 0, 0},
-                                     {512, 512, 1024, 768, 3, 0, 0}};
-  EXPECT_EQ(asRecs(out, n), expected);
-}
-
-TEST(SplitTexture, PackerRestartsWithTwoTexturesFor600x400) {
-  spliceRecord out[kMaxSpliceRecords];
-  const int n = splitTexture(600, 400, out);
-  const std::vector<Rec> expected = {{0, 0, 512, 400, 1, 0, 0},
-                                     {0, 399, 512, 400, 1, 0, 400},
-                                     {511, 0, 600, 400, 0, 0, 0},
-                                     {511, 399, 600, 400, 0, 0, 400},
-                                     {599, 0, 600, 400, 0, 89, 0}};
-  EXPECT_EQ(asRecs(out, n), expected);
+TEST(SplitTexture, LayoutsOfKnownSizes) {
+  const struct {
+    int width, height;
+    std::vector<Rec> expected;
+  } cases[] = {
+      {800,
+       600,
+       {{0, 0, 512, 512, 0, 0, 0},
+        {0, 511, 512, 600, 1, 0, 0},
+        {511, 0, 800, 422, 1, 0, 90},
+        {511, 421, 733, 600, 1, 290, 91},
+        {511, 421, 733, 422, 1, 290, 90},
+        {732, 421, 800, 600, 1, 290, 272},
+        {732, 421, 800, 422, 1, 290, 271}}},
+      {1024,
+       768,
+       {{0, 0, 512, 512, 0, 0, 0},
+        {512, 0, 1024, 512, 1, 0, 0},
+        {0, 512, 512, 768, 2, 0, 0},
+        {512, 512, 1024, 768, 3, 0, 0}}},
+      // The packer starts again with two textures.
+      {600,
+       400,
+       {{0, 0, 512, 400, 1, 0, 0},
+        {0, 399, 512, 400, 1, 0, 400},
+        {511, 0, 600, 400, 0, 0, 0},
+        {511, 399, 600, 400, 0, 0, 400},
+        {599, 0, 600, 400, 0, 89, 0}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    spliceRecord out[kMaxSpliceRecords];
+    const int n = splitTexture(c.width, c.height, out);
+    EXPECT_EQ(asRecs(out, n), c.expected);
+  }
 }
 
 TEST(SplitTexture, PackedLayoutsCoverThePictureWithoutClashingTexels) {

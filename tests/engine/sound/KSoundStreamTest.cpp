@@ -101,6 +101,9 @@ TEST_F(KSoundStream, PauseAndResumeKeepTheCursor) {
   EXPECT_EQ(cursor(), 40000u);
   mSound->playStream(true);  // a paused stream is not restarted
   EXPECT_TRUE(mSound->isPaused());
+  EXPECT_FALSE(mSound->isPlaying());
+  EXPECT_TRUE(silent(pullStreaming(4096)));
+  EXPECT_EQ(cursor(), 40000u);
 
   mSound->setStreamPaused(false);
   EXPECT_FALSE(mSound->isPaused());

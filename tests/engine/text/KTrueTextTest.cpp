@@ -269,7 +269,14 @@ TEST_F(TrueText, GivesUpAfterEightPagesAndFallsBackToTheReplacement) {
   EXPECT_EQ(newPages(mark).size(), 8u);
   EXPECT_TRUE(face.hasGlyph('~'));
   face.drawString(U"~", 0, 0, 0.0f, -1);
-  EXPECT_EQ(textfakes::quads(batch).size(), 1u);
+  face.drawString(U"\uFFFD", 0, 0, 0.0f, -1);
+  // '~' found no room on a ninth page: it is drawn with the replacement's cell.
+  const auto quads = textfakes::quads(batch);
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(quads[0].sx1, quads[1].sx1);
+  EXPECT_EQ(quads[0].sy1, quads[1].sy1);
+  EXPECT_EQ(quads[0].sx2, quads[1].sx2);
+  EXPECT_EQ(face.getCharWidth('~', 0.0f), face.getCharWidth(0xFFFD, 0.0f));
 }
 
 }  // namespace

@@ -202,9 +202,11 @@ TEST_F(KVideoSound, ClosingFreesTheSoundSoItNeverCallsBack) {
   }
   EXPECT_FALSE(sound.isLoaded());
   sound.playStream(true);  // nothing to play, and no video to ask
-  std::vector<std::int16_t> out(kStepFrames * 2);
+  EXPECT_FALSE(sound.isPlaying());
+  std::vector<std::int16_t> out(kStepFrames * 2, 1);
   platform::dsound::pullFrames(out.data(), kStepFrames);
   KSound::refillStreams();
+  EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](std::int16_t s) { return s == 0; }));
 }
 
 // Open, play, rewind and close videos with sound while the device pulls on its own thread, the

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/KGraphic.h"
 #include "engine/video/KVideo.h"
@@ -161,6 +162,32 @@ TEST_F(KVideoTest, EachFrameShowsAtTheFirstUpdateWhoseClockReachesIt) {
   EXPECT_EQ(video.getFramesDecoded(), kFrames);
   EXPECT_EQ(video.getFramesDropped(), 0);
   EXPECT_DOUBLE_EQ(video.getLength(), 2.0);
+}
+
+// After the clock jumps ahead (by less than the length decoded, which would count as a stall),
+// frames decoded behind it are dropped unconverted; the frames decoded before the jump still show
+// in order, then playback goes on at the new time.
+TEST_F(KVideoTest, FramesDecodedBehindAClockJumpAreDropped) {
+  KVideo video;
+  ASSERT_TRUE(open(video, "sound.ogv"));  // 50 frames; without a sound it plays silent
+  for (int k = 0; k <= 10; ++k) {
+    setClock(k * kFrameMs);
+    update(video);
+  }
+  ASSERT_EQ(video.getShownFrameNumber(), 10);
+  ASSERT_TRUE(waitFor([&] { return video.countReadyFrames() == KVideo::kSlotCount; }));
+
+  setClock(2500);  // frames 19 to 23 end before 2.5 s; 24 ends at it
+  std::vector<int> shown;
+  for (int i = 0; i < 14; ++i) {
+    update(video);
+    if (shown.empty() || shown.back() != video.getShownFrameNumber())
+      shown.push_back(video.getShownFrameNumber());
+  }
+  const std::vector<int> expected = {11, 12, 13, 14, 15, 16, 17, 18, 24, 25};
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(video.getFramesDropped(), 5);
+  EXPECT_EQ(shownFrame(video), 25);
 }
 
 TEST_F(KVideoTest, ColoursMatchThePatternAndEveryColumnOfAnOddWidthIsConverted) {

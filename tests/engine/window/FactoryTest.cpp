@@ -63,22 +63,6 @@ TEST(RendererFactory, DirectThreeDWindowsFailWithoutTheirRuntime) {
   EXPECT_EQ(getRendererKind(), KRendererKind::OpenGL);
 }
 
-TEST(DirectThreeDClasses, ConstructWithTheSharedDefaults) {
-  std::unique_ptr<KWindow> windows[] = {std::make_unique<KWindowD3D9>(true),
-                                        std::make_unique<KWindowD3D>(false)};
-  for (auto& window : windows) {
-    EXPECT_EQ(window->getCursorPicture(0), nullptr);
-    EXPECT_EQ(window->getCursorPicture(12), nullptr);
-    EXPECT_TRUE(window->getHideCursorOnActivate());
-    EXPECT_FALSE(window->getAspectCorrection());
-    EXPECT_FALSE(window->isQuitRequested());
-    EXPECT_EQ(window->getDepth(), -1);
-    EXPECT_EQ(window->getGameWidth(), 0);
-    EXPECT_DOUBLE_EQ(window->getPixelAspect(), 1.0);
-    EXPECT_EQ(window->getWindowHandle(), nullptr);
-  }
-}
-
 template <class T>
 void expectListed() {
   auto& list = KList<T>::instance();

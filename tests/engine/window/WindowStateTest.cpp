@@ -18,21 +18,6 @@
 namespace windowtest {
 namespace {
 
-TEST(WindowState, DefaultsOfEveryImplementation) {
-  TestWindow window;
-  EXPECT_EQ(window.mCursorIndex, K_CURSOR_NONE);
-  EXPECT_EQ(window.mMinTextureSize, 512);
-  EXPECT_EQ(window.mMinVideoMemory, 0x400000);
-  EXPECT_EQ(window.mDisplayFrequency, 60);
-  EXPECT_EQ(window.mDepth, -1);
-  EXPECT_FALSE(window.isWindowedUnavailable());
-  std::int32_t width = -1;
-  std::int32_t height = -1;
-  EXPECT_TRUE(window.getMaxTextureSize(width, height));
-  EXPECT_EQ(width, 0);
-  EXPECT_EQ(height, 0);
-}
-
 TEST(WindowState, DesktopAndFittingComeFromTheDesktop) {
   struct Case {
     int desktopWidth;

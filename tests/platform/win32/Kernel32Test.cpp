@@ -1,13 +1,13 @@
-#include "platform/win32/Kernel32.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "platform/seams/Seams.h"
 #include "platform/win32/Advapi32.h"
+#include "platform/win32/Kernel32.h"
 #include "platform/win32/Shlwapi.h"
 
 namespace {
@@ -31,11 +31,14 @@ TEST(Kernel32, ThreadRunsAndIsWaitedFor) {
   static std::atomic<int> ran{0};
   static int seven = 7;
   ran = 0;
-  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID p) -> DWORD {
-    Sleep(20);
-    ran = *static_cast<int*>(p);
-    return 0;
-  }, &seven, 0, nullptr);
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID p) -> DWORD {
+        Sleep(20);
+        ran = *static_cast<int*>(p);
+        return 0;
+      },
+      &seven, 0, nullptr);
   ASSERT_NE(thread, nullptr);
   EXPECT_TRUE(SetThreadPriority(thread, THREAD_PRIORITY_HIGHEST));  // a refusal is ignored
   EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
@@ -47,25 +50,39 @@ TEST(Kernel32, ThreadRunsAndIsWaitedFor) {
 TEST(Kernel32, WaitTimesOutOnARunningThread) {
   static std::atomic<bool> release{false};
   release = false;
-  HANDLE thread = CreateThread(nullptr, 0, [](LPVOID) -> DWORD {
-    while (!release) Sleep(1);
-    return 0;
-  }, nullptr, 0, nullptr);
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        while (!release) Sleep(1);
+        return 0;
+      },
+      nullptr, 0, nullptr);
   EXPECT_EQ(WaitForSingleObject(thread, 10), WAIT_TIMEOUT);
   release = true;
   EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
   CloseHandle(thread);
 }
 
-TEST(Kernel32, CriticalSectionIsReentrant) {
+// The owner enters again without blocking; another thread gets in only after the owner has
+// left as often as it entered.
+TEST(Kernel32, CriticalSectionIsReentrantAndExcludesOtherThreads) {
   CRITICAL_SECTION section;
   InitializeCriticalSection(&section);
   EnterCriticalSection(&section);
   EnterCriticalSection(&section);
+  std::atomic<bool> entered{false};
+  std::thread other([&] {
+    EnterCriticalSection(&section);
+    entered = true;
+    LeaveCriticalSection(&section);
+  });
   LeaveCriticalSection(&section);
+  Sleep(50);
+  EXPECT_FALSE(entered) << "entered while the owner still held it once";
   LeaveCriticalSection(&section);
+  other.join();
+  EXPECT_TRUE(entered);
   DeleteCriticalSection(&section);
-  SUCCEED();
 }
 
 TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
@@ -127,8 +144,10 @@ TEST(Shlwapi, PathPieces) {
     const char* folder;
   };
   const Case cases[] = {
-      {"/opt/game/vantorel", "/opt/game"}, {"C:\\Game\\game.exe", "C:\\Game"},
-      {"/vantorel", "/"},                   {"game.exe", ""},
+      {"/opt/game/vantorel", "/opt/game"},
+      {"C:\\Game\\game.exe", "C:\\Game"},
+      {"/vantorel", "/"},
+      {"game.exe", ""},
   };
   for (const Case& c : cases) {
     char buffer[MAX_PATH];
