@@ -447,7 +447,7 @@ TEST_F(GameWindow, TheCursorPictureFollowsThePointerAndIndexElevenDrawsNone) {
   const auto red = solidPixels(8, 8, kRedRgb);
   KGraphicGL picture;
   ASSERT_TRUE(picture.makePictureFromPixels(red.data(), 8, 8, true, true, 0, nullptr));
-  SDL_WarpMouseInWindow(platform::windowRecord(window->getWindowHandle())->sdl, 100, 100);
+  testsupport::WindowInput(window->getWindowHandle()).movePointer(100, 100);
   window->processEvents();
   ASSERT_TRUE(window->isMouseInWindow());
   struct Case {
