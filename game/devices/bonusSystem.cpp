@@ -1,0 +1,10 @@
+#include "game/devices/bonusSystem.h"
+
+namespace gameSystem {
+
+bonusSystem& bonusSystem::Instance() {
+  static bonusSystem instance;
+  return instance;
+}
+
+}  // namespace gameSystem
