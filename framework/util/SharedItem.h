@@ -62,7 +62,8 @@ class SharedItem {
     if ((before & kCountMask) == 0) Free(this);
   }
 
-  static void Free(SharedItem* entry) {
+  // Out of line: only entries a table made come here.
+  [[gnu::noinline]] static void Free(SharedItem* entry) {
     delete entry->mItem.exchange(nullptr, std::memory_order_acq_rel);
     delete entry;
   }
@@ -93,11 +94,11 @@ class SharedItemRef {
   SharedItemRef& operator=(const SharedItemRef& other) {
     SharedItem<T>* entry = other.mEntry;
     if (entry) entry->AddRef();
-    LetGo();
+    Release();
     mEntry = entry;
     return *this;
   }
-  virtual ~SharedItemRef() { LetGo(); }
+  virtual ~SharedItemRef() { Release(); }
 
   // The plain item, else the entry's item, else none.
   T* Get() const {
@@ -106,16 +107,17 @@ class SharedItemRef {
   }
   SharedItem<T>* GetSharedItem() const { return mEntry; }
 
- private:
-  friend class SharedItemTable<T>;
-
-  void LetGo() {
+  // Lets go of the plain item and the entry; the reference is then empty.
+  void Release() {
     if (mOwnsPlain) delete mPlain;
     mPlain = nullptr;
     mOwnsPlain = false;
     if (mEntry) mEntry->Release();
     mEntry = nullptr;
   }
+
+ private:
+  friend class SharedItemTable<T>;
 
   SharedItem<T>* mEntry = nullptr;
   T* mPlain = nullptr;
