@@ -1,5 +1,5 @@
 // The application object, reached through the global application pointer: the game size, the
-// window and the two edge images the drawing context reads.
+// window, the two edge images the drawing context reads, and what the widget tree asks of it.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@ class KWindow;
 namespace Plumo {
 
 class PlumoImage;
+class WidgetContainer;
 
 class PlumoAppBase {
  public:
@@ -21,6 +22,10 @@ class PlumoAppBase {
   virtual std::int32_t GetWidth() { return mWidth; }
   virtual std::int32_t GetHeight() { return mHeight; }
   virtual KWindow* GetWindow() { return mWindow; }
+  // True while the game window is in front; true without a window.
+  virtual bool IsForeground() { return true; }
+  virtual void QueueForDeletion(WidgetContainer* object) { (void)object; }
+  virtual void SetCursor(int cursor) { (void)cursor; }
 
   std::int32_t mWidth = 1024;
   std::int32_t mHeight = 768;
