@@ -51,28 +51,30 @@ bool WidgetContainer::Intersects(Widget* other) {
            b.y + b.height <= a.y);
 }
 
-WidgetContainer::WidgetList::iterator WidgetContainer::Find(Widget* w) {
-  return std::find(mChildren.begin(), mChildren.end(), w);
+std::size_t WidgetContainer::Find(Widget* w) const {
+  return static_cast<std::size_t>(std::find(mChildren.begin(), mChildren.end(), w) -
+                                  mChildren.begin());
 }
 
-bool WidgetContainer::HasWidget(Widget* w) { return w != nullptr && Find(w) != mChildren.end(); }
+bool WidgetContainer::HasWidget(Widget* w) { return w != nullptr && Find(w) < mChildren.size(); }
 
-void WidgetContainer::InsertByZOrder(WidgetList::iterator start, Widget* w) {
-  auto it = start;
-  while (it != mChildren.end() && (*it)->mZOrder < w->mZOrder) ++it;
-  if (it == mChildren.begin() || (it != mChildren.end() && (*it)->mZOrder == w->mZOrder)) {
-    mChildren.insert(it, w);
-    return;
+void WidgetContainer::InsertByZOrder(std::size_t start, Widget* w) {
+  const std::size_t n = mChildren.size();
+  std::size_t i = std::min(start, n);
+  while (i < n && mChildren[i]->mZOrder < w->mZOrder) ++i;
+  if (!(i == 0 || (i < n && mChildren[i]->mZOrder == w->mZOrder))) {
+    while (i > 0 && mChildren[i - 1]->mZOrder > w->mZOrder) --i;
   }
-  while (it != mChildren.begin() && (*std::prev(it))->mZOrder > w->mZOrder) --it;
-  mChildren.insert(it, w);
+  mChildren.insert(mChildren.begin() + static_cast<std::ptrdiff_t>(i), w);
+  // A running walk stays at the child it was at.
+  if (mUpdateIterator != kNoWalk && i <= mUpdateIterator) ++mUpdateIterator;
 }
 
 void WidgetContainer::AddWidget(Widget* w) {
   if (w == nullptr || HasWidget(w)) return;
   // A widget belongs to one container at a time.
   if (w->mParent != nullptr) w->mParent->RemoveWidget(w);
-  InsertByZOrder(mChildren.end(), w);
+  InsertByZOrder(mChildren.size(), w);
   w->mManager = mManager;
   w->mParent = this;
   if (mManager != nullptr) {
@@ -83,18 +85,18 @@ void WidgetContainer::AddWidget(Widget* w) {
   MarkDirty();
 }
 
-void WidgetContainer::EraseChild(WidgetList::iterator it) {
-  if (it == mUpdateIterator) {
-    mUpdateIterator = mChildren.erase(it);
-    mUpdateIteratorModified = true;
-  } else {
-    mChildren.erase(it);
+void WidgetContainer::EraseChild(std::size_t index) {
+  mChildren.erase(mChildren.begin() + static_cast<std::ptrdiff_t>(index));
+  if (mUpdateIterator == kNoWalk) return;
+  if (index == mUpdateIterator) {
+    mUpdateIteratorModified = true;  // already at the next child
+  } else if (index < mUpdateIterator) {
+    --mUpdateIterator;
   }
 }
 
 void WidgetContainer::RemoveWidget(Widget* w) {
-  const auto it = Find(w);
-  if (w == nullptr || it == mChildren.end()) return;
+  if (w == nullptr || Find(w) == mChildren.size()) return;
   if (WidgetManager* m = w->mManager) {
     m->ReleaseSubtree(w);
     w->RemovedFromManager(m);
@@ -103,8 +105,8 @@ void WidgetContainer::RemoveWidget(Widget* w) {
   }
   w->mParent = nullptr;
   // The hooks above may have moved w, or taken it out already.
-  const auto now = Find(w);
-  if (now != mChildren.end()) EraseChild(now);
+  const std::size_t now = Find(w);
+  if (now < mChildren.size()) EraseChild(now);
 }
 
 void WidgetContainer::ReleaseWidgetReferences(Widget*) {}
@@ -115,7 +117,7 @@ void WidgetContainer::RemoveAllWidgets(bool deleteWidgets, bool recursive) {
     RemoveWidget(c);
     // A hook that put the child back would loop for ever: take it out by force.
     if (!mChildren.empty() && mChildren.front() == c) {
-      EraseChild(mChildren.begin());
+      EraseChild(0);
       c->mParent = nullptr;
     }
     if (recursive) c->RemoveAllWidgets(deleteWidgets, recursive);
@@ -146,37 +148,37 @@ bool WidgetContainer::IsBelow(Widget* a, Widget* b) {
 
 void WidgetContainer::MarkAllDirty() {
   MarkDirty();
-  for (Widget* c : mChildren) {
-    c->mDirty = true;
-    c->MarkAllDirty();
+  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+    mChildren[i]->mDirty = true;
+    mChildren[i]->MarkAllDirty();
   }
 }
 
 template <typename StartFn>
 void WidgetContainer::Reorder(Widget* w, StartFn start) {
-  const auto it = Find(w);
-  if (w == nullptr || it == mChildren.end()) return;
-  EraseChild(it);
+  const std::size_t index = Find(w);
+  if (w == nullptr || index == mChildren.size()) return;
+  EraseChild(index);
   InsertByZOrder(start(), w);
   w->OrderChanged();
 }
 
 void WidgetContainer::BringToFront(Widget* w) {
-  Reorder(w, [this] { return mChildren.end(); });
+  Reorder(w, [this] { return mChildren.size(); });
 }
 
 void WidgetContainer::SendToBack(Widget* w) {
-  Reorder(w, [this] { return mChildren.begin(); });
+  Reorder(w, [] { return std::size_t{0}; });
 }
 
 void WidgetContainer::PutBehind(Widget* w, Widget* other) {
-  Reorder(w, [this, other] { return other == nullptr ? mChildren.end() : Find(other); });
+  Reorder(w, [this, other] { return Find(other); });
 }
 
 void WidgetContainer::PutInFront(Widget* w, Widget* other) {
   Reorder(w, [this, other] {
-    auto it = other == nullptr ? mChildren.end() : Find(other);
-    return it == mChildren.end() ? it : std::next(it);
+    const std::size_t index = Find(other);
+    return index == mChildren.size() ? index : index + 1;
   });
 }
 
@@ -195,10 +197,9 @@ void WidgetContainer::MarkDirty(Widget* child) {
     MarkDirtyFull(child);
     return;
   }
-  const auto it = Find(child);
-  if (it == mChildren.end()) return;
-  for (auto above = std::next(it); above != mChildren.end(); ++above) {
-    Widget* s = *above;
+  // Index loops: marking never changes the list, but stays safe if a hook did.
+  for (std::size_t i = Find(child) + 1; i < mChildren.size(); ++i) {
+    Widget* s = mChildren[i];
     if (s->mVisible && s->Intersects(child)) MarkDirty(s);
   }
 }
@@ -215,11 +216,11 @@ void WidgetContainer::MarkDirtyFull(Widget* child) {
   MarkDirtyFull();
   child->mDirty = true;
   if (mParent != nullptr) return;
-  const auto it = Find(child);
-  if (it == mChildren.end()) return;
+  const std::size_t index = Find(child);
+  if (index == mChildren.size()) return;
   const Rect area = Rect::Intersection(Rect(0, 0, mWidth, mHeight), child->GetRect());
-  for (auto below = it; below != mChildren.begin();) {
-    Widget* s = *--below;
+  for (std::size_t i = std::min(index, mChildren.size()); i-- > 0;) {
+    Widget* s = mChildren[i];
     if (!s->mVisible) continue;
     if (!s->mSeeThrough && !s->mTranslucent && s->Contains(area.x, area.y) &&
         s->Contains(area.x + area.width - 1, area.y + area.height - 1)) {
@@ -228,8 +229,8 @@ void WidgetContainer::MarkDirtyFull(Widget* child) {
     }
     if (s->Intersects(child)) MarkDirty(s);
   }
-  for (auto above = it; above != mChildren.end(); ++above) {
-    Widget* s = *above;
+  for (std::size_t i = index; i < mChildren.size(); ++i) {
+    Widget* s = mChildren[i];
     if (s->mVisible && s->Intersects(child)) MarkDirty(s);
   }
 }
@@ -243,7 +244,8 @@ void WidgetContainer::MarkDirtyFull() {
 }
 
 void WidgetContainer::AddedToManager(WidgetManager* m) {
-  for (Widget* c : mChildren) {
+  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+    Widget* c = mChildren[i];
     c->mManager = m;
     c->AddedToManager(m);
     MarkDirty();
@@ -251,7 +253,8 @@ void WidgetContainer::AddedToManager(WidgetManager* m) {
 }
 
 void WidgetContainer::RemovedFromManager(WidgetManager* m) {
-  for (Widget* c : mChildren) {
+  for (std::size_t i = 0; i < mChildren.size(); ++i) {
+    Widget* c = mChildren[i];
     m->ReleaseWidgetReferences(c);
     c->RemovedFromManager(m);
     c->mManager = nullptr;
@@ -318,7 +321,7 @@ void WidgetContainer::DrawAll(ModalFlags& f, Graphics* g) {
 
 void WidgetContainer::TreeNoticeAll() {
   TreeNotice();
-  for (Widget* c : mChildren) c->TreeNoticeAll();
+  for (std::size_t i = 0; i < mChildren.size(); ++i) mChildren[i]->TreeNoticeAll();
 }
 
 void WidgetContainer::TreeNotice() {}

@@ -2,8 +2,9 @@
 // update, draw and notice walks that run the user interface every frame.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
+#include <vector>
 
 #include "framework/widgets/Point.h"
 #include "framework/widgets/Rect.h"
@@ -17,7 +18,9 @@ class WidgetManager;
 
 class WidgetContainer {
  public:
-  using WidgetList = std::list<Widget*>;
+  using WidgetList = std::vector<Widget*>;
+  // mUpdateIterator while no walk runs.
+  static constexpr std::size_t kNoWalk = static_cast<std::size_t>(-1);
 
   WidgetContainer() = default;
   WidgetContainer(const WidgetContainer&) = delete;
@@ -58,7 +61,7 @@ class WidgetContainer {
   virtual void TreeNotice();
 
   // Inserts w from start on, keeping the children sorted by ascending zOrder.
-  void InsertByZOrder(WidgetList::iterator start, Widget* w);
+  void InsertByZOrder(std::size_t start, Widget* w);
   // The widget under (x, y), given in this container's coordinates; onWidget tells whether one
   // was found, and localX, localY (when given) receive the point in its coordinates.
   Widget* GetWidgetAt(std::int32_t x, std::int32_t y, std::int32_t flags, bool& onWidget,
@@ -68,7 +71,8 @@ class WidgetContainer {
   WidgetManager* mManager = nullptr;
   WidgetContainer* mParent = nullptr;
   bool mUpdateIteratorModified = false;
-  WidgetList::iterator mUpdateIterator = mChildren.end();
+  // Index of the child the running walk is at.
+  std::size_t mUpdateIterator = kNoWalk;
   std::int32_t mLastUpdateCount = 0;
   std::int32_t mUpdateCount = 0;
   bool mDirty = false;
@@ -86,26 +90,28 @@ class WidgetContainer {
   // Runs a walk over the children that survives children being removed or moved meanwhile.
   template <typename VisitFn>
   void WalkChildren(VisitFn visit) {
+    if (mChildren.empty()) return;
     // The iterator goes back to the end when the walk leaves, also through an exception.
     struct Reset {
       WidgetContainer* self;
-      ~Reset() { self->mUpdateIterator = self->mChildren.end(); }
+      ~Reset() { self->mUpdateIterator = kNoWalk; }
     } reset{this};
-    mUpdateIterator = mChildren.begin();
-    while (mUpdateIterator != mChildren.end()) {
+    mUpdateIterator = 0;
+    while (mUpdateIterator < mChildren.size()) {
       mUpdateIteratorModified = false;
-      visit(*mUpdateIterator);
+      visit(mChildren[mUpdateIterator]);
       if (!mUpdateIteratorModified) ++mUpdateIterator;
     }
   }
 
  private:
   // Takes w out of the list, moving a running walk's iterator past it.
-  void EraseChild(WidgetList::iterator it);
+  void EraseChild(std::size_t index);
   // Erases w and inserts it again from the position start gives after the erase.
   template <typename StartFn>
   void Reorder(Widget* w, StartFn start);
-  WidgetList::iterator Find(Widget* w);
+  // The child's index, or the child count when it is not a child.
+  std::size_t Find(Widget* w) const;
 };
 
 }  // namespace Plumo

@@ -258,7 +258,7 @@ void WidgetManager::ReleaseWidgetReferences(Widget* w) {
 }
 
 void WidgetManager::ReleaseSubtree(Widget* w) {
-  for (Widget* c : w->mChildren) ReleaseSubtree(c);
+  for (std::size_t i = 0; i < w->mChildren.size(); ++i) ReleaseSubtree(w->mChildren[i]);
   ReleaseWidgetReferences(w);
 }
 
