@@ -8,6 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ struct Tree {
 };
 
 void BM_WidgetTreeFrame(benchmark::State& state) {
+  // The context's pictures and batch are recording fakes: no device work is timed.
+  testsupport::RecordingRendererScope fakes;
   Tree tree;
   Plumo::Graphics context;
   Plumo::Graphics* g = &context;
@@ -67,6 +70,7 @@ BENCHMARK(BM_WidgetTreeFrame)->Unit(benchmark::kMicrosecond);
 
 // The anchor: the same virtual calls, and a push, translate and pop per widget, in a flat loop.
 void BM_FlatLoopFrame(benchmark::State& state) {
+  testsupport::RecordingRendererScope fakes;
   Tree tree;
   std::vector<Plumo::Widget*> flat;
   for (auto& w : tree.widgets) flat.push_back(w.get());
