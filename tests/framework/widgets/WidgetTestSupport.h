@@ -13,6 +13,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "framework/widgets/WidgetManager.h"
+#include "tests/support/RecordingRenderer.h"
 
 namespace widgettest {
 
@@ -29,7 +30,12 @@ inline std::string Call(const std::string& name, std::initializer_list<int> args
   return s + ")";
 }
 
-class RecordingGraphics : public Plumo::Graphics {
+// Makes the context's own batch a recording fake: set up before the context's constructor runs.
+struct RecordingRendererFirst {
+  testsupport::RecordingRendererScope mScope;
+};
+
+class RecordingGraphics : private RecordingRendererFirst, public Plumo::Graphics {
  public:
   void PushState() override { mLog.push_back("Push"); }
   void PopState() override { mLog.push_back("Pop"); }
@@ -40,6 +46,7 @@ class RecordingGraphics : public Plumo::Graphics {
   void Translate(std::int32_t dx, std::int32_t dy) override {
     mLog.push_back(Call("Translate", {dx, dy}));
   }
+  using Graphics::ClipRect;
   void ClipRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
     mLog.push_back(Call("Clip", {x, y, w, h}));
   }
