@@ -183,6 +183,11 @@ class RandomRun {
 
   void DeleteOne() {
     auto& slot = mWidgets[Pick(static_cast<int>(mWidgets.size()))];
+    // Tab neighbours are the owners' plain pointers: owners clear them before deleting.
+    for (auto& w : mWidgets) {
+      if (w->mTabNext == slot.get()) w->mTabNext = nullptr;
+      if (w->mTabPrev == slot.get()) w->mTabPrev = nullptr;
+    }
     slot = MakeWidget();
   }
 
