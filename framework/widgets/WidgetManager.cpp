@@ -246,6 +246,10 @@ void WidgetManager::ReleaseWidgetReferences(Widget* w) {
     w->LostFocus();
   }
   if (w == mModalWidget) mModalWidget = nullptr;
+  ForgetInRecords(w);
+}
+
+void WidgetManager::ForgetInRecords(Widget* w) {
   // Saved levels must not hand the focus or the modal state back to a widget that has gone.
   for (ModalStackEntry& e : mModalStack) {
     if (e.mPrevModalWidget == w) e.mPrevModalWidget = nullptr;
@@ -275,14 +279,7 @@ void WidgetManager::ForgetWidget(Widget* w) {
   }
   if (mFocusWidget == w) mFocusWidget = nullptr;
   if (mModalWidget == w) mModalWidget = nullptr;
-  if (mPopupWidget == w) mPopupWidget = nullptr;
-  for (ModalStackEntry& e : mModalStack) {
-    if (e.mPrevModalWidget == w) e.mPrevModalWidget = nullptr;
-    if (e.mPrevFocusWidget == w) e.mPrevFocusWidget = nullptr;
-  }
-  for (DeferredOverlay& o : mDeferredOverlays) {
-    if (o.mWidget == w) o.mWidget = nullptr;
-  }
+  ForgetInRecords(w);
   std::erase_if(mDialogMap, [w](const auto& entry) { return entry.second == w; });
   std::erase_if(mDialogList, [w](Dialog* d) { return d == w; });
 }

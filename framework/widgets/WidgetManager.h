@@ -121,6 +121,8 @@ class WidgetManager : public WidgetContainer {
   // Clears the hovered widget, then leaves it.
   void ClearOver();
   void SendButtonsUp(Widget* w, std::int32_t mask);
+  // The modal stack, the overlay queue and the popup forget w.
+  void ForgetInRecords(Widget* w);
 };
 
 }  // namespace Plumo
