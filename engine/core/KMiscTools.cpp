@@ -12,6 +12,7 @@
 #include "engine/core/KResource.h"
 #include "engine/window/KWindow.h"
 #include "platform/crt/Crt.h"
+#include "platform/seams/Seams.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
 #include "platform/win32/Kernel32.h"
@@ -26,6 +27,7 @@ bool KMiscTools::cursorHidden = false;
 namespace {
 
 constexpr std::size_t kPathSize = 260;
+constexpr std::int64_t kNanosecondsPerMillisecond = 1000000;
 constexpr std::size_t kNameSize = 256;
 
 // Process-wide state; every text buffer keeps one place for its terminator.
@@ -126,12 +128,7 @@ void KMiscTools::probeSystem() {
 
   initTimer();
 
-  HMODULE self = GetModuleHandleA(nullptr);
-  GetModuleFileNameA(self, s.dataPath, kPathSize - 1);
-  PathRemoveFileSpecA(s.dataPath);
-  GetModuleFileNameW(self, s.wideDataPath, kPathSize - 1);
-  PathRemoveFileSpecW(s.wideDataPath);
-  engineLog("System: data path is %s", s.dataPath);
+  refreshDataPath();
 
   s.userName[0] = 0;
   if (HMODULE advapi = LoadLibraryW(L"advapi32.dll")) {
@@ -193,7 +190,11 @@ void KMiscTools::pause(std::int32_t milliseconds, bool pumpEvents) {
   for (;;) {
     const auto elapsed = static_cast<std::int32_t>(getMilliseconds() - start);
     if (elapsed < 0 || elapsed >= milliseconds) break;
-    if (pumpEvents && currentWindow) currentWindow->processEvents();
+    const bool pumping = pumpEvents && currentWindow;
+    if (pumping) currentWindow->processEvents();
+    // Sleeps rather than spins; while pumping, in steps of a millisecond.
+    const std::int32_t rest = pumping ? 1 : milliseconds - elapsed;
+    platform::waitNanoseconds(static_cast<std::int64_t>(rest) * kNanosecondsPerMillisecond);
   }
 }
 
@@ -211,6 +212,16 @@ const char* KMiscTools::makeFilePath(const char* fileName) {
   for (char* p = s.pathBuffer; *p; ++p)
     if (*p == '\\') *p = '/';
   return s.pathBuffer;
+}
+
+void KMiscTools::refreshDataPath() {
+  MiscState& s = state();
+  HMODULE self = GetModuleHandleA(nullptr);
+  GetModuleFileNameA(self, s.dataPath, kPathSize - 1);
+  PathRemoveFileSpecA(s.dataPath);
+  GetModuleFileNameW(self, s.wideDataPath, kPathSize - 1);
+  PathRemoveFileSpecW(s.wideDataPath);
+  engineLog("System: data path is %s", s.dataPath);
 }
 
 const wchar_t* KMiscTools::getWideDataPath() { return state().wideDataPath; }

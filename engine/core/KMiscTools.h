@@ -21,6 +21,8 @@ class KMiscTools : public KObjectBase {
 
   static KMiscTools* initialize();
   static void probeSystem();
+  // Reads the program's folder again (the probe reads it once); tests move it.
+  static void refreshDataPath();
   static void initTimer();
 
   static std::uint32_t getMilliseconds();
@@ -41,7 +43,8 @@ class KMiscTools : public KObjectBase {
   static void stopMusic();
 
   static bool createDirectory(const char* folder);
-  static void enumerateFolder(const char* folder, KEnumerateFolderCallback callback, void* userData);
+  static void enumerateFolder(const char* folder, KEnumerateFolderCallback callback,
+                              void* userData);
 
   static void startLog(const char* fileName, const char* label1, const char* label2, bool console);
   static void closeLog();

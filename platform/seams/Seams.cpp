@@ -109,3 +109,68 @@ bool seamRenameFails() {
 }
 
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+std::mutex gWaitMutex;
+WaitSource gWaitSource;
+std::atomic<bool> gWaitOverridden{false};
+std::atomic<std::int64_t> gPresentTime{0};
+
+std::mutex gModuleMutex;
+std::string gModuleFileName;
+
+}  // namespace
+
+void setWaitSource(WaitSource source) {
+  std::lock_guard lock(gWaitMutex);
+  gWaitOverridden = static_cast<bool>(source);
+  gWaitSource = std::move(source);
+}
+
+void setPresentTime(std::int64_t nanoseconds) { gPresentTime = nanoseconds; }
+
+void waitNanoseconds(std::int64_t nanoseconds) {
+  if (nanoseconds <= 0) return;
+  if (gWaitOverridden) {
+    WaitSource source;
+    {
+      std::lock_guard lock(gWaitMutex);
+      source = gWaitSource;
+    }
+    if (source) {
+      source(nanoseconds);
+      return;
+    }
+  }
+  timespec ts{static_cast<time_t>(nanoseconds / 1000000000LL),
+              static_cast<long>(nanoseconds % 1000000000LL)};
+  while (nanosleep(&ts, &ts) != 0) {
+  }
+}
+
+void presentWait() {
+  if (!gWaitOverridden) return;
+  const std::int64_t duration = gPresentTime;
+  WaitSource source;
+  {
+    std::lock_guard lock(gWaitMutex);
+    source = gWaitSource;
+  }
+  if (source && duration > 0) source(duration);
+}
+
+void setModuleFileName(const std::string& path) {
+  std::lock_guard lock(gModuleMutex);
+  gModuleFileName = path;
+}
+
+bool moduleFileNameInstalled(std::string* path) {
+  std::lock_guard lock(gModuleMutex);
+  if (gModuleFileName.empty()) return false;
+  if (path) *path = gModuleFileName;
+  return true;
+}
+
+}  // namespace platform

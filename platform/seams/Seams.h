@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -35,6 +36,8 @@ struct DesktopSeam {
   int dpi = 96;
   int bitsPerPixel = 32;
   int frequency = 60;
+  // DEVMODEW's dmDisplayOrientation (0..3); -1 takes it from the shape: taller than wide is 1.
+  int orientation = -1;
   // The modes the display offers, in the order they are enumerated; empty means the desktop
   // mode alone.
   std::vector<DisplayModeSeam> modes;
@@ -70,5 +73,21 @@ WriteCounts writeCounts();
 int beginSeamFile(std::size_t size, std::size_t* allowed);
 bool seamFsyncFails();
 bool seamRenameFails();
+
+// Waits of the engine's pause and the time a present takes. With a wait source installed, every
+// wait and every present is handed to it (in nanoseconds) instead of sleeping: a test clock can
+// move on by that much. The present time is 0 unless set.
+using WaitSource = std::function<void(std::int64_t nanoseconds)>;
+void setWaitSource(WaitSource source);
+void setPresentTime(std::int64_t nanoseconds);
+// Sleeps for the time, or hands it to the wait source.
+void waitNanoseconds(std::int64_t nanoseconds);
+// Called after each buffer swap: the present time goes to the wait source, when one is installed.
+void presentWait();
+
+// The program's own file name, as GetModuleFileName reports it for the program; empty restores
+// the real one.
+void setModuleFileName(const std::string& path);
+bool moduleFileNameInstalled(std::string* path);
 
 }  // namespace platform

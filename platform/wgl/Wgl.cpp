@@ -546,5 +546,6 @@ BOOL SwapBuffers(HDC context) {
     SDL_GL_SwapWindow(record->sdl);
   }
   if (drawing) bindCurrentTarget();
+  platform::presentWait();
   return TRUE;
 }

@@ -57,6 +57,20 @@ platform::DesktopSeam desktopAsIs() {
   float horizontal = 0;
   if (SDL_GetDisplayDPI(0, nullptr, &horizontal, nullptr) == 0 && horizontal > 0)
     desktop.dpi = static_cast<int>(std::lround(horizontal));
+  switch (SDL_GetDisplayOrientation(0)) {
+    case SDL_ORIENTATION_PORTRAIT:
+      desktop.orientation = DMDO_90;
+      break;
+    case SDL_ORIENTATION_PORTRAIT_FLIPPED:
+      desktop.orientation = DMDO_270;
+      break;
+    case SDL_ORIENTATION_LANDSCAPE:
+    case SDL_ORIENTATION_LANDSCAPE_FLIPPED:
+      desktop.orientation = DMDO_DEFAULT;
+      break;
+    default:
+      break;  // not reported: taken from the shape
+  }
   const int count = SDL_GetNumDisplayModes(0);
   for (int i = 0; i < count; ++i)
     if (SDL_GetDisplayMode(0, i, &mode) == 0) desktop.modes.push_back(fromSdl(mode));
@@ -137,7 +151,11 @@ BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode) 
   }
   copyWide(mode->dmDeviceName, std::size(mode->dmDeviceName), L"Display");
   mode->dmSize = sizeof(DEVMODEW);
-  mode->dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+  mode->dmFields =
+      DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY | DM_DISPLAYORIENTATION;
+  int orientation = desktop.orientation;
+  if (orientation < 0) orientation = desktop.height > desktop.width ? DMDO_90 : DMDO_DEFAULT;
+  mode->dmDisplayOrientation = static_cast<DWORD>(orientation);
   mode->dmBitsPerPel = static_cast<DWORD>(picked.bitsPerPixel);
   mode->dmPelsWidth = static_cast<DWORD>(picked.width);
   mode->dmPelsHeight = static_cast<DWORD>(picked.height);

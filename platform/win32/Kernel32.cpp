@@ -243,7 +243,10 @@ std::string executablePath() {
 }
 
 std::string moduleFileName(HMODULE module) {
-  if (!module || module == programModule()) return executablePath();
+  if (!module || module == programModule()) {
+    std::string installed;
+    return platform::moduleFileNameInstalled(&installed) ? installed : executablePath();
+  }
   if (const char* name = platform::libraryName(module)) return name;
   Dl_info info{};
   if (dladdr(reinterpret_cast<void*>(module), &info) && info.dli_fname && info.dli_fname[0]) {

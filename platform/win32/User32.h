@@ -77,7 +77,14 @@ struct DEVMODEW {
   DWORD dmPelsWidth;
   DWORD dmPelsHeight;
   DWORD dmDisplayFrequency;
+  // DMDO_DEFAULT, DMDO_90, DMDO_180, DMDO_270.
+  DWORD dmDisplayOrientation;
 };
+constexpr DWORD DM_DISPLAYORIENTATION = 0x00000080;
+constexpr DWORD DMDO_DEFAULT = 0;
+constexpr DWORD DMDO_90 = 1;
+constexpr DWORD DMDO_180 = 2;
+constexpr DWORD DMDO_270 = 3;
 BOOL EnumDisplaySettingsW(LPCWSTR deviceName, DWORD modeNumber, DEVMODEW* mode);
 
 constexpr DWORD DISPLAY_DEVICE_ATTACHED_TO_DESKTOP = 0x1;

@@ -78,6 +78,10 @@ struct WNDCLASSEXW {
 // A class registered under the single-instance class name (KMiscTools) also starts the
 // instance marker's listener.
 ATOM RegisterClassExW(const WNDCLASSEXW* windowClass);
+// Stores a value of the window's class and returns the one it replaces; nothing reads it back
+// (the application sets every cursor itself).
+constexpr int GCL_HCURSOR = -12;
+DWORD SetClassLongW(HWND window, int index, LONG value);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL GetClassInfoExW(HINSTANCE instance, LPCWSTR className, WNDCLASSEXW* windowClass);
 
@@ -179,6 +183,12 @@ inline LPCWSTR IDC_ARROW = MAKEINTRESOURCEW(32512);
 // The system's cursors and the stock brushes are tokens: SDL draws the pointer and the window
 // background is drawn by OpenGL.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// A monochrome cursor from AND and XOR masks (rows of (width + 15) / 16 * 2 bytes, most
+// significant bit leftmost): AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 0 transparent,
+// AND 1 XOR 1 inverted. Null without a display.
+HCURSOR CreateCursor(HINSTANCE instance, int hotX, int hotY, int width, int height,
+                     const void* andMask, const void* xorMask);
+BOOL DestroyCursor(HCURSOR cursor);
 // An icon token when the file can be read, null otherwise.
 HICON ExtractIconW(HINSTANCE instance, LPCWSTR fileName, UINT index);
 constexpr int BLACK_BRUSH = 4;
