@@ -174,3 +174,25 @@ bool moduleFileNameInstalled(std::string* path) {
 }
 
 }  // namespace platform
+
+namespace platform {
+namespace {
+std::mutex gRecorderMutex;
+MessageBoxRecorder gRecorder;
+}  // namespace
+
+void setMessageBoxRecorder(MessageBoxRecorder recorder) {
+  std::lock_guard lock(gRecorderMutex);
+  gRecorder = std::move(recorder);
+}
+
+void recordMessageBox(const std::string& caption, const std::string& text) {
+  MessageBoxRecorder recorder;
+  {
+    std::lock_guard lock(gRecorderMutex);
+    recorder = gRecorder;
+  }
+  if (recorder) recorder(caption, text);
+}
+
+}  // namespace platform

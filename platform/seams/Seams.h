@@ -20,6 +20,10 @@ std::int64_t monotonicNanoseconds();
 void setMessageBoxAnswer(int answer);
 void clearMessageBoxAnswer();
 bool messageBoxAnswerInstalled(int* answer);
+// Sees the caption and text of every box answered that way (UTF-8); empty removes it.
+using MessageBoxRecorder = std::function<void(const std::string& caption, const std::string& text)>;
+void setMessageBoxRecorder(MessageBoxRecorder recorder);
+void recordMessageBox(const std::string& caption, const std::string& text);
 
 // The desktop: its size, logical dots per inch and display modes. With a desktop installed the
 // layer reports it instead of asking SDL; without one and without a display it reports

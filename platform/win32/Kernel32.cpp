@@ -259,6 +259,13 @@ std::string moduleFileName(HMODULE module) {
 
 HMODULE GetModuleHandleA(LPCSTR name) { return name ? nullptr : programModule(); }
 
+BOOL SetCurrentDirectoryA(LPCSTR path) {
+  if (!path) return FALSE;
+  std::string folder(path);
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  return chdir(folder.c_str()) == 0;
+}
+
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
   if (!buffer || size == 0) return 0;
   const std::string path = moduleFileName(module);

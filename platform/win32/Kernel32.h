@@ -38,6 +38,8 @@ void LeaveCriticalSection(CRITICAL_SECTION* section);
 // "imm32.dll", "shell32.dll", "shfolder.dll", "user32.dll"; any other name, "d3d9.dll" among
 // them, is not found), and the module that holds a code address (VirtualQuery's allocation base).
 HMODULE GetModuleHandleA(LPCSTR name);
+// The process's working folder; either slash is accepted.
+BOOL SetCurrentDirectoryA(LPCSTR path);
 DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
 HMODULE LoadLibraryA(LPCSTR name);

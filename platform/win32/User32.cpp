@@ -79,6 +79,7 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
   if (platform::messageBoxAnswerInstalled(&answer) || !platform::displayAvailable()) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
+    platform::recordMessageBox(caption, text);
     return answer != 0 ? answer : fallback;
   }
 

@@ -1,0 +1,135 @@
+// Start-up: the window, the services, the desktop checks and deferred deletion.
+#include <filesystem>
+
+#include "engine/window/KWindow.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/WidgetManager.h"
+#include "tests/framework/app/AppTestSupport.h"
+
+namespace {
+
+using apptest::RecordingApp;
+using testsupport::AppHarness;
+using testsupport::AppHarnessOptions;
+
+TEST(AppInit, OpensAnOpenGLGameWindowWithEveryService) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  RecordingApp& app = h.app();
+  EXPECT_TRUE(app.IsRendererKind1());
+  ASSERT_NE(app.GetWindow(), nullptr);
+  EXPECT_EQ(app.GetWindow()->getGameWidth(), 1024);
+  EXPECT_EQ(app.GetDisplayWidth(), 1920);
+  ASSERT_NE(app.GetWidgetManager(), nullptr);
+  EXPECT_EQ(app.GetWidgetManager()->mWidth, 1024);
+  EXPECT_EQ(app.GetWidgetManager()->mHeight, 768);
+  EXPECT_NE(app.GetResourceManager(), nullptr);
+  EXPECT_NE(app.GetSoundManager(), nullptr);
+  EXPECT_NE(app.GetMusicManager(), nullptr);
+  EXPECT_TRUE(app.IsWindowed());
+  EXPECT_FALSE(app.mWaitForVSync);
+  EXPECT_NE(app.mOwnCursor, nullptr);
+  EXPECT_EQ(app.GetCursor(), Plumo::PlumoAppBase::kNoCursor);
+  h.step(3);
+  EXPECT_EQ(app.Count("U"), 3);
+  EXPECT_GE(app.Count("D"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppInit, AspectCorrectionFollowsTheSettingOnlyOnFitDesktops) {
+  struct Case {
+    int width, height;
+    bool fit;
+  };
+  const Case cases[] = {{1280, 1024, false}, {2560, 1080, false}, {1260, 1000, false},
+                        {2120, 1000, false}, {1024, 768, true},   {1920, 1080, true},
+                        {1680, 1050, true}};
+  for (const Case& c : cases) {
+    for (bool wide : {false, true}) {
+      AppHarnessOptions options;
+      options.startLoop = false;
+      options.desktopWidth = c.width;
+      options.desktopHeight = c.height;
+      options.settingsXml = std::string("<?xml version=\"1.0\"?><Properties>") +
+                            "<Boolean id=\"IsWindowed\">true</Boolean>" +
+                            "<Boolean id=\"isWideScreen\">" + (wide ? "true" : "false") +
+                            "</Boolean></Properties>";
+      AppHarness<RecordingApp> h(options);
+      APP_HARNESS_REQUIRE_DISPLAY(h);
+      ASSERT_TRUE(h.initResult()) << c.width << "x" << c.height;
+      EXPECT_EQ(h.app().mAspectCorrectionUnfit, !c.fit) << c.width << "x" << c.height;
+      EXPECT_EQ(h.app().GetWindow()->getAspectCorrection(), c.fit && wide)
+          << c.width << "x" << c.height << " wide " << wide;
+    }
+  }
+}
+
+TEST(AppInit, PortraitDesktopIsRefused) {
+  AppHarnessOptions options;
+  options.desktopWidth = 1080;
+  options.desktopHeight = 1920;
+  AppHarness<RecordingApp> h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  EXPECT_FALSE(h.initResult());
+  EXPECT_TRUE(h.app().IsShuttingDown());
+  EXPECT_EQ(h.app().GetWindow(), nullptr);
+  ASSERT_EQ(h.messageBoxes().size(), 1u);
+  EXPECT_EQ(
+      h.messageBoxes()[0],
+      std::make_pair(std::string("Error"), std::string("Display orientation is not supported!")));
+}
+
+TEST(AppInit, QueuedObjectsAreDeletedOnceAtTheEndOfAPass) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  struct Counted : Plumo::Widget {
+    explicit Counted(int* deleted) : mDeleted(deleted) {}
+    ~Counted() override { ++*mDeleted; }
+    int* mDeleted;
+  };
+  int deleted = 0;
+  auto* w = new Counted(&deleted);
+  h.app().QueueForDeletion(w);
+  h.app().QueueForDeletion(w);
+  ++h.app().mPassDepth;  // inside a pass
+  h.app().DeleteQueuedObjects();
+  EXPECT_EQ(deleted, 0);
+  --h.app().mPassDepth;
+  h.pass();
+  EXPECT_EQ(deleted, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Fills its rectangle with one colour every frame.
+class Swatch : public Plumo::Widget {
+ public:
+  void Update() override { MarkDirty(); }
+  void Draw(Plumo::Graphics* g) override {
+    g->SetColor(Plumo::Color(255, 0, 0, 255));
+    g->FillRect(0, 0, mWidth, mHeight);
+  }
+};
+
+TEST(AppInit, FramesAreDrawnIntoTheRenderTargetAndReadBack) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  ASSERT_TRUE(h.app().mRenderTargetEnabled);
+  Swatch swatch;
+  swatch.Resize(0, 0, 20, 10);
+  h.app().GetWidgetManager()->AddWidget(&swatch);
+  h.step(2);
+  EXPECT_EQ(h.pixel(5, 5) & 0xFFFFFFu, 0x0000FFu);  // red
+  EXPECT_NE(h.pixel(5, 500) & 0xFFFFFFu, 0x0000FFu);
+  h.app().GetWidgetManager()->RemoveWidget(&swatch);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// Drives a real application one fixed 10 ms update at a time, faster than real time.
+//
+// Usage:
+//   testsupport::AppHarness<MyApp> h;            // environment, MyApp, Init, the loop's start
+//   ASSERT_TRUE(h.initResult());
+//   h.step();                                    // one more update and the draw after it
+//   h.runFor(1000);                              // one second of virtual time
+//   h.click(100, 200);                           // input as SDL events for the game window
+//   EXPECT_EQ(h.pixel(10, 10), 0xFF0000FFu);     // the last frame, red in RGBA bytes
+//
+// The clock is virtual: it moves only when the loop waits (pause) or presents (setPresentTime),
+// or when the test moves it (stall, setClock). Nothing calls UpdateFrames or Draw directly: every
+// step runs real passes of the loop. Tests skip when there is no display.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/PlumoAppBase.h"
+
+namespace testsupport {
+
+struct AppHarnessOptions {
+  // The program folder's data/properties files; empty: the repository's shipped ones, with the
+  // settings set to windowed and WaitForVSync off.
+  std::string settingsXml;
+  std::string defaultXml;
+  // OutputKind::None instead of the virtual sound output.
+  bool noSoundCard = false;
+  int desktopWidth = 1920;
+  int desktopHeight = 1080;
+  int desktopOrientation = -1;
+  // The refresh rate the display reports; 0 is what some drivers report.
+  int desktopFrequency = 60;
+  // A per-user settings file written before the application starts (empty: none).
+  std::string userSettingsXml;
+  // Real seconds a step may take before the watchdog fails the test.
+  int watchdogSeconds = 20;
+  // Start the loop (RunStart) after a successful Init.
+  bool startLoop = true;
+};
+
+// The environment and the stepping, apart from the application's type.
+class AppHarnessBase {
+ public:
+  explicit AppHarnessBase(const AppHarnessOptions& options);
+  virtual ~AppHarnessBase();
+  AppHarnessBase(const AppHarnessBase&) = delete;
+  AppHarnessBase& operator=(const AppHarnessBase&) = delete;
+
+  bool initResult() const { return mInitResult; }
+  bool hasDisplay() const { return mHasDisplay; }
+  // Passes until n more updates, and the draw-or-wait after the last of them, are done (more
+  // updates run first when the loop owes them, as after a stall).
+  void step(int n = 1);
+  // Passes until the virtual clock has moved by ms.
+  void runFor(std::int64_t ms);
+  // One pass.
+  Plumo::PlumoAppBase::PassReport pass();
+  // Every pass run so far, in order.
+  const std::vector<Plumo::PlumoAppBase::PassReport>& passes() const { return mPasses; }
+  bool ended() const { return mEnded; }
+
+  // The virtual clock: the engine's millisecond reading.
+  std::int64_t clock() const;
+  // Moves the clock between passes.
+  void stall(std::int64_t ms);
+  // Sets the engine reading (also backwards, or past the 32-bit wrap).
+  void setClock(std::int64_t ms);
+  // Each present takes that long in virtual time.
+  void setPresentTime(std::int64_t nanoseconds);
+
+  // Input for the game window, in game pixels.
+  void mouseMove(int x, int y);
+  void mouseDown(int x, int y, int button = 1);
+  void mouseUp(int x, int y, int button = 1);
+  void click(int x, int y, int button = 1);
+  void doubleClick(int x, int y, int button = 1);
+  void wheel(int notches);
+  // SDL key code with SDL modifier bits.
+  void keyDown(int sdlKey, int modifiers = 0);
+  void keyUp(int sdlKey, int modifiers = 0);
+  void text(const std::string& utf8);
+  void focusLost();
+  void focusGained();
+  void close();
+  // A record no window makes (types 100 and 102), straight to the application's QueueEvent.
+  void queueEvent(const KInputEvent& event);
+
+  // The last frame's pixel as red, green, blue, alpha bytes (red in the lowest byte).
+  std::uint32_t pixel(int x, int y);
+  // Waits up to the given real time for the loading thread's done flag.
+  bool finishLoading(int realMilliseconds = 10000);
+
+  // The sound pulled so far (interleaved 16-bit stereo at 44100 Hz) and its levels.
+  const std::vector<std::int16_t>& audio() const { return mAudio; }
+  int audioPeak() const;
+  double audioRms() const;
+
+  // Message boxes answered so far: caption, then text.
+  const std::vector<std::pair<std::string, std::string>>& messageBoxes() const;
+
+  const std::string& programFolder() const { return mProgramFolder; }
+  std::string userFolder() const;
+
+ protected:
+  // The application the harness drives; set by the derived class.
+  Plumo::PlumoAppBase* mBaseApp = nullptr;
+  void start();
+  void finish();
+
+ private:
+  void advance(std::int64_t nanoseconds);
+  void pullAudio(std::int64_t fromNs, std::int64_t toNs);
+  void pushEvent(void* sdlEvent);
+  std::uint32_t windowId() const;
+
+  AppHarnessOptions mOptions;
+  bool mHasDisplay = false;
+  bool mInitResult = false;
+  bool mLoopStarted = false;
+  bool mEnded = false;
+  std::string mProgramFolder;
+  std::string mRuntimeFolder;
+  std::string mPreviousRuntime;
+  bool mHadRuntime = false;
+  std::string mPreviousFolder;
+  std::vector<Plumo::PlumoAppBase::PassReport> mPasses;
+  std::vector<std::int16_t> mAudio;
+  double mAudioCarry = 0;
+  std::int64_t mAudioNs = 0;
+  struct Shared;
+  std::unique_ptr<Shared> mShared;
+};
+
+// App: any PlumoAppBase subclass with a default constructor.
+template <class App>
+class AppHarness : public AppHarnessBase {
+ public:
+  explicit AppHarness(const AppHarnessOptions& options = AppHarnessOptions())
+      : AppHarnessBase(options) {
+    if (!hasDisplay()) return;
+    mApp = std::make_unique<App>();
+    mBaseApp = mApp.get();
+    start();
+  }
+  ~AppHarness() override {
+    if (mApp) finish();
+    mApp.reset();
+  }
+
+  App& app() { return *mApp; }
+  App* operator->() { return mApp.get(); }
+
+ private:
+  std::unique_ptr<App> mApp;
+};
+
+// Skips the test when no display is there to open the window on.
+#define APP_HARNESS_REQUIRE_DISPLAY(h)                   \
+  do {                                                   \
+    if (!(h).hasDisplay()) GTEST_SKIP() << "no display"; \
+  } while (0)
+
+}  // namespace testsupport
