@@ -37,7 +37,10 @@ class ContextTest : public testing::Test {
     app.mHeight = kGameHeight;
     app.mWindow = &window;
   }
-  ~ContextTest() override { Plumo::Graphics::EndRenderTarget(); }
+  ~ContextTest() override {
+    Plumo::Graphics::EndRenderTarget();
+    app.mWindow = nullptr;  // the fixture's window, not the application's own
+  }
 
   // An image of that size with a picture.
   std::unique_ptr<Plumo::PlumoImage> image(int width, int height) {

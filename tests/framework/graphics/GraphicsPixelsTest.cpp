@@ -62,7 +62,10 @@ class PixelTest : public testing::Test {
     sWindow->setClearColor(0, 0, 0, 1);
     sWindow->setWorldView(0, 0, 0, 1, true);
   }
-  void TearDown() override { Graphics::EndRenderTarget(); }
+  void TearDown() override {
+    Graphics::EndRenderTarget();
+    app.mWindow = nullptr;  // the suite's window, not the application's own
+  }
 
   // A pixel of the frame at a game position.
   static std::uint32_t pixel(int x, int y) { return readPixel(x, kHeight - 1 - y); }
