@@ -1,12 +1,14 @@
 // WGL over SDL. A window's context is an SDL OpenGL context on the window; a pbuffer is a
-// framebuffer object with its own colour texture, drawn with the window's context, whose picture
-// is copied into the bound texture by wglBindTexImageARB. In a display mode the window's back
-// buffer is a framebuffer object of the mode's size, scaled onto the desktop at every swap.
+// framebuffer object drawn with the window's context. The first wglBindTexImageARB copies what was
+// drawn into the bound texture and attaches that texture to the framebuffer, so that later drawing
+// lands in the texture itself. In a display mode the window's back buffer is a framebuffer object
+// of the mode's size, scaled onto the desktop at every swap.
 #include "platform/wgl/Wgl.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstring>
@@ -72,7 +74,7 @@ void loadFramebufferFunctions() {
 // An off-screen colour and depth buffer pair.
 struct Framebuffer {
   GLuint fbo = 0;
-  GLuint colorTexture = 0;
+  GLuint attachedTexture = 0;  // a pbuffer's bound texture, owned by whoever made it
   GLuint colorBuffer = 0;
   GLuint depthBuffer = 0;
   int width = 0;
@@ -82,7 +84,6 @@ struct Framebuffer {
     if (fbo) gFbo.deleteFramebuffers(1, &fbo);
     if (colorBuffer) gFbo.deleteRenderbuffers(1, &colorBuffer);
     if (depthBuffer) gFbo.deleteRenderbuffers(1, &depthBuffer);
-    if (colorTexture) glDeleteTextures(1, &colorTexture);
     *this = Framebuffer{};
   }
 };
@@ -324,21 +325,45 @@ BOOL queryPbufferArb(HPBUFFERARB handle, int attribute, int* value) {
 }
 
 // The pbuffer's picture goes into the texture bound to its target, as a bound pbuffer shows it.
+// Once that texture is the framebuffer's colour attachment there is nothing left to copy.
 BOOL bindTexImageArb(HPBUFFERARB handle, int buffer) {
   Pbuffer* pbuffer = asPbuffer(handle);
   if (!pbuffer || buffer != WGL_FRONT_LEFT_ARB || !state().current || !gFbo.available) return FALSE;
-  const GLenum target =
-      pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
+  const bool rectangle = pbuffer->textureTarget == WGL_TEXTURE_RECTANGLE_NV;
+  const GLenum target = rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
+  GLint texture = 0;
+  glGetIntegerv(rectangle ? GL_TEXTURE_BINDING_RECTANGLE : GL_TEXTURE_BINDING_2D, &texture);
+  Framebuffer& fb = pbuffer->target;
+  if (texture == 0) return FALSE;
+  if (static_cast<GLuint>(texture) == fb.attachedTexture) return TRUE;
   GLint drawBinding = 0;
   GLint readBinding = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
-  gFbo.bindFramebuffer(GL_READ_FRAMEBUFFER, pbuffer->target.fbo);
+  gFbo.bindFramebuffer(GL_READ_FRAMEBUFFER, fb.fbo);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  GLint scissor = glIsEnabled(GL_SCISSOR_TEST);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
   glDisable(GL_SCISSOR_TEST);
-  glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, pbuffer->target.width, pbuffer->target.height);
+  glCopyTexSubImage2D(target, 0, 0, 0, 0, 0, fb.width, fb.height);
   if (scissor) glEnable(GL_SCISSOR_TEST);
+  // From now on the pbuffer draws straight into the texture.
+  gFbo.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
+  gFbo.framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, target,
+                            static_cast<GLuint>(texture), 0);
+  if (gFbo.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    fb.attachedTexture = static_cast<GLuint>(texture);
+    if (fb.colorBuffer) gFbo.deleteRenderbuffers(1, &fb.colorBuffer);
+    fb.colorBuffer = 0;
+  } else if (fb.colorBuffer) {
+    gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                 fb.colorBuffer);
+  } else {
+    // The texture it drew into went; a new one that cannot be attached is filled by copying.
+    fb.colorBuffer = makeRenderbuffer(GL_RGBA8, fb.width, fb.height);
+    gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                 fb.colorBuffer);
+    fb.attachedTexture = 0;
+  }
   gFbo.bindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readBinding));
   gFbo.bindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawBinding));
   glReadBuffer(readBinding ? GL_COLOR_ATTACHMENT0 : GL_BACK);
@@ -370,6 +395,8 @@ const Entry kEntries[] = {
 };
 
 }  // namespace
+
+void keepHeapBetweenFrames() { mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes); }
 
 void windowSurfaceChanged(HWND window) {
   Context* c = state().current;
@@ -424,6 +451,8 @@ HGLRC wglCreateContext(HDC context) {
   const HWND window = WindowFromDC(context);
   SDL_Window* sdl = sdlOf(window);
   if (!sdl || s.windows[window].format == 0) return nullptr;
+  static const bool heapKept = (keepHeapBetweenFrames(), true);
+  (void)heapKept;
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previous = SDL_GL_GetCurrentContext();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);

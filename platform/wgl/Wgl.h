@@ -63,6 +63,17 @@ BOOL wglShareLists(HGLRC first, HGLRC second);
 // The layer's WGL extensions by name, else the driver's OpenGL entry points.
 PROC wglGetProcAddress(LPCSTR name);
 
+namespace platform {
+
+// Free heap memory up to this much stays in the process.
+constexpr int kKeptHeapBytes = 64 << 20;
+// Keeps freed heap memory in the process: Mesa's software rasteriser frees megabytes at the end of
+// every frame and takes them again on the next, and giving them back to the kernel in between
+// costs page faults on every frame. The first window context sets it.
+void keepHeapBetweenFrames();
+
+}  // namespace platform
+
 // WGL_ARB_pixel_format, WGL_ARB_pbuffer and WGL_ARB_render_texture (with rectangle textures):
 // the attribute names the engine passes.
 constexpr int WGL_SUPPORT_OPENGL_ARB = 0x2010;
