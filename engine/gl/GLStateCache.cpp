@@ -9,6 +9,7 @@ GLStateCache& GLStateCache::instance() {
 }
 
 void GLStateCache::forgetBoundTexture() {
+  flushBlits();
   mBoundTexture = -1;
   mBoundTarget = -1;
   glDisable(GL_TEXTURE_2D);
@@ -50,6 +51,44 @@ void GLStateCache::bindImmediateArrays() {
   mArrayOwner = nullptr;
 }
 
+void GLStateCache::flushBlits() {
+  if (mQueuedQuads > 0) drawQueue();
+  mQueueOpen = false;
+}
+
+void GLStateCache::dropBlits() {
+  mQueuedQuads = 0;
+  mQueueOpen = false;
+}
+
+void GLStateCache::openQueue(GLint texture, bool blended, GLint source, GLint destination,
+                             const float (&color)[4]) {
+  if (mQueuePositions.empty()) {
+    mQueuePositions.assign(static_cast<std::size_t>(kBlitQueueQuads) * 8, 0.0f);
+    mQueueTexCoords.assign(static_cast<std::size_t>(kBlitQueueQuads) * 8, 0.0f);
+  }
+  mQueueOpen = true;
+  mQueueTexture = texture;
+  mQueueBlended = blended;
+  mQueueSource = source;
+  mQueueDestination = destination;
+  for (int i = 0; i < 4; ++i) mQueueColor[i] = color[i];
+  // Divisors are powers of two or 1, so the reciprocal is exact.
+  mQueueScaleU = 1.0f / mDivisorU;
+  mQueueScaleV = 1.0f / mDivisorV;
+}
+
+void GLStateCache::drawQueue() {
+  if (mArrayOwner != this) {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, mQueuePositions.data());
+    glTexCoordPointer(2, GL_FLOAT, 0, mQueueTexCoords.data());
+    mArrayOwner = this;
+  }
+  glDrawArrays(GL_QUADS, 0, mQueuedQuads * 4);
+  mQueuedQuads = 0;
+}
+
 void GLStateCache::pushRenderTarget(KGraphicGL* picture) {
   for (std::int32_t i = kRenderTargetStackSize - 1; i > 0; --i)
     mTargetStack[i] = mTargetStack[i - 1];
@@ -81,6 +120,8 @@ void initDrawState(GLWindowLink* window) {
   KWindow* w = window ? window->glWindow() : nullptr;
   cache.mFlipHeight = w ? static_cast<float>(w->getGameHeight()) : 0.0f;
   cache.clearRenderTargets();
+  // What is queued belongs to the context before.
+  cache.dropBlits();
   cache.reset();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

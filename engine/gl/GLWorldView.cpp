@@ -2,10 +2,13 @@
 
 #include <GL/gl.h>
 
+#include "engine/gl/GLStateCache.h"
+
 void applyWorldView(const GLViewSurface& surface, float x, float y, float angle, float scale,
                     bool clear, const float (&clearColor)[4]) {
   const float sw = static_cast<float>(surface.surfaceWidth);
   const float sh = static_cast<float>(surface.surfaceHeight);
+  GLStateCache::instance().flushBlits();
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   if (!surface.toTarget)

@@ -311,8 +311,9 @@ bool KGraphicGL::reloadPicture() {
 }
 
 void KGraphicGL::freePicture() {
-  releaseRenderTarget();
   GLStateCache& cache = GLStateCache::instance();
+  cache.flushBlits();
+  releaseRenderTarget();
   for (std::int32_t i = 0; i < mTextureCount; ++i) {
     if (mTextures[i].name != -1 && mTextures[i].name == cache.mBoundTexture)
       cache.forgetBoundTexture();
@@ -351,6 +352,8 @@ void KGraphicGL::uploadPicture(const std::uint32_t* pixels, const std::uint32_t*
                                const spliceRecord* layout) {
   // Pictures decoded on another thread are uploaded by the drawing thread.
   assert(KMiscTools::isDrawingThread());
+  // Blits queued with the old contents are drawn with them.
+  GLStateCache::instance().flushBlits();
   bool spliced = false;
   if (spliceAllowed != 0) {
     if (layout) {

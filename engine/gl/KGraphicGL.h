@@ -161,6 +161,12 @@ class KGraphicGL : public KGraphic {
                     std::int32_t y2, std::int32_t tx, std::int32_t ty) const;
   GLint internalFormat() const;
   void bindTexture(std::int32_t index);
+  // Queues one quad of texture 0 (corners flipped, in queue order) with the binding routines'
+  // state for blended or opaque drawing.
+  void queueBlit(bool blended, float alphaFactor, const float (&corners)[8], float x1, float y1,
+                 float x2, float y2);
+  void blitPlain(float x1, float y1, float x2, float y2, float destX, float destY, bool flipX,
+                 bool flipY, bool blended);
   void drawTexturedRect(float x1, float y1, float x2, float y2, float destX, float flippedY,
                         bool flipX, bool flipY);
   void drawTexturedCorners(float x1, float y1, float x2, float y2, float destX1, float destY1,

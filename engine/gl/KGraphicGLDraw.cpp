@@ -1,8 +1,12 @@
 // Drawing of OpenGL pictures: the binding routines over the state cache, coloured primitives and
 // the blit family. Game coordinates have y downwards; vertices go out with y = flipHeight - y.
+// Blits of one texture go through the cache's queue, their transforms done here, so that a run of
+// them with the same state is one draw.
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+#include <cmath>
 
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
@@ -36,6 +40,31 @@ void setTexCoord(int i, float u, float v) {
   cache().mTexCoords[i * 2] = u / cache().mDivisorU;
   cache().mTexCoords[i * 2 + 1] = v / cache().mDivisorV;
 }
+
+// Translation, then rotation by degrees about z, then zoom, composed as glTranslatef, glRotatef
+// and glScalef would: x' = a x + b y + tx, y' = c x + d y + ty.
+struct Turn {
+  float a, b, c, d, tx, ty;
+
+  Turn(float x, float y, float angle, float zoom) : tx(x), ty(y) {
+    const double radians = angle * 3.14159265358979323846 / 180.0;
+    const float s = static_cast<float>(std::sin(radians));
+    const float co = static_cast<float>(std::cos(radians));
+    a = co * zoom;
+    b = -s * zoom;
+    c = s * zoom;
+    d = co * zoom;
+  }
+
+  // The rectangle between two corners (left, top and right, bottom; y up) as a queue quad.
+  void corners(float left, float top, float right, float bottom, float (&out)[8]) const {
+    const float points[8] = {left, top, right, top, right, bottom, left, bottom};
+    for (int i = 0; i < 8; i += 2) {
+      out[i] = a * points[i] + b * points[i + 1] + tx;
+      out[i + 1] = c * points[i] + d * points[i + 1] + ty;
+    }
+  }
+};
 
 }  // namespace
 
@@ -76,6 +105,7 @@ void KGraphicGL::bindTexture(std::int32_t index) {
 }
 
 void KGraphicGL::bindUntextured(float red, float green, float blue, float alpha) {
+  cache().flushBlits();
   if (cache().mBoundTexture != -1) cache().forgetBoundTexture();
   glEnable(GL_BLEND);
   cache().setBlendFactors(mBlendSource, mBlendDestination);
@@ -83,6 +113,7 @@ void KGraphicGL::bindUntextured(float red, float green, float blue, float alpha)
 }
 
 void KGraphicGL::bindTextureOpaque(std::int32_t index) {
+  cache().flushBlits();
   bindTexture(index);
   glDisable(GL_BLEND);
   if (mTinted) {
@@ -94,6 +125,7 @@ void KGraphicGL::bindTextureOpaque(std::int32_t index) {
 }
 
 void KGraphicGL::bindTextureBlended(std::int32_t index, float alphaFactor) {
+  cache().flushBlits();
   bindTexture(index);
   glEnable(GL_BLEND);
   cache().setBlendFactors(mBlendSource, mBlendDestination);
@@ -108,6 +140,43 @@ void KGraphicGL::bindTextureBlended(std::int32_t index, float alphaFactor) {
 }
 
 // Textured rectangles --------------------------------------------------------------------------
+
+void KGraphicGL::queueBlit(bool blended, float alphaFactor, const float (&corners)[8], float x1,
+                           float y1, float x2, float y2) {
+  GLStateCache& c = cache();
+  const Texture& t = mTextures[0];
+  // The colour the binding routines send.
+  float color[4] = {1.0f, 1.0f, 1.0f, blended && alphaFactor < 1.0f ? alphaFactor : 1.0f};
+  if (mTinted) {
+    for (int i = 0; i < 4; ++i) color[i] = mBlitColor[i];
+    if (blended) color[3] *= alphaFactor;
+  }
+  if (t.filterDirty || t.wrapDirty ||
+      !c.queueHolds(t.name, blended, mBlendSource, mBlendDestination, color)) {
+    if (blended)
+      bindTextureBlended(0, alphaFactor);
+    else
+      bindTextureOpaque(0);
+    if (c.mBoundTexture == -1) return;
+    c.openQueue(t.name, blended, mBlendSource, mBlendDestination, color);
+  }
+  c.queueQuad(corners, x1, y1, x2, y2);
+}
+
+void KGraphicGL::blitPlain(float x1, float y1, float x2, float y2, float destX, float destY,
+                           bool flipX, bool flipY, bool blended) {
+  if (mSpliceCount != 0) {
+    drawSplitPicture(x1, y1, x2, y2, destX, destY, 0.0f, 1.0f, blended, 1.0f, flipX, flipY, 0.0f,
+                     0.0f);
+    return;
+  }
+  const float top = cache().mFlipHeight - destY;
+  float left = destX, right = destX + (x2 - x1), upper = top, lower = top - (y2 - y1);
+  if (flipX) std::swap(left, right);
+  if (flipY) std::swap(upper, lower);
+  const float corners[8] = {left, upper, right, upper, right, lower, left, lower};
+  queueBlit(blended, 1.0f, corners, x1, y1, x2, y2);
+}
 
 void KGraphicGL::drawTexturedRect(float x1, float y1, float x2, float y2, float destX,
                                   float flippedY, bool flipX, bool flipY) {
@@ -136,6 +205,7 @@ void KGraphicGL::fillRectBlended(float x1, float y1, float x2, float y2, float r
                                  float blue, float alpha) {
   if (!(alpha > 0.0f)) return;
   GLStateCache& c = cache();
+  c.flushBlits();
   if (c.mBoundTexture != -1) c.forgetBoundTexture();
   glEnable(GL_BLEND);
   c.setBlendFactors(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -195,34 +265,24 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
 
 void KGraphicGL::blitRect(float x1, float y1, float x2, float y2, std::int32_t destX,
                           std::int32_t destY, bool flipX, bool flipY) {
-  blitRectF(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-            static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY);
+  blitPlain(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
+            static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY, false);
 }
 
 void KGraphicGL::blitAlphaRect(float x1, float y1, float x2, float y2, std::int32_t destX,
                                std::int32_t destY, bool flipX, bool flipY) {
-  blitAlphaRectF(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-                 static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY);
+  blitPlain(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
+            static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY, true);
 }
 
 void KGraphicGL::blitRectF(float x1, float y1, float x2, float y2, float destX, float destY,
                            bool flipX, bool flipY) {
-  if (isSpliced()) {
-    blitSplitPicture(x1, y1, x2, y2, destX, destY, 0.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-    return;
-  }
-  bindTextureOpaque(0);
-  drawTexturedRect(x1, y1, x2, y2, destX, cache().mFlipHeight - destY, flipX, flipY);
+  blitPlain(x1, y1, x2, y2, destX, destY, flipX, flipY, false);
 }
 
 void KGraphicGL::blitAlphaRectF(float x1, float y1, float x2, float y2, float destX, float destY,
                                 bool flipX, bool flipY) {
-  if (isSpliced()) {
-    blitAlphaSplitPicture(x1, y1, x2, y2, destX, destY, 0.0f, 1.0f, 1.0f, flipX, flipY, 0.0f, 0.0f);
-    return;
-  }
-  bindTextureBlended(0, 1.0f);
-  drawTexturedRect(x1, y1, x2, y2, destX, cache().mFlipHeight - destY, flipX, flipY);
+  blitPlain(x1, y1, x2, y2, destX, destY, flipX, flipY, true);
 }
 
 // Transformed blits ------------------------------------------------------------------------------
@@ -271,16 +331,13 @@ void KGraphicGL::blitTransformed(float x1, float y1, float x2, float y2, float d
   }
   const float cx = (x2 - x1) / 2.0f + pivotX;
   const float cy = (y2 - y1) / 2.0f + pivotY;
-  if (blended)
-    bindTextureBlended(0, alpha);
-  else
-    bindTextureOpaque(0);
-  glPushMatrix();
-  glTranslatef(destX + cx, cache().mFlipHeight - destY - cy, 0.0f);
-  glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  glScalef(zoom, zoom, 1.0f);
-  drawTexturedRect(x1, y1, x2, y2, -cx, cy, flipX, flipY);
-  glPopMatrix();
+  float left = -cx, right = -cx + (x2 - x1), upper = cy, lower = cy - (y2 - y1);
+  if (flipX) std::swap(left, right);
+  if (flipY) std::swap(upper, lower);
+  float corners[8];
+  Turn(destX + cx, cache().mFlipHeight - destY - cy, angle, zoom)
+      .corners(left, upper, right, lower, corners);
+  queueBlit(blended, alpha, corners, x1, y1, x2, y2);
 }
 
 void KGraphicGL::blitStretched(float x1, float y1, float x2, float y2, float destX1, float destY1,
@@ -291,13 +348,14 @@ void KGraphicGL::blitStretched(float x1, float y1, float x2, float y2, float des
   const float dh = destY2 - destY1;
   const float cx = dw / 2.0f + pivotX;
   const float cy = dh / 2.0f + pivotY;
-  bindTextureBlended(0, alpha);
-  glPushMatrix();
-  glTranslatef(destX1 + cx, cache().mFlipHeight - destY1 - cy, 0.0f);
-  glRotatef(angle, 0.0f, 0.0f, 1.0f);
-  if (cache().mBoundTexture != -1)
-    drawTexturedCorners(x1, y1, x2, y2, -cx, cy, dw - cx, cy - dh, flipX, flipY);
-  glPopMatrix();
+  float left = -cx, right = dw - cx, upper = cy, lower = cy - dh;
+  if (flipX) std::swap(left, right);
+  if (flipY) std::swap(upper, lower);
+  float corners[8];
+  Turn(destX1 + cx, cache().mFlipHeight - destY1 - cy, angle, 1.0f)
+      .corners(left, upper, right, lower, corners);
+  // Always texture 0, also for a spliced picture.
+  queueBlit(true, alpha, corners, x1, y1, x2, y2);
 }
 
 // Quadrilaterals
@@ -390,6 +448,8 @@ void KGraphicGL::drawSplitPicture(float x1, float y1, float x2, float y2, float 
                                   float angle, float zoom, bool blended, float alpha, bool flipX,
                                   bool flipY, float pivotX, float pivotY) {
   if (!isSpliced() || !(zoom > 0.0f)) return;
+  // Queued blits are drawn before the matrix changes.
+  cache().flushBlits();
   const float cx = (x2 - x1) / 2.0f + pivotX;
   const float cy = (y2 - y1) / 2.0f + pivotY;
   glPushMatrix();
@@ -434,6 +494,7 @@ void KGraphicGL::blitWithSecondPicture(float x1, float y1, float x2, float y2, K
   auto* other = dynamic_cast<KGraphicGL*>(second);
   GLWindowLink* window = cache().mWindow;
   if (!other || !window || !window->glCapabilities().multitexture) return;
+  cache().flushBlits();
   const Texture& t0 = mTextures[0];
   const Texture& t1 = other->mTextures[0];
   if (t0.name == -1 || t1.name == -1) return;

@@ -219,6 +219,7 @@ void KGraphicGL::setRenderTargetFlag() { mClearOnBegin = true; }
 void KGraphicGL::beginRenderToTarget() {
   if (!mPbufferContext) return;
   GLStateCache& cache = GLStateCache::instance();
+  cache.flushBlits();
   cache.pushRenderTarget(this);
   pbuffers().releaseTexImage(mPbuffer, WGL_FRONT_LEFT_ARB);
   wglMakeCurrent(mPbufferDC, mPbufferContext);
@@ -244,6 +245,7 @@ void KGraphicGL::beginRenderToTarget() {
 void KGraphicGL::endRenderToTarget() {
   if (!mPbufferContext) return;
   GLStateCache& cache = GLStateCache::instance();
+  cache.flushBlits();
   glFlush();
   wglMakeCurrent(cache.mWindowDC, cache.mWindowContext);
   const Texture& t = mTextures[0];
@@ -286,6 +288,7 @@ bool KGraphicGL::isRenderTargetLost() {
 
 void KGraphicGL::checkRenderTargetsClosed() {
   GLStateCache& cache = GLStateCache::instance();
+  cache.flushBlits();
   while (KGraphicGL* open = cache.topRenderTarget()) {
     engineLog("OpenGL: missing endRenderToTarget");
     open->endRenderToTarget();
@@ -300,6 +303,7 @@ bool KGraphicGL::grabBackBuffer(KPixelFilter filter, std::int32_t spliceAllowed,
                                 const spliceRecord* layout) {
   GLWindowLink* window = GLStateCache::instance().mWindow;
   if (!window) return false;
+  GLStateCache::instance().flushBlits();
   const GLWindowLink::PicturePlace place = window->glPicturePlace();
   const std::int32_t width = place.width;
   const std::int32_t height = place.height;
@@ -377,6 +381,7 @@ bool KGraphicGL::savePicture(const char* fileName, KImageKind imageKind) {
                   sizeof(std::uint32_t) * static_cast<std::size_t>(w));
   };
   const auto usable = [](const Texture& t) { return t.name != -1 && t.width > 0 && t.height > 0; };
+  GLStateCache::instance().flushBlits();
 
   if (!isSpliced()) {
     if (mTextureCount > 0 && usable(mTextures[0])) {

@@ -94,6 +94,7 @@ void GLTestWindow::begin(const Capabilities& caps) {
 
 std::vector<std::uint32_t> GLTestWindow::readGame() {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(mGameWidth) * mGameHeight);
+  GLStateCache::instance().flushBlits();
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, mGameWidth, mGameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -107,6 +108,7 @@ std::vector<std::uint32_t> GLTestWindow::readGame() {
 
 std::uint32_t GLTestWindow::pixelAt(std::int32_t x, std::int32_t y) {
   std::uint32_t pixel = 0;
+  GLStateCache::instance().flushBlits();
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(x, mGameHeight - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &pixel);
