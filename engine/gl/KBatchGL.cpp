@@ -96,10 +96,20 @@ void KBatchGL::freeBuffer() {
 void KBatchGL::beginBatch(KGraphic* picture) {
   if (!picture || mPositions.empty()) return;
   mPicture = picture;
-  mDivisorU = picture->getTexCoordScaleU();
-  mDivisorV = picture->getTexCoordScaleV();
+  mGLPicture = dynamic_cast<KGraphicGL*>(picture);
+  // Divisors are powers of two or 1, so multiplying by the reciprocal is exact.
+  const float divisorU = picture->getTexCoordScaleU();
+  const float divisorV = picture->getTexCoordScaleV();
+  mScaleU = divisorU != 0.0f ? 1.0f / divisorU : 0.0f;
+  mScaleV = divisorV != 0.0f ? 1.0f / divisorV : 0.0f;
+  if (mGLPicture && mGLPicture->isTinted()) {
+    for (int i = 0; i < 4; ++i) mPictureColor[i] = mGLPicture->getBlitColor()[i];
+  } else {
+    for (float& c : mPictureColor) c = 1.0f;
+  }
   mQuadVertices = 0;
   mTriangleVertices = 0;
+  mMixedColors = false;
   mOpen = true;
 }
 
@@ -107,13 +117,19 @@ void KBatchGL::endBatch() {
   if (!mOpen) return;
   if (mQuadVertices == 0 && mTriangleVertices == 0) return;
   GLStateCache& c = cache();
+  c.flushBlits();
   if (c.mArrayOwner != this) {
     c.mArrayOwner = this;
-    glEnableClientState(GL_COLOR_ARRAY);
     glTexCoordPointer(2, GL_FLOAT, 0, mTexCoords.data());
-    glColorPointer(4, GL_FLOAT, 0, mColors.data());
   }
-  if (auto* picture = dynamic_cast<KGraphicGL*>(mPicture)) picture->bindTextureBlended(0, 1.0f);
+  if (mGLPicture) mGLPicture->bindTextureBlended(0, 1.0f);
+  if (mMixedColors) {
+    glEnableClientState(GL_COLOR_ARRAY);
+    glColorPointer(4, GL_FLOAT, 0, mColors.data());
+  } else {
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(mBatchColor[0], mBatchColor[1], mBatchColor[2], mBatchColor[3]);
+  }
   c.mColorNotWhite = true;
   if (mQuadVertices > 0) {
     glVertexPointer(2, GL_FLOAT, 0, mPositions.data());
@@ -125,6 +141,7 @@ void KBatchGL::endBatch() {
     glDrawArrays(GL_TRIANGLES, 0, mTriangleVertices);
     mTriangleVertices = 0;
   }
+  mMixedColors = false;
   mOpen = false;
 }
 
@@ -147,38 +164,56 @@ bool KBatchGL::roomForTriangle() {
 }
 
 void KBatchGL::pictureColor(float (&color)[4]) const {
-  const auto* picture = dynamic_cast<const KGraphicGL*>(mPicture);
-  if (picture && picture->isTinted()) {
-    for (int i = 0; i < 4; ++i) color[i] = picture->getBlitColor()[i];
-  } else {
-    for (float& c : color) c = 1.0f;
+  for (int i = 0; i < 4; ++i) color[i] = mPictureColor[i];
+}
+
+void KBatchGL::storeColor(std::size_t index, const float (&color)[4]) {
+  if (!mMixedColors) {
+    if (index == 0) {
+      for (int k = 0; k < 4; ++k) mBatchColor[k] = color[k];
+      return;
+    }
+    if (color[0] == mBatchColor[0] && color[1] == mBatchColor[1] && color[2] == mBatchColor[2] &&
+        color[3] == mBatchColor[3])
+      return;
+    // The first vertex of another colour: the ones before it all had the batch colour.
+    for (std::size_t i = 0; i < index; ++i)
+      for (int k = 0; k < 4; ++k) mColors[i * 4 + k] = mBatchColor[k];
+    mMixedColors = true;
   }
+  for (int k = 0; k < 4; ++k) mColors[index * 4 + k] = color[k];
 }
 
 // Corners in game coordinates (y down) and texels; stored flipped and divided.
 void KBatchGL::putQuad(const Vertex (&corners)[4], const float (&color)[4]) {
   const float h = cache().mFlipHeight;
+  const std::size_t first = static_cast<std::size_t>(mQuadVertices);
+  float* position = mPositions.data() + first * 2;
+  float* texCoord = mTexCoords.data() + first * 2;
   for (const Vertex& corner : corners) {
-    const std::size_t i = static_cast<std::size_t>(mQuadVertices++);
-    mPositions[i * 2] = corner.x;
-    mPositions[i * 2 + 1] = h - corner.y;
-    mTexCoords[i * 2] = corner.u / mDivisorU;
-    mTexCoords[i * 2 + 1] = corner.v / mDivisorV;
-    for (int k = 0; k < 4; ++k) mColors[i * 4 + k] = color[k];
+    *position++ = corner.x;
+    *position++ = h - corner.y;
+    *texCoord++ = corner.u * mScaleU;
+    *texCoord++ = corner.v * mScaleV;
   }
+  if (first == 0 || mMixedColors || color[0] != mBatchColor[0] || color[1] != mBatchColor[1] ||
+      color[2] != mBatchColor[2] || color[3] != mBatchColor[3])
+    for (std::size_t i = 0; i < 4; ++i) storeColor(first + i, color);
+  mQuadVertices += 4;
 }
 
 // Position already flipped; texture position in texels.
-void KBatchGL::putTriangle(std::int32_t, float x, float y, float z, float w, float u, float v,
+void KBatchGL::putTriangle(float x, float y, float z, float w, float u, float v,
                            const float (&color)[4]) {
-  const std::size_t i = static_cast<std::size_t>(mTriangleVertices++);
+  const std::size_t i = static_cast<std::size_t>(mTriangleVertices);
   mPositions[i * 4] = x;
   mPositions[i * 4 + 1] = y;
   mPositions[i * 4 + 2] = z;
   mPositions[i * 4 + 3] = w;
-  mTexCoords[i * 2] = u / mDivisorU;
-  mTexCoords[i * 2 + 1] = v / mDivisorV;
-  for (int k = 0; k < 4; ++k) mColors[i * 4 + k] = color[k];
+  mTexCoords[i * 2] = u * mScaleU;
+  mTexCoords[i * 2 + 1] = v * mScaleV;
+  storeColor(i, color);
+  ++mTriangleVertices;
 }
 
 void KBatchGL::addTriangle(float x1, float y1, float x2, float y2, float x3, float y3, float red,
@@ -186,9 +221,9 @@ void KBatchGL::addTriangle(float x1, float y1, float x2, float y2, float x3, flo
   if (!roomForTriangle()) return;
   const float color[4] = {red, green, blue, alpha};
   const float h = cache().mFlipHeight;
-  putTriangle(0, x1, h - y1, 0, 1, 0, 0, color);
-  putTriangle(1, x2, h - y2, 0, 1, 0, 0, color);
-  putTriangle(2, x3, h - y3, 0, 1, 0, 0, color);
+  putTriangle(x1, h - y1, 0, 1, 0, 0, color);
+  putTriangle(x2, h - y2, 0, 1, 0, 0, color);
+  putTriangle(x3, h - y3, 0, 1, 0, 0, color);
 }
 
 void KBatchGL::addFilledRect(float x1, float y1, float x2, float y2, float red, float green,
@@ -276,7 +311,7 @@ void KBatchGL::addTriangle3DWith(const float* source, const float* p, const floa
   for (int i = 0; i < 3; ++i) {
     const float* v = p + i * 4;
     const float a = std::fabs(v[3]);
-    putTriangle(i, v[0] * a, (h - v[1]) * a, (1.0f - v[2]) * a, a, source[i * 2], source[i * 2 + 1],
+    putTriangle(v[0] * a, (h - v[1]) * a, (1.0f - v[2]) * a, a, source[i * 2], source[i * 2 + 1],
                 colors[i]);
   }
 }

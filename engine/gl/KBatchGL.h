@@ -1,6 +1,7 @@
 // A quad batch on OpenGL: quads and triangles of one picture collected in client arrays and drawn
-// with one call per primitive kind, or a static buffer of 3-D vertices. Every OpenGL batch sits in
-// KList<KBatchGL>, which the window walks to free the buffers before its context goes.
+// with one call per primitive kind, or a static buffer of 3-D vertices. While every vertex of a
+// batch has one colour, no colour array is filled: one glColor4f stands for it. Every OpenGL batch
+// sits in KList<KBatchGL>, which the window walks to free the buffers before its context goes.
 #pragma once
 
 #include <GL/gl.h>
@@ -66,7 +67,8 @@ class KBatchGL : public KBatch {
   bool isOpen() const { return mOpen; }
   const float* getPositions() const { return mPositions.data(); }
   const float* getTexCoords() const { return mTexCoords.data(); }
-  const float* getColors() const { return mColors.data(); }
+  // Whether the pending vertices need the colour array (they do not all share one colour).
+  bool hasMixedColors() const { return mMixedColors; }
 
  private:
   struct Vertex {
@@ -77,8 +79,10 @@ class KBatchGL : public KBatch {
   bool roomForQuad();
   bool roomForTriangle();
   void putQuad(const Vertex (&corners)[4], const float (&color)[4]);
-  void putTriangle(std::int32_t index, float x, float y, float z, float w, float u, float v,
-                   const float (&color)[4]);
+  void putTriangle(float x, float y, float z, float w, float u, float v, const float (&color)[4]);
+  // Keeps the colour of the vertex about to be stored at index; the colour array is filled only
+  // once a vertex differs from the first one.
+  void storeColor(std::size_t index, const float (&color)[4]);
   void pictureColor(float (&color)[4]) const;
   void addTriangle3DWith(const float* source, const float* positions, const float (*colors)[4]);
 
@@ -91,8 +95,13 @@ class KBatchGL : public KBatch {
   bool mEditing = false;
   GLint mBufferObject = -1;
   KGraphic* mPicture = nullptr;
-  float mDivisorU = 0.0f;
-  float mDivisorV = 0.0f;
+  // Resolved once per batch: the OpenGL picture, its colour and the reciprocal divisors.
+  KGraphicGL* mGLPicture = nullptr;
+  float mPictureColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  float mScaleU = 0.0f;
+  float mScaleV = 0.0f;
+  float mBatchColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  bool mMixedColors = false;
   std::int32_t mQuadVertices = 0;
   std::int32_t mTriangleVertices = 0;
 };
