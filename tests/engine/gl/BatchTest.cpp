@@ -131,4 +131,54 @@ TEST(Batch, DrawsQuadsAndHandsTheArraysBack) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST(Batch, OneColourGoesWithoutAColourArray) {
+  REQUIRE_GL_WINDOW();
+  const std::vector<std::uint32_t> white(8 * 8, rgba(255, 255, 255, 255));
+  struct Quad {
+    float red, green, blue;  // a filled rectangle; red below 0: the picture's own quad
+  };
+  const struct {
+    const char* name;
+    std::vector<Quad> quads;
+    bool tinted;
+    bool mixed;
+  } cases[] = {
+      {"picture quads", {{-1, 0, 0}, {-1, 0, 0}}, false, false},
+      {"tinted picture quads", {{-1, 0, 0}, {-1, 0, 0}}, true, false},
+      {"one fill colour", {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}, false, false},
+      {"a second colour after two", {{1, 0, 0}, {1, 0, 0}, {0, 0, 1}}, false, true},
+      {"picture then fill", {{-1, 0, 0}, {0, 1, 0}}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->begin(allCapabilities());
+    KGraphicGL picture;
+    ASSERT_TRUE(picture.makePictureFromPixels(white.data(), 8, 8, true, false, 0, nullptr));
+    if (c.tinted) picture.setBlitColor(0, 1, 1, 1);
+    KBatchGL batch;
+    ASSERT_TRUE(batch.allocateQuads(10));
+    batch.beginBatch(&picture);
+    for (std::size_t i = 0; i < c.quads.size(); ++i) {
+      const Quad& q = c.quads[i];
+      const float x = 20.0f * static_cast<float>(i);
+      if (q.red < 0)
+        batch.addRectFlags(0, 0, 8, 8, x, 0, false, false);
+      else
+        batch.addFilledRect(x, 0, x + 8, 8, q.red, q.green, q.blue, 1);
+    }
+    EXPECT_EQ(batch.hasMixedColors(), c.mixed);
+    batch.endBatch();
+    for (std::size_t i = 0; i < c.quads.size(); ++i) {
+      const Quad& q = c.quads[i];
+      std::uint32_t expected = rgba(255, 255, 255, 255);
+      if (q.red >= 0)
+        expected = rgba(q.red * 255, q.green * 255, q.blue * 255, 255);
+      else if (c.tinted)
+        expected = rgba(0, 255, 255, 255);
+      EXPECT_EQ(window->pixelAt(20 * static_cast<int>(i) + 3, 3) | 0xFF000000u, expected) << i;
+    }
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 }  // namespace

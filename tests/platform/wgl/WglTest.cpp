@@ -190,6 +190,19 @@ TEST_F(GlWindow, PbufferPictureGoesIntoTheBoundTexture) {
   EXPECT_EQ(pixels[1], 255);
   EXPECT_EQ(pixels[pixels.size() - 3], 255);
 
+  // Bound once, the texture is what the pbuffer draws into: no copy is needed to see more.
+  EXPECT_TRUE(release(pbuffer, WGL_FRONT_LEFT_ARB));
+  ASSERT_TRUE(wglMakeCurrent(pbufferDc, pbufferContext));
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ASSERT_TRUE(wglMakeCurrent(dc, context));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  EXPECT_EQ(pixels[0], 255);
+  EXPECT_EQ(pixels[1], 0);
+  EXPECT_EQ(pixelAt(10, 10)[2], 255);
+  ASSERT_TRUE(bind(pbuffer, WGL_FRONT_LEFT_ARB));
+
   wglDeleteContext(pbufferContext);
   EXPECT_TRUE(destroy(pbuffer));
   EXPECT_FALSE(destroy(pbuffer));
