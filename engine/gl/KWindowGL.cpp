@@ -102,6 +102,8 @@ void KWindowGL::releasePictures() {
 void KWindowGL::cleanUp() {
   ClipCursor(nullptr);
   if (mRenderingContext) {
+    // Blits still queued go with the context.
+    if (GLStateCache::instance().mWindow == this) GLStateCache::instance().dropBlits();
     wglMakeCurrent(nullptr, nullptr);
     KMiscTools::clearDrawingThread();
     wglDeleteContext(mRenderingContext);

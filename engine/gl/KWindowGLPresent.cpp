@@ -33,6 +33,7 @@ void KWindowGL::drawBlackRect(float x1, float y1, float x2, float y2, float alph
 }
 
 void KWindowGL::restoreGameView() {
+  GLStateCache::instance().flushBlits();
   gameViewport();
   glEnable(GL_SCISSOR_TEST);
   glScissor(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight);
@@ -42,6 +43,7 @@ void KWindowGL::restoreGameView() {
 
 void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
   if (!mWindow) return;
+  GLStateCache::instance().flushBlits();
   GLStateCache::instance().mFlipHeight = static_cast<float>(mGameHeight);
   // 1. Cursor confinement in full screen.
   if (mFullScreen && !mInactive) {
@@ -108,6 +110,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
   if (mCursorIndex != K_CURSOR_NONE && mHideCursorOnActivate && isMouseInWindow()) {
     KGraphic* picture = getCursorPicture(mCursorIndex);
     if (picture) {
+      GLStateCache::instance().flushBlits();
       glViewport(0, 0, mDisplayWidth, mDisplayHeight);
       glDisable(GL_SCISSOR_TEST);
       glMatrixMode(GL_MODELVIEW);
@@ -122,6 +125,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
     }
   }
   // 8, 9.
+  GLStateCache::instance().flushBlits();
   SwapBuffers(mDeviceContext);
   KGraphicGL::checkRenderTargetsClosed();
   processEvents();
@@ -172,6 +176,7 @@ void KWindowGL::setWorldView(float x, float y, float angle, float scale, bool cl
 }
 
 void KWindowGL::setWorldMatrix(const KMatrix* matrix) {
+  GLStateCache::instance().flushBlits();
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   if (mRenderingToTarget) glTranslatef(0, static_cast<float>(mSurfaceHeight), 0);
@@ -182,6 +187,7 @@ void KWindowGL::setWorldMatrix(const KMatrix* matrix) {
 }
 
 void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2) {
+  GLStateCache::instance().flushBlits();
   if (enable) {
     const float sw = static_cast<float>(mSurfaceWidth);
     const float sh = static_cast<float>(mSurfaceHeight);
@@ -210,6 +216,7 @@ void KWindowGL::setClipRect(bool enable, float x1, float y1, float x2, float y2)
 }
 
 void KWindowGL::begin3D(bool depthWrite, std::int32_t cullMode, bool clearDepth) {
+  GLStateCache::instance().flushBlits();
   glEnable(GL_DEPTH_TEST);
   glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
   if (cullMode == 0) {
@@ -226,6 +233,7 @@ void KWindowGL::begin3D(bool depthWrite, std::int32_t cullMode, bool clearDepth)
 
 void KWindowGL::setMatrix(const KMatrix* matrix, std::int32_t which) {
   if (!matrix) return;
+  GLStateCache::instance().flushBlits();
   const float* m = elementsOf(matrix);
   if (which == 0 || which == 1) {
     std::copy(m, m + 16, which == 0 ? mProjectionFirst : mProjectionSecond);
@@ -240,12 +248,14 @@ void KWindowGL::setMatrix(const KMatrix* matrix, std::int32_t which) {
 }
 
 void KWindowGL::setAmbientLight(float red, float green, float blue, float alpha) {
+  GLStateCache::instance().flushBlits();
   const GLfloat ambient[4] = {red, green, blue, alpha};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 }
 
 void KWindowGL::setLight(std::int32_t number, const KLight* light) {
   const GLenum id = GL_LIGHT0 + static_cast<GLenum>(number);
+  GLStateCache::instance().flushBlits();
   if (!light) {
     glDisable(id);
     return;
@@ -283,11 +293,13 @@ void KWindowGL::setLight(std::int32_t number, const KLight* light) {
 }
 
 void KWindowGL::setMaterial(float red, float green, float blue, float alpha) {
+  GLStateCache::instance().flushBlits();
   const GLfloat diffuse[4] = {red, green, blue, alpha};
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
 }
 
 void KWindowGL::end3D() {
+  GLStateCache::instance().flushBlits();
   glDisable(GL_LIGHTING);
   glDisable(GL_COLOR_MATERIAL);
   glDisable(GL_DEPTH_TEST);
@@ -297,6 +309,7 @@ void KWindowGL::end3D() {
 }
 
 void KWindowGL::setPixelShader(KPixelShader* shader) {
+  GLStateCache::instance().flushBlits();
   mPixelShader = shader;
   // KPixelShader is only declared: no shader, and so no program to bind, exists in this program.
   if (!shader && mPixelShaders) glDisable(GL_FRAGMENT_PROGRAM_ARB);
@@ -310,6 +323,7 @@ bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::
   if (!fileName || mWindowWidth <= 0 || mWindowHeight <= 0) return false;
   if (width == 0) width = mGameWidth;
   if (height == 0) height = mGameHeight;
+  GLStateCache::instance().flushBlits();
   const std::size_t count = static_cast<std::size_t>(mWindowWidth) * mWindowHeight;
   std::string rgb(count * 3, '\0');
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -81,6 +81,7 @@ void KWindowGL::gameViewport() { glViewport(mOffsetX, mOffsetY, mWindowWidth, mW
 bool KWindowGL::toggleFullScreen(bool fullScreen) {
   if (mWindowedUnavailable && mFullScreen) return false;
   if (fullScreen == mFullScreen) return true;
+  GLStateCache::instance().flushBlits();
   bool result = true;
   const DWORD windowedStyle = WS_VISIBLE | kWindowedStyle;
   RECT outer{0, 0, mGameWidth, mGameHeight};

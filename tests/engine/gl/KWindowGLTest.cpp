@@ -182,6 +182,32 @@ TEST_F(GameWindow, OpensClearsPresentsAndSavesTheClearedFrame) {
   EXPECT_EQ(text, "kept");
 }
 
+TEST_F(GameWindow, QueuedBlitsKeepTheirClipAndReachTheScreenshot) {
+  useDesktop(1920, 1080, 96);
+  ASSERT_TRUE(open());
+  window->setClearColor(0, 0, 0, 1);
+  window->setWorldView(0, 0, 0, 1, true);
+  const std::vector<std::uint32_t> white(8 * 8, 0xFFFFFFFFu);
+  KGraphicGL picture;
+  ASSERT_TRUE(picture.makePictureFromPixels(white.data(), 8, 8, true, false, 0, nullptr));
+  picture.blitRect(0, 0, 8, 8, 10, 10, false, false);  // before the clip: drawn whole
+  window->setClipRect(true, 200, 0, 320, 240);
+  picture.blitRect(0, 0, 8, 8, 50, 10, false, false);  // outside the clip
+  window->setClipRect(false, 0, 0, 0, 0);
+  picture.blitRect(0, 0, 8, 8, 90, 10, false, false);  // queued when the screenshot is taken
+  testsupport::TempFolder folder;
+  const std::string file = folder.path() + "/queued.png";
+  ASSERT_TRUE(window->saveBackBuffer(file.c_str(), K_IMAGE_PNG, 0, 0));
+  std::ifstream in(file, std::ios::binary);
+  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  KImage image;
+  ASSERT_TRUE(image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())));
+  const auto red = [&](int x, int y) { return image.getPixels()[y * 320 + x] & 0xFF; };
+  EXPECT_EQ(red(12, 12), 255u);
+  EXPECT_EQ(red(52, 12), 0u);
+  EXPECT_EQ(red(92, 12), 255u);
+}
+
 TEST_F(GameWindow, SdlInputReachesTheCallbackAsRecordsInOrder) {
   useDesktop(1920, 1080, 96);
   ASSERT_TRUE(open());
