@@ -102,11 +102,6 @@ void KBatchGL::beginBatch(KGraphic* picture) {
   const float divisorV = picture->getTexCoordScaleV();
   mScaleU = divisorU != 0.0f ? 1.0f / divisorU : 0.0f;
   mScaleV = divisorV != 0.0f ? 1.0f / divisorV : 0.0f;
-  if (mGLPicture && mGLPicture->isTinted()) {
-    for (int i = 0; i < 4; ++i) mPictureColor[i] = mGLPicture->getBlitColor()[i];
-  } else {
-    for (float& c : mPictureColor) c = 1.0f;
-  }
   mQuadVertices = 0;
   mTriangleVertices = 0;
   mMixedColors = false;
@@ -163,8 +158,13 @@ bool KBatchGL::roomForTriangle() {
   return mOpen && mTriangleVertices + 3 <= mCapacity;
 }
 
+// Read at every add: a caller may change the blit colour between the quads of one batch.
 void KBatchGL::pictureColor(float (&color)[4]) const {
-  for (int i = 0; i < 4; ++i) color[i] = mPictureColor[i];
+  if (mGLPicture && mGLPicture->isTinted()) {
+    for (int i = 0; i < 4; ++i) color[i] = mGLPicture->getBlitColor()[i];
+  } else {
+    for (float& c : color) c = 1.0f;
+  }
 }
 
 void KBatchGL::storeColor(std::size_t index, const float (&color)[4]) {

@@ -95,9 +95,8 @@ class KBatchGL : public KBatch {
   bool mEditing = false;
   GLint mBufferObject = -1;
   KGraphic* mPicture = nullptr;
-  // Resolved once per batch: the OpenGL picture, its colour and the reciprocal divisors.
+  // Resolved once per batch: the OpenGL picture and the reciprocal divisors.
   KGraphicGL* mGLPicture = nullptr;
-  float mPictureColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   float mScaleU = 0.0f;
   float mScaleV = 0.0f;
   float mBatchColor[4] = {1.0f, 1.0f, 1.0f, 1.0f};
