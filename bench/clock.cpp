@@ -9,6 +9,7 @@ static void BM_GetMilliseconds(benchmark::State& state) {
 BENCHMARK(BM_GetMilliseconds);
 
 static void BM_MakeFilePath(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(KMiscTools::makeFilePath("data/properties/default.xml"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(KMiscTools::makeFilePath("data/properties/default.xml"));
 }
 BENCHMARK(BM_MakeFilePath);

@@ -27,8 +27,10 @@ class KList {
     KObjectListable* node = member;
     node->mPrevListable = mLast;
     node->mNextListable = nullptr;
-    if (mLast) mLast->mNextListable = node;
-    else mFirst = node;
+    if (mLast)
+      mLast->mNextListable = node;
+    else
+      mFirst = node;
     mLast = node;
     ++mCount;
   }
@@ -37,10 +39,14 @@ class KList {
     std::lock_guard lock(mMutex);
     KObjectListable* node = member;
     if (!contains(node)) return;
-    if (node->mPrevListable) node->mPrevListable->mNextListable = node->mNextListable;
-    else mFirst = node->mNextListable;
-    if (node->mNextListable) node->mNextListable->mPrevListable = node->mPrevListable;
-    else mLast = node->mPrevListable;
+    if (node->mPrevListable)
+      node->mPrevListable->mNextListable = node->mNextListable;
+    else
+      mFirst = node->mNextListable;
+    if (node->mNextListable)
+      node->mNextListable->mPrevListable = node->mPrevListable;
+    else
+      mLast = node->mPrevListable;
     node->mNextListable = node->mPrevListable = nullptr;
     --mCount;
   }
@@ -48,13 +54,16 @@ class KList {
   int getCount() const { return mCount; }
   T* getFirst() const { return static_cast<T*>(mFirst); }
   T* getLast() const { return static_cast<T*>(mLast); }
-  static T* getNext(T* member) { return static_cast<T*>(static_cast<KObjectListable*>(member)->mNextListable); }
+  static T* getNext(T* member) {
+    return static_cast<T*>(static_cast<KObjectListable*>(member)->mNextListable);
+  }
 
   // Calls fn on each member in list order; fn may not add or remove members.
   template <class Fn>
   void forEach(Fn fn) {
     std::lock_guard lock(mMutex);
-    for (KObjectListable* node = mFirst; node; node = node->mNextListable) fn(static_cast<T*>(node));
+    for (KObjectListable* node = mFirst; node; node = node->mNextListable)
+      fn(static_cast<T*>(node));
   }
 
  private:

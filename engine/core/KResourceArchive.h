@@ -11,7 +11,7 @@ class KResourceFile;
 
 struct KResourceFileInfo {
   bool isFolder;
-  bool reserved;  // always false
+  bool reserved;                  // always false
   std::int64_t modificationTime;  // seconds since 1970
   std::uint32_t size;
 };

@@ -23,10 +23,17 @@ DWORD KSysThread::threadEntry(void* self) {
 void KSysThread::setPriority(int priority) {
   if (!mThread) return;
   switch (priority) {
-    case -1: SetThreadPriority(mThread, THREAD_PRIORITY_LOWEST); break;
-    case 0: SetThreadPriority(mThread, THREAD_PRIORITY_NORMAL); break;
-    case 1: SetThreadPriority(mThread, THREAD_PRIORITY_HIGHEST); break;
-    default: break;
+    case -1:
+      SetThreadPriority(mThread, THREAD_PRIORITY_LOWEST);
+      break;
+    case 0:
+      SetThreadPriority(mThread, THREAD_PRIORITY_NORMAL);
+      break;
+    case 1:
+      SetThreadPriority(mThread, THREAD_PRIORITY_HIGHEST);
+      break;
+    default:
+      break;
   }
 }
 

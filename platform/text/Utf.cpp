@@ -87,8 +87,10 @@ std::wstring utf8ToUtf16(std::string_view text) {
     bool ok = i + extra < text.size();
     for (int k = 1; ok && k <= extra; ++k) {
       const auto b = static_cast<std::uint8_t>(text[i + k]);
-      if ((b & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (b & 0x3F);
+      if ((b & 0xC0) != 0x80)
+        ok = false;
+      else
+        c = (c << 6) | (b & 0x3F);
     }
     if (!ok || c < minimum || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) {
       appendUtf16(out, kReplacement);

@@ -10,11 +10,11 @@
 namespace testsupport {
 
 struct ChildResult {
-  bool exited = false;     // ended through exit or _exit
-  int exitStatus = -1;     // when exited
-  int signal = 0;          // when killed by a signal
-  bool timedOut = false;   // killed after the time limit
-  std::string output;      // standard output and standard error together
+  bool exited = false;    // ended through exit or _exit
+  int exitStatus = -1;    // when exited
+  int signal = 0;         // when killed by a signal
+  bool timedOut = false;  // killed after the time limit
+  std::string output;     // standard output and standard error together
 };
 
 // The function's return value is the child's exit status.

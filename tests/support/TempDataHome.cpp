@@ -29,8 +29,10 @@ TempDataHome::TempDataHome() : mPath(makeTempFolder()) {
 }
 
 TempDataHome::~TempDataHome() {
-  if (mHadPrevious) setenv("XDG_DATA_HOME", mPrevious.c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
+  if (mHadPrevious)
+    setenv("XDG_DATA_HOME", mPrevious.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
   std::error_code ignored;
   std::filesystem::remove_all(mPath, ignored);
 }

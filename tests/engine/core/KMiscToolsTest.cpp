@@ -1,5 +1,3 @@
-#include "engine/core/KMiscTools.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/KMiscTools.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "tests/support/ChildProcess.h"

@@ -1,11 +1,10 @@
-#include "engine/core/KResource.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/core/KResource.h"
 #include "engine/core/KResourceArchive.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"

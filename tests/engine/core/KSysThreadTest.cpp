@@ -1,5 +1,3 @@
-#include "engine/core/KSysThread.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 
 #include "engine/core/KList.h"
 #include "engine/core/KSysLock.h"
+#include "engine/core/KSysThread.h"
 
 namespace {
 
@@ -34,7 +33,9 @@ TEST(KSysThread, RunsTheFunctionWithBothArgumentsAndWaits) {
 TEST(KSysThread, DestroyingAFinishedThreadDoesNotBlock) {
   std::atomic<bool> ran{false};
   auto thread = std::make_unique<KSysThread>(
-      [](KSysThreadArg flag, KSysThreadArg) { reinterpret_cast<std::atomic<bool>*>(flag)->store(true); },
+      [](KSysThreadArg flag, KSysThreadArg) {
+        reinterpret_cast<std::atomic<bool>*>(flag)->store(true);
+      },
       reinterpret_cast<KSysThreadArg>(&ran), 0);
   while (!thread->isDone()) std::this_thread::yield();
   const auto start = std::chrono::steady_clock::now();

@@ -42,9 +42,8 @@ TEST(SingleInstance, SecondStartFindsTheFirstUntilItEnds) {
   // Killed without cleaning up: the next start runs as the first instance again.
   first.kill(SIGKILL);
   first.finish();
-  testsupport::ChildResult third = testsupport::runInChild([&] {
-    return KMiscTools::checkSingleInstance(title.c_str()) ? 1 : 0;
-  });
+  testsupport::ChildResult third = testsupport::runInChild(
+      [&] { return KMiscTools::checkSingleInstance(title.c_str()) ? 1 : 0; });
   EXPECT_EQ(third.exitStatus, 0);
 }
 

@@ -1,6 +1,6 @@
-#include "platform/text/Utf.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/text/Utf.h"
 
 namespace {
 
@@ -21,11 +21,14 @@ TEST(Utf, BrokenInputBecomesReplacementCharacters) {
     std::wstring wide;
   };
   const Case cases[] = {
-      {"\xC3", L"\xFFFD"},                  // cut sequence
-      {"\xE2\x82", L"\xFFFD\xFFFD"},        // cut three-byte sequence
-      {"\xC0\xAF", L"\xFFFD\xFFFD"},        // over-long form
+      {"\xC3", L"\xFFFD"},                      // cut sequence
+      {"\xE2\x82", L"\xFFFD\xFFFD"},            // cut three-byte sequence
+      {"\xC0\xAF", L"\xFFFD\xFFFD"},            // over-long form
       {"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},  // encoded surrogate
-      {"a\xFF" "b", L"a\xFFFD" L"b"},
+      {"a\xFF"
+       "b",
+       L"a\xFFFD"
+       L"b"},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::utf8ToUtf16(c.utf8), c.wide) << c.utf8;
 

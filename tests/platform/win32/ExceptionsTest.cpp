@@ -1,9 +1,8 @@
-#include "platform/win32/Exceptions.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
+#include "platform/win32/Exceptions.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -21,9 +20,7 @@ volatile int gZero = 0;
 int* volatile gNull = nullptr;
 
 // Deliberate faults: the sanitizers must not catch them before the filter does.
-__attribute__((noinline, no_sanitize("undefined"))) void writeToNull() {
-  *gNull = 1;
-}
+__attribute__((noinline, no_sanitize("undefined"))) void writeToNull() { *gNull = 1; }
 __attribute__((noinline, no_sanitize("undefined"))) void divideByZero() {
   std::printf("%d", 7 / gZero);
 }
@@ -35,8 +32,7 @@ TEST(Exceptions, SignalsArriveAsExceptionRecords) {
     const char* expected;
   };
   const Case cases[] = {
-      {"null write", writeToNull,
-       "code=C0000005 params=2 addr=0"},
+      {"null write", writeToNull, "code=C0000005 params=2 addr=0"},
       {"integer division", divideByZero, "code=C0000094"},
       {"abort", [] { std::abort(); }, "code=40000015"},
       {"raised", [] { RaiseException(0xE0001234, 0, 0, nullptr); }, "code=E0001234"},

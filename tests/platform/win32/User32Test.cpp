@@ -1,11 +1,8 @@
-#include "platform/win32/User32.h"
-
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +12,7 @@
 
 #include "platform/seams/Seams.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/User32.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -71,7 +69,7 @@ TEST(SingleInstance, SecondInstanceFindsTheFirstAndAsksItForward) {
 TEST(SingleInstance, MarkerIsPrivateAndStaleMarkersAreReplaced) {
   const std::wstring name = uniqueClass("stale");
   const std::string path = platform::instanceMarkerPath(name.c_str());
-  struct stat st{};
+  struct stat st {};
 
   // A first instance killed without cleaning up leaves its socket behind.
   testsupport::RunningChild first([&] {
