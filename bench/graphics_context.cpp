@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "engine/graphics/KBatch.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
@@ -16,7 +17,6 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
-#include "platform/seams/Seams.h"
 
 namespace {
 
@@ -51,12 +51,8 @@ struct Setup {
   bool ready = false;
 
   Setup() {
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    window.reset(createKWindow(1, false));
-    if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "bench", 0)) return;
+    window = bench::openWindow(kWidth, kHeight);
+    if (!window) return;
     app.mWidth = kWidth;
     app.mHeight = kHeight;
     app.mWindow = window.get();

@@ -11,13 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/support/BenchWindow.h"
 #include "engine/graphics/KBatch.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
 #include "game/shell/particles/ParticleSystem.h"
-#include "platform/seams/Seams.h"
 
 namespace {
 
@@ -37,12 +37,8 @@ struct Engine {
   bool ready = false;
 
   Engine() {
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    window.reset(createKWindow(1, false));
-    if (!window || !window->createGameWindow(kWidth, kHeight, 32, true, "bench", 0)) return;
+    window = bench::openWindow(kWidth, kHeight);
+    if (!window) return;
     // A soft white disc, as the particle sprites are.
     pixels.resize(kSprite * kSprite);
     for (int y = 0; y < kSprite; ++y)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -41,20 +42,72 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// Finds an entry of folder whose name matches part without regard to ASCII letter case.
-bool findNoCase(const std::string& folder, const std::string& part, std::string& found) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+std::string lowerAscii(const char* text) {
+  std::string out(text);
+  for (char& c : out) c = asciiLower(c);
+  return out;
+}
+
+// Folder listings keyed by lower-cased name, so that a run of misses in one folder (a picture's
+// alpha names) reads the folder once. A listing holds while the folder's change time does; only
+// folders left alone for a while are kept, as a change within the file system's clock tick would
+// not show.
+struct FolderListing {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec changed{};
+  std::map<std::string, std::string> names;
+};
+
+constexpr std::size_t kMaxListings = 64;
+constexpr time_t kSettledSeconds = 2;
+std::mutex gListingsMutex;
+std::map<std::string, FolderListing> gListings;
+
+bool sameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool listFolder(const std::string& folder, FolderListing& listing) {
+  DIR* dir = opendir(folder.c_str());
   if (!dir) return false;
-  bool ok = false;
-  while (dirent* entry = readdir(dir)) {
-    if (equalsNoCase(part, entry->d_name)) {
-      found = entry->d_name;
-      ok = true;
-      break;
-    }
-  }
+  while (dirent* entry = readdir(dir))
+    listing.names.emplace(lowerAscii(entry->d_name), entry->d_name);
   closedir(dir);
-  return ok;
+  return true;
+}
+
+// Finds an entry of folder whose name matches part without regard to ASCII letter case.
+bool findNoCase(const std::string& folderName, const std::string& part, std::string& found) {
+  const std::string folder = folderName.empty() ? std::string(".") : folderName;
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0) return false;
+  const std::string key = lowerAscii(part.c_str());
+  std::lock_guard<std::mutex> hold(gListingsMutex);
+  auto cached = gListings.find(folder);
+  if (cached == gListings.end() || cached->second.device != st.st_dev ||
+      cached->second.inode != st.st_ino || !sameTime(cached->second.changed, st.st_mtim)) {
+    FolderListing listing;
+    listing.device = st.st_dev;
+    listing.inode = st.st_ino;
+    listing.changed = st.st_mtim;
+    if (!listFolder(folder, listing)) return false;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec - st.st_mtim.tv_sec < kSettledSeconds) {
+      if (cached != gListings.end()) gListings.erase(cached);
+      auto match = listing.names.find(key);
+      if (match == listing.names.end()) return false;
+      found = match->second;
+      return true;
+    }
+    if (gListings.size() >= kMaxListings) gListings.clear();
+    cached = gListings.insert_or_assign(folder, std::move(listing)).first;
+  }
+  auto match = cached->second.names.find(key);
+  if (match == cached->second.names.end()) return false;
+  found = match->second;
+  return true;
 }
 
 }  // namespace

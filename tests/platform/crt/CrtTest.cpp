@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -33,6 +35,26 @@ TEST(Crt, OpensNamesWithBackslashesAndOtherLetterCase) {
     fclose(f);
   }
   EXPECT_EQ(_fsopen((base + "/data/missing.png").c_str(), "rb", _SH_DENYNO), nullptr);
+}
+
+// A folder left alone for a while keeps its listing between lookups; entries added or removed
+// later still show.
+TEST(Crt, OtherLetterCaseSeesAFolderChangedAfterItsListing) {
+  testsupport::TempFolder folder;
+  folder.write("Art/First.png", "1");
+  const std::string art = folder.path() + "/Art";
+  const timespec old[2] = {{0, UTIME_OMIT}, {time(nullptr) - 60, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, art.c_str(), old, 0), 0);
+  EXPECT_EQ(platform::resolvePath((art + "/FIRST.PNG").c_str()), art + "/First.png");
+  EXPECT_EQ(platform::resolvePath((art + "/SECOND.PNG").c_str()), art + "/SECOND.PNG");
+
+  folder.write("Art/Second.png", "2");
+  EXPECT_EQ(platform::resolvePath((art + "/SECOND.PNG").c_str()), art + "/Second.png");
+  ASSERT_EQ(utimensat(AT_FDCWD, art.c_str(), old, 0), 0);
+  EXPECT_EQ(platform::resolvePath((art + "/second.png").c_str()), art + "/Second.png");
+
+  std::filesystem::remove(art + "/Second.png");
+  EXPECT_EQ(platform::resolvePath((art + "/second.png").c_str()), art + "/second.png");
 }
 
 TEST(Crt, WideOpenTakesNonAsciiNames) {
