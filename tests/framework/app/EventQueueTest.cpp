@@ -153,4 +153,38 @@ TEST_F(EventQueue, FullScreenPointerIsMappedIntoThePillarbox) {
   EXPECT_EQ(log.back(), "Move 100,10");
 }
 
+// Through the window, with the loop running: Ctrl+D's key-down never reaches the widgets, its
+// key-up does; D alone goes through.
+TEST(EventQueueKeys, ControlDKeyDownIsDropped) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  InputWidget widget;
+  widget.Resize(0, 0, 1024, 768);
+  h.app().GetWidgetManager()->AddWidget(&widget);
+  h.app().GetWidgetManager()->SetFocus(&widget);
+  const std::string down = "KeyDown " + std::to_string(K_KEY_A + 3);
+  const std::string up = "KeyUp " + std::to_string(K_KEY_A + 3);
+  auto has = [&](const std::string& entry) {
+    return std::find(widget.mLog.begin(), widget.mLog.end(), entry) != widget.mLog.end();
+  };
+
+  h.keyDown(testsupport::kSdlKeyLeftControl, testsupport::kSdlModLeftControl);
+  h.keyDown('d', testsupport::kSdlModLeftControl);
+  h.step(2);
+  h.keyUp('d', testsupport::kSdlModLeftControl);
+  h.keyUp(testsupport::kSdlKeyLeftControl);
+  h.step(2);
+  EXPECT_FALSE(has(down));
+  EXPECT_TRUE(has(up));
+
+  widget.mLog.clear();
+  h.keyDown('d');
+  h.keyUp('d');
+  h.step(2);
+  EXPECT_TRUE(has(down));
+  EXPECT_TRUE(has(up));
+  h.app().GetWidgetManager()->RemoveWidget(&widget);
+}
+
 }  // namespace

@@ -1,10 +1,15 @@
 // Start-up: the window, the services, the desktop checks and deferred deletion.
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
 
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
 #include "tests/framework/app/AppTestSupport.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -130,6 +135,71 @@ TEST(AppInit, FramesAreDrawnIntoTheRenderTargetAndReadBack) {
   EXPECT_EQ(h.pixel(5, 5) & 0xFFFFFFu, 0x0000FFu);  // red
   EXPECT_NE(h.pixel(5, 500) & 0xFFFFFFu, 0x0000FFu);
   h.app().GetWidgetManager()->RemoveWidget(&swatch);
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer without render targets.
+class NoTargetApp : public RecordingApp {
+ public:
+  NoTargetApp() { mRenderTargetEnabled = false; }
+};
+
+TEST(AppInit, WithoutARenderTargetFramesGoStraightToTheScreen) {
+  AppHarness<NoTargetApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  EXPECT_EQ(h.app().mRenderTargetImage, nullptr);
+  Swatch swatch;
+  swatch.Resize(0, 0, 20, 10);
+  h.app().GetWidgetManager()->AddWidget(&swatch);
+  h.step(2);
+  EXPECT_EQ(h.pixel(5, 5) & 0xFFFFFFu, 0x0000FFu);  // red
+  EXPECT_NE(h.pixel(5, 500) & 0xFFFFFFu, 0x0000FFu);
+  h.app().GetWidgetManager()->RemoveWidget(&swatch);
+}
+
+}  // namespace
+
+namespace {
+
+// Every file below a folder with its bytes.
+std::map<std::string, std::string> FilesBelow(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// The harness's application is the first instance; a second one, started in a child process
+// while it runs, fails before it opens a window or touches the log and settings files.
+TEST(AppInit, ASecondInstanceFailsAndLeavesTheFilesAlone) {
+  AppHarnessOptions options;
+  options.userSettingsXml =
+      "<?xml version=\"1.0\"?><Properties><Integer id=\"MusicVolume\">80</Integer></Properties>";
+  AppHarness<RecordingApp> h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h.step();
+  const auto before = FilesBelow(h.userFolder());
+  const auto programBefore = FilesBelow(h.programFolder());
+  ASSERT_FALSE(before.empty());
+
+  const testsupport::ChildResult second = testsupport::runInChild([] {
+    RecordingApp app;
+    const bool started = app.Init();
+    return !started && app.GetWindow() == nullptr ? 0 : 1;
+  });
+  EXPECT_TRUE(second.exited);
+  EXPECT_EQ(second.exitStatus, 0) << second.output;
+  EXPECT_EQ(FilesBelow(h.userFolder()), before);
+  EXPECT_EQ(FilesBelow(h.programFolder()), programBefore);
 }
 
 }  // namespace

@@ -327,6 +327,8 @@ std::uint32_t AppHarnessBase::windowId() const {
   return record && record->sdl ? SDL_GetWindowID(record->sdl) : 0;
 }
 
+static_assert(kSdlKeyLeftControl == SDLK_LCTRL && kSdlModLeftControl == KMOD_LCTRL);
+
 void AppHarnessBase::pushEvent(void* sdlEvent) { SDL_PushEvent(static_cast<SDL_Event*>(sdlEvent)); }
 
 void AppHarnessBase::mouseMove(int x, int y) {
@@ -344,29 +346,21 @@ Uint8 SdlButton(int button) {
 }
 }  // namespace
 
-void AppHarnessBase::mouseDown(int x, int y, int button) {
+void AppHarnessBase::mouseButton(int x, int y, int button, bool down, int clicks) {
   SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.windowID = windowId();
   e.button.button = SdlButton(button);
-  e.button.state = SDL_PRESSED;
-  e.button.clicks = 1;
+  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.button.clicks = static_cast<Uint8>(clicks);
   e.button.x = x;
   e.button.y = y;
   pushEvent(&e);
 }
 
-void AppHarnessBase::mouseUp(int x, int y, int button) {
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.windowID = windowId();
-  e.button.button = SdlButton(button);
-  e.button.state = SDL_RELEASED;
-  e.button.clicks = 1;
-  e.button.x = x;
-  e.button.y = y;
-  pushEvent(&e);
-}
+void AppHarnessBase::mouseDown(int x, int y, int button) { mouseButton(x, y, button, true); }
+
+void AppHarnessBase::mouseUp(int x, int y, int button) { mouseButton(x, y, button, false); }
 
 void AppHarnessBase::click(int x, int y, int button) {
   mouseDown(x, y, button);
@@ -375,15 +369,7 @@ void AppHarnessBase::click(int x, int y, int button) {
 
 void AppHarnessBase::doubleClick(int x, int y, int button) {
   click(x, y, button);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.windowID = windowId();
-  e.button.button = SdlButton(button);
-  e.button.state = SDL_PRESSED;
-  e.button.clicks = 2;
-  e.button.x = x;
-  e.button.y = y;
-  pushEvent(&e);
+  mouseButton(x, y, button, true, 2);
   mouseUp(x, y, button);
 }
 

@@ -24,6 +24,11 @@
 
 namespace testsupport {
 
+// SDL key codes and modifier bits for keyDown and keyUp, for tests that may not include SDL;
+// letters and digits are their lower-case characters ('d').
+constexpr int kSdlKeyLeftControl = (1 << 30) | 224;
+constexpr int kSdlModLeftControl = 0x0040;
+
 struct AppHarnessOptions {
   // The program folder's data/properties files; empty: the repository's shipped ones, with the
   // settings set to windowed and WaitForVSync off.
@@ -117,6 +122,7 @@ class AppHarnessBase {
   void advance(std::int64_t nanoseconds);
   void pullAudio(std::int64_t fromNs, std::int64_t toNs);
   void pushEvent(void* sdlEvent);
+  void mouseButton(int x, int y, int button, bool down, int clicks = 1);
   std::uint32_t windowId() const;
 
   AppHarnessOptions mOptions;
