@@ -24,6 +24,11 @@ class PlumoFont {
   virtual std::int32_t GetHeight();
   // Width of the text on one line; -1 without a text face.
   virtual std::int32_t StringWidth(const std::wstring& text);
+  // Stand-in metrics for the widgets until the real font replaces this file.
+  virtual std::int32_t GetTopGap() { return mTopGap; }
+  virtual std::int32_t GetLineSpacing() { return GetHeight(); }
+  virtual void SetPointSize(std::int32_t size) { mSize = size; }
+  virtual std::int32_t GetPointSize() { return mSize; }
 
   // For tests: draw and measure through this face (not owned).
   void SetTextFace(KTextFace* face) { mTextFace = face; }
@@ -33,6 +38,10 @@ class PlumoFont {
   bool mShadow = false;
   std::int32_t mAscent = 0;
   std::int32_t mHeight = 0;
+  std::int32_t mTopGap = 0;
+  std::int32_t mSize = 12;
+  // Made from a colour and size specification by the shared font cache.
+  bool mSpecFont = false;
 
  private:
   KTextFace* mTextFace = nullptr;
