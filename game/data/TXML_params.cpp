@@ -34,8 +34,8 @@ Rect RectAt(const Node& section, const char* x, const char* y, const char* w, co
 }
 
 // A settings file below the data folder; missing or broken it reads as an empty document.
-void ParseDataFile(JsonDocument& document, const wchar_t* name) {
-  document.ParseFile(std::wstring(KMiscTools::getWideDataPath()) + L"\\data\\properties\\" + name);
+void ParseDataFile(JsonDocument& document, const wchar_t* path) {
+  document.ParseFile(std::wstring(KMiscTools::getWideDataPath()) + path);
 }
 
 void LogTimed(const char* label, std::uint32_t start) {
@@ -77,7 +77,7 @@ TXML_params::~TXML_params() {
 
 void TXML_params::loadUIJson() {
   JsonDocument document("uigame.json");
-  ParseDataFile(document, L"uigame.json");
+  ParseDataFile(document, kUIFile);
   LoadUI(document);
 }
 
@@ -89,7 +89,7 @@ void TXML_params::LoadUIText(const std::string& text) {
 
 void TXML_params::loadPersonJson() {
   JsonDocument document("personnel.json");
-  ParseDataFile(document, L"personnel.json");
+  ParseDataFile(document, kPersonFile);
   LoadPerson(document);
 }
 
@@ -101,7 +101,7 @@ void TXML_params::LoadPersonText(const std::string& text) {
 
 void TXML_params::loadClientsJson() {
   JsonDocument document("clients.json");
-  ParseDataFile(document, L"clients.json");
+  ParseDataFile(document, kClientsFile);
   LoadClients(document);
 }
 

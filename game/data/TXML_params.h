@@ -47,6 +47,12 @@ class TXML_params {
       "walkS",      "walkN",        "walkE",          "walkW",
       "fury"};
 
+  // The settings files: the JSON ones below the data folder, the comics one relative to it.
+  static constexpr const wchar_t* kUIFile = L"\\data\\properties\\uigame.json";
+  static constexpr const wchar_t* kPersonFile = L"\\data\\properties\\personnel.json";
+  static constexpr const wchar_t* kClientsFile = L"\\data\\properties\\clients.json";
+  static constexpr const char* kComicsFile = "data/properties/comics/comics_settings.xml";
+
   struct NoLoad {};
 
   // Registers as the registry's Params, loads the three level files, the bonus catalogue,

@@ -195,8 +195,10 @@ void TXML_params::LoadClients(const JsonDocument& document) {
     }
     voicesNum = s["voices_num"].Int(1);
   }
+  // The order bubble's icon points, with the other settings that are not by type.
+  const Node types = root["ClientsTypes"];
   for (std::size_t k = 0; k < ordersNum.size(); ++k) {
-    const Node s = root["ordersnum" + std::to_string(k + 1)];
+    const Node s = types["ordersnum" + std::to_string(k + 1)];
     ordersNum[k].assign(k + 1, Point{});
     if (!s.Exists()) continue;
     if (k == 0) {
@@ -216,9 +218,9 @@ void TXML_params::PadClientTables(bool present) {
     const std::string what = std::string("clients.json: /Clients/") + kClientAnimNames[a];
     const bool report = present;
     ClientAnim& anim = clientAnims[a];
-    Pad(anim.img, kClientTypes, std::string(), report, what + "/img");
-    Pad(anim.rect, kClientTypes, Rect{}, report, what + "/pic_x");
     const unsigned columns = ColumnsOf(kClientAnimNames[a]);
+    Pad(anim.img, kClientTypes, std::string(), report && (columns & kImg), what + "/img");
+    Pad(anim.rect, kClientTypes, Rect{}, report, what + "/pic_x");
     Pad(anim.row, kClientTypes, 1, report && (columns & kGrid), what + "/row");
     Pad(anim.col, kClientTypes, 1, report && (columns & kGrid), what + "/col");
     AtLeastOne(anim.row, what + "/row");
@@ -261,7 +263,7 @@ void ReadComics(XMLParser& reader, std::vector<std::int32_t>& comics) {
 
 void TXML_params::ReadComicsSettings() {
   XMLParser reader;
-  if (!reader.OpenFile(std::string("data/properties/comics/comics_settings.xml"))) return;
+  if (!reader.OpenFile(std::string(kComicsFile))) return;
   ReadComics(reader, comics);
 }
 

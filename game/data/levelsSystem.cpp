@@ -154,18 +154,14 @@ void levelsSystem::LoadFile(std::int32_t mode, const wchar_t* path, const char* 
                  std::to_string(KMiscTools::getMilliseconds() - start));
 }
 
-void levelsSystem::LoadLevels() {
-  LoadFile(0, L"\\data\\properties\\levels.json", "levels.json", "Levels loaded");
-}
+void levelsSystem::LoadLevels() { LoadFile(0, kClassicFile, "levels.json", "Levels loaded"); }
 
 void levelsSystem::LoadRelaxLevels() {
-  LoadFile(kModeRelax, L"\\data\\properties\\levels_relax.json", "levels_relax.json",
-           "Levels relax loaded");
+  LoadFile(kModeRelax, kRelaxFile, "levels_relax.json", "Levels relax loaded");
 }
 
 void levelsSystem::LoadSurvivalLevels() {
-  LoadFile(kModeSurvival, L"\\data\\properties\\levels_survival.json", "levels_survival.json",
-           "Levels survival loaded");
+  LoadFile(kModeSurvival, kSurvivalFile, "levels_survival.json", "Levels survival loaded");
 }
 
 const levelsSystem::LevelRecord& levelsSystem::GetLevel(std::int32_t n) const {

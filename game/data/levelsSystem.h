@@ -54,6 +54,11 @@ class levelsSystem {
 
   using LevelList = std::vector<std::unique_ptr<LevelRecord>>;
 
+  // The level files below the data folder.
+  static constexpr const wchar_t* kClassicFile = L"\\data\\properties\\levels.json";
+  static constexpr const wchar_t* kRelaxFile = L"\\data\\properties\\levels_relax.json";
+  static constexpr const wchar_t* kSurvivalFile = L"\\data\\properties\\levels_survival.json";
+
   static levelsSystem& Instance();
   // Empties the three lists (tests).
   static void ResetForTests();

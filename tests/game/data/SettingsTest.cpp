@@ -85,8 +85,8 @@ TEST_F(SettingsTest, Clients) {
     "stand": {"img": ["a","b","c","d","e","f","g","h","i","j","k","l","m","n"],
               "delay": [1,1,1,1,1,1,1,1,1,1,1,1]},
     "walkW": {"pic_x": [1,2,3,4,5,6,7,8,9,10,11,12,13,14]},
-    "ClientsTypes": {"voices_num": 2},
-    "ordersnum3": {"x1": 5, "y1": 6, "x2": 7, "y2": 8, "x3": 9, "y3": 10}}})");
+    "ClientsTypes": {"voices_num": 2,
+                     "ordersnum3": {"x1": 5, "y1": 6, "x2": 7, "y2": 8, "x3": 9, "y3": 10}}}})");
   const auto* stand = p.ClientAnimation("stand");
   ASSERT_NE(stand, nullptr);
   EXPECT_EQ(stand->img[13], "n");
@@ -94,6 +94,10 @@ TEST_F(SettingsTest, Clients) {
   EXPECT_EQ(stand->delay[12], 0);
   EXPECT_EQ(stand->delay[13], 0);
   EXPECT_EQ(p.ClientAnimation("walkW")->rect[13].x, 14);
+  // "walkW" has no pictures of its own: no problem for the missing "img".
+  for (const std::string& problem : Plumo::TakeDataProblems()) {
+    EXPECT_EQ(problem.find("walkW/img"), std::string::npos) << problem;
+  }
   EXPECT_EQ(p.clientRand, -1);
   EXPECT_EQ(p.voicesNum, 2);
   ASSERT_EQ(p.ordersNum[2].size(), 3u);

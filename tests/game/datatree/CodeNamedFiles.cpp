@@ -1,6 +1,8 @@
 #include "tests/game/datatree/CodeNamedFiles.h"
 
 #include "engine/gl/KWindowGL.h"
+#include "game/data/TXML_params.h"
+#include "game/data/levelsSystem.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/Shell32.h"
@@ -24,7 +26,34 @@ const std::vector<NamedFile> kStartup = {
     {"data/music/comics.mp3", Kind::Music},
 };
 
+// A path below the data folder as the loaders write it ("\\data\\properties\\x") as a tree path.
+std::string treePath(const wchar_t* path) {
+  std::string p = platform::utf16ToUtf8(path);
+  for (char& c : p) {
+    if (c == '\\') c = '/';
+  }
+  return p.substr(p.find_first_not_of('/'));
+}
+
 }  // namespace
+
+const GameTableFiles& gameTableFiles() {
+  using gameSystem::levelsSystem;
+  using Plumo::TXML_params;
+  static const GameTableFiles kFiles = {
+      treePath(levelsSystem::kClassicFile),
+      treePath(levelsSystem::kRelaxFile),
+      treePath(levelsSystem::kSurvivalFile),
+      treePath(TXML_params::kUIFile),
+      treePath(TXML_params::kPersonFile),
+      treePath(TXML_params::kClientsFile),
+      TXML_params::kComicsFile,
+      // Until the clients manager lands; survival reads the relax orders and relax the survival
+      // ones.
+      {"data/properties/orders.json", "data/properties/orders_relax.json",
+       "data/properties/orders_survival.json"}};
+  return kFiles;
+}
 
 std::vector<NamedFile> codeNamedFiles() {
   std::vector<NamedFile> files = kStartup;
@@ -33,6 +62,13 @@ std::vector<NamedFile> codeNamedFiles() {
   files.push_back({KWindowGL::kRightFrameFile, Kind::Picture});
   files.push_back({ParticleSystem::kEffectsFile, Kind::Particles});
   for (const std::string& folder : startupFolders()) files.push_back({folder, Kind::Folder});
+  const GameTableFiles& tables = gameTableFiles();
+  for (const std::string* json :
+       {&tables.levels, &tables.relaxLevels, &tables.survivalLevels, &tables.ui, &tables.personnel,
+        &tables.clients, &tables.orders[0], &tables.orders[1], &tables.orders[2]}) {
+    files.push_back({*json, Kind::Json});
+  }
+  files.push_back({tables.comics, Kind::Xml});
   return files;
 }
 

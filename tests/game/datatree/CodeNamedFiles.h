@@ -8,7 +8,7 @@
 
 namespace datatree {
 
-enum class Kind { Picture, Sound, Music, Xml, Icon, Folder, Particles };
+enum class Kind { Picture, Sound, Music, Xml, Icon, Folder, Particles, Json };
 
 struct NamedFile {
   std::string path;  // as the code names it, without the loaders' fallback extensions
@@ -16,6 +16,15 @@ struct NamedFile {
 };
 
 std::vector<NamedFile> codeNamedFiles();
+
+// The game's tables, as the loaders name them.
+struct GameTableFiles {
+  std::string levels, relaxLevels, survivalLevels;
+  std::string ui, personnel, clients, comics;
+  // By game mode: classic, survival, relax.
+  std::string orders[3];
+};
+const GameTableFiles& gameTableFiles();
 
 // The sound keys the sound table reads and the advisor's event keys, in their code order.
 const std::vector<std::string>& soundKeys();

@@ -9,6 +9,8 @@
 
 #include "engine/images/KImage.h"
 #include "framework/xml/XMLParser.h"
+#include "game/data/DataLog.h"
+#include "game/data/JsonDocument.h"
 #include "platform/particles/PyroEffectReader.h"
 #include "tests/game/datatree/CodeNamedFiles.h"
 #include "tests/game/datatree/DataTreeFiles.h"
@@ -79,6 +81,14 @@ TEST(DataTree, EveryFileTheCodeNamesIsThereAndReadable) {
       case Kind::Sound:
         EXPECT_GT(decodeSound(resolve(f.path, soundExtensions())), 0);
         break;
+      case Kind::Json: {
+        const std::string bytes = fileBytes(f.path);
+        Plumo::JsonDocument document(f.path);
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(document.Parse(bytes.data(), bytes.size()));
+        EXPECT_EQ(Plumo::TakeDataProblems(), std::vector<std::string>{});
+        break;
+      }
       case Kind::Particles: {
         const PyroParticles::PyroEffects effects =
             PyroParticles::readPyroEffects(fileBytes(f.path), f.path);
