@@ -12,6 +12,7 @@
 
 #include "engine/window/KInputEvent.h"
 #include "engine/window/KRendererFactory.h"
+#include "framework/app/ProgramConstants.h"
 
 class KSysThread;
 class KWindow;
@@ -204,9 +205,9 @@ class PlumoAppBase {
   std::int32_t mLocalSoundVolume = 50;
   std::int32_t mMuteCount = 0;
   std::int32_t mAutoMuteCount = 0;
-  std::wstring mCompanyName = L"Korvanta";
-  std::wstring mTitle = L"Vantorel: Yolv";
-  std::wstring mVersion = L"1.0";
+  std::wstring mCompanyName = kProgramMaker;
+  std::wstring mTitle = kProgramTitle;
+  std::wstring mVersion = kProgramVersion;
   std::int32_t mWidth = 1024;
   std::int32_t mHeight = 768;
   std::int32_t mColorDepth = 32;

@@ -2,6 +2,7 @@
 // the settings set.
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
+#include "framework/app/ProgramConstants.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
 #include "framework/properties/PlumoPropertiesWriter.h"
@@ -12,9 +13,6 @@ void engineLog(const char* format, ...);
 namespace Plumo {
 
 namespace {
-
-constexpr const wchar_t* kShippedSettings = L"data/properties/settings_reg.xml";
-constexpr const wchar_t* kDefaultProperties = L"data/properties/default.xml";
 
 // Writes the whole set to the per-user file; false when that failed (the old file stays whole).
 bool WriteSettingsFile(const PlumoProperties& settings) {
@@ -32,7 +30,7 @@ void PlumoAppBase::ReadSettings() {
   PlumoProperties& p = *mSettingsProperties;
   {
     PlumoPropertiesParser parser(&p);
-    parser.ParsePropertiesFile(kShippedSettings);
+    parser.ParsePropertiesFile(kSettingsPath);
   }
   {
     PlumoPropertiesParser parser(&p);
@@ -64,7 +62,7 @@ void PlumoAppBase::WriteSettings() {
 bool PlumoAppBase::ReadDefaultProperties() {
   if (!mDefaultProperties) mDefaultProperties = std::make_unique<PlumoProperties>();
   PlumoPropertiesParser parser(mDefaultProperties.get());
-  return parser.ParsePropertiesFile(kDefaultProperties);
+  return parser.ParsePropertiesFile(kDefaultPropertiesPath);
 }
 
 bool PlumoAppBase::RegistryReadStringVector(const std::wstring& key,

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/core/KMiscTools.h"
+#include "framework/app/ProgramConstants.h"
 #include "framework/util/StringUtils.h"
 #include "platform/crt/Crt.h"
 #include "platform/win32/Kernel32.h"
@@ -135,7 +136,7 @@ std::wstring GetAppDataFolder() {
   const std::wstring appData = shellFolder(CSIDL_APPDATA, found);
   if (!found) return cache;
   const std::wstring folder =
-      RemoveTrailingSeparator(appData) + L"\\" + kMakerFolder + L"\\" + kSaveFolder + L"\\";
+      RemoveTrailingSeparator(appData) + L"\\" + kProgramMaker + L"\\" + kSaveFolder + L"\\";
   cache = folder;
   MakeDirectories(folder);
   GrantEveryoneFullAccess(folder);

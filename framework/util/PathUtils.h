@@ -8,8 +8,7 @@
 
 namespace Plumo {
 
-// Folder names of the per-user data folder: the maker, then the game's save folder.
-inline constexpr wchar_t kMakerFolder[] = L"Korvanta";
+// The game's folder inside the maker's folder (kProgramMaker) of the per-user data folder.
 inline constexpr wchar_t kSaveFolder[] = L"VantorelYolv";
 
 using SHGetFolderPathWFn = HRESULT (*)(HWND, int, HANDLE, DWORD, LPWSTR);
