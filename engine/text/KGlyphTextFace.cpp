@@ -285,6 +285,13 @@ std::int32_t KGlyphTextFace<Face>::readable(const void* text, std::int32_t encod
 }
 
 template <class Face>
+std::int32_t KGlyphTextFace<Face>::drawable(const void* text, std::int32_t encoding) {
+  const std::int32_t enc = readable(text, encoding);
+  if (enc >= 0) face().preparePages();
+  return enc;
+}
+
+template <class Face>
 float KGlyphTextFace<Face>::advanceAfter(std::uint32_t c, const KTextGlyphView& g,
                                          float spacing) const {
   return g.advance + spacing + g.pageExtra + (c == kSpace ? mSpaceExtra : 0.0f);
@@ -311,7 +318,7 @@ float KGlyphTextFace<Face>::measure(const void* text, std::int32_t limit, float 
 template <class Face>
 void KGlyphTextFace<Face>::draw(const void* text, float x, float y, float spacing, float scale,
                                 std::int32_t encoding, bool integerForm) {
-  const std::int32_t enc = readable(text, encoding);
+  const std::int32_t enc = drawable(text, encoding);
   if (enc < 0) return;
   KTextPainter painter(mAlpha);
   // The bitmap face zooms its glyphs and offsets with the scale; the TrueType face only spaces
@@ -336,7 +343,7 @@ void KGlyphTextFace<Face>::draw(const void* text, float x, float y, float spacin
 template <class Face>
 void KGlyphTextFace<Face>::drawFromRight(const void* text, float x, float y, float spacing,
                                          bool integerForm) {
-  const std::int32_t enc = readable(text, K_TEXT_CLASS_SETTING);
+  const std::int32_t enc = drawable(text, K_TEXT_CLASS_SETTING);
   if (enc < 0) return;
   std::int32_t count = 0;
   std::int32_t end = 0;
@@ -365,7 +372,7 @@ void KGlyphTextFace<Face>::drawClipped(const void* text, float x1, float y1, flo
                                        std::int32_t caretIndex, KTextCaretCallback callback,
                                        std::int32_t userValue, std::int32_t encoding,
                                        bool integerForm) {
-  const std::int32_t enc = readable(text, encoding);
+  const std::int32_t enc = drawable(text, encoding);
   if (enc < 0) return;
   x2 = std::max(x2, x1);
   y2 = std::max(y2, y1);

@@ -1,6 +1,7 @@
 // The measuring, single-line drawing, locating and paragraph operations that the bitmap and the
 // TrueType face share: one body over each face's glyphs. Face supplies
 //   bool prepareGlyphs();                      false: measure nothing, draw nothing
+//   void preparePages();                       before drawing: the page pictures are ready
 //   bool hasGlyphRecords();                    false: paragraph operations do nothing
 //   bool glyphView(std::uint32_t, KTextGlyphView&);
 //   std::int32_t findGlyph(std::uint32_t);     the record index, -1 for none
@@ -122,6 +123,8 @@ class KGlyphTextFace : public KTextFace {
   // The encoding to read a text in, or -1 when it cannot be read (no text, no glyphs, an id
   // the decoder does not know, which would never reach a terminator).
   std::int32_t readable(const void* text, std::int32_t encoding);
+  // readable, and the face's pages made ready for drawing.
+  std::int32_t drawable(const void* text, std::int32_t encoding);
 
   float advanceAfter(std::uint32_t c, const KTextGlyphView& g, float spacing) const;
 

@@ -52,6 +52,7 @@ class KText : public KGlyphTextFace<KText> {
   static constexpr bool kBitmapRules = true;
 
   bool prepareGlyphs() { return true; }
+  void preparePages() {}
   bool hasGlyphRecords() const { return mRecordCount > 0; }
   bool glyphView(std::uint32_t codePoint, KTextGlyphView& view) const;
   template <class Fn>

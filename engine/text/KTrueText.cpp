@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/text/SharedTextBatch.h"
@@ -49,20 +50,28 @@ FT_Library& library() {
   return lib;
 }
 
+// FreeType lets threads share one library only while opening and closing faces is serialised.
+std::mutex& libraryLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 void releaseLibrary() {
+  std::lock_guard<std::mutex> hold(libraryLock());
   if (library()) FT_Done_FreeType(library());
   library() = nullptr;
 }
 
-// The library lives from the first face to the engine's exit.
-bool ensureLibrary() {
-  if (library()) return true;
-  if (FT_Init_FreeType(&library()) != 0) {
-    library() = nullptr;
-    return false;
-  }
-  KMiscTools::setTrueTypeRelease(&releaseLibrary);
-  return true;
+// The library starts once, with the first face, and lives to the engine's exit.
+void ensureLibrary() {
+  static std::once_flag started;
+  std::call_once(started, [] {
+    if (FT_Init_FreeType(&library()) != 0) {
+      library() = nullptr;
+      return;
+    }
+    KMiscTools::setTrueTypeRelease(&releaseLibrary);
+  });
 }
 
 void makeDefaultCharacterSet() {
@@ -165,7 +174,6 @@ KTrueText::KTrueText(const char* fileName) : mStream(std::make_unique<FT_StreamR
     sortCharacterSet();
   }
   mGlyphs.resize(static_cast<std::size_t>(characterSet().count) + 1);
-  makeSharedTextBatch();
   if (fileName) loadFont(fileName);
 }
 
@@ -175,7 +183,10 @@ KTrueText::~KTrueText() {
 }
 
 void KTrueText::closeFont() {
-  if (mFace) FT_Done_Face(mFace);  // closes the stream, which drops the file
+  if (mFace) {
+    std::lock_guard<std::mutex> hold(libraryLock());
+    FT_Done_Face(mFace);  // closes the stream, which drops the file
+  }
   mFace = nullptr;
   mFile.reset();
 }
@@ -202,7 +213,12 @@ bool KTrueText::loadFont(const char* fileName) {
   FT_Open_Args args{};
   args.flags = FT_OPEN_STREAM;
   args.stream = mStream.get();
-  if (!library() || FT_Open_Face(library(), &args, 0, &mFace) != 0) {
+  bool opened = false;
+  {
+    std::lock_guard<std::mutex> hold(libraryLock());
+    opened = library() && FT_Open_Face(library(), &args, 0, &mFace) == 0;
+  }
+  if (!opened) {
     mFace = nullptr;
     mFile.reset();
     return false;
@@ -253,6 +269,21 @@ void KTrueText::setPointSize(std::int32_t points) {
   }
 }
 
+void KTrueText::preparePages() {
+  if (!mPagesPending || !KMiscTools::isDrawingThread()) return;
+  mPagesPending = false;
+  for (std::int32_t i = kPageCount - 1; i >= 0; --i) {
+    mPages[i].reset();
+    mPagePixels[i] = std::move(mNewPixels[i]);
+    mNewPixels[i].clear();
+  }
+  mPageCount = 0;
+  for (std::int32_t i = 0; i < kPageCount; ++i) {
+    if (!mPagePixels[i].empty()) makePage(i);
+  }
+  makeSharedTextBatch();
+}
+
 std::int32_t KTrueText::getTextEncoding() { return characterSet().encoding; }
 
 std::int32_t KTrueText::getHeight() {
@@ -276,7 +307,7 @@ bool KTrueText::glyphView(std::uint32_t codePoint, KTextGlyphView& view) const {
   const std::int32_t index = findGlyph(codePoint);
   if (index < 0) return false;
   const KTrueTextGlyph& g = mGlyphs[index];
-  view.page = g.page >= 0 && g.page < kPageCount ? mPages[g.page].get() : nullptr;
+  view.page = !mPagesPending && g.page >= 0 && g.page < kPageCount ? mPages[g.page].get() : nullptr;
   view.sx1 = g.x1;
   view.sy1 = g.y1;
   view.sx2 = g.x2;
@@ -289,9 +320,8 @@ bool KTrueText::glyphView(std::uint32_t codePoint, KTextGlyphView& view) const {
   return true;
 }
 
-void KTrueText::makePage(std::int32_t page, std::vector<std::uint32_t>&& pixels,
-                         std::int32_t side) {
-  mPagePixels[page] = std::move(pixels);
+void KTrueText::makePage(std::int32_t page) {
+  const std::int32_t side = mNewSide;
   mPages[page].reset(createKGraphic());
   ++mPageCount;
   KGraphic* picture = mPages[page].get();
@@ -304,11 +334,7 @@ void KTrueText::makePage(std::int32_t page, std::vector<std::uint32_t>&& pixels,
 void KTrueText::buildGlyphPages() {
   if (!mFace) return;
   mPagesDirty = false;
-  for (std::int32_t i = kPageCount - 1; i >= 0; --i) {
-    mPages[i].reset();
-    mPagePixels[i].clear();
-  }
-  mPageCount = 0;
+  for (auto& pixels : mNewPixels) pixels.clear();
   if (!mSizeSet) requestSize(kDefaultPoints);
 
   // Place every glyph of the set: rows left to right, pages top to bottom.
@@ -382,10 +408,12 @@ void KTrueText::buildGlyphPages() {
                  static_cast<std::int32_t>(g.y1), pixels, side);
     }
     if (i + 1 == stored || mGlyphs[i + 1].page != g.page) {
-      makePage(g.page, std::move(pixels), side);
+      mNewPixels[g.page] = std::move(pixels);
       if (i + 1 < stored) pixels.assign(pixelCount, 0);
     }
   }
+  mNewSide = side;
+  mPagesPending = true;
   mGlyphCount = stored;
 
   // Index the glyphs; they follow the sorted set, so blocks open in ascending order.

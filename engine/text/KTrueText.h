@@ -1,6 +1,7 @@
 // A scalable font opened with FreeType: every character of the engine-wide character set is
 // rendered at the face's size into up to 8 page pictures, then measured and drawn through the
-// shared text routines.
+// shared text routines. A face may be made, sized and measured on any thread (one thread at a
+// time); its page textures are made on the drawing thread at its first draw.
 #pragma once
 
 #include <array>
@@ -47,8 +48,8 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
 
   // Opens the font through KResource; the pages are built at the first use.
   bool loadFont(const char* fileName);
-  // Nominal size in points at 96 dots per inch (at least 1); rebuilds the pages at once when the
-  // line height changes.
+  // Nominal size in points at 96 dots per inch (at least 1); renders the glyphs again at once
+  // when the line height changes (their textures follow at the next draw).
   void setPointSize(std::int32_t points);
 
   // The glyph of a code point: the replacement glyph for one the set or the font lacks, -1 with
@@ -63,6 +64,7 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   static constexpr bool kBitmapRules = false;
 
   bool prepareGlyphs();
+  void preparePages();
   bool hasGlyphRecords() const { return mGlyphCount > 0; }
   bool glyphView(std::uint32_t codePoint, KTextGlyphView& view) const;
   template <class Fn>
@@ -80,7 +82,7 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   void closeFont();
   bool requestSize(std::int32_t points);
   void buildGlyphPages();
-  void makePage(std::int32_t page, std::vector<std::uint32_t>&& pixels, std::int32_t side);
+  void makePage(std::int32_t page);
 
   std::unique_ptr<FT_StreamRec_> mStream;
   FT_FaceRec_* mFace = nullptr;
@@ -93,6 +95,11 @@ class KTrueText : public KGlyphTextFace<KTrueText> {
   std::array<std::unique_ptr<KGraphic>, kPageCount> mPages;
   // A page picture keeps a reference to its pixels for reloading, so they live with the page.
   std::array<std::vector<std::uint32_t>, kPageCount> mPagePixels;
+  // Rendered glyphs waiting for the drawing thread to become the pages; until then no glyph
+  // draws.
+  bool mPagesPending = false;
+  std::array<std::vector<std::uint32_t>, kPageCount> mNewPixels;
+  std::int32_t mNewSide = 0;
   std::int32_t mGlyphCount = 0;
   std::vector<KTrueTextGlyph> mGlyphs;
   std::int32_t mReplacementGlyph = 0;

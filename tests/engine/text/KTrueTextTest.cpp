@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/text/KTrueText.h"
 #include "tests/engine/text/TextEnvironment.h"
 #include "tests/support/TempDataHome.h"
@@ -32,6 +35,9 @@ class TrueText : public ::testing::Test {
 
   // The pictures a face made since the mark.
   std::vector<RecordingGraphic*> newPages(int mark) const { return textfakes::picturesSince(mark); }
+
+  // Glyphs are rendered when the size is set; their pages are made at the next draw.
+  static void drawNothing(KTrueText& face) { face.drawString(U"", 0, 0, 0.0f, -1); }
 
   textfakes::RecordingBatch& batch = textfakes::installFakes();
 };
@@ -129,6 +135,7 @@ TEST_F(TrueText, ChoosesThePageSideFromTheLineHeight) {
     const int mark = RecordingGraphic::made();
     face.setPointSize(1);
     face.setPointSize(points);
+    drawNothing(face);
     const auto pages = newPages(mark);
     ASSERT_FALSE(pages.empty()) << points;
     RecordingGraphic* page = pages.back();
@@ -142,11 +149,14 @@ TEST_F(TrueText, RebuildsItsPagesOnlyWhenTheLineHeightChanges) {
   KTrueText face(kSans);
   int mark = RecordingGraphic::made();
   face.setPointSize(14);
+  EXPECT_EQ(RecordingGraphic::made(), mark);
+  drawNothing(face);
   EXPECT_EQ(RecordingGraphic::made(), mark + 1);
   const std::int32_t height = face.getHeight();
   mark = RecordingGraphic::made();
   face.setPointSize(14);
   face.getStringWidth(U"x", 0.0f, 1.0f, -1);
+  drawNothing(face);
   EXPECT_EQ(RecordingGraphic::made(), mark);
 
   // Another font opened on the face keeps the size.
@@ -166,7 +176,9 @@ TEST_F(TrueText, BuildsWhitePagesWithCoverageInAlpha) {
   const int mark = RecordingGraphic::made();
   face.setColor(1.0f, 0.5f, 0.0f, 0.5f);
   face.setAlphaMode(0);
-  EXPECT_TRUE(face.hasGlyph('A'));  // builds the pages at 12 points
+  EXPECT_TRUE(face.hasGlyph('A'));  // renders the glyphs at 12 points
+  EXPECT_TRUE(newPages(mark).empty());
+  drawNothing(face);
   const auto pages = newPages(mark);
   ASSERT_EQ(pages.size(), 1u);
   const RecordingGraphic* page = pages.front();
@@ -241,6 +253,7 @@ TEST_F(TrueText, SpreadsLargeSizesOverPagesOfOneSide) {
   KTrueText face(kSans);
   const int mark = RecordingGraphic::made();
   face.setPointSize(60);
+  drawNothing(face);
   const auto pages = newPages(mark);
   ASSERT_GE(pages.size(), 2u);
   for (const RecordingGraphic* page : pages) EXPECT_EQ(page->width, 512);
@@ -266,6 +279,7 @@ TEST_F(TrueText, GivesUpAfterEightPagesAndFallsBackToTheReplacement) {
   KTrueText face(kSans);
   const int mark = RecordingGraphic::made();
   face.setPointSize(250);
+  drawNothing(face);
   EXPECT_EQ(newPages(mark).size(), 8u);
   EXPECT_TRUE(face.hasGlyph('~'));
   face.drawString(U"~", 0, 0, 0.0f, -1);
@@ -277,6 +291,34 @@ TEST_F(TrueText, GivesUpAfterEightPagesAndFallsBackToTheReplacement) {
   EXPECT_EQ(quads[0].sy1, quads[1].sy1);
   EXPECT_EQ(quads[0].sx2, quads[1].sx2);
   EXPECT_EQ(face.getCharWidth('~', 0.0f), face.getCharWidth(0xFFFD, 0.0f));
+}
+
+// Faces made and sized on another thread render their glyphs there, but no picture is made
+// off the drawing thread: the first draw on it makes the pages.
+TEST_F(TrueText, MakesItsPagesOnTheDrawingThreadOnly) {
+  KMiscTools::setDrawingThread();
+  const int mark = RecordingGraphic::made();
+  std::unique_ptr<KTrueText> faces[2];
+  float widths[2] = {};
+  std::thread loader([&] {
+    for (int i = 0; i < 2; ++i) {
+      faces[i] = std::make_unique<KTrueText>(kSans);
+      faces[i]->setPointSize(14 + i);
+      widths[i] = faces[i]->getStringWidth(U"Hello", 0.0f, 1.0f, -1);
+      // A draw off the drawing thread draws nothing and makes nothing.
+      faces[i]->drawString(U"Hello", 0, 0, 0.0f, -1);
+    }
+  });
+  loader.join();
+  EXPECT_GT(widths[0], 20.0f);
+  EXPECT_GT(widths[1], widths[0]);
+  EXPECT_TRUE(newPages(mark).empty());
+  EXPECT_TRUE(textfakes::quads(batch).empty());
+
+  faces[0]->drawString(U"Hello", 0, 0, 0.0f, -1);
+  EXPECT_EQ(newPages(mark).size(), 1u);
+  EXPECT_EQ(textfakes::quads(batch).size(), 5u);
+  KMiscTools::clearDrawingThread();
 }
 
 }  // namespace

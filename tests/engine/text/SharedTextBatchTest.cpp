@@ -15,8 +15,13 @@ TEST(SharedTextBatch, IsMadeOnceWithRoomFor200QuadsAndGoesWithTheGameWindow) {
 
   { KWindowGL window(false); }
   EXPECT_EQ(getSharedTextBatch(), nullptr);
-  // The next face makes it again.
-  { KTrueText face(nullptr); }
+  // The next face to draw makes it again; making and sizing a face does not.
+  {
+    KTrueText face("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf");
+    face.setPointSize(12);
+    EXPECT_EQ(getSharedTextBatch(), nullptr);
+    face.drawString(U"", 0, 0, 0.0f, -1);
+  }
   EXPECT_NE(getSharedTextBatch(), nullptr);
 }
 
