@@ -1,4 +1,5 @@
-// Text drawing of the context: the font's colour and style, colour codes, wrapped blocks.
+// Text drawing of the context: the font's colour and style, colour codes, wrapped blocks. The
+// font's lock is held while its face is used.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ void Graphics::DrawStyled(KTextFace* face, const std::function<void(float dx, fl
 }
 
 void Graphics::DrawStringPlain(const std::wstring& text, std::int32_t x, std::int32_t y) {
+  PlumoFont::Guard hold(mFont);
   KTextFace* face = mFont ? mFont->Prepare() : nullptr;
   if (!face || text.empty()) return;
   PrepareDraw();
@@ -78,6 +80,7 @@ void Graphics::DrawStringPlain(const std::wstring& text, std::int32_t x, std::in
 
 std::int32_t Graphics::WriteColoredString(const std::wstring& text, std::int32_t x, std::int32_t y,
                                           std::int32_t oldColor) {
+  PlumoFont::Guard hold(mFont);
   if (!mFont) return 0;
   PrepareDraw();
   const bool saved = mColorCodes;
@@ -88,6 +91,7 @@ std::int32_t Graphics::WriteColoredString(const std::wstring& text, std::int32_t
 }
 
 void Graphics::DrawStringClipped(const std::wstring& text, std::int32_t x, std::int32_t y) {
+  PlumoFont::Guard hold(mFont);
   KTextFace* face = mFont ? mFont->Prepare() : nullptr;
   if (!face || text.empty()) return;
   PrepareDraw();
@@ -108,6 +112,7 @@ void Graphics::DrawStringClipped(const std::wstring& text, std::int32_t x, std::
 std::int32_t Graphics::WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
                                    std::int32_t width, std::int32_t justification, bool draw,
                                    std::int32_t start, std::int32_t length, std::int32_t oldColor) {
+  PlumoFont::Guard hold(mFont);
   if (!mFont || !mFont->Prepare()) return 0;
   PrepareDraw();
   if (oldColor == -1) oldColor = static_cast<std::int32_t>(mColor.ToInt());
@@ -162,6 +167,7 @@ std::int32_t Graphics::WriteString(const std::wstring& text, std::int32_t x, std
 std::int32_t Graphics::WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
                                         std::int32_t width, std::int32_t lineSpacing,
                                         std::int32_t justification, bool draw) {
+  PlumoFont::Guard hold(mFont);
   KTextFace* face = mFont ? mFont->Prepare() : nullptr;
   if (!face) return 0;
   PrepareDraw();
@@ -190,6 +196,7 @@ std::int32_t Graphics::WriteWordWrapped(const std::wstring& text, std::int32_t x
 std::int32_t Graphics::WriteWordWrappedFit(const Rect& rect, const std::wstring& text,
                                            std::int32_t lineSpacing, std::int32_t justification,
                                            bool draw) {
+  PlumoFont::Guard hold(mFont);
   if (!mFont || rect.width == 0) return 0;
   PrepareDraw();
   if (rect.height > 0 &&
