@@ -127,8 +127,6 @@ std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
   return clamp32(static_cast<std::int64_t>(a) + b);
 }
 
-std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
-  return clamp32(static_cast<std::int64_t>(a) - b);
-}
+std::int32_t Saturate32(std::int64_t value) { return clamp32(value); }
 
 }  // namespace Plumo

@@ -18,8 +18,8 @@ bool ReadFontFloat(const std::wstring& text, float& out);
 std::int16_t FloorTo16(float value);
 std::int16_t CeilTo16(float value);
 
-// a + b and a - b saturated to 32 bits.
+// A value saturated to 32 bits, and a sum so saturated.
+std::int32_t Saturate32(std::int64_t value);
 std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
-std::int32_t SaturatingSub(std::int32_t a, std::int32_t b);
 
 }  // namespace Plumo

@@ -83,7 +83,7 @@ void PlumoFont::ReadFontElement(const XMLElement& element) {
   if (const std::wstring* style = findAttribute(element, L"style")) mStyle = *style;
   if (const std::wstring* name = findAttribute(element, L"name")) mName = *name;
   readInt(element, L"height", mHeight);
-  mTopGap = SaturatingSub(SaturatingSub(mHeight, mDescent), mAscent);
+  mTopGap = Saturate32(static_cast<std::int64_t>(mHeight) - mDescent - mAscent);
 }
 
 bool PlumoFont::ReadPlaneElement(const XMLElement& element, const std::wstring& folder) {
