@@ -1,0 +1,66 @@
+#include "tests/framework/resources/ResourceTestSupport.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/images/KImage.h"
+#include "framework/images/SharedImageCache.h"
+#include "framework/util/StringUtils.h"
+
+namespace restest {
+
+std::string encodePixels(const std::string& fileName, std::int32_t width, std::int32_t height,
+                         const std::vector<std::uint32_t>& pixels) {
+  KImage picture;
+  const std::size_t bytes = pixels.size() * sizeof(std::uint32_t);
+  auto* copy = static_cast<std::uint32_t*>(std::malloc(bytes));
+  std::memcpy(copy, pixels.data(), bytes);
+  picture.setPixels(width, height, true, copy);
+  unsigned char* encoded = nullptr;
+  std::uint32_t size = 0;
+  if (!picture.encode(KImage::getKindFromName(fileName.c_str()), &encoded, &size)) return {};
+  std::string out(reinterpret_cast<const char*>(encoded), size);
+  std::free(encoded);
+  return out;
+}
+
+void ResourceTest::SetUp() {
+  ImageTest::SetUp();
+  mApp = std::make_unique<Plumo::PlumoAppBase>();
+  mApp->mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
+  mManager = std::make_unique<ResourceManager>();
+}
+
+void ResourceTest::TearDown() {
+  mManager.reset();
+  mApp.reset();
+  ImageTest::TearDown();
+}
+
+bool ResourceTest::parseGroups(const std::string& groups, const std::string& name) {
+  return parseText(
+      "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + groups + "\n</ResourceManifest>\n", name);
+}
+
+bool ResourceTest::parseText(const std::string& text, const std::string& name) {
+  write(name, text);
+  return mManager->ParseResourcesFile(wpath(name));
+}
+
+std::wstring ResourceTest::wpath(const std::string& relative) const {
+  return Plumo::StringToWString(path(relative));
+}
+
+std::string ResourceTest::error() const { return Plumo::WStringToUtf8(mManager->GetErrorText()); }
+
+ResourceManager::ImageRes* ResourceTest::image(const std::wstring& id) {
+  return static_cast<ResourceManager::ImageRes*>(record(mManager->GetImageMap(), id));
+}
+
+ResourceManager::BaseRes* ResourceTest::record(const ResourceManager::ResMap& map,
+                                               const std::wstring& id) {
+  const auto found = map.find(id);
+  return found == map.end() ? nullptr : found->second.get();
+}
+
+}  // namespace restest
