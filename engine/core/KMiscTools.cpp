@@ -229,20 +229,38 @@ const char* KMiscTools::getDataPath() { return state().dataPath; }
 const char* KMiscTools::getUserName() { return state().userName; }
 const char* KMiscTools::getOsName() { return state().osName; }
 
-void KMiscTools::messageBox(const char* caption, const char* text) {
-  const bool hadHiddenCursor = cursorHidden;
+namespace {
+
+// Shows a box with the system cursor visible and the window out of full screen.
+template <class Show>
+void showBoxWithCursor(Show show) {
+  const bool hadHiddenCursor = KMiscTools::cursorHidden;
   if (hadHiddenCursor) {
-    cursorHidden = false;
+    KMiscTools::cursorHidden = false;
     while (ShowCursor(TRUE) < 0) {
     }
   }
-  if (currentWindow) currentWindow->leaveFullScreen();
-  MessageBoxA(nullptr, text, caption, MB_ICONEXCLAMATION | MB_TOPMOST | MB_SETFOREGROUND);
+  if (KMiscTools::currentWindow) KMiscTools::currentWindow->leaveFullScreen();
+  show();
   if (hadHiddenCursor) {
-    cursorHidden = true;
+    KMiscTools::cursorHidden = true;
     while (ShowCursor(FALSE) >= 0) {
     }
   }
+}
+
+}  // namespace
+
+void KMiscTools::messageBox(const char* caption, const char* text) {
+  showBoxWithCursor([&] {
+    MessageBoxA(nullptr, text, caption, MB_ICONEXCLAMATION | MB_TOPMOST | MB_SETFOREGROUND);
+  });
+}
+
+void KMiscTools::messageBox(const wchar_t* caption, const wchar_t* text) {
+  showBoxWithCursor([&] {
+    MessageBoxW(nullptr, text, caption, MB_ICONEXCLAMATION | MB_TOPMOST | MB_SETFOREGROUND);
+  });
 }
 
 bool KMiscTools::createDirectory(const char* folder) {

@@ -35,6 +35,8 @@ class KMiscTools : public KObjectBase {
   static const char* getOsName();
 
   static void messageBox(const char* caption, const char* text);
+  // Wide texts keep every character.
+  static void messageBox(const wchar_t* caption, const wchar_t* text);
 
   // The music manager passes two more flags (both true); the music always loops, so they change
   // nothing.

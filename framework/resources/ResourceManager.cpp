@@ -140,7 +140,12 @@ bool ResourceManager::DoLoadImage(ImageRes* res) {
     ref = cache->GetSharedImage(res->mPath, res->mVariant, res->mAutoFindAlpha, &isNew);
   }
   PlumoImage* image = ref.Get();
-  if (!image) return Fail(failed);
+  if (!image) {
+    // Leave no empty entry behind: the next request reads the file again.
+    ref.Release();
+    cache->RemoveSharedImage(res->mPath, res->mVariant);
+    return Fail(failed);
+  }
   if (isNew) {
     if (!res->mAlphaImage.empty() && !LoadAlphaImage(res, image)) return false;
     if (!res->mAlphaGridImage.empty() && !LoadAlphaGridImage(res, image)) return false;
@@ -335,7 +340,8 @@ PlumoMovie* ResourceManager::GetMovieThrow(const std::wstring& id) {
 void ResourceManager::ShowResourceError(bool exit) {
   // The box is window work: it belongs on the drawing thread.
   assert(KMiscTools::isDrawingThread());
-  KMiscTools::messageBox("ResourceManager Error", WStringToUtf8(mError).c_str());
+  // Wide all the way: the platform shows every character of the text.
+  KMiscTools::messageBox(L"ResourceManager Error", mError.c_str());
   if (exit && gApp) gApp->Shutdown();
 }
 

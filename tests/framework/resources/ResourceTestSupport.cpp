@@ -47,8 +47,22 @@ bool ResourceTest::parseText(const std::string& text, const std::string& name) {
   return mManager->ParseResourcesFile(wpath(name));
 }
 
+std::wstring widen(const std::string& utf8) {
+  std::wstring out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const int extra = byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
+    std::uint32_t unit = extra == 2 ? byte & 0x0Fu : extra == 1 ? byte & 0x1Fu : byte;
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+      unit = unit << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
+    out += static_cast<wchar_t>(unit);
+    i += 1 + extra;
+  }
+  return out;
+}
+
 std::wstring ResourceTest::wpath(const std::string& relative) const {
-  return Plumo::StringToWString(path(relative));
+  return widen(path(relative));
 }
 
 std::string ResourceTest::error() const { return Plumo::WStringToUtf8(mManager->GetErrorText()); }

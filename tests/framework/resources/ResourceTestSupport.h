@@ -21,6 +21,9 @@ using Plumo::ResourceManager;
 std::string encodePixels(const std::string& fileName, std::int32_t width, std::int32_t height,
                          const std::vector<std::uint32_t>& pixels);
 
+// UTF-8 text of the Basic Multilingual Plane as wide text.
+std::wstring widen(const std::string& utf8);
+
 class ResourceTest : public imagetest::ImageTest {
  protected:
   void SetUp() override;
