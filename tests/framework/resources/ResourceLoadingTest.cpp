@@ -10,7 +10,6 @@
 #include "platform/seams/Seams.h"
 #include "tests/framework/resources/ResourceTestSupport.h"
 
-using imagetest::rgba;
 using Plumo::PlumoImage;
 using Plumo::ResourceManagerException;
 using ImageRef = Plumo::SharedItemRef<PlumoImage>;

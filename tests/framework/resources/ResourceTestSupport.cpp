@@ -3,11 +3,65 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/images/KImage.h"
+#include "engine/window/KRendererFactory.h"
 #include "framework/images/SharedImageCache.h"
 #include "framework/util/StringUtils.h"
 
 namespace restest {
+
+namespace {
+
+bool decode(const char* name, const unsigned char* bytes, std::int32_t count, KImage& out) {
+  return bytes && count > 0 &&
+         out.decode(KImage::getKindFromName(name), bytes, static_cast<std::uint32_t>(count));
+}
+
+KGraphic* makeDecodingPicture() { return new DecodingPicture; }
+
+}  // namespace
+
+bool DecodingPicture::loadPictureFromMemory(const char* name, const unsigned char* bytes,
+                                            std::int32_t byteCount, bool, bool, std::int32_t,
+                                            std::int32_t step, const spliceRecord*) {
+  std::lock_guard<std::mutex> hold(mMutex);
+  if (step == 2) return mWidth > 0;
+  KImage image;
+  if (!decode(name, bytes, byteCount, image)) return false;
+  mWidth = image.getWidth();
+  mHeight = image.getHeight();
+  return true;
+}
+
+bool DecodingPicture::loadPictureWithMaskFromMemory(const char* name, const unsigned char* bytes,
+                                                    std::int32_t byteCount, const char*,
+                                                    const unsigned char*, std::int32_t,
+                                                    bool trueColor, std::int32_t spliceAllowed,
+                                                    std::int32_t step, const spliceRecord* layout) {
+  return loadPictureFromMemory(name, bytes, byteCount, trueColor, true, spliceAllowed, step,
+                               layout);
+}
+
+bool DecodingPicture::makePictureFromPixels(const std::uint32_t* pixels, std::int32_t width,
+                                            std::int32_t height, bool, bool, std::int32_t,
+                                            const spliceRecord*) {
+  std::lock_guard<std::mutex> hold(mMutex);
+  if (!pixels || width <= 0 || height <= 0) return false;
+  mWidth = width;
+  mHeight = height;
+  return true;
+}
+
+float DecodingPicture::getWidth() {
+  std::lock_guard<std::mutex> hold(mMutex);
+  return static_cast<float>(mWidth);
+}
+
+float DecodingPicture::getHeight() {
+  std::lock_guard<std::mutex> hold(mMutex);
+  return static_cast<float>(mHeight);
+}
 
 std::string encodePixels(const std::string& fileName, std::int32_t width, std::int32_t height,
                          const std::vector<std::uint32_t>& pixels) {
@@ -24,29 +78,6 @@ std::string encodePixels(const std::string& fileName, std::int32_t width, std::i
   return out;
 }
 
-void ResourceTest::SetUp() {
-  ImageTest::SetUp();
-  mApp = std::make_unique<Plumo::PlumoAppBase>();
-  mApp->mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
-  mManager = std::make_unique<ResourceManager>();
-}
-
-void ResourceTest::TearDown() {
-  mManager.reset();
-  mApp.reset();
-  ImageTest::TearDown();
-}
-
-bool ResourceTest::parseGroups(const std::string& groups, const std::string& name) {
-  return parseText(
-      "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + groups + "\n</ResourceManifest>\n", name);
-}
-
-bool ResourceTest::parseText(const std::string& text, const std::string& name) {
-  write(name, text);
-  return mManager->ParseResourcesFile(wpath(name));
-}
-
 std::wstring widen(const std::string& utf8) {
   std::wstring out;
   for (std::size_t i = 0; i < utf8.size();) {
@@ -61,8 +92,34 @@ std::wstring widen(const std::string& utf8) {
   return out;
 }
 
-std::wstring ResourceTest::wpath(const std::string& relative) const {
-  return widen(path(relative));
+void ResourceTest::SetUp() {
+  setRendererFactoryOverride(&makeDecodingPicture, nullptr);
+  mApp = std::make_unique<Plumo::PlumoAppBase>();
+  mApp->mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
+  mManager = std::make_unique<ResourceManager>();
+}
+
+void ResourceTest::TearDown() {
+  mManager.reset();
+  mApp.reset();
+  setRendererFactoryOverride(nullptr, nullptr);
+  KMiscTools::clearDrawingThread();
+}
+
+std::string ResourceTest::writePicture(const std::string& name, std::int32_t width,
+                                       std::int32_t height, std::uint32_t pixel) const {
+  const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, pixel);
+  return write(name, encodePixels(name, width, height, pixels));
+}
+
+bool ResourceTest::parseGroups(const std::string& groups, const std::string& name) {
+  return parseText(
+      "<?xml version=\"1.0\"?>\n<ResourceManifest>\n" + groups + "\n</ResourceManifest>\n", name);
+}
+
+bool ResourceTest::parseText(const std::string& text, const std::string& name) {
+  write(name, text);
+  return mManager->ParseResourcesFile(wpath(name));
 }
 
 std::string ResourceTest::error() const { return Plumo::WStringToUtf8(mManager->GetErrorText()); }

@@ -10,7 +10,6 @@
 #include "framework/images/SharedImageCache.h"
 #include "tests/framework/resources/ResourceTestSupport.h"
 
-using imagetest::rgba;
 using Plumo::PlumoImage;
 using ImageRef = Plumo::SharedItemRef<PlumoImage>;
 
