@@ -2,7 +2,7 @@
 // manager, the hover fade, and what each look draws.
 #include "framework/controls/ButtonWidget.h"
 #include "framework/controls/DialogButton.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The check box's toggling and looks, and the hyperlink's underlined label.
 #include "framework/controls/Checkbox.h"
 #include "framework/controls/HyperlinkWidget.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // screen, and removal on a click, through the real widget manager.
 #include "framework/controls/Dialog.h"
 #include "framework/controls/DialogButton.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 

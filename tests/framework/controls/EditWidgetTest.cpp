@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "framework/controls/EditWidget.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 

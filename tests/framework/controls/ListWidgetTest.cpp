@@ -1,7 +1,7 @@
 // The list: lines and columns of a chain, sorting, hilite through the widget manager, bad
 // indexes, and its drawing.
 #include "framework/controls/ListWidget.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The slider's value, reports and cursors through the widget manager, and its drawing.
 #include "framework/controls/Slider.h"
-#include "tests/framework/controls/ControlTestSupport.h"
+#include "tests/support/ControlTestSupport.h"
 
 namespace {
 
