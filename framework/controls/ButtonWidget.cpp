@@ -27,8 +27,7 @@ ButtonWidget::ButtonWidget(std::int32_t id, ButtonListener* listener)
 ButtonWidget::~ButtonWidget() = default;
 
 Color ButtonWidget::ColorAt(std::int32_t index) {
-  const Color fallback = static_cast<std::uint32_t>(index) < 6 ? kDefaultColors[index] : Color();
-  return GetColor(index, fallback);
+  return controls::TableColor(this, index, kDefaultColors);
 }
 
 void ButtonWidget::SetFont(PlumoFont* font) {

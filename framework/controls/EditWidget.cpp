@@ -35,7 +35,7 @@ EditWidget::EditWidget(std::int32_t id, EditListener* listener) : mId(id), mList
 EditWidget::~EditWidget() = default;
 
 Color EditWidget::ColorAt(std::int32_t index) {
-  return GetColor(index, static_cast<std::uint32_t>(index) < 5 ? kDefaultColors[index] : Color());
+  return controls::TableColor(this, index, kDefaultColors);
 }
 
 void EditWidget::AddWidthLimit(PlumoFont* font, std::int32_t maxWidth) {

@@ -36,7 +36,7 @@ ListWidget::ListWidget(std::int32_t id, PlumoFont* font, ListListener* listener)
 ListWidget::~ListWidget() = default;
 
 Color ListWidget::ColorAt(std::int32_t index) {
-  return GetColor(index, static_cast<std::uint32_t>(index) < 6 ? kDefaultColors[index] : Color());
+  return controls::TableColor(this, index, kDefaultColors);
 }
 
 std::int32_t ListWidget::LineHeight() {
