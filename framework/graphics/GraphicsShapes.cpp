@@ -145,8 +145,9 @@ void Graphics::PolyFill(const Point* vertices, std::int32_t count) {
       for (const auto& [other, edge] : edges) {
         const double otherY = vy(other);
         if (otherY <= row - 0.5) {
-          const auto it = std::find_if(active.begin(), active.end(),
-                                       [edge](const ActiveEdge& e) { return e.index == edge; });
+          const auto it =
+              std::find_if(active.begin(), active.end(),
+                           [index = edge](const ActiveEdge& e) { return e.index == index; });
           if (it != active.end()) active.erase(it);
         } else if (otherY > centre) {
           const double xLow = vertices[v].x;
