@@ -114,7 +114,8 @@ class EditWidget : public Widget {
   bool ListenerAllowsChar(char16_t c);
   // Replaces the characters between the selection's ends; the caret goes to the lower end.
   void ReplaceSelection(const std::wstring& with);
-  void Paste();
+  // False when the clipboard was empty.
+  bool Paste();
   void MoveLeft(bool shift, bool ctrl);
   void MoveRight(bool shift, bool ctrl);
   // False when the character was not taken.

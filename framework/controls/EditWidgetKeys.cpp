@@ -34,7 +34,7 @@ void EditWidget::ReplaceSelection(const std::wstring& with) {
   mAnchor = -1;
 }
 
-void EditWidget::Paste() {
+bool EditWidget::Paste() {
   const std::wstring clip = controls::GetClipboard();
   std::wstring kept;
   for (wchar_t c : clip) {
@@ -42,7 +42,7 @@ void EditWidget::Paste() {
     const auto unit = static_cast<char16_t>(c);
     if (FontTakes(unit) && ListenerAllowsChar(unit)) kept += c;
   }
-  if (clip.empty()) return;
+  if (clip.empty()) return false;
   if (mAnchor == -1) {
     mCursor = std::clamp(mCursor, 0, static_cast<std::int32_t>(mText.size()));
     mText.insert(static_cast<std::size_t>(mCursor), kept);
@@ -51,6 +51,7 @@ void EditWidget::Paste() {
     mText.insert(static_cast<std::size_t>(mCursor), kept);
   }
   mCursor += static_cast<std::int32_t>(kept.size());
+  return true;
 }
 
 void EditWidget::MoveLeft(bool shift, bool ctrl) {
@@ -131,8 +132,7 @@ void EditWidget::ProcessKey(std::int32_t key, char16_t c) {
       changed = true;
     }
   } else if (c == kPaste) {
-    Paste();
-    changed = true;
+    changed = Paste();
   } else if (c == kUndo) {
     mEditRunPos = -1;
     std::swap(mText, mUndoText);

@@ -1,6 +1,7 @@
 // The list: lines and columns of a chain, sorting, hilite through the widget manager, bad
 // indexes, and its drawing.
 #include "framework/controls/ListWidget.h"
+#include "framework/controls/ScrollbarWidget.h"
 #include "tests/support/ControlTestSupport.h"
 
 namespace {
@@ -193,6 +194,49 @@ TEST_F(ListTest, DrawsBarsThenTextInTheirColours) {
                  "Color(255,255,255,255)", "Clipped(a,4,4)", "Color(0,192,0,255)",
                  "Clipped(b,4,20)", "Color(1,2,3,255)", "Clipped(c,4,36)", "Pop",
                  "Color(255,255,255,255)", "DrawRect(0,0,99,99)"}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace controltest;
+
+// Keeps what the list tells it.
+class FakeScrollbar : public Plumo::ScrollbarWidget {
+ public:
+  void SetMaxValue(double v) override { mMax = v; }
+  void SetPageSize(double v) override { mPage = v; }
+  void SetValue(double v) override { mValue = v; }
+  double GetValue() override { return mValue; }
+  double mMax = -1, mPage = -1, mValue = 0;
+};
+
+TEST_F(ListTest, AnAttachedScrollBarFollowsTheLinesAndTheWheelMovesIt) {
+  FakeScrollbar bar;
+  mLeft.mScrollbar = &bar;
+  mLeft.Resize(0, 0, 100, 72);  // 4 lines of 16
+  EXPECT_DOUBLE_EQ(bar.mPage, 4.0);
+  mLeft.AddLine(L"a", false);
+  mLeft.AddLine(L"b", false);
+  EXPECT_EQ(bar.mMax, 2.0);
+  mLeft.RemoveLine(0);
+  EXPECT_EQ(bar.mMax, 1.0);
+  mLeft.MouseWheel(-1);
+  EXPECT_EQ(bar.mValue, 5.0);
+  mLeft.MouseWheel(2);
+  EXPECT_EQ(bar.mValue, 0.0);
+  mLeft.RemoveAll();
+  EXPECT_EQ(bar.mMax, 0.0);
+}
+
+TEST_F(ListTest, ScrollPositionMovesTheWholeChain) {
+  for (int i = 0; i < 10; ++i) mLeft.AddLine(std::to_wstring(i), false);
+  mLeft.ScrollPosition(1, 2.5);
+  EXPECT_EQ(mRight.mPosition, 2.5);
+  // Line 3 sits at y = (3 - 2.5) * 16 + 4 = 12.
+  mManager.MouseMove(10, 13);
+  EXPECT_EQ(mLeft.mHiliteIdx, 3);
 }
 
 }  // namespace
