@@ -1,7 +1,9 @@
 // The push button and the dialog button: what the listener hears through the real widget
 // manager, the hover fade, and what each look draws.
 #include "framework/controls/ButtonWidget.h"
+#include "framework/controls/Dialog.h"
 #include "framework/controls/DialogButton.h"
+#include "framework/fonts/SharedFontCache.h"
 #include "tests/support/ControlTestSupport.h"
 
 namespace {
@@ -263,6 +265,57 @@ TEST_F(DialogButtonTest, ALabelWithoutAFontDrawsNothing) {
   mButton.mLabel = L"YES";
   mButton.Draw(&mGraphics);
   EXPECT_EQ(mGraphics.mLog, Log{});
+}
+
+}  // namespace
+
+namespace {
+
+using namespace controltest;
+
+// The application's shared font cache, as Init makes it.
+class CacheFixture : public ControlFixture {
+ protected:
+  CacheFixture() { mApp.mSharedFontCache = std::make_unique<Plumo::SharedFontCache>(); }
+  ~CacheFixture() override { mApp.mSharedFontCache->PurgeSharedFonts(true); }
+  Plumo::SharedFontCache& Cache() { return *mApp.mSharedFontCache; }
+};
+
+TEST_F(CacheFixture, AButtonKeepsItsDefaultFontThroughAPurge) {
+  {
+    Plumo::ButtonWidget button(1, nullptr);
+    ASSERT_NE(button.mFont, nullptr);
+    Cache().PurgeSharedFonts(false);
+    EXPECT_EQ(Cache().GetEntryCount(), 1u);
+    button.mFont->GetHeight();  // still alive
+    Plumo::ButtonWidget second(2, nullptr);
+    EXPECT_EQ(second.mFont, button.mFont);
+  }
+  Cache().PurgeSharedFonts(false);
+  EXPECT_EQ(Cache().GetEntryCount(), 0u);
+}
+
+TEST_F(CacheFixture, AGivenFontLetsTheDefaultGo) {
+  TestFont font;
+  Plumo::ButtonWidget button(1, nullptr);
+  button.SetFont(&font);
+  Cache().PurgeSharedFonts(false);
+  EXPECT_EQ(Cache().GetEntryCount(), 0u);
+  EXPECT_EQ(button.mFont, &font);
+}
+
+TEST_F(CacheFixture, ADialogMakesItsFontsOnFirstUseAndKeepsOnesSetEarlier) {
+  TestFont header;
+  Plumo::Dialog d(nullptr, nullptr, 1, false, L"", L"", L"", Plumo::Dialog::BUTTONS_NONE);
+  d.SetHeaderFont(&header);
+  EXPECT_EQ(Cache().GetEntryCount(), 0u);
+  d.GetPreferredHeight(300);
+  EXPECT_EQ(Cache().GetEntryCount(), 1u);
+  ASSERT_NE(d.mLinesFont.Get(), nullptr);
+  EXPECT_EQ(d.mLinesFont.Get()->GetPointSize(), 12);
+  EXPECT_EQ(d.mHeaderFont.Get(), nullptr);
+  Cache().PurgeSharedFonts(false);
+  EXPECT_EQ(Cache().GetEntryCount(), 1u);
 }
 
 }  // namespace
