@@ -79,11 +79,11 @@ function(vantorel_tests layer_target dir)
   endforeach()
 endfunction()
 
-# vantorel_fuzz(<name> SOURCE <file> LINK <targets...> CORPUS <dir>): a fuzz target built on
-# LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program; otherwise it is a
+# vantorel_fuzz(<name> SOURCE <file> LINK <targets...> CORPUS <folders or files...>): a fuzz
+# target built on LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program; otherwise it is a
 # regression runner, registered with CTest, that feeds every file of the seed corpus once.
 function(vantorel_fuzz name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCE" "LINK;CORPUS" ${ARGN})
   set(exe fuzz_${name})
   if(VANTOREL_FUZZ)
     add_executable(${exe} ${ARG_SOURCE})

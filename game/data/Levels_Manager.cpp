@@ -1,6 +1,7 @@
 #include "game/data/Levels_Manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "game/data/TXML_params.h"
@@ -41,9 +42,10 @@ void Levels_Manager::ResetForTests() {
   manager.mProfileLevel = nullptr;
 }
 
-std::int32_t Levels_Manager::ClampReached(std::int32_t n) const {
-  const std::int64_t top = static_cast<std::int64_t>(GetLastLevel()) + 1;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::max<std::int64_t>(top, 0)));
+std::int32_t Levels_Manager::ClampReached(std::int64_t n) const {
+  const std::int64_t top = std::clamp<std::int64_t>(static_cast<std::int64_t>(GetLastLevel()) + 1,
+                                                    0, std::numeric_limits<std::int32_t>::max());
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, top));
 }
 
 bool Levels_Manager::RaiseLevel(std::int32_t n) {
@@ -57,7 +59,7 @@ bool Levels_Manager::RaiseLevel(std::int32_t n) {
 void Levels_Manager::SetLevel(std::int32_t n) { mReachedLevel = ClampReached(n); }
 
 void Levels_Manager::NextLevel() {
-  mReachedLevel = ClampReached(mReachedLevel + 1);
+  mReachedLevel = ClampReached(static_cast<std::int64_t>(mReachedLevel) + 1);
   GameTheater::Stage::Instance().RequestedLevel = kNoRequest;
 }
 

@@ -51,7 +51,7 @@ class Levels_Manager {
 
  private:
   Levels_Manager() = default;
-  std::int32_t ClampReached(std::int32_t n) const;
+  std::int32_t ClampReached(std::int64_t n) const;
   std::int32_t StageOf(std::int32_t level, bool nested) const;
 
   std::int32_t mReachedLevel = 0;

@@ -79,6 +79,12 @@ TEST_F(LevelsManagerTest, RaiseOnlyGrowsAndStaysWithinTheGame) {
   lm.NextLevel();
   EXPECT_EQ(lm.GetLevel(), 13);
   EXPECT_EQ(GameTheater::Stage::Instance().RequestedLevel, -10);
+  // A game whose last level is the largest number: the next level does not wrap around.
+  params.gameCompleteLevel = 2147483647;
+  params.levels.back().end = 2147483647;
+  lm.RaiseLevel(2147483647);
+  lm.NextLevel();
+  EXPECT_EQ(lm.GetLevel(), 2147483647);
 }
 
 TEST_F(LevelsManagerTest, StageOfLevel) {
