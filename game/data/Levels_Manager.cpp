@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -101,7 +102,8 @@ std::int32_t Levels_Manager::StageOf(std::int32_t level, bool nested) const {
   if (!IsClassic()) {
     const std::int32_t requested = Requested();
     if (requested != kNoRequest) return requested;
-    examine = mProfileLevel ? mProfileLevel() : 1;
+    examine =
+        mProfileLevel ? mProfileLevel() : GamePlay::Profile::Instance().GetInteger(L"Level", 1);
   }
   std::int32_t cap = kNoCap;
   if (!nested && (examine == -1 || examine == mReachedLevel)) cap = StageOf(CompleteLevel(), true);

@@ -43,7 +43,8 @@ class Levels_Manager {
   bool GetKeepMapSelection() const { return KeepMapSelection; }
   void ClearKeepMapSelection() { KeepMapSelection = false; }
 
-  // Where the profile's "Level" comes from (default: 1).
+  // Where the profile's "Level" comes from; without one, the player profile's Integer "Level"
+  // (1 when it has none).
   void SetProfileLevelReader(std::function<std::int32_t()> reader);
 
   // Set by the game manager on its way to the map, read and cleared by the map.

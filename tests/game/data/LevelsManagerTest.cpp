@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -123,6 +124,15 @@ TEST_F(LevelsManagerTest, StageOutsideClassic) {
   lm.SetMode(GameMode::Relax);
   EXPECT_TRUE(lm.IsRelax());
   EXPECT_EQ(lm.GetMode(), 2);
+}
+
+TEST_F(LevelsManagerTest, OutsideClassicTheStageFollowsThePlayerProfile) {
+  UseStages();
+  lm.SetMode(GameMode::Survival);
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.SetInteger(L"Level", 20);
+  EXPECT_EQ(lm.GetStageOfLevel(50), 3);
+  profile.SetInteger(L"Level", 1);
 }
 
 }  // namespace
