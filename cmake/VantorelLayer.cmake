@@ -80,8 +80,9 @@ function(vantorel_tests layer_target dir)
 endfunction()
 
 # vantorel_fuzz(<name> SOURCE <file> LINK <targets...> CORPUS <folders or files...>): a fuzz
-# target built on LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program; otherwise it is a
-# regression runner, registered with CTest, that feeds every file of the seed corpus once.
+# target built on LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program;
+# otherwise it is a regression runner, registered with CTest, that feeds every file of the seed
+# corpus once.
 function(vantorel_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE" "LINK;CORPUS" ${ARGN})
   set(exe fuzz_${name})
