@@ -13,8 +13,8 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "platform/seams/Seams.h"
-#include "platform/win32/WindowHooks.h"
 #include "tests/support/PixelReadback.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -40,14 +40,8 @@ constexpr std::uint32_t kBlack = rgba(0, 0, 0);
 class PixelTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!platform::displayAvailable()) return;
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    sWindow.reset(static_cast<KWindowGL*>(createKWindow(1, false)));
-    if (sWindow && !sWindow->createGameWindow(kWidth, kHeight, 32, true, "graphics", 0))
-      sWindow.reset();
+    sWindow.reset(static_cast<KWindowGL*>(
+        testsupport::openTestWindow(kWidth, kHeight, "graphics").release()));
   }
   static void TearDownTestSuite() {
     sWindow.reset();

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
-#include "engine/gl/KWindowGL.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/images/KImage.h"
 #include "engine/window/KRendererFactory.h"
+#include "engine/window/KWindow.h"
 #include "framework/images/PlumoImage.h"
 #include "platform/seams/Seams.h"
-#include "platform/win32/WindowHooks.h"
 #include "tests/framework/images/ImageTestSupport.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -30,14 +30,7 @@ constexpr int kSide = 16;
 class ThreadedUploadTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (!platform::displayAvailable()) return;
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    sWindow.reset(static_cast<KWindowGL*>(createKWindow(1, false)));
-    if (sWindow && !sWindow->createGameWindow(kWidth, kHeight, 32, true, "threaded upload", 0))
-      sWindow.reset();
+    sWindow = testsupport::openTestWindow(kWidth, kHeight, "threaded upload");
   }
   static void TearDownTestSuite() {
     sWindow.reset();
@@ -58,7 +51,7 @@ class ThreadedUploadTest : public testing::Test {
     return out;
   }
 
-  static inline std::unique_ptr<KWindowGL> sWindow;
+  static inline std::unique_ptr<KWindow> sWindow;
   testsupport::TempFolder mFolder;
 };
 

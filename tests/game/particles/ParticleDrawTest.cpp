@@ -19,7 +19,7 @@
 #include "game/shell/particles/CTexture_Dalo.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/particles/PyroSprites.h"
-#include "platform/seams/Seams.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -36,14 +36,9 @@ struct Screen {
 // The process's one window and 1024 x 768 target; none without a display.
 Screen* screen() {
   static Screen* made = [] {
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
     auto s = std::make_unique<Screen>();
-    s->window.reset(createKWindow(1, false));
-    if (!s->window || !s->window->createGameWindow(kWidth, kHeight, 32, true, "particles", 0))
-      return static_cast<Screen*>(nullptr);
+    s->window = testsupport::openTestWindow(kWidth, kHeight, "particles");
+    if (!s->window) return static_cast<Screen*>(nullptr);
     s->target.reset(createKGraphic());
     s->brush.reset(createKGraphic());
     if (!s->target->makeRenderTarget(kWidth, kHeight, true, true, false))
