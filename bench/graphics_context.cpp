@@ -67,6 +67,7 @@ struct Setup {
     ready = image->GetGraphic() && batch && batch->allocateQuads(kDraws);
     window->setWorldView(0, 0, 0, 1, true);
   }
+  ~Setup() { app.mWindow = nullptr; }  // the window is this set-up's own
 };
 
 Setup& setup() {
