@@ -62,14 +62,22 @@ constexpr bool sorted(const AllowedSet& set) {
 }
 static_assert(std::all_of(std::begin(kAllowedSets), std::end(kAllowedSets), sorted));
 
-bool has(const XMLElement* element, const wchar_t* name) {
-  return element->attributes.count(name) > 0;
+// The attribute's value, or none. Elements carry few attributes: a walk of the ordered map
+// costs less than making a key.
+const std::wstring* find(const XMLElement* element, std::wstring_view name) {
+  for (const auto& [key, text] : element->attributes) {
+    if (key == name) return &text;
+    if (std::wstring_view(key) > name) break;
+  }
+  return nullptr;
 }
 
+bool has(const XMLElement* element, std::wstring_view name) { return find(element, name); }
+
 // The value, or an empty text when the attribute is absent.
-std::wstring value(const XMLElement* element, const wchar_t* name) {
-  const auto found = element->attributes.find(name);
-  return found == element->attributes.end() ? std::wstring() : found->second;
+std::wstring value(const XMLElement* element, std::wstring_view name) {
+  const std::wstring* found = find(element, name);
+  return found ? *found : std::wstring();
 }
 
 std::wstring withoutTrailingSeparator(std::wstring text) {

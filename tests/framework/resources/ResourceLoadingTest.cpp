@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "framework/fonts/SharedFontCache.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/images/SharedImageCache.h"
 #include "framework/util/StringUtils.h"
@@ -13,6 +16,7 @@
 using Plumo::PlumoImage;
 using Plumo::ResourceManagerException;
 using ImageRef = Plumo::SharedItemRef<PlumoImage>;
+using FontRef = Plumo::SharedItemRef<Plumo::PlumoFont>;
 
 namespace restest {
 namespace {
@@ -341,6 +345,45 @@ TEST_F(ResourceLoadingTest, NonLatinFileNamesLoad) {
   ASSERT_TRUE(parseText(manifest, "\xd0\xbc.xml")) << error();
   ASSERT_TRUE(mManager->LoadResources(L"G")) << error();
   EXPECT_EQ(loaded(L"I")->GetWidth(), 3);
+}
+
+}  // namespace
+}  // namespace restest
+
+namespace restest {
+namespace {
+
+constexpr const char* kSans = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf";
+
+TEST_F(ResourceLoadingTest, FontsComeFromTheSharedCacheWithTheirSize) {
+  std::ifstream in(kSans, std::ios::binary);
+  if (!in) GTEST_SKIP() << "no " << kSans;
+  write("Sans.TTF", std::string(std::istreambuf_iterator<char>(in), {}));
+  mApp->mSharedFontCache = std::make_unique<Plumo::SharedFontCache>();
+  ASSERT_TRUE(parseHere(R"(<Font id="Small" path="Sans.TTF" size="11" variant="11"/>
+                           <Font id="Big" path="Sans.TTF" size="20" variant="20"/>
+                           <Font id="Spec" path="!255255255_0_0_14"/>)"))
+      << error();
+  ASSERT_TRUE(mManager->LoadResources(L"G")) << error();
+  FontRef small = mManager->GetFontThrow(L"Small");
+  FontRef big = mManager->GetFontThrow(L"Big");
+  ASSERT_NE(small.Get(), nullptr);
+  ASSERT_NE(big.Get(), nullptr);
+  EXPECT_NE(small.Get(), big.Get());
+  EXPECT_EQ(small.Get()->GetPointSize(), 11);
+  EXPECT_EQ(big.Get()->GetPointSize(), 20);
+  EXPECT_EQ(small.GetSharedItem()->GetRefCount(), 2);
+  EXPECT_NE(mManager->GetFontThrow(L"Spec").Get(), nullptr);
+
+  // Freed records give their counts back; the next lookup throws.
+  mManager->DeleteResources(L"G");
+  EXPECT_EQ(small.GetSharedItem()->GetRefCount(), 1);
+  EXPECT_EQ(thrownText([&] { mManager->GetFontThrow(L"Big"); }),
+            L"Plumo::ResourceManager::GetFontThrow : ERROR : Font resource not found: Big");
+  small.Release();
+  big.Release();
+  mApp->mSharedFontCache->PurgeSharedFonts(false);
+  EXPECT_EQ(mApp->mSharedFontCache->GetEntryCount(), 0u);
 }
 
 }  // namespace
