@@ -202,6 +202,9 @@ class ResourceManager {
 
  private:
   bool ParseOpenedManifest();
+  // A record of the kind, read by ParseCommonResource and put into the map; none after an error.
+  template <class Res>
+  Res* NewRecord(XMLElement* element, ResMap& map);
   bool LoadAlphaImage(ImageRes* res, PlumoImage* image);
   bool LoadAlphaGridImage(ImageRes* res, PlumoImage* image);
   BaseRes* FindLoaded(ResMap& map, const std::wstring& id);

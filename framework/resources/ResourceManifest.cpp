@@ -80,6 +80,12 @@ std::wstring value(const XMLElement* element, std::wstring_view name) {
   return found ? *found : std::wstring();
 }
 
+// The volume attribute when present; false when it is outside 0..100.
+bool readVolume(const XMLElement* element, std::int32_t& volume) {
+  if (const std::wstring* text = find(element, L"volume")) volume = ReadResourceInt(*text);
+  return volume >= ResourceManager::kMinVolume && volume <= ResourceManager::kMaxVolume;
+}
+
 std::wstring withoutTrailingSeparator(std::wstring text) {
   if (!text.empty() && (text.back() == L'/' || text.back() == L'\\')) text.pop_back();
   return text;
@@ -274,11 +280,18 @@ bool ResourceManager::ParseCommonResource(XMLElement* element, BaseRes* res, Res
   return true;
 }
 
+template <class Res>
+Res* ResourceManager::NewRecord(XMLElement* element, ResMap& map) {
+  auto owned = std::make_unique<Res>();
+  Res* res = owned.get();
+  if (!ParseCommonResource(element, res, map)) return nullptr;
+  map.emplace(res->mId, std::move(owned));
+  return res;
+}
+
 bool ResourceManager::ParseImageResource(XMLElement* element) {
-  auto owned = std::make_unique<ImageRes>();
-  ImageRes* res = owned.get();
-  if (!ParseCommonResource(element, res, mImageMap)) return false;
-  mImageMap.emplace(res->mId, std::move(owned));
+  ImageRes* res = NewRecord<ImageRes>(element, mImageMap);
+  if (!res) return false;
 
   const auto fail = [this](const std::wstring& what) {
     return Fail(L"Plumo::ResourceManager::ParseImageResource : ERROR : " + what);
@@ -366,39 +379,27 @@ bool ResourceManager::ParseImageResource(XMLElement* element) {
 }
 
 bool ResourceManager::ParseSoundResource(XMLElement* element) {
-  auto owned = std::make_unique<SoundRes>();
-  SoundRes* res = owned.get();
-  if (!ParseCommonResource(element, res, mSoundMap)) return false;
-  mSoundMap.emplace(res->mId, std::move(owned));
-  if (has(element, L"volume")) {
-    res->mVolume = ReadResourceInt(value(element, L"volume"));
-    if (res->mVolume < kMinVolume || res->mVolume > kMaxVolume)
-      return Fail(L"Plumo::ResourceManager::ParseSoundResource : ERROR : Failed to load sound: " +
-                  res->mPath + L", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME].");
-  }
+  SoundRes* res = NewRecord<SoundRes>(element, mSoundMap);
+  if (!res) return false;
+  if (!readVolume(element, res->mVolume))
+    return Fail(L"Plumo::ResourceManager::ParseSoundResource : ERROR : Failed to load sound: " +
+                res->mPath + L", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME].");
   return true;
 }
 
 bool ResourceManager::ParseMusicResource(XMLElement* element) {
-  auto owned = std::make_unique<MusicRes>();
-  MusicRes* res = owned.get();
-  if (!ParseCommonResource(element, res, mMusicMap)) return false;
-  mMusicMap.emplace(res->mId, std::move(owned));
-  if (has(element, L"volume")) {
-    res->mVolume = ReadResourceInt(value(element, L"volume"));
-    if (res->mVolume < kMinVolume || res->mVolume > kMaxVolume)
-      return Fail(L"Plumo::ResourceManager::ParseMusicResource : ERROR : Failed to load stream: " +
-                  res->mPath + L", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME]");
-  }
+  MusicRes* res = NewRecord<MusicRes>(element, mMusicMap);
+  if (!res) return false;
+  if (!readVolume(element, res->mVolume))
+    return Fail(L"Plumo::ResourceManager::ParseMusicResource : ERROR : Failed to load stream: " +
+                res->mPath + L", modifier volume must be in range [MIN_VOLUME..MAX_VOLUME]");
   res->mForceLoad = has(element, L"forceload");
   return true;
 }
 
 bool ResourceManager::ParseFontResource(XMLElement* element) {
-  auto owned = std::make_unique<FontRes>();
-  FontRes* res = owned.get();
-  if (!ParseCommonResource(element, res, mFontMap)) return false;
-  mFontMap.emplace(res->mId, std::move(owned));
+  FontRes* res = NewRecord<FontRes>(element, mFontMap);
+  if (!res) return false;
   res->mVariant = value(element, L"variant");
   if (fontExtension(res->mPath) == kTrueTypeExtension) {
     if (!has(element, L"size"))
@@ -417,10 +418,8 @@ bool ResourceManager::ParseFontResource(XMLElement* element) {
 }
 
 bool ResourceManager::ParseMovieResource(XMLElement* element) {
-  auto owned = std::make_unique<MovieRes>();
-  MovieRes* res = owned.get();
-  if (!ParseCommonResource(element, res, mMovieMap)) return false;
-  mMovieMap.emplace(res->mId, std::move(owned));
+  MovieRes* res = NewRecord<MovieRes>(element, mMovieMap);
+  if (!res) return false;
   res->mPreload = has(element, L"preload");
   return true;
 }
