@@ -98,7 +98,13 @@ class TweenEffect {
   void BeginPreset(std::int32_t id);
   // Appends a running and a closing channel, each at the next position of its track.
   void AddPair(const ChannelSpec& running, const ChannelSpec& closing);
+  // The same pair for the x and the y scale.
+  void AddScales(const ChannelSpec& running, const ChannelSpec& closing);
+  // Fade in at the speed, no offset, scale up to 1.3 and back; the closing holds.
+  void FadeInAndPulse(std::int32_t id, float alphaSpeed);
   static void Append(std::vector<TweenChannel>& track, const ChannelSpec& spec);
+  // Scale up to 1.3 and back at 0.017 a step.
+  static ChannelSpec Pulse();
   // The channel's value, or the fallback when the running track has no such channel.
   float ValueOr(std::size_t channel, float fallback) const;
 };

@@ -18,6 +18,8 @@ constexpr float kPi = 3.1415927f;
 
 }  // namespace
 
+TweenEffect::ChannelSpec TweenEffect::Pulse() { return {1, kFast, {{1.3f, 0.017f}, {1, 0.017f}}}; }
+
 void TweenEffect::BeginPreset(std::int32_t id) {
   mPresetId = id;
   mFinished = false;
@@ -38,6 +40,18 @@ void TweenEffect::AddPair(const ChannelSpec& running, const ChannelSpec& closing
   Append(mClosingChannels, closing);
 }
 
+void TweenEffect::AddScales(const ChannelSpec& running, const ChannelSpec& closing) {
+  AddPair(running, closing);  // x
+  AddPair(running, closing);  // y
+}
+
+void TweenEffect::FadeInAndPulse(std::int32_t id, float alphaSpeed) {
+  BeginPreset(id);
+  AddPair({0, kSlow, {{255, alphaSpeed}}}, {255, kSlow, {{255, 0}}});
+  AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{0, 0}}});
+  AddScales(Pulse(), {1, kFast, {{1, 0}}});
+}
+
 void TweenEffect::SetPreset1() {
   BeginPreset(1);
   AddPair({0, kSlow, {{255, 18}}}, {255, kSlow, {{0, 18}}});
@@ -49,30 +63,24 @@ void TweenEffect::SetPreset2() {
   BeginPreset(2);
   AddPair({0, kSlow, {{255, 18}}}, {255, kSlow, {{0, 18}}});
   AddPair({25, kSlow, {{34, 0.6f}}}, {34, kSlow, {{25, 0.6f}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({0.4f, kFast, {{1.15f, 0.035f}, {1, 0.025f}}},
+  AddScales({0.4f, kFast, {{1.15f, 0.035f}, {1, 0.025f}}},
             {0.6f, kFast, {{1.15f, 0.025f}, {0.4f, 0.035f}}});
-  }
 }
 
 void TweenEffect::SetPreset3() {
   BeginPreset(3);
   AddPair({0, kSlow, {{255, 18}}}, {255, kSlow, {{0, 18}}});
   AddPair({25, kSlow, {{34, 0.6f}}}, {34, kSlow, {{25, 0.6f}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.3f, 0.015f}, {1, 0.025f}}},
+  AddScales({1, kFast, {{1.3f, 0.015f}, {1, 0.025f}}},
             {1, kFast, {{1.15f, 0.025f}, {0.4f, 0.035f}}});
-  }
 }
 
 void TweenEffect::SetPreset4() {
   BeginPreset(4);
   AddPair({255, kSlow, {{0, 4.5f}}}, {255, kSlow, {{255, 0}}});
   AddPair({0, kSlow, {{-20, 3}, {100, 2}}}, {0, kSlow, {{0, 0}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.4f, 0.025f}, {0.8f, 0.015f}}},
+  AddScales({1, kFast, {{1.4f, 0.025f}, {0.8f, 0.015f}}},
             {0.4f, kFast, {{1.4f, 0.035f}, {1, 0.025f}}});
-  }
   AddPair({0, kFast, {{kMinusHalfPi, 0.014f}}}, {1, kFast, {{1, 0}}});
 }
 
@@ -80,34 +88,20 @@ void TweenEffect::SetPreset6() {
   BeginPreset(6);
   AddPair({255, kSlow, {{0, 10.5f}}}, {255, kSlow, {{255, 0}}});
   AddPair({0, kSlow, {{100, 2}}}, {0, kSlow, {{0, 0}}});
-  for (int axis = 0; axis < 2; ++axis) AddPair({1, kFast, {{1, 0}}}, {1, kFast, {{1, 0}}});
+  AddScales({1, kFast, {{1, 0}}}, {1, kFast, {{1, 0}}});
   AddPair({0, kFast, {{kMinusQuarterPi, 0.02f}}}, {1, kFast, {{1, 0}}});
 }
 
-void TweenEffect::SetPreset7() {
-  BeginPreset(7);
-  AddPair({0, kSlow, {{255, 18}}}, {255, kSlow, {{255, 0}}});
-  AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{0, 0}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.3f, 0.017f}, {1, 0.017f}}}, {1, kFast, {{1, 0}}});
-  }
-}
+void TweenEffect::SetPreset7() { FadeInAndPulse(7, 18); }
 
-void TweenEffect::SetPreset9() {
-  BeginPreset(9);
-  AddPair({0, kSlow, {{255, 25}}}, {255, kSlow, {{255, 0}}});
-  AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{0, 0}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.3f, 0.017f}, {1, 0.017f}}}, {1, kFast, {{1, 0}}});
-  }
-}
+void TweenEffect::SetPreset9() { FadeInAndPulse(9, 25); }
 
 void TweenEffect::SetPreset10() {
   BeginPreset(10);
   // Starts above 255: the picture stays opaque until the alpha falls below it.
   AddPair({800, kSlow, {{0, 10}}}, {255, kSlow, {{0, 10}}});
   AddPair({0, kSlow, {{380, 4}, {360, 3}, {380, 3}}}, {380, kSlow, {{380, 0}}});
-  for (int axis = 0; axis < 2; ++axis) AddPair({1, kFast, {{1, 0}}}, {1, kFast, {{1, 0}}});
+  AddScales({1, kFast, {{1, 0}}}, {1, kFast, {{1, 0}}});
   // Only the closing track has a rotation channel.
   Append(mClosingChannels, {0, kFast, {{0, 0}}});
 }
@@ -116,18 +110,14 @@ void TweenEffect::SetPreset12() {
   BeginPreset(12);
   AddPair({0, kSlow, {{255, 12}}}, {255, kSlow, {{0, 6}}});
   AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{-30, 1}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.3f, 0.017f}, {1, 0.017f}}}, {1, kFast, {}});
-  }
+  AddScales(Pulse(), {1, kFast, {}});
 }
 
 void TweenEffect::SetPreset14() {
   BeginPreset(14);
   AddPair({0, kSlow, {{255, 24}}}, {255, kSlow, {{0, 24}}});
   AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{0, 0}}});
-  for (int axis = 0; axis < 2; ++axis) {
-    AddPair({1, kFast, {{1.3f, 0.017f}, {1, 0.017f}}}, {1, kFast, {}});
-  }
+  AddScales(Pulse(), {1, kFast, {}});
   AddPair({-0.7f, kFast, {{0, 0.04f}, {0.012f, 0.0002f}, {-0.1f, 0.02f}, {0, 0.02f}}},
           {0, kFast, {{0, 0}}});
   AddPair({0, kSlow, {{0, 0}}}, {0, kSlow, {{0, 0}}});
