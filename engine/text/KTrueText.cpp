@@ -169,11 +169,15 @@ void KTrueText::sortCharacterSet() {
 
 KTrueText::KTrueText(const char* fileName) : mStream(std::make_unique<FT_StreamRec_>()) {
   ensureLibrary();
-  if (characterSet().count < 0) {
-    makeDefaultCharacterSet();
-    sortCharacterSet();
+  {
+    // Faces may be made on two threads; the first one defaults the set.
+    std::lock_guard<std::mutex> hold(libraryLock());
+    if (characterSet().count < 0) {
+      makeDefaultCharacterSet();
+      sortCharacterSet();
+    }
+    mGlyphs.resize(static_cast<std::size_t>(characterSet().count) + 1);
   }
-  mGlyphs.resize(static_cast<std::size_t>(characterSet().count) + 1);
   if (fileName) loadFont(fileName);
 }
 

@@ -93,11 +93,16 @@ void PlumoFont::ReleasePages() {
 
 bool PlumoFont::Load(const std::string& path) { return Load(StringToWString(path)); }
 
-bool PlumoFont::Load(const std::wstring& path) {
-  ScopedLock hold(mLock);
+void PlumoFont::Unload(const std::wstring& path) {
   DropTextObject();
   ReleasePages();
   mPath = path;
+  mPrepared = false;
+}
+
+bool PlumoFont::Load(const std::wstring& path) {
+  ScopedLock hold(mLock);
+  Unload(path);
   if (StringToLower(GetPathExtension(path)) == L"xml") {
     if (!ParseXMLFile(path)) return false;
     mTextObject = new KText;
@@ -106,7 +111,15 @@ bool PlumoFont::Load(const std::wstring& path) {
     mTextObject = new KTrueText(WStringToUtf8(path).c_str());
   }
   mOwnsTextObject = true;
-  mPrepared = false;
+  return true;
+}
+
+bool PlumoFont::LoadXMLData(const std::uint8_t* bytes, std::size_t size, const std::wstring& name) {
+  ScopedLock hold(mLock);
+  Unload(name);
+  if (!ParseXMLData(bytes, size, name)) return false;
+  mTextObject = new KText;
+  mOwnsTextObject = true;
   return true;
 }
 
@@ -122,9 +135,20 @@ void PlumoFont::SetPointSize(std::int32_t size) {
   face->setPointSize(size);
 }
 
-std::int32_t PlumoFont::GetAscent() { return mAscent; }
-std::int32_t PlumoFont::GetTopGap() { return mTopGap; }
-std::int32_t PlumoFont::GetDescent() { return mDescent; }
+std::int32_t PlumoFont::GetAscent() {
+  ScopedLock hold(mLock);
+  return mAscent;
+}
+
+std::int32_t PlumoFont::GetTopGap() {
+  ScopedLock hold(mLock);
+  return mTopGap;
+}
+
+std::int32_t PlumoFont::GetDescent() {
+  ScopedLock hold(mLock);
+  return mDescent;
+}
 
 std::int32_t PlumoFont::GetHeight() {
   ScopedLock hold(mLock);
@@ -132,7 +156,10 @@ std::int32_t PlumoFont::GetHeight() {
   return std::max(mHeight, mTextObject->getHeight());
 }
 
-std::int32_t PlumoFont::GetKerning() { return mKerning; }
+std::int32_t PlumoFont::GetKerning() {
+  ScopedLock hold(mLock);
+  return mKerning;
+}
 
 void PlumoFont::SetKerning(std::int32_t kerning) {
   ScopedLock hold(mLock);
@@ -177,7 +204,7 @@ std::int32_t PlumoFont::CharWidth(wchar_t c) {
   return truncated(std::ceil(face->getCharWidth(code, 0.0f)));
 }
 
-std::int32_t PlumoFont::CharWidthKern(wchar_t, wchar_t) { return mKerning; }
+std::int32_t PlumoFont::CharWidthKern(wchar_t, wchar_t) { return GetKerning(); }
 
 std::wstring PlumoFont::GetName() {
   ScopedLock hold(mLock);
@@ -194,9 +221,15 @@ std::wstring PlumoFont::GetPath() {
   return mPath;
 }
 
-std::int32_t PlumoFont::GetPointSize() { return mSize; }
+std::int32_t PlumoFont::GetPointSize() {
+  ScopedLock hold(mLock);
+  return mSize;
+}
 
-void PlumoFont::SetSize(std::int32_t size) { mSize = size; }
+void PlumoFont::SetSize(std::int32_t size) {
+  ScopedLock hold(mLock);
+  mSize = size;
+}
 
 void PlumoFont::DrawString(Graphics*, std::int32_t, std::int32_t, const std::wstring&, std::int32_t,
                            std::int32_t) {}

@@ -83,9 +83,9 @@ class PlumoFont {
   // The text object, a bitmap font assembled on the first call; none when nothing is loaded.
   virtual KTextFace* Prepare();
 
-  // Reads a description held in memory as ParseXMLFile reads a file of these bytes; glyph pages
-  // are looked for beside the name.
-  bool ParseXMLData(const std::uint8_t* bytes, std::size_t size, const std::wstring& name);
+  // Loads a description held in memory as Load reads a description file of these bytes; glyph
+  // pages are looked for beside the name.
+  bool LoadXMLData(const std::uint8_t* bytes, std::size_t size, const std::wstring& name);
 
   // For tests: measure and draw through this face (not owned) instead of a loaded one.
   void SetTextFace(KTextFace* face);
@@ -111,7 +111,11 @@ class PlumoFont {
   // Deletes an owned text object; the pointer becomes none.
   void DropTextObject();
   void ReleasePages();
+  // The memory form of ParseXMLFile.
+  bool ParseXMLData(const std::uint8_t* bytes, std::size_t size, const std::wstring& name);
   bool ParseXML(XMLParser& parser, const std::wstring& path);
+  // Load's common start: no text object, no pages, the new path.
+  void Unload(const std::wstring& path);
   void ReadFontElement(const XMLElement& element);
   bool ReadPlaneElement(const XMLElement& element, const std::wstring& folder);
   void ReadCharElement(const XMLElement& element);
