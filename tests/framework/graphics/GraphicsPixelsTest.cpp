@@ -10,6 +10,7 @@
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
 #include "framework/app/PlumoAppBase.h"
+#include "framework/fonts/SharedFontCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "platform/seams/Seams.h"
@@ -233,6 +234,30 @@ TEST_F(PixelTest, AnImageContextDrawsIntoItsRenderTarget) {
   EXPECT_EQ(pixel(205, 105), kRed);
   EXPECT_EQ(pixel(220, 130), kBlue);
   EXPECT_EQ(pixel(240, 150), kBlack);
+}
+
+// A "!" font draws Comic Neue in the specification's colour; its anti-aliased edges fade to
+// black, so every lit pixel stays yellow.
+TEST_F(PixelTest, ASpecificationFontDrawsInItsColour) {
+  Plumo::SharedFontCache cache;
+  Plumo::SharedItemRef<Plumo::PlumoFont> font =
+      cache.GetSharedFont(L"!255255000_0_0_30", L"", nullptr);
+  ASSERT_NE(font.Get(), nullptr);
+  Graphics g;
+  g.SetColor(Color(0, 0, 255, 255));  // the font's colour wins, the context keeps its alpha
+  g.SetFont(font.Get());
+  g.DrawStringPlain(L"MWM", 20, 100);
+  int lit = 0;
+  for (int y = 100; y < 150; ++y) {
+    for (int x = 20; x < 140; ++x) {
+      const std::uint32_t p = pixel(x, y);
+      const int r = p & 0xFF, green = p >> 8 & 0xFF, b = p >> 16 & 0xFF;
+      EXPECT_LT(b, 8) << x << "," << y;
+      EXPECT_NEAR(r, green, 8) << x << "," << y;
+      lit += r > 240 && green > 240;
+    }
+  }
+  EXPECT_GT(lit, 100);
 }
 
 }  // namespace
