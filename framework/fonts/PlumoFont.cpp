@@ -135,20 +135,9 @@ void PlumoFont::SetPointSize(std::int32_t size) {
   face->setPointSize(size);
 }
 
-std::int32_t PlumoFont::GetAscent() {
-  ScopedLock hold(mLock);
-  return mAscent;
-}
-
-std::int32_t PlumoFont::GetTopGap() {
-  ScopedLock hold(mLock);
-  return mTopGap;
-}
-
-std::int32_t PlumoFont::GetDescent() {
-  ScopedLock hold(mLock);
-  return mDescent;
-}
+std::int32_t PlumoFont::GetAscent() { return Locked(mAscent); }
+std::int32_t PlumoFont::GetTopGap() { return Locked(mTopGap); }
+std::int32_t PlumoFont::GetDescent() { return Locked(mDescent); }
 
 std::int32_t PlumoFont::GetHeight() {
   ScopedLock hold(mLock);
@@ -156,10 +145,7 @@ std::int32_t PlumoFont::GetHeight() {
   return std::max(mHeight, mTextObject->getHeight());
 }
 
-std::int32_t PlumoFont::GetKerning() {
-  ScopedLock hold(mLock);
-  return mKerning;
-}
+std::int32_t PlumoFont::GetKerning() { return Locked(mKerning); }
 
 void PlumoFont::SetKerning(std::int32_t kerning) {
   ScopedLock hold(mLock);
@@ -206,25 +192,10 @@ std::int32_t PlumoFont::CharWidth(wchar_t c) {
 
 std::int32_t PlumoFont::CharWidthKern(wchar_t, wchar_t) { return GetKerning(); }
 
-std::wstring PlumoFont::GetName() {
-  ScopedLock hold(mLock);
-  return mName;
-}
-
-std::wstring PlumoFont::GetStyle() {
-  ScopedLock hold(mLock);
-  return mStyle;
-}
-
-std::wstring PlumoFont::GetPath() {
-  ScopedLock hold(mLock);
-  return mPath;
-}
-
-std::int32_t PlumoFont::GetPointSize() {
-  ScopedLock hold(mLock);
-  return mSize;
-}
+std::wstring PlumoFont::GetName() { return Locked(mName); }
+std::wstring PlumoFont::GetStyle() { return Locked(mStyle); }
+std::wstring PlumoFont::GetPath() { return Locked(mPath); }
+std::int32_t PlumoFont::GetPointSize() { return Locked(mSize); }
 
 void PlumoFont::SetSize(std::int32_t size) {
   ScopedLock hold(mLock);

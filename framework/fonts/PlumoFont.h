@@ -119,6 +119,12 @@ class PlumoFont {
   void ReadFontElement(const XMLElement& element);
   bool ReadPlaneElement(const XMLElement& element, const std::wstring& folder);
   void ReadCharElement(const XMLElement& element);
+  // A copy of a field, read under the font's lock.
+  template <class T>
+  T Locked(const T& field) const {
+    ScopedLock hold(mLock);
+    return field;
+  }
   // Attaches the pages to the bitmap face; only on the drawing thread.
   void AttachPages(KText* text);
 
