@@ -19,7 +19,26 @@
 #include "platform/win32/Shlwapi.h"
 #include "platform/win32/User32.h"
 
-void engineLog(const char*, ...) {}
+namespace {
+std::atomic<KEngineLogSink> gLogSink{nullptr};
+}  // namespace
+
+void engineLog(const char* format, ...) {
+  const KEngineLogSink sink = gLogSink.load();
+  if (!sink || !format) return;
+  va_list args;
+  va_start(args, format);
+  va_list measure;
+  va_copy(measure, args);
+  const int length = std::vsnprintf(nullptr, 0, format, measure);
+  va_end(measure);
+  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  va_end(args);
+  sink(text.c_str());
+}
+
+void setEngineLogSink(KEngineLogSink sink) { gLogSink = sink; }
 
 KWindow* KMiscTools::currentWindow = nullptr;
 bool KMiscTools::cursorHidden = false;

@@ -11,6 +11,9 @@ class KWindow;
 
 // Discards its arguments: the engine's diagnostics are formatted for a log that writes nothing.
 void engineLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Tests read the diagnostics through a sink; the program never sets one. Null removes it.
+using KEngineLogSink = void (*)(const char* text);
+void setEngineLogSink(KEngineLogSink sink);
 
 // Called for each entry of a folder walk; returns false to stop.
 using KEnumerateFolderCallback = bool (*)(const char* name, bool isFolder, void* userData);
