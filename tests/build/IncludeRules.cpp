@@ -33,6 +33,8 @@ struct Library {
 // The data tree's check decodes every shipped sound with the libraries themselves, as the tools
 // that made them do.
 constexpr Place kDataTreeCheck = {"tests/game/datatree/", true};
+// The sound tests' fixtures encode the Ogg Vorbis files they play.
+constexpr Place kSoundFixtures = {"tests/support/sound/", true};
 
 const std::vector<Library>& libraries() {
   static const std::vector<Library> table = {
@@ -45,8 +47,10 @@ const std::vector<Library>& libraries() {
        {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h", "turbojpeg.h"},
        {{"engine/images/"}}},
       {"zlib", {"zlib.h", "zconf.h"}, {{"engine/images/"}}},
-      {"Ogg", {"ogg/"}, {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck}},
-      {"Vorbis", {"vorbis/"}, {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck}},
+      {"Ogg", {"ogg/"}, {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck, kSoundFixtures}},
+      {"Vorbis",
+       {"vorbis/"},
+       {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck, kSoundFixtures}},
       {"Theora", {"theora/"}, {{"engine/video/"}}},
       {"FreeType", {"ft2build.h", "freetype/", "FT_"}, {{"engine/text/"}}, true},
       {"mpg123", {"mpg123.h", "fmt123.h"}, {{"platform/mci/"}, kDataTreeCheck}},

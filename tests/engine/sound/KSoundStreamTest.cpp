@@ -8,7 +8,7 @@
 
 #include "engine/sound/KSound.h"
 #include "platform/dsound/AudioOutput.h"
-#include "tests/engine/sound/SoundFixtures.h"
+#include "tests/support/sound/SoundFixtures.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/sound/KSound.h"
 #include "platform/dsound/AudioOutput.h"
-#include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/sound/SoundFixtures.h"
 
 namespace {
 

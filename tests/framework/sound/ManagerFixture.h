@@ -11,8 +11,8 @@
 
 #include "engine/sound/KSound.h"
 #include "framework/sound/MusicSoundBase.h"
-#include "tests/engine/sound/SoundFixtures.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/sound/SoundFixtures.h"
 
 namespace soundtest {
 

@@ -1,4 +1,4 @@
-#include "tests/engine/sound/SoundFixtures.h"
+#include "tests/support/sound/SoundFixtures.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
