@@ -16,8 +16,52 @@ namespace {
 std::mutex gMutex;
 std::set<SDL_Cursor*> gCursors;
 std::map<std::pair<HWND, int>, LONG> gClassValues;
+std::map<SDL_SystemCursor, SDL_Cursor*> gSystemCursors;
+HCURSOR gCurrentCursor = nullptr;
+
+struct SystemCursorName {
+  LPCWSTR name;
+  SDL_SystemCursor cursor;
+};
 
 }  // namespace
+
+HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name) {
+  if (instance) return nullptr;
+  const SystemCursorName names[] = {
+      {IDC_ARROW, SDL_SYSTEM_CURSOR_ARROW},     {IDC_HAND, SDL_SYSTEM_CURSOR_HAND},
+      {IDC_IBEAM, SDL_SYSTEM_CURSOR_IBEAM},     {IDC_NO, SDL_SYSTEM_CURSOR_NO},
+      {IDC_SIZEALL, SDL_SYSTEM_CURSOR_SIZEALL}, {IDC_SIZENESW, SDL_SYSTEM_CURSOR_SIZENESW},
+      {IDC_SIZENS, SDL_SYSTEM_CURSOR_SIZENS},   {IDC_SIZENWSE, SDL_SYSTEM_CURSOR_SIZENWSE},
+      {IDC_SIZEWE, SDL_SYSTEM_CURSOR_SIZEWE},   {IDC_WAIT, SDL_SYSTEM_CURSOR_WAIT},
+  };
+  for (const SystemCursorName& entry : names) {
+    if (entry.name != name) continue;
+    if (!platform::startVideo()) return nullptr;
+    std::lock_guard lock(gMutex);
+    SDL_Cursor*& cursor = gSystemCursors[entry.cursor];
+    if (!cursor) cursor = SDL_CreateSystemCursor(entry.cursor);
+    return reinterpret_cast<HCURSOR>(cursor);
+  }
+  return nullptr;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  HCURSOR previous = nullptr;
+  {
+    std::lock_guard lock(gMutex);
+    previous = gCurrentCursor;
+    gCurrentCursor = cursor;
+  }
+  if (cursor && SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetCursor(reinterpret_cast<SDL_Cursor*>(cursor));
+  platform::setPointerHiddenByCursor(cursor == nullptr);
+  return previous;
+}
+
+HCURSOR GetCursor() {
+  std::lock_guard lock(gMutex);
+  return gCurrentCursor;
+}
 
 HCURSOR CreateCursor(HINSTANCE, int hotX, int hotY, int width, int height, const void* andMask,
                      const void* xorMask) {
@@ -51,8 +95,9 @@ BOOL DestroyCursor(HCURSOR handle) {
   auto* cursor = reinterpret_cast<SDL_Cursor*>(handle);
   {
     std::lock_guard lock(gMutex);
-    // The system's cursors are shared tokens and stay.
+    // The system's cursors are shared and stay.
     if (gCursors.erase(cursor) == 0) return FALSE;
+    if (gCurrentCursor == handle) gCurrentCursor = nullptr;
   }
   SDL_FreeCursor(cursor);
   return TRUE;

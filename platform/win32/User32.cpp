@@ -142,15 +142,29 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
 
 namespace {
 std::atomic<int> gCursorCount{0};
+std::atomic<bool> gHiddenByCursor{false};
+
+void applyPointerVisibility() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_ShowCursor(platform::pointerShown() ? SDL_ENABLE : SDL_DISABLE);
+  }
+}
 }  // namespace
 
 int ShowCursor(BOOL show) {
   const int count = show ? ++gCursorCount : --gCursorCount;
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(count >= 0 ? SDL_ENABLE : SDL_DISABLE);
+  applyPointerVisibility();
   return count;
 }
 
 bool platform::systemCursorShown() { return gCursorCount >= 0; }
+
+void platform::setPointerHiddenByCursor(bool hidden) {
+  gHiddenByCursor = hidden;
+  applyPointerVisibility();
+}
+
+bool platform::pointerShown() { return gCursorCount >= 0 && !gHiddenByCursor; }
 
 // Windows of another instance -------------------------------------------------------------------
 

@@ -486,14 +486,9 @@ namespace {
 struct TokenObject {
   int kind;
 };
-TokenObject gArrowCursor{1};
 TokenObject gBlackBrush{2};
 TokenObject gIcon{3};
 }  // namespace
-
-HCURSOR LoadCursorW(HINSTANCE, LPCWSTR name) {
-  return name == IDC_ARROW ? reinterpret_cast<HCURSOR>(&gArrowCursor) : nullptr;
-}
 
 HICON ExtractIconW(HINSTANCE, LPCWSTR fileName, UINT) {
   if (!fileName) return nullptr;

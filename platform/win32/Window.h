@@ -180,9 +180,22 @@ inline LPCWSTR MAKEINTRESOURCEW(int id) {
   return reinterpret_cast<LPCWSTR>(static_cast<std::uintptr_t>(static_cast<WORD>(id)));
 }
 inline LPCWSTR IDC_ARROW = MAKEINTRESOURCEW(32512);
-// The system's cursors and the stock brushes are tokens: SDL draws the pointer and the window
-// background is drawn by OpenGL.
+inline LPCWSTR IDC_IBEAM = MAKEINTRESOURCEW(32513);
+inline LPCWSTR IDC_WAIT = MAKEINTRESOURCEW(32514);
+inline LPCWSTR IDC_SIZENWSE = MAKEINTRESOURCEW(32642);
+inline LPCWSTR IDC_SIZENESW = MAKEINTRESOURCEW(32643);
+inline LPCWSTR IDC_SIZEWE = MAKEINTRESOURCEW(32644);
+inline LPCWSTR IDC_SIZENS = MAKEINTRESOURCEW(32645);
+inline LPCWSTR IDC_SIZEALL = MAKEINTRESOURCEW(32646);
+inline LPCWSTR IDC_NO = MAKEINTRESOURCEW(32648);
+inline LPCWSTR IDC_HAND = MAKEINTRESOURCEW(32649);
+// The ten system cursors above are SDL's system cursors, each made once; other names, or no
+// display, give null. The stock brushes are tokens: the window background is drawn by OpenGL.
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
+// Makes the cursor current and returns the previous one. Null hides the pointer over the window
+// without touching ShowCursor's counter; a cursor shows it again while the counter allows.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
 // A monochrome cursor from AND and XOR masks (rows of (width + 15) / 16 * 2 bytes, most
 // significant bit leftmost): AND 0 XOR 0 black, AND 0 XOR 1 white, AND 1 XOR 0 transparent,
 // AND 1 XOR 1 inverted. Null without a display.

@@ -37,6 +37,10 @@ bool routeLowLevelKey(UINT message, DWORD virtualKey, DWORD scanCode);
 bool takePostedQuit(int* exitCode);
 // The display counter of ShowCursor is 0 or more: a new SDL window shows the system cursor.
 bool systemCursorShown();
+// SetCursor(null) hides the pointer apart from the counter; the pointer shows when neither hides.
+void setPointerHiddenByCursor(bool hidden);
+// True while the pointer is shown over the window.
+bool pointerShown();
 // The logical dots per inch of the desktop.
 int desktopDpi();
 
