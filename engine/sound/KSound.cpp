@@ -416,6 +416,15 @@ bool KSound::rebuildSampleVoices() {
 
 // Chunks are walked inside the file; a chunk that claims more than the file holds is cut at its
 // end ("data") or refuses the file ("fmt ", whose fields would lie outside it).
+namespace {
+
+// Four printable ASCII characters, as every RIFF chunk id is.
+bool isChunkId(const unsigned char* id) {
+  return std::all_of(id, id + 4, [](unsigned char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+}  // namespace
+
 bool KSound::parseWave(const unsigned char* bytes, std::size_t size, WAVEFORMATEX* format,
                        std::vector<unsigned char>* pcm) {
   constexpr std::uint64_t kHeaderBytes = 12;
@@ -447,6 +456,13 @@ bool KSound::parseWave(const unsigned char* bytes, std::size_t size, WAVEFORMATE
     }
     if (formatFound && dataFound) break;
     offset = body + chunkSize;
+    // An odd-sized chunk is followed by a pad byte, unless its writer left the pad out: then the
+    // next id stands right after the chunk and not one byte later.
+    if (chunkSize % 2 == 1) {
+      const bool padded = offset + 5 <= end && isChunkId(bytes + offset + 1);
+      const bool unpadded = offset + 4 <= end && isChunkId(bytes + offset);
+      if (padded || !unpadded) ++offset;
+    }
   }
   return formatFound;
 }

@@ -163,6 +163,14 @@ TEST_F(KSoundSample, WaveFilesAreReadWithinTheirBounds) {
   std::memcpy(unknownFirst.data() + 4, &longer, 4);
   std::string hugeSkip =
       good.substr(0, 36) + "junk" + std::string("\xff\xff\xff\xff", 4) + good.substr(36);
+  // A three-byte LIST chunk between fmt and data, with its pad byte and without.
+  auto withOddChunk = [&good](bool pad) {
+    std::string s = good.substr(0, 36) + "LIST" + std::string("\x03\0\0\0abc", 7) +
+                    (pad ? std::string(1, '\0') : std::string()) + good.substr(36);
+    const std::uint32_t riff = static_cast<std::uint32_t>(s.size() - 8);
+    std::memcpy(s.data() + 4, &riff, 4);
+    return s;
+  };
   struct Case {
     const char* what;
     std::string file;
@@ -170,6 +178,8 @@ TEST_F(KSoundSample, WaveFilesAreReadWithinTheirBounds) {
     std::size_t pcmBytes;
   };
   const Case cases[] = {
+      {"an odd chunk and its pad before data", withOddChunk(true), true, 8},
+      {"an odd chunk without its pad before data", withOddChunk(false), true, 8},
       {"plain", good, true, 8},
       {"RIFF size past the end", patched(4, 0x7FFFFFF0), true, 8},
       {"data size past the end", patched(40, 0x7FFFFFF0), true, 8},
