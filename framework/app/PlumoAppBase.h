@@ -167,7 +167,7 @@ class PlumoAppBase {
   PassReport RunPass();
   void RunEnd();
 
-  bool HasRunLoopEnded() const { return mRunLoopEnded; }
+  bool HasRunLoopEnded() const { return mRunLoopEnded.load(std::memory_order_acquire); }
   bool IsCloseRequested() const { return mCloseRequest; }
   // The settings file's result: the per-user "settings_reg.xml".
   static std::wstring SettingsFilePath();
@@ -184,7 +184,8 @@ class PlumoAppBase {
   bool mTimerBroken = false;
   std::uint32_t mUpdatesSinceRateCheck = 0;
   bool mWaitForVSync = true;
-  bool mRunLoopEnded = false;
+  // Read by the loading thread.
+  std::atomic<bool> mRunLoopEnded{false};
   bool mGameDebugMode = false;
   bool mDebugKeysEnabled = false;
   bool mFrameRateOverlay = false;

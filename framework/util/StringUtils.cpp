@@ -190,6 +190,56 @@ std::string WStringToUtf8(const std::wstring& text) {
   return result;
 }
 
+std::wstring Utf8ToWString(const std::string& text) {
+  constexpr wchar_t kReplacement = 0xFFFD;
+  std::wstring result;
+  result.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    std::uint32_t c = lead;
+    std::uint32_t lowest = 0;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      c = lead & 0x07;
+      lowest = 0x10000;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      c = lead & 0x0F;
+      lowest = 0x800;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+      c = lead & 0x1F;
+      lowest = 0x80;
+    } else if (lead >= 0x80) {
+      result += kReplacement;
+      ++i;
+      continue;
+    }
+    std::size_t k = 1;
+    for (; k <= extra && i + k < text.size(); ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) break;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (k <= extra || c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      result += kReplacement;
+      i += k;
+      continue;
+    }
+    i += k;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      result += static_cast<wchar_t>(0xD800 + (c >> 10));
+      result += static_cast<wchar_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      result += static_cast<wchar_t>(c);
+    }
+  }
+  return result;
+}
+
 std::string StrFormat(const char* format, ...) {
   if (!format) return {};
   char small[kFormatBufferSize + 1];

@@ -28,6 +28,8 @@ void WStringToString(std::string& result, const std::wstring& text);
 // UTF-16 units to UTF-8, for names handed to the engine and the file system; a lone surrogate
 // becomes U+FFFD.
 std::string WStringToUtf8(const std::wstring& text);
+// UTF-8 bytes to UTF-16 units (pairs above U+FFFF); a malformed sequence becomes U+FFFD.
+std::wstring Utf8ToWString(const std::string& text);
 
 // printf-style formatting to any length. The wide form reads "%s" and "%c" as wide arguments
 // (and "%S", "%hs" as 8-bit ones), the convention the program's wide formats are written in.
