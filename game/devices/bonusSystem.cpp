@@ -1,10 +1,63 @@
 #include "game/devices/bonusSystem.h"
 
+#include "framework/util/StringUtils.h"
+#include "game/data/Profile.h"
+
 namespace gameSystem {
+
+namespace {
+
+constexpr std::int32_t kMissing = -2147483647 - 1;
+
+}  // namespace
 
 bonusSystem& bonusSystem::Instance() {
   static bonusSystem instance;
   return instance;
+}
+
+void bonusSystem::RefreshOwned() {
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  for (BonusRecord& record : mRecords) {
+    const std::wstring key = Plumo::StrFormat(L"Bonus_%0*d", 2, record.uid);
+    record.owned = profile.GetInteger(key, kMissing) != kMissing;
+  }
+}
+
+const bonusSystem::BonusRecord* bonusSystem::FindByUid(std::int32_t uid) const {
+  if (uid == -1) return nullptr;
+  for (const BonusRecord& record : mRecords)
+    if (record.uid == uid) return &record;
+  return nullptr;
+}
+
+std::string bonusSystem::GetDeviceImageFolder(std::int32_t uid) const {
+  const BonusRecord* record = FindByUid(uid);
+  if (!record) return {};
+  switch (record->kind) {
+    case BONUS_ENERGY_BAR:
+      return "data/devices/bonuses/energyBar";
+    case BONUS_FREEZE:
+      return "data/devices/bonuses/freeze";
+    case BONUS_FAN:
+      return "data/devices/bonuses/fan";
+    case BONUS_SHOP:
+      return "data/devices/bonuses/shop";
+    case BONUS_RELAX_CHAIR:
+      return "data/devices/relaxChair";
+    case BONUS_ROBOT_TRAINER:
+      return "data/devices/robotTrainer";
+    case BONUS_ROBOT_FIXER:
+      return "data/devices/robotFixer";
+    case BONUS_ADVERT_ROBOT:
+      return "data/devices/bonuses/advert";
+    default:
+      return {};
+  }
+}
+
+void bonusSystem::AddRecordForTests(std::int32_t kind, std::int32_t uid) {
+  mRecords.push_back(BonusRecord{kind, uid, false});
 }
 
 }  // namespace gameSystem
