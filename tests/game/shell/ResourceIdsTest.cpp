@@ -209,21 +209,16 @@ TEST_F(ResourceIdsTest, ReloadedMainMenuRebindsTheEditBackground) {
     EXPECT_FALSE(ResourceIds::BindEditResources(&manager));
     EXPECT_EQ(IMAGE_EDIT_BG, nullptr);
 
-    ASSERT_TRUE(manager.LoadResources(L"MainMenu"));
-    ASSERT_TRUE(ResourceIds::BindEditResources(&manager));
-    EXPECT_NE(IMAGE_EDIT_BG, nullptr);
-    EXPECT_EQ(IMAGE_EDIT_BG, manager.GetImageThrow(L"IMAGE_EDIT_BG").Get());
-
-    manager.DeleteResources(L"MainMenu");
-    ResourceIds::UnbindGroup(L"MainMenu");
-    EXPECT_EQ(IMAGE_EDIT_BG, nullptr);
-
-    ASSERT_TRUE(manager.LoadResources(L"MainMenu"));
-    ASSERT_TRUE(ResourceIds::BindEditResources(&manager));
-    EXPECT_NE(IMAGE_EDIT_BG, nullptr);
-    EXPECT_EQ(IMAGE_EDIT_BG, manager.GetImageThrow(L"IMAGE_EDIT_BG").Get());
-    manager.DeleteResources(L"MainMenu");
-    ResourceIds::UnbindGroup(L"MainMenu");
+    // Loaded and bound, then freed and unbound, twice.
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(manager.LoadResources(L"MainMenu"));
+      ASSERT_TRUE(ResourceIds::BindEditResources(&manager));
+      EXPECT_NE(IMAGE_EDIT_BG, nullptr);
+      EXPECT_EQ(IMAGE_EDIT_BG, manager.GetImageThrow(L"IMAGE_EDIT_BG").Get());
+      manager.DeleteResources(L"MainMenu");
+      ResourceIds::UnbindGroup(L"MainMenu");
+      EXPECT_EQ(IMAGE_EDIT_BG, nullptr);
+    }
   }
   app.reset();
   KMiscTools::clearDrawingThread();
