@@ -123,11 +123,9 @@ class Swatch : public Plumo::Widget {
   }
 };
 
-TEST(AppInit, FramesAreDrawnIntoTheRenderTargetAndReadBack) {
-  AppHarness<RecordingApp> h;
-  APP_HARNESS_REQUIRE_DISPLAY(h);
-  ASSERT_TRUE(h.initResult());
-  ASSERT_TRUE(h.app().mRenderTargetEnabled);
+// A red swatch at the top left reaches the frame the harness reads back.
+template <class App>
+void ExpectSwatchInTheFrame(AppHarness<App>& h) {
   Swatch swatch;
   swatch.Resize(0, 0, 20, 10);
   h.app().GetWidgetManager()->AddWidget(&swatch);
@@ -135,6 +133,14 @@ TEST(AppInit, FramesAreDrawnIntoTheRenderTargetAndReadBack) {
   EXPECT_EQ(h.pixel(5, 5) & 0xFFFFFFu, 0x0000FFu);  // red
   EXPECT_NE(h.pixel(5, 500) & 0xFFFFFFu, 0x0000FFu);
   h.app().GetWidgetManager()->RemoveWidget(&swatch);
+}
+
+TEST(AppInit, FramesAreDrawnIntoTheRenderTargetAndReadBack) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  ASSERT_TRUE(h.app().mRenderTargetEnabled);
+  ExpectSwatchInTheFrame(h);
 }
 
 }  // namespace
@@ -152,13 +158,7 @@ TEST(AppInit, WithoutARenderTargetFramesGoStraightToTheScreen) {
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   EXPECT_EQ(h.app().mRenderTargetImage, nullptr);
-  Swatch swatch;
-  swatch.Resize(0, 0, 20, 10);
-  h.app().GetWidgetManager()->AddWidget(&swatch);
-  h.step(2);
-  EXPECT_EQ(h.pixel(5, 5) & 0xFFFFFFu, 0x0000FFu);  // red
-  EXPECT_NE(h.pixel(5, 500) & 0xFFFFFFu, 0x0000FFu);
-  h.app().GetWidgetManager()->RemoveWidget(&swatch);
+  ExpectSwatchInTheFrame(h);
 }
 
 }  // namespace
