@@ -101,7 +101,7 @@ class PlumoFont {
   Color mColor = Color(255, 255, 255, 255);
   bool mBold = false;      // the text object's second drawing style
   bool mShadow = false;    // a black copy drawn first
-  bool mSpecFont = false;  // made from a colour and size specification
+  bool mSpecFont = false;  // made from a "!" colour font name
   std::int32_t mAscent = 0;
   std::int32_t mHeight = 0;
   std::int32_t mTopGap = 0;

@@ -1,6 +1,6 @@
 // The application's store of fonts: one font per (path, variant), made on the first request and
 // counted by its references; fonts nobody refers to go at the next purge. A path starting with
-// "!" is a colour and size specification over the Windows fonts folder's "comic.ttf". The
+// "!" names a colour, style and size over the Windows fonts folder's "comic.ttf". The
 // loading thread and the main thread may ask for fonts at the same time.
 #pragma once
 
@@ -28,7 +28,7 @@ class SharedFontCache {
   void PurgeSharedFonts(bool all);
   // Reads "!RRRGGGBBB_S_H_PP": colour, style flag, shadow flag, point size. Anything else gives
   // plain white at 12 points, with a warning.
-  static void ApplyFontSpec(PlumoFont* font, const std::wstring& spec);
+  static void ApplyFontSpec(PlumoFont* font, const std::wstring& name);
 
   std::size_t GetEntryCount() { return mEntries.GetEntryCount(); }
 

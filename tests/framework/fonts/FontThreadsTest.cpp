@@ -85,7 +85,7 @@ TEST_F(FontThreadsTest, TwoThreadsShareTheCacheWhileOneDrawsAndPurges) {
   Plumo::SharedFontCache cache;
   const std::wstring bitmap = bitmapFont("shared");
   const std::vector<std::wstring> variants = {L"10", L"12", L"14"};
-  const std::wstring spec = L"!255128000_1_1_14";
+  const std::wstring colourName = L"!255128000_1_1_14";
   FontRef kept = cache.GetSharedFont(wide(kSans), L"kept", nullptr);
   kept.Get()->SetPointSize(12);
 
@@ -99,7 +99,7 @@ TEST_F(FontThreadsTest, TwoThreadsShareTheCacheWhileOneDrawsAndPurges) {
         held.back().Get()->SetPointSize(10 + pass % 7);
       }
       held.push_back(cache.GetSharedFont(bitmap, L"", nullptr));
-      held.push_back(cache.GetSharedFont(spec, L"", nullptr));
+      held.push_back(cache.GetSharedFont(colourName, L"", nullptr));
       kept.Get()->SetPointSize(12 + pass % 2);
       for (const FontRef& ref : held) measured += ref.Get()->StringWidth(L"AB Hello") > 0;
     }
@@ -112,7 +112,7 @@ TEST_F(FontThreadsTest, TwoThreadsShareTheCacheWhileOneDrawsAndPurges) {
       for (const std::wstring& variant : variants)
         held.push_back(cache.GetSharedFont(wide(kSans), variant, nullptr));
       held.push_back(cache.GetSharedFont(bitmap, L"", nullptr));
-      held.push_back(cache.GetSharedFont(spec, L"", nullptr));
+      held.push_back(cache.GetSharedFont(colourName, L"", nullptr));
       held.push_back(kept);
       for (const FontRef& ref : held) {
         PlumoFont* font = ref.Get();

@@ -1,4 +1,4 @@
-// The shared font cache: keys, counts, purges and the "!" colour specifications.
+// The shared font cache: keys, counts, purges and the "!" colour font names.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -98,7 +98,7 @@ TEST_F(FontCacheTest, AMissingFileStillGivesAFont) {
 
 TEST_F(FontCacheTest, SpecificationsGiveColouredComicFonts) {
   struct Case {
-    const wchar_t* spec;
+    const wchar_t* name;
     Color color;
     std::int32_t size;
     bool bold, shadow;
@@ -115,8 +115,8 @@ TEST_F(FontCacheTest, SpecificationsGiveColouredComicFonts) {
       {L"!255255000_1_1_1x", Color(255, 255, 255), 12, false, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.spec, c.spec + std::wcslen(c.spec)));
-    FontRef ref = cache.GetSharedFont(c.spec, L"", nullptr);
+    SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+    FontRef ref = cache.GetSharedFont(c.name, L"", nullptr);
     PlumoFont* font = ref.Get();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->mColor, c.color);

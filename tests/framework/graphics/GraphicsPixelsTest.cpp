@@ -236,7 +236,7 @@ TEST_F(PixelTest, AnImageContextDrawsIntoItsRenderTarget) {
   EXPECT_EQ(pixel(240, 150), kBlack);
 }
 
-// A "!" font draws Comic Neue in the specification's colour; its anti-aliased edges fade to
+// A "!" font draws Comic Neue in the colour its name gives; its anti-aliased edges fade to
 // black, so every lit pixel stays yellow.
 TEST_F(PixelTest, ASpecificationFontDrawsInItsColour) {
   Plumo::SharedFontCache cache;
