@@ -342,7 +342,12 @@ bool KSound::buildSampleVoices(std::int32_t voices, std::int32_t kind, FileBytes
                                std::size_t size, std::int32_t volume, bool loop) {
   KSoundSystem& s = soundSystem();
   if (!s.directSound) return false;
-  freeSound();
+  {
+    // Other threads walk every sound under the lock (global volumes, suspend) and read its
+    // voices and loaded flag; the decode below touches neither, so it runs unlocked.
+    KSoundLockHold hold;
+    freeSound();
+  }
   mLoadLoop = loop;
   mLoadVoices = voices;
   mFileKind = kind;
@@ -365,6 +370,7 @@ bool KSound::buildSampleVoices(std::int32_t voices, std::int32_t kind, FileBytes
     return false;
   }
 
+  KSoundLockHold hold;
   mVoiceCount = std::clamp(voices, 0, kMaxVoices);
   const auto pcmBytes = static_cast<std::uint32_t>(pcm.size());
   for (std::int32_t i = 0; i < mVoiceCount; ++i) {

@@ -81,6 +81,8 @@ bool KSound::loadStream(const char* path) {
 }
 
 bool KSound::openStreamFromMemory(FileBytes bytes, std::size_t size) {
+  // The global volume walk reads a stream's voice and flags under the lock.
+  KSoundLockHold hold;
   freeSound();
   mHalfBufferSize = kVorbisHalfBufferBytes;
   mFileKind = kFileVorbis;
@@ -106,6 +108,7 @@ void KSound::createPcmStream(std::int32_t channels, std::int32_t bitsPerSample,
                              std::int32_t samplesPerSecond, KSoundRewindFunction rewind,
                              KSoundFillFunction fill, void* userData,
                              std::int32_t halfBufferBytes) {
+  KSoundLockHold hold;
   freeSound();
   if (!fill || halfBufferBytes <= 0) return;
   mRewind = rewind;

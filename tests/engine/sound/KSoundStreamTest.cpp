@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/sound/KSound.h"
+#include "engine/sound/KSoundSystem.h"
 #include "platform/dsound/AudioOutput.h"
 #include "tests/support/sound/SoundFixtures.h"
 
@@ -220,6 +221,8 @@ TEST_F(KSoundStream, TheSoundThreadRefillsOnItsOwn) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     void* data = nullptr;
     DWORD length = 0;
+    // The sound thread fills the buffer under the engine's lock.
+    KSoundLockHold hold;
     ASSERT_EQ(mSound->getVoice(0)->Lock(0, 4, &data, &length, nullptr, nullptr, 0), DS_OK);
     refilled = std::memcmp(data, &mDecoded[4 * kHalfFrames], 4) == 0;
     mSound->getVoice(0)->Unlock(data, 0, nullptr, 0);
