@@ -1,0 +1,123 @@
+// The game's application object: the framework's application given the game's identity, screen
+// size and start-up, the owner of the game-wide objects and tables, and the listener of the
+// start-up screens (logos, title screen, main-menu host).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/PlumoAppBase.h"
+#include "framework/util/SharedItem.h"
+#include "game/shell/SoundEntry.h"
+#include "game/shell/SoundTables.h"
+#include "game/shell/StageListener.h"
+
+class TAudio;
+
+namespace gameSystem {
+class tutorialDrawer;
+}
+
+namespace Plumo {
+
+class DaisyTalkingSystem;
+class PlumoImage;
+class TMainMenu_Parent;
+class TXML_params;
+class TitleScreen;
+
+// The start-up step the next close of a start-up screen performs: 0 logos, 1 title screen and
+// loading thread, 2 main-menu host, 3 shutdown; 4 and above do nothing. Main thread only.
+extern std::int32_t StartupStep;
+
+class GameApp : public PlumoAppBase, public GameTheater::StageListener {
+ public:
+  GameApp();
+  ~GameApp() override;
+
+  bool Init() override;
+  void LoadingThreadCompleted() override;
+  // Runs on the loading thread.
+  void LoadingThreadProc() override;
+  void GotFocus() override;
+  void LostFocus() override;
+  void WriteSettings() override;
+
+  // The start-up chain: each close heard advances the step; a result of 0 performs it.
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
+
+  // Loading-thread steps.
+  void MusicInit() { mSounds.MusicInit(); }
+  void LoadClientVoices(std::int32_t* fileCount) { mSounds.LoadClientVoices(fileCount); }
+  bool SortClientVoiceFile(const std::string& name, bool isDirectory) {
+    return mSounds.SortClientVoiceFile(name, isDirectory);
+  }
+  void ReadSoundTable() { mSounds.ReadSoundTable(); }
+  void SoundsInit() { mSounds.SoundsInit(); }
+  // Runs the loading-thread procedure once more (for the level loading screen).
+  void RestartLoadingThread();
+
+  // Steps of Init.
+  void InitLogos(const std::string& unused);
+  void SetCustomCursorImages();
+
+  // The audio helper's load step: a free sample slot loaded with the entry's file; the slot goes
+  // through sampleId on success, which is left alone otherwise.
+  void LoadSoundEntry(std::int32_t* sampleId, SoundEntry entry);
+  // The new sample id, or -1.
+  std::int32_t LoadSoundFile(const std::string& path);
+
+  // The tables the loading thread fills.
+  SoundEntry& GetSoundEntry(std::size_t keyIndex) { return mSounds.Entry(keyIndex); }
+  std::vector<SoundEntry>& GetSoundList() { return mSounds.mSoundList; }
+  std::vector<ClientVoiceEntry>& GetClientVoiceTable() { return mSounds.mClientVoiceTable; }
+  std::vector<MusicEntry>& GetMusicList() { return mSounds.mMusicList; }
+  SoundTables& GetSoundTables() { return mSounds; }
+
+  TitleScreen* GetTitleScreen() const { return mTitleScreen; }
+  TMainMenu_Parent* GetMainMenu() const { return mMainMenu; }
+  TXML_params* GetParams() const { return mParams.get(); }
+  bool IsDeveloperMode() const { return mDeveloperMode; }
+  bool IsDeveloperOptions() const { return mDeveloperOptions; }
+
+  // The text of the error the loading thread met, shown on the main thread; empty when none.
+  std::wstring GetLoadingErrorText() const;
+  // True once a loading-thread failure or a resource error at start-up has ended the run.
+  bool HasFailed() const { return mFailed.load(std::memory_order_acquire); }
+
+ protected:
+  // Start-up steps 0 to 2.
+  virtual void DevelopersWidgetCreation();
+  virtual void TitleScreenCreation();
+  virtual void MainMenuCreation();
+
+  // Pictures held between start-up steps so that they stay in the cache.
+  std::vector<SharedItemRef<PlumoImage>> mKeptImages;
+  TitleScreen* mTitleScreen = nullptr;
+  TAudio* mAudio = nullptr;
+  DaisyTalkingSystem* mAdvisor = nullptr;
+  std::unique_ptr<TXML_params> mParams;
+  TMainMenu_Parent* mMainMenu = nullptr;
+  // Never deleted: the widget tree and the tutorial keep it until exit.
+  gameSystem::tutorialDrawer* mTutorialDrawer = nullptr;
+  // Sound entries, phrase names, client type folders and volume, client voice table, sound list
+  // and music list.
+  SoundTables mSounds;
+  std::vector<std::wstring> mLogoList;
+  bool mDeveloperMode = false;
+  bool mDeveloperOptions = false;
+  std::int32_t mSavedMusicVolume = 0;
+
+ private:
+  bool LoadStartupGroups();
+  void FailLoading(const std::wstring& text);
+
+  std::atomic<bool> mFailed{false};
+  // Written by the loading thread before it sets the close request; read after it has ended.
+  std::wstring mLoadingErrorText;
+};
+
+}  // namespace Plumo
