@@ -1,0 +1,28 @@
+// Stand-in for the level's task list: only the progress counting the club bases call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Plumo {
+
+enum TaskKind : std::int32_t {
+  TASK_TRAIN = 0,
+  TASK_SERVE = 1,
+  TASK_REPAIR = 2,
+  TASK_SELL = 3,
+  TASK_STAFF = 4,
+  TASK_MONEY = 5,
+  TASK_SMILES = 6,
+};
+
+class TaskList {
+ public:
+  // Adds n to the tasks of that kind.
+  void AddProgress(std::int32_t kind, std::int32_t n);
+
+  // What was counted, by kind.
+  std::array<std::int32_t, 7> counted{};
+};
+
+}  // namespace Plumo

@@ -1,0 +1,36 @@
+// Stand-in for the tutorial: the current step by name, moving on, and the messages handed to
+// the drawer, as the club bases call them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace GameTheater {
+class StageListener;
+}
+
+namespace gameSystem {
+
+class tutorial {
+ public:
+  static tutorial& Instance();
+
+  // Classic mode, a current step inside the list, not skipped.
+  bool IsActive() const;
+  // "" when there is no current step.
+  std::string GetCurrentStepName() const;
+  // Past the last step the tutorial is finished.
+  void NextStep();
+  void SendMessage(const std::string& message);
+
+  // Receives the step messages; not owned.
+  GameTheater::StageListener* listener = nullptr;
+  std::vector<std::string> stepNames;
+  std::size_t currentStep = 0;
+  bool isSkipped = false;
+  // What SendMessage handed on (there is no drawer here).
+  std::vector<std::string> sentMessages;
+};
+
+}  // namespace gameSystem
