@@ -241,7 +241,11 @@ void ComicsScriptReader::AddBackground(const XMLElement& element) {
   mScenes.push_back(scene);
 }
 
-void ComicsScriptReader::AddObject(const XMLElement& element) {
+void ComicsScriptReader::AddObject(const XMLElement& element) { AddOwner(element, false); }
+
+void ComicsScriptReader::AddLayer(const XMLElement& element) { AddOwner(element, true); }
+
+void ComicsScriptReader::AddOwner(const XMLElement& element, bool layer) {
   ComicsScene* scene = LastScene(element);
   if (!scene) return;
   ComicsObject object;
@@ -252,23 +256,11 @@ void ComicsScriptReader::AddObject(const XMLElement& element) {
   object.mOnStart = decimalInt(element, L"onStart");
   object.mOnEnd = decimalInt(element, L"onEnd");
   object.mId = decimalInt(element, L"id");
-  scene->mObjects.push_back(object);
-}
-
-void ComicsScriptReader::AddLayer(const XMLElement& element) {
-  ComicsScene* scene = LastScene(element);
-  if (!scene) return;
-  ComicsObject layer;
-  layer.mImage = ReadPicture(element);
-  layer.mX = decimalFloat(element, L"x");
-  layer.mY = decimalFloat(element, L"y");
-  layer.mStartTime = decimalFloat(element, L"start");
-  layer.mLayerStartTime = decimalFloat(element, L"layerstrt");
-  layer.mOnStart = decimalInt(element, L"onStart");
-  layer.mOnEnd = decimalInt(element, L"onEnd");
-  layer.mRepeat = isOne(element, L"repeat");
-  layer.mId = decimalInt(element, L"id");
-  scene->mLayers.push_back(layer);
+  if (layer) {
+    object.mLayerStartTime = decimalFloat(element, L"layerstrt");
+    object.mRepeat = isOne(element, L"repeat");
+  }
+  (layer ? scene->mLayers : scene->mObjects).push_back(object);
 }
 
 template <bool kLayer>

@@ -63,6 +63,7 @@ class ComicsScriptReader {
   void AddBackground(const XMLElement& element);
   void AddObject(const XMLElement& element);
   void AddLayer(const XMLElement& element);
+  void AddOwner(const XMLElement& element, bool layer);
   template <bool kLayer>
   void AddMove(const XMLElement& element);
   template <bool kLayer>

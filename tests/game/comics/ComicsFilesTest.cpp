@@ -1,35 +1,20 @@
 // The comics script and settings files on disk: paths, missing files and the caption box size.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/util/StringUtils.h"
 #include "game/data/DataLog.h"
 #include "game/map/ComicsScriptReader.h"
-#include "tests/support/TempDataHome.h"
+#include "tests/game/comics/ComicsFolder.h"
 #include "tests/support/comics/RecordingComicsAssets.h"
 
 using namespace Plumo;
 
 namespace {
 
-// A temporary folder made the working folder, as the program's own folder is when it runs.
-class ComicsFolder : public ::testing::Test {
- protected:
-  ComicsFolder() : mPrevious(std::filesystem::current_path()) {
-    std::filesystem::current_path(mFolder.path());
-  }
-  ~ComicsFolder() override { std::filesystem::current_path(mPrevious); }
-
-  void write(const std::string& relative, const std::string& text) {
-    mFolder.write(relative, text);
-  }
-
-  testsupport::TempFolder mFolder;
-  std::filesystem::path mPrevious;
-};
+class ComicsFilesOnDisk : public comicstest::ComicsFolder {};
 
 const char kScript9[] =
     "<Comicses><Comics_9><Scene_1><Background/></Scene_1><Scene_2><Background/></Scene_2>"
@@ -41,7 +26,7 @@ std::int32_t textAreaOf(const std::string& text) {
 
 }  // namespace
 
-TEST_F(ComicsFolder, ComicNineReadsItsOwnScript) {
+TEST_F(ComicsFilesOnDisk, ComicNineReadsItsOwnScript) {
   EXPECT_EQ(ComicsScriptPath(9), L"data/properties/comics/comics_9.xml");
   write("data/properties/comics/comics_9.xml", kScript9);
   write("data/properties/comics/comics_99.xml", "<Comicses/>");
@@ -52,7 +37,7 @@ TEST_F(ComicsFolder, ComicNineReadsItsOwnScript) {
   EXPECT_EQ(scenes.size(), 2u);
 }
 
-TEST_F(ComicsFolder, ScriptsUnderNonAsciiNamesAndMissingScripts) {
+TEST_F(ComicsFilesOnDisk, ScriptsUnderNonAsciiNamesAndMissingScripts) {
   write("d\xC3\xA9j\xC3\xA0/comics_9.xml", kScript9);
   comicstest::RecordingComicsAssets assets;
   std::vector<ComicsScene> scenes;
@@ -68,7 +53,7 @@ TEST_F(ComicsFolder, ScriptsUnderNonAsciiNamesAndMissingScripts) {
   EXPECT_TRUE(TakeDataProblems().empty());
 }
 
-TEST_F(ComicsFolder, TextAreaComesFromTheSettingsFileOrDefaults) {
+TEST_F(ComicsFilesOnDisk, TextAreaComesFromTheSettingsFileOrDefaults) {
   EXPECT_EQ(LoadComicsTextArea(kComicsSettingsPath), kDefaultTextAreaSize);
   write("data/properties/comics/comics_settings.xml",
         "<Settings><Options><TextArea size=\"30\"/></Options></Settings>");
