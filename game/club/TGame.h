@@ -1,0 +1,77 @@
+// Stand-in for the running level: holds the fields and calls the shell uses, and answers the
+// closing of its intro, result screen and pause menu as the level does.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/shell/StageListener.h"
+
+namespace Plumo {
+class Graphics;
+class PauseMenu;
+class Statistic;
+class TGameWidget;
+}  // namespace Plumo
+
+class TGame : public GameTheater::StageListener {
+ public:
+  // Actor results the level acts on.
+  static constexpr std::int32_t kIntroClosed = 5;
+  static constexpr std::int32_t kReplay = 6;
+  static constexpr std::int32_t kGoOn = 7;
+  static constexpr std::int32_t kPauseResumed = 10;
+  static constexpr std::int32_t kPauseRestart = 11;
+  // The engine's code of the Escape key.
+  static constexpr std::int32_t kEscapeKey = 24;
+
+  // Registers itself as the running level.
+  explicit TGame(Plumo::TGameWidget* owner);
+  // Clears the registry only while it names this level.
+  ~TGame() override;
+
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
+  virtual void Update();
+  virtual void UpdateF(float dt);
+  virtual void Draw(Plumo::Graphics* g);
+  virtual void DrawOverlay(Plumo::Graphics* g);
+  virtual void KeyDown(std::int32_t key);
+  // Escape opens the pause menu.
+  virtual void KeyUp(std::int32_t key);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // With 0, opens the pause menu unless a pause menu or the result screen is open.
+  virtual void Pause(std::int32_t reason);
+  virtual void MouseDown(std::int32_t x, std::int32_t y, std::int32_t button);
+  virtual void MouseUp(std::int32_t x, std::int32_t y, std::int32_t button);
+  virtual void MouseMove(std::int32_t x, std::int32_t y);
+  virtual void MouseDrag(std::int32_t x, std::int32_t y);
+
+  // Survival: the elapsed time under "survivalLevelTime_" + reached level when it is longer.
+  void SaveSurvivalTime();
+  // Relax: "relaxLastTotalMoney" = "relaxTotalMoney", which grows by the level's money.
+  void SaveRelaxTotals();
+  // Runs again unless the pause menu is open; drops the owner's task dialog.
+  void Resume();
+  // An open pause menu closes as resumed.
+  void PauseOnFocusLost();
+
+  Plumo::TGameWidget* GetOwner() const { return owner; }
+
+  Plumo::Statistic* resultScreen = nullptr;  // not owned
+  Plumo::PauseMenu* pauseMenu = nullptr;     // not owned
+  std::uint8_t resultScreenShown = 0;
+  // 'i' intro, 'p' paused; at the end the result letter 'G', 'S', 'N', 'U' or 'l'.
+  char stateLetter = 'i';
+  Plumo::TGameWidget* owner = nullptr;
+  std::int32_t smiles = 0;
+  std::int32_t totalCash = 0;
+  std::int32_t money = 0;
+  std::int32_t elapsed = 0;
+  std::int32_t levelScore = 0;
+  std::int32_t totalScore = 0;
+  std::int32_t totalStars = 0;
+  std::uint8_t stopped = 1;
+  std::int32_t stars = 0;
+  bool hoverActive = false;
+};

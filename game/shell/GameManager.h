@@ -1,0 +1,84 @@
+// Runs the game between the main menu and the levels: shows the comics, the map of stages, the
+// level loading screen and the levels on the Stage, one screen code at a time, and writes the
+// level results into the player profile when a level ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/widgets/Widget.h"
+#include "game/shell/StageListener.h"
+
+namespace Plumo {
+
+class LoadThread;
+class Map;
+class TGameWidget;
+
+class GameManager : public Widget, public GameTheater::StageListener {
+ public:
+  // Screen codes.
+  static constexpr char kStartPlay = 'm';
+  static constexpr char kLoadLevel = 'l';
+  static constexpr char kPlayLevel = 'g';
+  static constexpr char kEndComics = 'c';
+  static constexpr char kGameComplete = 'o';
+
+  // Results of the screens this manager listens to.
+  static constexpr std::int32_t kMapLevelStarted = 3;
+  static constexpr std::int32_t kLoadingDone = 13;
+  static constexpr std::int32_t kGameNextLevel = 7;
+  static constexpr std::int32_t kGameBackToMap = 8;
+  static constexpr std::int32_t kGameRestart = 9;
+  static constexpr std::int32_t kGameLeft = 0;
+
+  explicit GameManager(char code);
+  // Deletes a game widget still held.
+  ~GameManager() override;
+
+  void AddedToManager(WidgetManager* m) override;
+  void RemovedFromManager(WidgetManager* m) override;
+  // The first update switches to the screen of the code; later ones only count.
+  void Update() override;
+
+  void OnActorOpened(std::wstring name) override;
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
+
+  // Creates and shows the screen of the current code.
+  void SwitchScreen();
+  // Classic level values, then the commit and the save.
+  void StoreLevelResults();
+  bool IsGameJustCompleted();
+  // Hands the game widget (and its level) to the application's deferred deletion, after which
+  // the shared images nobody holds are purged.
+  void ReleaseScreenWidget();
+
+  TGameWidget* GetGameWidget() const { return mGameWidget; }
+  Map* GetMapScreen() const { return mMapScreen; }
+  LoadThread* GetLoadingScreen() const { return mLoadingScreen; }
+  bool IsStarted() const { return mStarted; }
+
+  // Copied by the map from the chosen level point; shown by the result screen.
+  std::wstring RecordText;
+  std::int32_t RecordValue = 0;
+  char ScreenCode = 0;
+
+ private:
+  // The level-end steps after "Game" closed with kGameNextLevel.
+  void FinishLevel();
+  // The replay branch of the level end: the stored bests of the replayed level.
+  void StoreReplayResults(std::int32_t requested, std::int32_t reached);
+  // In survival, the longest survival time of the reached level; true when it changed.
+  bool StoreSurvivalTime();
+  void ShowComics(std::int32_t level, bool replaces);
+  void ShowMap();
+  void ShowLoadingScreen();
+  void ShowLevel();
+
+  Map* mMapScreen = nullptr;           // not owned: it queues itself for deletion
+  TGameWidget* mGameWidget = nullptr;  // owned
+  bool mStarted = false;
+  LoadThread* mLoadingScreen = nullptr;  // not owned: it queues itself for deletion
+};
+
+}  // namespace Plumo
