@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "AudioTestSupport.h"
+#include "framework/properties/PlumoProperties.h"
+#include "game/data/Profile.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TGameCenter.h"
+#include "platform/text/Utf.h"
+
+namespace {
+
+using Plumo::TGameCenter;
+
+class GameCenter : public audiotest::AudioTest {
+ protected:
+  void SetUp() override {
+    AudioTest::SetUp();
+    mApp->mSettingsProperties = std::make_unique<Plumo::PlumoProperties>();
+    // Without a music manager the application's music volume leaves the global one alone, so
+    // that what the audio helper was given stays visible.
+    mApp->mMusicManager.reset();
+    mAudio = std::make_unique<TAudio>(mApp.get());
+    Plumo::MusicSoundBase::SetGlobalMusicVolume(0);
+    mApp->mMusicVolume = Plumo::MusicSoundBase::kInitialMusicVolume;
+    // What the application's settings write stores as Last_User.
+    GamePlay::Profile::SetAppHooks({[] {}, nullptr});
+  }
+  void TearDown() override {
+    GamePlay::Profile::SetAppHooks({});
+    mAudio.reset();
+    AudioTest::TearDown();
+  }
+  std::unique_ptr<GamePlay::Profile> store() const {
+    return std::make_unique<GamePlay::Profile>(platform::utf8ToUtf16(mSaves.path() + "/"));
+  }
+  void expectAppVolumes(int music, int sfx, int localSound, int voice) {
+    EXPECT_EQ(mApp->GetMusicVolume(), music);
+    EXPECT_EQ(mApp->GetSfxVolume(), sfx);
+    EXPECT_EQ(mApp->GetLocalSoundVolume(), localSound);
+    EXPECT_EQ(mApp->GetVoiceVolume(), voice);
+  }
+
+  testsupport::TempFolder mSaves;
+  std::unique_ptr<TAudio> mAudio;
+};
+
+TEST_F(GameCenter, AFirstStartRegistersPlayerAtTheFirstMenuUpdate) {
+  auto profile = store();
+  TGameCenter center(*profile);
+  EXPECT_EQ(Plumo::TInstances::Instance().GameCenter, &center);
+  EXPECT_EQ(center.UserName(), "NULL");
+  EXPECT_TRUE(center.ArePendingVolumes());
+  EXPECT_TRUE(profile->GetUserName().empty());
+
+  center.Update();
+  EXPECT_FALSE(center.ArePendingVolumes());
+  EXPECT_EQ(center.UserName(), "Player");
+  EXPECT_EQ(profile->GetUserName(), L"Player");
+  EXPECT_EQ(profile->GetInteger(L"MUSIC_VOLUME", -1), 25);
+  EXPECT_EQ(profile->GetInteger(L"SOUND_VOLUME", -1), 100);
+  EXPECT_EQ(profile->GetInteger(L"LOCAL_SOUND_VOLUME", -1), 50);
+  EXPECT_EQ(profile->GetInteger(L"VOICE_VOLUME", -1), 50);
+  EXPECT_EQ(mAudio->GetMusicVolume(), 25);
+  expectAppVolumes(50, 100, 50, 50);
+  EXPECT_EQ(mApp->mSettingsWrites, 1);
+
+  // The user list now names Player's file; the profile itself is saved by the settings write.
+  auto list = store();
+  ASSERT_TRUE(list->LoadUser(L"Users"));
+  EXPECT_FALSE(list->GetString(L"Player", L"").empty());
+
+  center.Update();
+  center.Tick();
+  EXPECT_EQ(mApp->mSettingsWrites, 1);
+}
+
+TEST_F(GameCenter, ASavedPlayerKeepsItsVolumes) {
+  {
+    auto writer = store();
+    ASSERT_TRUE(writer->AddUser(L"Player"));
+    writer->SetInteger(L"MUSIC_VOLUME", 40);
+    writer->SetInteger(L"VOICE_VOLUME", 70);
+    ASSERT_TRUE(writer->SaveUser());
+  }
+  auto profile = store();
+  TGameCenter center(*profile);
+  center.Update();
+  EXPECT_EQ(profile->GetUserName(), L"Player");
+  EXPECT_EQ(mAudio->GetMusicVolume(), 40);
+  expectAppVolumes(40, 100, 50, 70);
+  EXPECT_EQ(mApp->mSettingsWrites, 1);
+}
+
+TEST_F(GameCenter, WithALastUserNothingEverHappens) {
+  mApp->mSettingsProperties->SetString(L"Last_User", L"../../etc/passwd");
+  auto profile = store();
+  TGameCenter center(*profile);
+  EXPECT_EQ(center.UserName(), "../../etc/passwd");
+  EXPECT_FALSE(center.ArePendingVolumes());
+  for (int i = 0; i < 5; ++i) {
+    center.Update();
+    center.Tick();
+  }
+  EXPECT_TRUE(profile->GetUserName().empty());
+  EXPECT_EQ(mAudio->GetMusicVolume(), 0);
+  expectAppVolumes(25, 100, 50, 50);
+  EXPECT_EQ(mApp->mSettingsWrites, 0);
+}
+
+TEST_F(GameCenter, LeavesTheRegistryWhenDeleted) {
+  auto profile = store();
+  auto center = std::make_unique<TGameCenter>(*profile);
+  center.reset();
+  EXPECT_EQ(Plumo::TInstances::Instance().GameCenter, nullptr);
+}
+
+}  // namespace
