@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "AudioTestSupport.h"
 #include "framework/xml/XMLParser.h"
 #include "game/shell/TAudio.h"
+#include "tests/game/shell/AudioTestSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "AudioTestSupport.h"
 #include "framework/xml/XMLParser.h"
 #include "game/shell/DaisyTalkingSystem.h"
+#include "tests/game/shell/AudioTestSupport.h"
 
 namespace {
 

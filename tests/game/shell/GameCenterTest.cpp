@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
-#include "AudioTestSupport.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/data/Profile.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameCenter.h"
 #include "platform/text/Utf.h"
+#include "tests/game/shell/AudioTestSupport.h"
 
 namespace {
 
