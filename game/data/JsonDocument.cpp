@@ -117,7 +117,11 @@ std::vector<std::string> JsonDocument::Node::MemberNames() const {
 }
 
 std::int32_t JsonDocument::Node::Int(std::int32_t fallback) const {
-  if (!Exists()) return fallback;
+  return OptInt().value_or(fallback);
+}
+
+std::optional<std::int32_t> JsonDocument::Node::OptInt() const {
+  if (!Exists()) return std::nullopt;
   const Json::Value& value = *AsValue(mValue);
   if (value.isBool()) return value.asBool() ? 1 : 0;
   if (value.isInt()) return value.asInt();
@@ -129,7 +133,7 @@ std::int32_t JsonDocument::Node::Int(std::int32_t fallback) const {
     }
   }
   Problem(value.isNumeric() ? "number out of range" : "not a number");
-  return fallback;
+  return std::nullopt;
 }
 
 double JsonDocument::Node::Real(double fallback) const {
@@ -142,11 +146,15 @@ double JsonDocument::Node::Real(double fallback) const {
 }
 
 std::string JsonDocument::Node::Text(const std::string& fallback) const {
-  if (!Exists()) return fallback;
+  return OptText().value_or(fallback);
+}
+
+std::optional<std::string> JsonDocument::Node::OptText() const {
+  if (!Exists()) return std::nullopt;
   const Json::Value& value = *AsValue(mValue);
   if (value.isString()) return value.asString();
   Problem("not a text");
-  return fallback;
+  return std::nullopt;
 }
 
 }  // namespace Plumo

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,8 +34,11 @@ class JsonDocument {
     std::vector<std::string> MemberNames() const;
     // Numbers within int32 (reals truncated toward zero) and booleans (0, 1).
     std::int32_t Int(std::int32_t fallback) const;
+    // The same, or nothing (with a problem when present) so that a caller can skip the value.
+    std::optional<std::int32_t> OptInt() const;
     double Real(double fallback) const;
     std::string Text(const std::string& fallback) const;
+    std::optional<std::string> OptText() const;
     const std::string& Path() const { return mPath; }
 
    private:

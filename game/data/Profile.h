@@ -94,6 +94,11 @@ class Profile {
   bool RefreshUserList(std::wstring name) { return AddUser(std::move(name)); }
   // An empty profile under the name, made current, not saved.
   void CreateUser(std::wstring name);
+  // Read-only views of the saved files, from a verified pair or its backup: the saved user
+  // list's names, and a listed user's integers (empty when missing or damaged). They never
+  // repair, write, change the current user or set a flag.
+  std::vector<std::wstring> ReadSavedUserNames() const;
+  Table<std::int32_t> ReadSavedIntegers(const std::wstring& name) const;
 
   // Per-level values.
   std::int32_t GetLevelValue(std::wstring key, bool currentLevel);

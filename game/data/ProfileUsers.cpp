@@ -300,6 +300,24 @@ std::vector<std::wstring> Profile::GetUserNames() {
   return names;
 }
 
+std::vector<std::wstring> Profile::ReadSavedUserNames() const {
+  Profile reader(mSaveFolder);
+  reader.LoadPair(FilePath(kUsersName));
+  return reader.GetUserNames();
+}
+
+Profile::Table<std::int32_t> Profile::ReadSavedIntegers(const std::wstring& name) const {
+  Profile reader(mSaveFolder);
+  // The list in memory when there is one; else the saved list.
+  if (!mUsersListLoaded) reader.LoadPair(FilePath(kUsersName));
+  const std::wstring file =
+      usableFileName(mUsersListLoaded ? mUserName_filenames : reader.mStrings, name);
+  if (file.empty()) return {};
+  reader.ClearTables();
+  if (reader.LoadPair(FilePath(file)) == PairState::Damaged) return {};
+  return reader.mIntegers;
+}
+
 std::wstring Profile::MakeUserFileName() {
   std::vector<bool> taken(kFirstFileNames + 1, false);
   std::int64_t largest = 0;

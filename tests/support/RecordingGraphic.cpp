@@ -1,6 +1,7 @@
 #include "tests/support/RecordingGraphic.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace testsupport {
 namespace {
@@ -56,6 +57,22 @@ void RecordingGraphic::setMipmapping(bool mipmapping) {
   calls.add(makeCall("setMipmapping", mipmapping));
 }
 
+// A PNG's size from its header, so that callers reading sizes see the picture's own.
+void RecordingGraphic::sizeFromPngHeader(const unsigned char* bytes, std::int32_t byteCount) {
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  constexpr std::int32_t kHeaderEnd = 24;
+  if (bytes == nullptr || byteCount < kHeaderEnd ||
+      !std::equal(std::begin(kSignature), std::end(kSignature), bytes))
+    return;
+  const auto bigEndian = [bytes](int at) {
+    return static_cast<std::int32_t>((std::uint32_t{bytes[at]} << 24) |
+                                     (std::uint32_t{bytes[at + 1]} << 16) |
+                                     (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3]);
+  };
+  width = bigEndian(16);
+  height = bigEndian(20);
+}
+
 bool RecordingGraphic::loadPicture(const char* fileName, bool trueColor, bool withAlpha,
                                    std::int32_t spliceAllowed, std::int32_t step,
                                    const spliceRecord*) {
@@ -77,6 +94,7 @@ bool RecordingGraphic::loadPictureFromMemory(const char* name, const unsigned ch
   calls.add(std::move(call));
   loadedName = text(name);
   loadedBytes = bytesOf(bytes, byteCount);
+  sizeFromPngHeader(bytes, byteCount);
   return succeed;
 }
 

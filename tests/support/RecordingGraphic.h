@@ -28,8 +28,8 @@ class RecordingGraphic : public KGraphic {
 
   // What loads, makes, reloads, grabs and saves return.
   bool succeed = true;
-  // The size getWidth/getHeight and the texture size report; set by makePictureFromPixels and
-  // makeRenderTarget.
+  // The size getWidth/getHeight and the texture size report; set by makePictureFromPixels,
+  // makeRenderTarget and a PNG loaded from memory.
   std::int32_t width = 0;
   std::int32_t height = 0;
   // The latest makePictureFromPixels: a copy of the pixels, the caller's pointer and its alpha.
@@ -58,6 +58,8 @@ class RecordingGraphic : public KGraphic {
   void setMipmapping(bool mipmapping) override;
   bool loadPicture(const char* fileName, bool trueColor, bool alpha, std::int32_t spliceAllowed,
                    std::int32_t step, const spliceRecord* layout) override;
+  // Sets width and height from a PNG's header; other bytes leave them.
+  void sizeFromPngHeader(const unsigned char* bytes, std::int32_t byteCount);
   bool loadPictureFromMemory(const char* name, const unsigned char* bytes, std::int32_t byteCount,
                              bool trueColor, bool alpha, std::int32_t spliceAllowed,
                              std::int32_t step, const spliceRecord* layout) override;
