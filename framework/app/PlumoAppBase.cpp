@@ -53,6 +53,8 @@ PlumoAppBase::~PlumoAppBase() {
   mWindow = nullptr;
   mGraphics.reset();
   mRenderTargetImage.reset();
+  mDebugGraphics.reset();
+  mDebugFont.reset();
   mResourceManager.reset();
   mSharedFontCache.reset();
   if (mSharedImageCache) mSharedImageCache->PurgeSharedImages(true);

@@ -21,6 +21,7 @@ namespace Plumo {
 
 class Graphics;
 class MusicManager;
+class PlumoFont;
 class PlumoImage;
 class PlumoProperties;
 class ResourceManager;
@@ -77,6 +78,9 @@ class PlumoAppBase {
   virtual std::int32_t GetHeight() { return mHeight; }
   virtual bool IsDebugKeysEnabled() { return mDebugKeysEnabled; }
   virtual void SetDebugKeysEnabled(bool enabled) { mDebugKeysEnabled = enabled; }
+  // Made on the first debug key; none before.
+  PlumoFont* GetDebugFont() const { return mDebugFont.get(); }
+  Graphics* GetDebugGraphics() const { return mDebugGraphics.get(); }
   virtual KWindow* GetWindow() { return mWindow; }
   virtual void NoOperation() {}
   virtual void DebugPrint(const std::string& text);
@@ -156,8 +160,9 @@ class PlumoAppBase {
   virtual bool ProcessDeferredEvents(std::int32_t unused);
   virtual void DeleteQueuedObjects();
   virtual void WaitForLoadingThread();
-  virtual void DrawFPS() {}
-  virtual void DrawDebugInfo() {}
+  // Both draw nothing while their overlay is off, which it always is.
+  virtual void DrawFPS();
+  virtual void DrawDebugInfo();
   virtual void EndFrame(std::uint32_t& lastTime, double& lag);
   virtual std::int32_t GetFrameRate();
 
@@ -239,6 +244,8 @@ class PlumoAppBase {
   PlumoImage* mRightEdgeImage = nullptr;
   // The off-screen picture of game size the frame is drawn into; none draws to the screen.
   std::unique_ptr<PlumoImage> mRenderTargetImage;
+  std::unique_ptr<PlumoFont> mDebugFont;
+  std::unique_ptr<Graphics> mDebugGraphics;
   bool mRenderTargetEnabled = true;
 
  private:

@@ -2,13 +2,17 @@
 // debug keys.
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/images/KImage.h"
 #include "engine/window/KInput.h"
 #include "engine/window/KWindow.h"
+#include "framework/app/FPSCounter.h"
 #include "framework/app/PlumoAppBase.h"
+#include "framework/fonts/PlumoFont.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/util/Clipboard.h"
 #include "framework/util/PathUtils.h"
@@ -22,6 +26,8 @@ namespace {
 constexpr int kOwnHandCursor = 2;
 constexpr int kDebugKeyF3 = 12;
 constexpr int kDebugKeyF11 = 20;
+constexpr std::int32_t kDebugFontSize = 8;
+constexpr std::int32_t kDebugTextX = 10;
 constexpr const char* kScreenshotPrefix = "image";
 
 // The system cursor of each index; 2 is the application's own and 11 and 12 show none.
@@ -207,9 +213,32 @@ void PlumoAppBase::ReportLinkError(std::int32_t code) {
 
 bool PlumoAppBase::DebugKeyDown(std::int32_t key) {
   if (!mDebugKeysEnabled) return false;
+  if (!mDebugFont) {
+    mDebugFont = std::make_unique<PlumoFont>(GetWindowsFontsFolder() + L"arial.ttf");
+    mDebugFont->SetPointSize(kDebugFontSize);
+    mDebugGraphics = std::make_unique<Graphics>();
+    mDebugGraphics->SetFont(mDebugFont.get());
+  }
   if (key == kDebugKeyF3) return true;
   if (key == kDebugKeyF11) TakeScreenshot();
   return false;
 }
+
+void PlumoAppBase::DrawFPS() {
+  if (!mFrameRateOverlay || !mDebugFont || !mDebugGraphics) return;
+  const std::wstring lines[] = {FPSCounter::UpdateF().Format(), FPSCounter::Update().Format(),
+                                FPSCounter::Draw().Format(), FPSCounter::Dirty().Format(),
+                                L"SNum: 0"};
+  const std::int32_t step = mDebugFont->GetHeight();
+  std::int32_t y = step;
+  for (const std::wstring& line : lines) {
+    mDebugGraphics->DrawStringPlain(line, kDebugTextX, y);
+    y += step;
+  }
+}
+
+// The information page (version, time, renderer, screen mode, buffers) is not written: nothing
+// turns its overlay on.
+void PlumoAppBase::DrawDebugInfo() {}
 
 }  // namespace Plumo

@@ -7,6 +7,8 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/window/KWindow.h"
+#include "framework/fonts/PlumoFont.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/sound/MusicManager.h"
@@ -282,8 +284,17 @@ TEST(DebugKeys, OffByDefaultAndWhenOnF3IsSwallowedAndF11TakesAScreenshot) {
   EXPECT_FALSE(h->DebugKeyDown(12));
   EXPECT_FALSE(h->DebugKeyDown(20));
   EXPECT_FALSE(fs::exists(shot));
+  EXPECT_EQ(h->GetDebugFont(), nullptr);
   h->SetDebugKeysEnabled(true);
   EXPECT_TRUE(h->DebugKeyDown(12));
+  // The first debug key makes the debug font, at size 8, and a screen context using it.
+  ASSERT_NE(h->GetDebugFont(), nullptr);
+  EXPECT_EQ(h->GetDebugFont()->GetPointSize(), 8);
+  ASSERT_NE(h->GetDebugGraphics(), nullptr);
+  EXPECT_EQ(h->GetDebugGraphics()->GetFont(), h->GetDebugFont());
+  Plumo::PlumoFont* const font = h->GetDebugFont();
+  h->DebugKeyDown(13);
+  EXPECT_EQ(h->GetDebugFont(), font);
   EXPECT_FALSE(h->DebugKeyDown(20));
   EXPECT_TRUE(fs::exists(shot));
   EXPECT_FALSE(h->DebugKeyDown(13));
