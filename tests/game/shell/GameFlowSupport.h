@@ -30,6 +30,7 @@ inline std::string Narrow(const std::wstring& text) {
 class GameShellFixture : public ::testing::Test {
  protected:
   GameShellFixture() : mParams(Plumo::TXML_params::NoLoad{}) {
+    ProfileHome();
     mApp.mWidgetManager = std::make_unique<Plumo::WidgetManager>(&mApp);
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
@@ -39,7 +40,7 @@ class GameShellFixture : public ::testing::Test {
       mParams.levels.push_back({stage * 10 + 1, stage * 10 + 10});
     mParams.gameCompleteLevel = 80;
     GamePlay::Profile& profile = GamePlay::Profile::Instance();
-    profile.CreateUser(L"Tester");
+    profile.AddUser(L"Tester");
     profile.CommitLevelValues();
     profile.CreateUser(L"Tester");
     GameTheater::Stage& stage = GameTheater::Stage::Instance();
@@ -101,7 +102,9 @@ class GameShellFixture : public ::testing::Test {
                                        : dynamic_cast<T*>(Stage().GetActors().back().GetWidget());
   }
 
-  testsupport::TempDataHome mHome;
+  // The profile store keeps the folder it was first made with: one per process.
+  static void ProfileHome() { static testsupport::TempDataHome home; }
+
   Plumo::PlumoAppBase mApp;
   Plumo::TXML_params mParams;
 };

@@ -41,8 +41,11 @@ class GameManagerTest : public GameShellFixture {
     }
     Settle();
   }
-  // Starts a level the way the loading screen's close does.
+  // Starts a level the way the loading screen's close does; a map on top is left first, as the
+  // map does when it starts a level.
   TGame* StartLevel() {
+    if (TopName() == "bonusDrawer")
+      mManagerWidget->GetMapScreen()->StartLevel(Stage().RequestedLevel, L"", 0);
     Switch(Plumo::GameManager::kPlayLevel);
     return mManagerWidget->GetGameWidget()->GetLevel();
   }
@@ -149,6 +152,240 @@ TEST_F(GameManagerTest, OrdinaryLevelEndAddsTheScoreStoresTheValuesAndShowsTheMa
   EXPECT_EQ(Int(L"RelaxSurv_exist"), -99);
   Settle();
   EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+// Fills the level's end values.
+void SetResults(TGame* level, std::int32_t score, std::int32_t stars, std::int32_t elapsed,
+                std::int32_t smiles) {
+  level->levelScore = score;
+  level->stars = stars;
+  level->elapsed = elapsed;
+  level->smiles = smiles;
+  level->stateLetter = 'S';
+}
+
+TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndWritesTheLastLevelBack) {
+  Levels().SetLevel(6);
+  Profile().SetInteger(L"Level", 6);
+  const std::vector<std::pair<std::wstring, std::int32_t>> stored = {
+      {L"ServedBran_03", 500}, {L"ServedStars_03", 3}, {L"Time_03", 9000},
+      {L"SmilesNum_03", 40},   {L"Brand_03", 1500},    {L"Stars_03", 7},
+      {L"ServedBran_05", 650}, {L"ServedStars_05", 2}, {L"Time_05", 7100},
+      {L"SmilesNum_05", 31}};
+  for (const auto& [key, value] : stored) Profile().SetInteger(key, value);
+  Profile().SetInteger(L"CurrentMoney", 100);
+  Stage().RequestedLevel = 3;
+  TGame* level = StartLevel();
+  SetResults(level, 400, 2, 8000, 50);
+  EndLevel(7);
+
+  // Best score and stars stay; the time may go down, the smiles only down.
+  EXPECT_EQ(Int(L"ServedBran_03"), 500);
+  EXPECT_EQ(Int(L"ServedStars_03"), 3);
+  EXPECT_EQ(Int(L"Brand_03"), 1500);
+  EXPECT_EQ(Int(L"Stars_03"), 7);
+  EXPECT_EQ(Int(L"Time_03"), 8000);
+  EXPECT_EQ(Int(L"SmilesNum_03"), 40);
+  EXPECT_EQ(Int(L"CurrentMoney"), 100);
+  EXPECT_EQ(Levels().GetLevel(), 6);
+  EXPECT_EQ(Int(L"Level"), 6);
+  // The replay is still requested: the Stage keeps the level.
+  EXPECT_EQ(Stage().RequestedLevel, 3);
+  // Level 5's stored values go back through the commit unchanged.
+  EXPECT_EQ(Int(L"ServedBran_6_05"), 650);
+  EXPECT_EQ(Int(L"ServedStars_6_05"), 2);
+  EXPECT_EQ(Int(L"Time_6_05"), 7100);
+  EXPECT_EQ(Int(L"SmilesNum_6_05"), 31);
+  EXPECT_EQ(Int(L"WinMode_6_05"), 'S');
+}
+
+TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
+  struct Case {
+    std::int32_t score, stars;
+    std::int32_t servedBran, servedStars, brand, stars03, lastTotalBran, lastTotalStars;
+    std::int32_t totalScore, totalStars, money;
+  };
+  // Stored: best 500 and 2 stars, totals 1500 and 7; pending level totals 4000 and 20.
+  const Case cases[] = {
+      // Score up, stars down: the stars are stored lower.
+      {800, 1, 800, 1, 1800, 6, 4000, 20, 4300, 19, 300},
+      // Stars up, score down.
+      {300, 3, 300, 3, 1300, 8, 4000, 20, 3800, 21, -200},
+      // Both up.
+      {900, 3, 900, 3, 1900, 8, 4000, 20, 4400, 21, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.score);
+    Levels().SetLevel(6);
+    Profile().CreateUser(L"Tester");
+    Profile().SetInteger(L"Level", 6);
+    Profile().SetInteger(L"ServedBran_03", 500);
+    Profile().SetInteger(L"ServedStars_03", 2);
+    Profile().SetInteger(L"Brand_03", 1500);
+    Profile().SetInteger(L"Stars_03", 7);
+    Profile().SetInteger(L"CurrentMoney", 100);
+    Stage().RequestedLevel = 3;
+    TGame* level = StartLevel();
+    Profile().SetPendingValue(L"Brand_5", 4000);
+    Profile().SetPendingValue(L"Stars_5", 20);
+    SetResults(level, c.score, c.stars, 5000, 60);
+    EndLevel(7);
+    EXPECT_EQ(Int(L"ServedBran_03"), c.servedBran);
+    EXPECT_EQ(Int(L"ServedStars_03"), c.servedStars);
+    EXPECT_EQ(Int(L"Brand_03"), c.brand);
+    EXPECT_EQ(Int(L"Stars_03"), c.stars03);
+    EXPECT_EQ(Int(L"Time_03"), 5000);
+    EXPECT_EQ(Int(L"SmilesNum_03"), 60);
+    EXPECT_EQ(Int(L"LastTotalBran"), c.lastTotalBran);
+    EXPECT_EQ(Int(L"LastTotalStars"), c.lastTotalStars);
+    EXPECT_EQ(Int(L"Brand_6_05"), c.totalScore);
+    EXPECT_EQ(Int(L"Stars_6_05"), c.totalStars);
+    EXPECT_EQ(Int(L"CurrentMoney"), 100 + c.money);
+    EXPECT_EQ(Levels().GetLevel(), 6);
+    Settle();
+  }
+}
+
+TEST_F(GameManagerTest, LastLevelWithUnseenEndComicsShowsThemAboveThenCompletesTheGame) {
+  mParams.comics = {1, 81};
+  Levels().SetLevel(80);
+  Profile().SetInteger(L"Level", 80);
+  Stage().RequestedLevel = 80;
+  StartLevel();
+  Plumo::TGameWidget* widget = mManagerWidget->GetGameWidget();
+  EndLevel(7);
+  EXPECT_EQ(Int(L"Level"), 81);
+  EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kEndComics);
+  // The widget stays with the manager until a level replaces it.
+  EXPECT_EQ(mManagerWidget->GetGameWidget(), widget);
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+  Settle();
+  ASSERT_EQ(ActorNames(), (std::vector<std::string>{"GameManager", "Comics"}));
+  // Not replacing: the manager's own widget is still on the Stage.
+  EXPECT_TRUE(Stage().HasWidget(mManagerWidget));
+  EXPECT_EQ(TopWidget<Plumo::Comics>()->GetLevel(), 81);
+  EXPECT_EQ(Int(L"GameComplete"), -99);
+
+  TopWidget<Plumo::Comics>()->Skip();
+  Settle();
+  EXPECT_EQ(Int(L"Comics_81"), 1);
+  EXPECT_EQ(Int(L"GameComplete"), 1);
+  EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kGameComplete);
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"GameManager", "Map", "bonusDrawer"}));
+}
+
+TEST_F(GameManagerTest, LastLevelWithoutEndComicsCompletesTheGameOnce) {
+  mParams.comics = {1};
+  Levels().SetLevel(80);
+  Profile().SetInteger(L"Level", 80);
+  Stage().RequestedLevel = 80;
+  StartLevel();
+  Plumo::TGameWidget* widget = mManagerWidget->GetGameWidget();
+  EndLevel(7);
+  EXPECT_EQ(Int(L"GameComplete"), 1);
+  EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kStartPlay);
+  EXPECT_EQ(mManagerWidget->GetGameWidget(), widget);
+  Settle();
+  EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+TEST_F(GameManagerTest, EndComicsClosedAtShutdownSaveTheGameButBuildNoMap) {
+  mParams.comics = {81};
+  Levels().SetLevel(81);
+  Profile().SetInteger(L"Level", 81);
+  Switch(Plumo::GameManager::kEndComics);
+  ASSERT_EQ(TopName(), "Comics");
+  mApp.mRunLoopEnded = true;
+  Stage().CloseAllActors();
+  EXPECT_EQ(Int(L"GameComplete"), 1);
+  EXPECT_EQ(Int(L"Comics_81"), 1);
+  EXPECT_EQ(mManagerWidget->GetMapScreen(), nullptr);
+  EXPECT_TRUE(Stage().GetActors().empty());
+}
+
+TEST_F(GameManagerTest, OtherComicsClosedAfterTheLoopShowNothing) {
+  mParams.comics = {5};
+  Profile().SetInteger(L"Level", 5);
+  Switch(Plumo::GameManager::kStartPlay);
+  ASSERT_EQ(TopName(), "Comics");
+  mApp.mRunLoopEnded = true;
+  Stage().CloseAllActors();
+  EXPECT_EQ(Int(L"Comics_5"), 1);
+  EXPECT_EQ(mManagerWidget->GetMapScreen(), nullptr);
+  EXPECT_EQ(Fade(), nullptr);
+}
+
+TEST_F(GameManagerTest, RelaxLevelLeftAtShutdownCommitsAndSaves) {
+  Levels().SetMode(Plumo::GameMode::Relax);
+  Profile().SetInteger(L"Level", 4);
+  StartLevel();
+  Profile().SetLevelValue(L"Money", 77);
+  mApp.mRunLoopEnded = true;
+  Stage().CloseAllActors();
+  EXPECT_EQ(Int(L"Money_4_03"), 77);
+  EXPECT_TRUE(Profile().PendingValues().empty());
+  EXPECT_EQ(mManagerWidget->GetGameWidget(), nullptr);
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+  // Saved: a fresh store reads the value back from the user's file.
+  GamePlay::Profile reread(Profile().MakeUserXmlPath(L"").substr(
+      0, Profile().MakeUserXmlPath(L"").find_last_of(L'/') + 1));
+  ASSERT_TRUE(reread.Load(Profile().MakeUserXmlPath(L"")));
+  EXPECT_EQ(reread.GetInteger(L"Money_4_03", -1), 77);
+}
+
+TEST_F(GameManagerTest, BackToTheMapSavesTheModesValuesAndReleasesTheLevel) {
+  struct Case {
+    Plumo::GameMode mode;
+    const wchar_t* key;
+    std::int32_t value;
+  };
+  for (const Case c : {Case{Plumo::GameMode::Survival, L"survivalLevelTime_0", 4321},
+                       Case{Plumo::GameMode::Relax, L"relaxTotalMoney", 12}}) {
+    Levels().SetMode(c.mode);
+    // The map of the previous round is on top from the second round on.
+    if (TopName() != "bonusDrawer") Switch(Plumo::GameManager::kStartPlay);
+    TGame* level = StartLevel();
+    level->elapsed = 4321;
+    level->money = 12;
+    Stage().CloseActorsAbove(L"GameManager", 8, 0);
+    EXPECT_EQ(Int(c.key), c.value);
+    EXPECT_EQ(mManagerWidget->GetGameWidget(), nullptr);
+    EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+    EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kStartPlay);
+    Settle();
+    EXPECT_EQ(ActorNames(), (std::vector<std::string>{"GameManager", "Map", "bonusDrawer"}));
+  }
+}
+
+TEST_F(GameManagerTest, SurvivalRestartKeepsTheLongestTimeAndTheNewLevelRegistered) {
+  Levels().SetMode(Plumo::GameMode::Survival);
+  Profile().SetInteger(L"survivalLevelTime_0", 3000);
+  for (const auto& [elapsed, stored] : {std::pair{2000, 3000}, std::pair{3500, 3500}}) {
+    TGame* level = StartLevel();
+    level->elapsed = elapsed;
+    Stage().CloseActorsAbove(L"GameManager", 9, 0);
+    EXPECT_EQ(Int(L"survivalLevelTime_0"), stored);
+    EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kPlayLevel);
+    // The new level is built and registered; the old one waits for the pass end.
+    ASSERT_NE(mManagerWidget->GetGameWidget(), nullptr);
+    EXPECT_EQ(Plumo::TInstances::Instance().Game, mManagerWidget->GetGameWidget()->GetLevel());
+    Pass();
+    EXPECT_EQ(Plumo::TInstances::Instance().Game, mManagerWidget->GetGameWidget()->GetLevel());
+    Settle();
+    EXPECT_EQ(TopName(), "Game");
+    Stage().CloseTopActor(7, 0);
+    Settle();
+  }
+}
+
+TEST_F(GameManagerTest, OtherGameResultsOnlyClearTheRunningLevel) {
+  StartLevel();
+  Plumo::TGameWidget* widget = mManagerWidget->GetGameWidget();
+  Stage().CloseTopActor(4, 0);
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+  EXPECT_EQ(mManagerWidget->GetGameWidget(), widget);
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"GameManager"}));
+  EXPECT_EQ(Fade(), nullptr);
 }
 
 }  // namespace
