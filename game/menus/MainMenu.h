@@ -1,5 +1,5 @@
-// Stand-in for the main menu: the big button with the game's title on it; a click on the button
-// starts play (closes with 1), Escape quits (closes with 0).
+// Stand-in for the main menu: the big button with the game's title above it; a click on the
+// button starts play (closes with 1), Escape quits (closes with 0). Keeps the game centre updated.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/Stage.h"
+#include "game/shell/TGameCenter.h"
+#include "game/shell/TInstances.h"
 
 namespace Plumo {
 class TMainMenu_Parent;
@@ -33,6 +35,12 @@ class MainMenu : public Plumo::Widget {
   void AddedToManager(Plumo::WidgetManager* m) override {
     Widget::AddedToManager(m);
     m->SetFocus(this);
+  }
+
+  // The game centre is kept up to date while the menu shows.
+  void Update() override {
+    Widget::Update();
+    if (Plumo::TGameCenter* center = Plumo::TInstances::Instance().GameCenter) center->Update();
   }
 
   void Draw(Plumo::Graphics* g) override {

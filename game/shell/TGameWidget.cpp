@@ -1,16 +1,20 @@
 #include "game/shell/TGameWidget.h"
 
+#include <utility>
+
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/SharedImageCache.h"
 #include "framework/properties/PlumoProperties.h"
+#include "framework/util/Random.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
 #include "game/data/TXML_params.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -41,7 +45,7 @@ TGameWidget::TGameWidget() {
   mMenuButton->mNormalRect = mMenuButtonRect;
   mMenuButton->mOverRect = mMenuButtonRect;
   mMenuButton->mDownRect = mMenuButtonRect;
-  mMenuButton->SetHandCursor(true);
+  mMenuButton->mHandCursor = true;
   AddWidget(mMenuButton);
 
   if (params != nullptr) {
@@ -59,6 +63,8 @@ TGameWidget::~TGameWidget() {
   if (mPurgeOnDelete && gApp != nullptr && gApp->GetSharedImageCache() != nullptr)
     gApp->GetSharedImageCache()->PurgeSharedImages(false);
 }
+
+void TGameWidget::ReplaceLevelForTests(TGame* level) { delete std::exchange(mLevel, level); }
 
 void TGameWidget::AddedToManager(WidgetManager* m) {
   Widget::AddedToManager(m);
@@ -162,7 +168,11 @@ void TGameWidget::OpenTaskDialog() {
 }
 
 void TGameWidget::PlayLevelMusic() {
-  // Filled in with the game's audio object.
+  TAudio* audio = TInstances::Instance().Audio;
+  if (audio == nullptr) return;
+  audio->FadeOutMusic();
+  // Every stage track may play whatever the level's stage.
+  audio->PlayMusic(RandRange(static_cast<std::uint32_t>(mStageList.size())));
 }
 
 }  // namespace Plumo

@@ -68,6 +68,8 @@ class TGameWidget : public Widget, public ButtonListener, public GameTheater::St
   // The level drops the dialog when it resumes.
   void SetTaskDialog(Task_dialog* dialog) { mTaskDialog = dialog; }
   const std::vector<std::int32_t>& GetStageList() const { return mStageList; }
+  // Tests: takes the level (built for this widget) in place of its own.
+  void ReplaceLevelForTests(TGame* level);
   // The destructor then purges the shared images nobody holds any more.
   void PurgeImagesWhenDeleted() { mPurgeOnDelete = true; }
 
