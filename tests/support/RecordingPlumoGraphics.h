@@ -52,14 +52,14 @@ class RecordingPlumoGraphics : private RecordingRendererBase, public Plumo::Grap
     Note("Color", {color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha()});
   }
   bool SetColorizeImages(bool on) override {
-    const bool old = Graphics::SetColorizeImages(on);
+    const bool result = Graphics::SetColorizeImages(on);
     Note("Tint", {on ? 1 : 0});
-    return old;
+    return result;
   }
   std::int32_t SetDrawMode(std::int32_t mode) override {
-    const std::int32_t old = Graphics::SetDrawMode(mode);
+    const std::int32_t result = Graphics::SetDrawMode(mode);
     Note("Mode", {mode});
-    return old;
+    return result;
   }
 
   using Graphics::FillRect;
