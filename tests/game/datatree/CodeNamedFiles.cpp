@@ -1,6 +1,8 @@
 #include "tests/game/datatree/CodeNamedFiles.h"
 
 #include "engine/gl/KWindowGL.h"
+#include "game/club/DeviceSystem.h"
+#include "game/club/TDevice.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
 #include "game/shell/particles/ParticleSystem.h"
@@ -61,6 +63,8 @@ std::vector<NamedFile> codeNamedFiles() {
   files.push_back({KWindowGL::kLeftFrameFile, Kind::Picture});
   files.push_back({KWindowGL::kRightFrameFile, Kind::Picture});
   files.push_back({ParticleSystem::kEffectsFile, Kind::Particles});
+  for (const char* picture : Plumo::TDevice::kPictures) files.push_back({picture, Kind::Picture});
+  files.push_back({Plumo::DeviceSystem::kTickPicture, Kind::Picture});
   for (const std::string& folder : startupFolders()) files.push_back({folder, Kind::Folder});
   const GameTableFiles& tables = gameTableFiles();
   for (const std::string* json :
