@@ -1,6 +1,7 @@
 #include "game/club/TGame.h"
 
 #include "framework/widgets/WidgetManager.h"
+#include "game/club/HandObject.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/menus/PauseMenu.h"
@@ -103,4 +104,15 @@ void TGame::Resume() {
 
 void TGame::PauseOnFocusLost() {
   if (pauseMenu != nullptr) pauseMenu->Resume();
+}
+
+void TGame::SpendMoney(std::int32_t amount) {
+  money -= amount;
+  if (money < 0) money = 0;
+}
+
+Plumo::HandObject* TGame::FindHandObjectById(std::int32_t id) const {
+  for (Plumo::HandObject* item : handObjects)
+    if (item != nullptr && item->instanceId == id) return item;
+  return nullptr;
 }

@@ -4,14 +4,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "game/shell/StageListener.h"
 
+class ParticleSystem;
+
 namespace Plumo {
+class DeviceSystem;
 class Graphics;
+class HandObject;
 class PauseMenu;
 class Statistic;
 class TGameWidget;
+class TaskList;
 }  // namespace Plumo
 
 class TGame : public GameTheater::StageListener {
@@ -58,6 +64,15 @@ class TGame : public GameTheater::StageListener {
 
   Plumo::TGameWidget* GetOwner() const { return owner; }
 
+  // The level clock runs or stands.
+  void SetTimerRunning(bool running) { timerRunning = running; }
+  // Re-sorts the drawing order of the club floor (counted here).
+  void SortStaticObjects() { ++sortRequests; }
+  // Takes the amount from the money, stopping at 0.
+  void SpendMoney(std::int32_t amount);
+  // The hand object with that instance id, or none.
+  Plumo::HandObject* FindHandObjectById(std::int32_t id) const;
+
   Plumo::Statistic* resultScreen = nullptr;  // not owned
   Plumo::PauseMenu* pauseMenu = nullptr;     // not owned
   std::uint8_t resultScreenShown = 0;
@@ -74,4 +89,15 @@ class TGame : public GameTheater::StageListener {
   std::uint8_t stopped = 1;
   std::int32_t stars = 0;
   bool hoverActive = false;
+  // The current device price outside classic mode; -1 none.
+  std::int32_t devicePrice = -1;
+  // Not owned here: the level's registry, particle system and task list.
+  Plumo::DeviceSystem* deviceSystem = nullptr;
+  ParticleSystem* particles = nullptr;
+  Plumo::TaskList* taskList = nullptr;
+  // The carried item under the cursor; -1 none.
+  std::int32_t heldObjectId = -1;
+  std::vector<Plumo::HandObject*> handObjects;  // not owned here
+  bool timerRunning = false;
+  std::int32_t sortRequests = 0;
 };

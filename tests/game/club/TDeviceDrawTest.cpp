@@ -157,6 +157,7 @@ TEST_F(DeviceDrawTest, BrokenSignMovesTheRepairLessonOnAtLevelFour) {
     Play(GameMode::Classic, levelNumber);
     mGame.reset();
     TGame& game = Level();
+    game.timerRunning = true;
     gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
     lesson.stepNames = {"GameSecondTutorialComplete", "Repair"};
     lesson.currentStep = 0;
@@ -175,6 +176,7 @@ TEST_F(DeviceDrawTest, BrokenSignMovesTheRepairLessonOnAtLevelFour) {
     } else {
       EXPECT_EQ(lesson.currentStep, 0u);
       EXPECT_TRUE(lesson.sentMessages.empty());
+      EXPECT_TRUE(game.timerRunning);
     }
   }
 }
