@@ -11,6 +11,10 @@
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
+#include "game/shell/DaisyTalkingSystem.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
 
 namespace Plumo {
@@ -251,6 +255,10 @@ Point TDevice::GetClientPoint(Client* who) const {
   return Point(TruncFloat(x) + workOffsetX + dx, TruncFloat(y) + workOffsetY + dy);
 }
 
-void TDevice::OnBought() {}
+void TDevice::OnBought() {
+  TInstances& registry = TInstances::Instance();
+  if (registry.Audio != nullptr) registry.Audio->PlaySample(SoundIds::Money_fly, true);
+  if (registry.Daisy != nullptr) registry.Daisy->PlayBuyDevice();
+}
 
 }  // namespace Plumo

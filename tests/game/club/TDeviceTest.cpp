@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/shell/DaisyTalkingSystem.h"
 #include "tests/game/club/DeviceTestSupport.h"
 
 using clubtest::Device;
@@ -336,6 +337,22 @@ TEST_F(DeviceTest, BuyingTakesTheMoneyAndRaisesPricesOutsideClassic) {
     EXPECT_EQ(mGame->money, mode == GameMode::Classic ? 350 : 100);
     EXPECT_EQ(mRegistry.salePriceRaises, mode == GameMode::Classic ? 0 : 1);
   }
+}
+
+TEST_F(DeviceTest, BoughtDeviceHasTheAdvisorSpeak) {
+  ASSERT_EQ(chdir(VANTOREL_SOURCE_DIR), 0);
+  Device d;
+  d.OnBought();  // no audio and no advisor: nothing happens
+  Plumo::DaisyTalkingSystem advisor;
+  ASSERT_EQ(Plumo::TInstances::Instance().Daisy, &advisor);
+  const auto said = [&] {
+    int count = 0;
+    for (int id = 0; id < Plumo::DaisyTalkingSystem::kEventCount; ++id) count += advisor.Played(id);
+    return count;
+  };
+  EXPECT_EQ(said(), 0);
+  d.OnBought();
+  EXPECT_EQ(said(), 1);
 }
 
 TEST_F(DeviceTest, ClientPointAddsTheWorkOffsetAndTheClientsOffset) {
