@@ -1,5 +1,6 @@
 #include "game/club/TGame.h"
 
+#include "framework/app/PlumoAppBase.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/club/HandObject.h"
 #include "game/data/Levels_Manager.h"
@@ -115,4 +116,13 @@ Plumo::HandObject* TGame::FindHandObjectById(std::int32_t id) const {
   for (Plumo::HandObject* item : handObjects)
     if (item != nullptr && item->instanceId == id) return item;
   return nullptr;
+}
+
+void TGame::UpdateCursor(TGame* level, std::int32_t mode) {
+  constexpr int kDragCursor = 11;
+  constexpr int kNormalCursor = 0;
+  if (level != nullptr) level->cursorDirty = true;
+  if (Plumo::gApp == nullptr) return;
+  if (mode == 0) Plumo::gApp->SetCursor(kDragCursor);
+  if (mode == 1) Plumo::gApp->SetCursor(kNormalCursor);
 }

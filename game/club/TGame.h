@@ -72,6 +72,9 @@ class TGame : public GameTheater::StageListener {
   void SpendMoney(std::int32_t amount);
   // The hand object with that instance id, or none.
   Plumo::HandObject* FindHandObjectById(std::int32_t id) const;
+  // Marks the level's cursor for a refresh (when there is a level); mode 0 sets the dragging
+  // cursor, 1 the normal one, others nothing.
+  static void UpdateCursor(TGame* level, std::int32_t mode);
 
   Plumo::Statistic* resultScreen = nullptr;  // not owned
   Plumo::PauseMenu* pauseMenu = nullptr;     // not owned
@@ -100,4 +103,5 @@ class TGame : public GameTheater::StageListener {
   std::vector<Plumo::HandObject*> handObjects;  // not owned here
   bool timerRunning = false;
   std::int32_t sortRequests = 0;
+  bool cursorDirty = false;
 };

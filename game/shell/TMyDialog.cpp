@@ -1,0 +1,176 @@
+#include "game/shell/TMyDialog.h"
+
+#include "framework/app/PlumoAppBase.h"
+#include "framework/controls/DialogButton.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/SharedImageCache.h"
+#include "framework/properties/PlumoProperties.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/club/TGame.h"
+#include "game/shell/ResourceIds.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TweenEffect.h"
+
+namespace Plumo {
+
+namespace {
+
+// The cursor shown while the mouse is held on the dialog outside its buttons.
+constexpr int kPressCursor = 4;
+constexpr std::int32_t kNormalCursorMode = 1;
+
+void playSound(std::int32_t soundId) {
+  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(soundId, true);
+}
+
+std::wstring text(const wchar_t* key) {
+  PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
+  return strings ? strings->GetString(key) : std::wstring();
+}
+
+bool customCursors() { return gApp && gApp->IsCustomCursorsEnabled(); }
+
+}  // namespace
+
+TMyDialog::TMyDialog() {
+  CreateButtons();
+  Resize(0, 0, gApp ? gApp->GetWidth() : 1024, gApp ? gApp->GetHeight() : 768);
+}
+
+TMyDialog::~TMyDialog() {
+  RemoveAllWidgets(true, false);
+  if (gApp && gApp->GetSharedImageCache()) gApp->GetSharedImageCache()->PurgeSharedImages(false);
+  mTween.reset();
+  mFrameImage = SharedItemRef<PlumoImage>();
+}
+
+void TMyDialog::CreateButtons() {
+  mYesButton = new DialogButton(IMAGE_BUTTON_MEDIUM_0, kYesId, this);
+  mYesButton->SetFont(FONT_MAIN);
+  AddWidget(mYesButton);
+  mNoButton = new DialogButton(IMAGE_BUTTON_MEDIUM_0, kNoId, this);
+  mNoButton->SetFont(FONT_MAIN);
+  AddWidget(mNoButton);
+  const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
+  for (auto [button, key] : {std::pair{mYesButton, L"IDS_YES"}, std::pair{mNoButton, L"IDS_NO"}}) {
+    button->mLabel = text(key);
+    button->mButtonImage = IMAGE_BUTTON_MEDIUM_0;
+    button->mOverImage = IMAGE_BUTTON_MEDIUM_1;
+    button->mDownImage = IMAGE_BUTTON_MEDIUM_1;
+    button->mNormalRect = face;
+    button->mOverRect = face;
+    button->mDownRect = face;
+    button->SetHandCursor(true);
+  }
+}
+
+void TMyDialog::PlaceButtons(std::int32_t slide) {
+  if (mYesButton)
+    mYesButton->Resize(mFrameX + mYesOffsetX, mFrameY + mYesOffsetY + slide, mButtonWidth,
+                       mButtonHeight);
+  if (mNoButton)
+    mNoButton->Resize(mFrameX + mNoOffsetX, mFrameY + mNoOffsetY + slide, mButtonWidth,
+                      mButtonHeight);
+}
+
+void TMyDialog::Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+  Widget::Resize(x, y, width, height);
+  PlaceButtons(0);
+}
+
+void TMyDialog::AddedToManager(WidgetManager* manager) {
+  WidgetContainer::AddedToManager(manager);
+  if (manager) manager->SetFocus(this);
+  mTween = std::make_unique<TweenEffect>();
+  mTween->mImage = mFrameImage;
+  mTween->mX = mFrameX;
+  mTween->mY = mFrameY;
+  mTween->SetPreset1();
+}
+
+void TMyDialog::RemovedFromManager(WidgetManager* manager) {
+  WidgetContainer::RemovedFromManager(manager);
+  if (gApp) gApp->QueueForDeletion(this);
+}
+
+void TMyDialog::UpdateF(float dt) {
+  MarkDirty();
+  // Not shown yet: nothing moves.
+  if (!mTween) return;
+  mTween->Update(dt);
+  bool keysLeft = false;
+  for (const TweenChannel& channel : mTween->mChannels) keysLeft = keysLeft || channel.HasKeys();
+  if (!keysLeft) {
+    mYesButton->mComponentImage = nullptr;
+    mNoButton->mComponentImage = nullptr;
+  }
+  const auto channelValue = [this](std::size_t channel) {
+    return channel < mTween->mChannels.size()
+               ? static_cast<std::int32_t>(mTween->mChannels[channel].mValue)
+               : 0;
+  };
+  mSlideOffset = channelValue(TweenEffect::kOffsetY);
+  mFrameY = mTween->mY;
+  const bool shown = channelValue(TweenEffect::kAlpha) >= mTween->mAlphaThreshold;
+  mYesButton->SetVisible(shown && !mSingleButton);
+  mNoButton->SetVisible(shown);
+  PlaceButtons(mSlideOffset);
+  OnFrame(dt);
+}
+
+void TMyDialog::OnFrame(float) {}
+
+void TMyDialog::Draw(Graphics* g) {
+  if (!g || !mTween) return;
+  g->PushState();
+  mTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
+  g->PopState();
+}
+
+void TMyDialog::Update() {
+  Widget::Update();
+  if (!mTween || !mTween->mClosed) return;
+  mTween->mClosed = false;
+  if (mResult == 1)
+    GameTheater::Stage::Instance().CloseTopActor(kYesClose, 0);
+  else if (mResult == 2)
+    GameTheater::Stage::Instance().CloseTopActor(kNoClose, 0);
+}
+
+void TMyDialog::ButtonDepress(std::int32_t id) {
+  // A dialog that was never shown ignores its buttons.
+  if (!mTween) return;
+  playSound(SoundIds::Button_Click);
+  if (id == kYesId || id == kNoId) {
+    mResult = id == kYesId ? 1 : 2;
+    mYesButton->mComponentImage = mYesButton->mButtonImage;
+    mNoButton->mComponentImage = mNoButton->mButtonImage;
+    mTween->Stop();
+  }
+  RestoreCursor();
+}
+
+void TMyDialog::ButtonMouseEnter(std::int32_t) {
+  if (mTween) playSound(SoundIds::Button_Over);
+}
+
+void TMyDialog::RestoreCursor() {
+  if (customCursors()) TGame::UpdateCursor(TInstances::Instance().Game, kNormalCursorMode);
+}
+
+void TMyDialog::KeyUp(std::int32_t key) {
+  if (key == kEscapeKey) ButtonDepress(kNoId);
+}
+
+void TMyDialog::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
+  if (customCursors()) gApp->SetCursor(kPressCursor);
+}
+
+void TMyDialog::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
+  TGame::UpdateCursor(TInstances::Instance().Game, kNormalCursorMode);
+}
+
+}  // namespace Plumo

@@ -1,0 +1,83 @@
+// The base of the game's small modal dialogs: a framed picture with a yes and a no button that
+// fades and slides in when shown and out when a button is released, and then asks the Stage to
+// close it with 15 (yes) or -1 (no). The framework deletes it once the Stage has removed it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/shell/StageListener.h"
+
+class TweenEffect;
+
+namespace Plumo {
+
+class DialogButton;
+
+class TMyDialog : public Widget, public ButtonListener, public GameTheater::StageListener {
+ public:
+  static constexpr std::int32_t kYesId = 0;
+  static constexpr std::int32_t kNoId = 1;
+  // What the Stage hears.
+  static constexpr std::int32_t kYesClose = 15;
+  static constexpr std::int32_t kNoClose = -1;
+  // The engine's code of the Escape key.
+  static constexpr std::int32_t kEscapeKey = 24;
+
+  TMyDialog();
+  ~TMyDialog() override;
+
+  void AddedToManager(WidgetManager* manager) override;
+  void RemovedFromManager(WidgetManager* manager) override;
+  void Update() override;
+  void UpdateF(float dt) override;
+  void Draw(Graphics* g) override;
+  using Widget::Resize;
+  void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+  void KeyUp(std::int32_t key) override;
+  using Widget::MouseDown;
+  using Widget::MouseUp;
+  void MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  void MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  virtual void OnFrame(float dt);
+
+  using ButtonListener::ButtonPress;
+  void ButtonDepress(std::int32_t id) override;
+  void ButtonMouseEnter(std::int32_t id) override;
+
+  // What the dialog asks of its tween, for tests and subclasses; null until it is shown.
+  TweenEffect* GetTween() const { return mTween.get(); }
+  // The vertical offset of the last frame, by which the buttons slide with the frame.
+  std::int32_t GetSlideOffset() const { return mSlideOffset; }
+
+  DialogButton* mYesButton = nullptr;  // owned as a child widget
+  DialogButton* mNoButton = nullptr;   // owned as a child widget
+  bool mSingleButton = false;
+  std::int32_t mFrameX = -100;
+  std::int32_t mFrameY = -100;
+  std::int32_t mYesOffsetX = -1000;
+  std::int32_t mYesOffsetY = -1000;
+  std::int32_t mNoOffsetX = -1000;
+  std::int32_t mNoOffsetY = -1000;
+  std::int32_t mButtonSourceX = 4;
+  std::int32_t mButtonSourceY = 4;
+  std::int32_t mButtonWidth = 157;
+  std::int32_t mButtonHeight = 47;
+  // 1 after the yes button, 2 after the no button, -1 before either.
+  std::int32_t mResult = -1;
+  SharedItemRef<PlumoImage> mFrameImage;
+
+ private:
+  void CreateButtons();
+  void PlaceButtons(std::int32_t slide);
+  void RestoreCursor();
+
+  std::unique_ptr<TweenEffect> mTween;
+  std::int32_t mSlideOffset = 0;
+};
+
+}  // namespace Plumo
