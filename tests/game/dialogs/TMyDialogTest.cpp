@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/controls/DialogButton.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/SoundIds.h"
@@ -12,12 +13,46 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TMyDialog.h"
 #include "game/shell/TweenEffect.h"
-#include "tests/game/shell/AudioTestSupport.h"
-#include "tests/game/shell/ShellTestSupport.h"
+#include "tests/support/RecordingRenderer.h"
+#include "tests/support/game/AudioTestSupport.h"
 
 namespace {
 
 using Plumo::TMyDialog;
+using Log = std::vector<std::string>;
+
+// Logs "Opened(<name>)" and "Closed(<name>,<result>)".
+class RecordingListener : public GameTheater::StageListener {
+ public:
+  explicit RecordingListener(Log* log) : mLog(log) {}
+  void OnActorOpened(std::wstring name) override {
+    mLog->push_back("Opened(" + narrow(name) + ")");
+  }
+  void OnActorClosed(std::wstring name, std::int32_t result) override {
+    mLog->push_back("Closed(" + narrow(name) + "," + std::to_string(result) + ")");
+  }
+
+ private:
+  static std::string narrow(const std::wstring& text) { return audiotest::narrow(text); }
+  Log* mLog;
+};
+
+// The context's batch is the recording fake, set up before the context is built.
+struct RecordingRendererFirst {
+  testsupport::RecordingRendererScope mScope;
+};
+
+// Lists the state pushes and pops and the pictures drawn.
+class RecordingContext : private RecordingRendererFirst, public Plumo::Graphics {
+ public:
+  void PushState() override { mCalls.push_back("Push"); }
+  void PopState() override { mCalls.push_back("Pop"); }
+  using Graphics::DrawImageTransform;
+  void DrawImageTransform(Plumo::PlumoImage*, Plumo::Transform&, float, float) override {
+    mCalls.push_back("Image");
+  }
+  Log mCalls;
+};
 
 // A dialog laid out as a subclass would: frame at (300, 200), yes and no side by side.
 class SampleDialog : public TMyDialog {
@@ -63,7 +98,7 @@ class Dialogs : public audiotest::AudioTest {
   SampleDialog* show() {
     auto* dialog = new SampleDialog(&mDeletions);
     stage().ShowActor(L"Dialog", dialog, &mListener, false, GameTheater::Stage::kNoTransition);
-    EXPECT_EQ(mLog, shelltest::Log{"Opened(Dialog)"});
+    EXPECT_EQ(mLog, Log{"Opened(Dialog)"});
     mLog.clear();
     return dialog;
   }
@@ -89,8 +124,8 @@ class Dialogs : public audiotest::AudioTest {
 
   std::unique_ptr<Plumo::WidgetManager> mManager;
   std::unique_ptr<TAudio> mAudio;
-  shelltest::Log mLog;
-  shelltest::RecordingListener mListener{&mLog};
+  Log mLog;
+  RecordingListener mListener{&mLog};
   int mDeletions = 0;
 };
 
@@ -191,7 +226,7 @@ TEST_F(Dialogs, YesNoAndEscapeCloseWithTheirResults) {
       mApp->DeleteQueuedObjects();
       if (closedSeen) break;
     }
-    ASSERT_EQ(mLog, shelltest::Log{c.heard}) << c.name;
+    ASSERT_EQ(mLog, Log{c.heard}) << c.name;
     EXPECT_EQ(mDeletions, 1) << c.name;
     for (int n = 0; n < 5; ++n) step();
     EXPECT_EQ(mDeletions, 1) << c.name;
@@ -209,7 +244,7 @@ TEST_F(Dialogs, AnotherButtonDuringTheClosingChangesOnlyTheResult) {
   EXPECT_EQ(dialog->mResult, 2);
   EXPECT_FLOAT_EQ(dialog->GetTween()->mChannels[TweenEffect::kOffsetY].mValue, offset);
   EXPECT_GT(stepUntilClosed(), 0);
-  EXPECT_EQ(mLog, shelltest::Log{"Closed(Dialog,-1)"});
+  EXPECT_EQ(mLog, Log{"Closed(Dialog,-1)"});
   EXPECT_EQ(clicks(), 2);
 }
 
@@ -239,7 +274,7 @@ TEST_F(Dialogs, ADialogNeverShownIgnoresItsButtonsAndDeletesCleanly) {
   dialog->KeyUp(TMyDialog::kEscapeKey);
   dialog->UpdateF(1.0f);
   dialog->Update();
-  shelltest::RecordingContext g;
+  RecordingContext g;
   dialog->Draw(&g);
   EXPECT_EQ(dialog->mResult, -1);
   EXPECT_EQ(clicks(), 0);
@@ -250,7 +285,7 @@ TEST_F(Dialogs, ADialogNeverShownIgnoresItsButtonsAndDeletesCleanly) {
 TEST_F(Dialogs, DrawsTheFramePictureThroughTheTween) {
   SampleDialog* dialog = show();
   step();
-  shelltest::RecordingContext g;
+  RecordingContext g;
   dialog->Draw(&g);
   ASSERT_GE(g.mCalls.size(), 2u);
   EXPECT_EQ(g.mCalls.front(), "Push");

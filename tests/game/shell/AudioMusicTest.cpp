@@ -8,7 +8,7 @@
 
 #include "framework/xml/XMLParser.h"
 #include "game/shell/TAudio.h"
-#include "tests/game/shell/AudioTestSupport.h"
+#include "tests/support/game/AudioTestSupport.h"
 
 namespace {
 

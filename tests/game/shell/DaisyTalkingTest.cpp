@@ -6,7 +6,7 @@
 
 #include "framework/xml/XMLParser.h"
 #include "game/shell/DaisyTalkingSystem.h"
-#include "tests/game/shell/AudioTestSupport.h"
+#include "tests/support/game/AudioTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameCenter.h"
 #include "platform/text/Utf.h"
-#include "tests/game/shell/AudioTestSupport.h"
+#include "tests/support/game/AudioTestSupport.h"
 
 namespace {
 
