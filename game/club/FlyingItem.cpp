@@ -91,6 +91,8 @@ bool FlyingItem::CurveStep(float dt) {
       curveC = dy == 0.0f ? dx : dx / Quartic(dy);
     }
   }
+  // With no offset along the leading axis the curve would never move: fly straight.
+  if (xLeads ? endX == curveStartX : endY == curveStartY) return StraightStep(dt);
   const Vector2f u = NormalizeVector2({endX - x, endY - y});
   const float clamped = std::min(PathLength(), radius);
   const float speed = SpeedAt(clamped);
