@@ -26,4 +26,8 @@ void tutorial::NextStep() {
 
 void tutorial::SendMessage(const std::string& message) { sentMessages.push_back(message); }
 
+void tutorial::ClearListener(GameTheater::StageListener* leaving) {
+  if (listener == leaving) listener = nullptr;
+}
+
 }  // namespace gameSystem

@@ -10,6 +10,10 @@ namespace GameTheater {
 class StageListener;
 }
 
+namespace Plumo {
+class Widget;
+}
+
 namespace gameSystem {
 
 class tutorial {
@@ -23,9 +27,13 @@ class tutorial {
   // Past the last step the tutorial is finished.
   void NextStep();
   void SendMessage(const std::string& message);
+  // Forgets the listener when it is this one.
+  void ClearListener(GameTheater::StageListener* leaving);
 
   // Receives the step messages; not owned.
   GameTheater::StageListener* listener = nullptr;
+  // The bonus drawer the map shows; not owned.
+  Plumo::Widget* bonusDrawer = nullptr;
   std::vector<std::string> stepNames;
   std::size_t currentStep = 0;
   bool isSkipped = false;

@@ -57,7 +57,10 @@ std::string bonusSystem::GetDeviceImageFolder(std::int32_t uid) const {
 }
 
 void bonusSystem::AddRecordForTests(std::int32_t kind, std::int32_t uid) {
-  mRecords.push_back(BonusRecord{kind, uid, false});
+  BonusRecord record;
+  record.kind = kind;
+  record.uid = uid;
+  mRecords.push_back(record);
 }
 
 }  // namespace gameSystem

@@ -24,6 +24,18 @@ class bonusSystem {
     std::int32_t kind = 0;
     std::int32_t uid = -1;
     bool owned = false;
+    // Where the award room shows it, and what it costs (-1: never bought with stars).
+    std::int32_t mapX = 0;
+    std::int32_t mapY = 0;
+    std::int32_t starsCost = -1;
+    bool additional = false;
+    bool nextToBuy = false;
+    std::int32_t pyroX = 0;
+    std::int32_t pyroY = 0;
+    std::int32_t shadowX = 0;
+    std::int32_t shadowY = 0;
+    std::int32_t costX = 0;
+    std::int32_t costY = 0;
   };
 
   // The one catalogue, made on first use.
@@ -36,9 +48,12 @@ class bonusSystem {
   // that places nothing.
   std::string GetDeviceImageFolder(std::int32_t uid) const;
   const BonusRecord* FindByUid(std::int32_t uid) const;
+  // A copy of the records.
+  std::vector<BonusRecord> GetBonuses() const { return mRecords; }
 
   // Records of the catalogue (tests).
   void AddRecordForTests(std::int32_t kind, std::int32_t uid);
+  void AddRecordForTests(const BonusRecord& record) { mRecords.push_back(record); }
   void ResetForTests() { mRecords.clear(); }
 
  private:

@@ -1,67 +1,284 @@
-// Stand-in for the map of stages: shows its bonus drawer above itself, starts a level or goes
-// back to the main menu when told, and queues itself for deletion when it leaves the tree.
+// The map screen between levels: the stages and their level points, fog and people, the star
+// counter, the award room and its buttons. One map exists while it is shown; it deletes itself
+// through the application's deferred-delete list once it leaves the widget tree.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "framework/app/PlumoAppBase.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Rect.h"
 #include "framework/widgets/Widget.h"
-#include "game/data/Levels_Manager.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/ScreenRect.h"
-#include "game/shell/Stage.h"
+#include "game/map/MapJsonReader.h"
+#include "game/map/MapLayout.h"
+#include "game/map/MapProgress.h"
+#include "game/map/MapRecords.h"
 #include "game/shell/StageListener.h"
-#include "game/shell/TResources.h"
+
+class ParticleSystem;
+class TweenEffect;
 
 namespace Plumo {
 
-class Map : public Widget, public GameTheater::StageListener {
+class ButtonWidget;
+class FlyingItem;
+
+class Map : public Widget,
+            public ButtonListener,
+            public GameTheater::StageListener,
+            protected MapLayout,
+            protected MapLevelRecords {
  public:
+  using StagePoint = MapStagePoint;
+  using WarFogPiece = MapWarFogPiece;
+  using StageHuman = MapStageHuman;
+  using BonusIcon = MapBonusIcon;
+  using cantLoadFile = MapCantLoadFile;
+
+  // The Stage's close result that starts the chosen level.
   static constexpr std::int32_t kLevelStarted = 3;
+  static constexpr std::int32_t kMainMenuButtonId = 0;
+  // The bonus a finished relax map awards.
+  static constexpr std::int32_t kRelaxBonusUid = 13;
 
-  // Reads and clears the keep-map-selection flag.
-  Map() : mBonusDrawer(std::make_unique<Widget>()) {
-    Resize(GameTheater::ScreenRect());
-    Levels_Manager& levels = Levels_Manager::Instance();
-    mKeptSelection = levels.GetKeepMapSelection();
-    levels.ClearKeepMapSelection();
-  }
+  // Throws cantLoadFile when the map file cannot be read.
+  Map();
+  ~Map() override;
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
 
-  // Opens the bonus drawer above the map.
-  void AddedToManager(WidgetManager* m) override {
-    Widget::AddedToManager(m);
-    GameTheater::Stage::Instance().ShowActor(L"bonusDrawer", mBonusDrawer.get(), this, false,
-                                             GameTheater::Stage::kNoTransition);
-  }
-  void RemovedFromManager(WidgetManager* m) override {
-    Widget::RemovedFromManager(m);
-    if (gApp != nullptr) gApp->QueueForDeletion(this);
-  }
+  void AddedToManager(WidgetManager* m) override;
+  void RemovedFromManager(WidgetManager* m) override;
+  // F4 reloads the map file while debug keys are on; Escape presses the main-menu button.
+  void KeyDown(std::int32_t key) override;
+  void ButtonDepress(std::int32_t id) override;
 
-  // The player starts the level from its level point.
-  void StartLevel(std::int32_t level, const std::wstring& recordText, std::int32_t recordValue) {
-    GameTheater::Stage& stage = GameTheater::Stage::Instance();
-    stage.RequestedLevel = level;
-    if (GameManager* manager = stage.GetGameManager()) {
-      manager->RecordText = recordText;
-      manager->RecordValue = recordValue;
-    }
-    TResources::Instance().UnloadGroup(TResources::kGroupMainMenu);
-    stage.CloseTopActor(kLevelStarted, GameTheater::Stage::kNoTransition);  // the bonus drawer
-    stage.CloseTopActor(kLevelStarted, GameTheater::Stage::kNoTransition);  // the map
-  }
-  // The main-menu button.
-  void BackToMainMenu() {
-    TResources::Instance().UnloadGroup(TResources::kGroupMap);
-    GameTheater::Stage::Instance().CloseActorsAbove(L"MainMenu", 0, GameTheater::Stage::kFade);
-  }
+  // The bonus drawer closes the information window at once.
+  void DismissPopup();
 
+  // Reads the map file; throws cantLoadFile when it is missing or not JSON.
+  void LoadJSON();
+  // The same from text in memory.
+  void LoadJSON(const char* text, std::size_t size);
+  void LoadLevelRecords();
+  void LoadPointsValues();
+  void LoadRelaxStageStates();
+  // Unlocks relax stage k (-1 none) for its cost.
+  void UnlockRelaxStage(std::int32_t k);
+  void RefreshBonusOwnership();
+  void PrepareBonusState();
+  void LoadBonuses();
+  // The icons, shared with the map.
+  std::vector<BonusIcon*> GetBonusIcons() const;
+
+  // Leaving for the chosen level: hands its record over and closes the drawer and the map.
+  void StartLevel(std::int32_t level, const std::wstring& recordText, std::int32_t recordValue);
+  void BackToMainMenu();
   bool KeptSelection() const { return mKeptSelection; }
+  // Tests: the file read instead of the shipped map file; empty restores it.
+  static void SetFileForTests(std::wstring path);
   Widget* GetBonusDrawer() const { return mBonusDrawer.get(); }
 
+  // The map file's lists, read through checked indexes.
+  using MapLayout::GetInfoTextOffset;
+  using MapLayout::GetRelaxStageCost;
+  using MapLayout::GetRelaxStageCostCount;
+  using MapLayout::GetStageBlockerCoords;
+  using MapLayout::GetStageBlockerCount;
+  using MapLayout::GetStageCount;
+  using MapLayout::GetStageCover;
+  using MapLayout::GetStageCoverCount;
+  using MapLayout::GetStageHuman;
+  using MapLayout::GetStageHumanCount;
+  using MapLayout::GetStageHumanListCount;
+  using MapLayout::GetStagePictureCount;
+  using MapLayout::GetStagePoint;
+  using MapLayout::GetStagePointCount;
+  using MapLayout::GetStagePointImage;
+  using MapLayout::GetStagePointIncompleteImage;
+  using MapLayout::GetStagePointNextImage;
+  using MapLayout::GetStagePointNextOverImage;
+  using MapLayout::GetStagePointOverImage;
+  using MapLayout::GetStageRewardCount;
+  using MapLayout::GetStageRewardImage;
+  using MapLayout::GetStageRewardOffset;
+  using MapLayout::GetStageTitleCoords;
+  using MapLayout::GetStageTitleCount;
+  using MapLayout::GetStageTitleImage;
+  using MapLayout::GetWarFogCount;
+  using MapLayout::GetWarFogPiece;
+
+  // Read by the bonus drawer; the drawer sets and clears the selector flag.
+  bool mNewBonusExpected = false;
+  bool mBonusSelectorOpen = false;
+
+ protected:
+  struct PointF {
+    float x = 0.0f;
+    float y = 0.0f;
+  };
+
+  // F4: a fresh reading replaces the lists and the progress values are applied again; a
+  // broken file keeps the current ones.
+  void ReloadJSON();
+  void DisableButtons();
+  void EnterStep(const char* step) const;
+
+  std::int32_t mHighlightEffectId = -1;
+  ButtonWidget* mMainMenuButton = nullptr;
+  ButtonWidget* mPlayButton = nullptr;
+  ButtonWidget* mAwardsButton = nullptr;
+  MapImage mPointImage;
+  bool mStageFogCleared = false;
+  bool mPrevStageFogCleared = false;
+  std::vector<Rect> mRoomArrowZones{Rect(0, 192, 100, 384), Rect(924, 192, 100, 384)};
+  MapImage mMapImage;
+  MapImage mCoverImage2;
+  MapImage mCoverImage1;
+  MapImage mAwardRoomImage;
+  float mMapOffsetX = 0.0f;
+  float mMapOffsetY = 0.0f;
+  bool mScrollRight = false;
+  bool mScrollLeft = false;
+  std::int32_t mScrollSpeed = 0;
+  std::int32_t mHoverPoint = -1;
+  bool mRoomMoving = false;
+  std::int32_t mRoomTargetX = 0;
+  std::int32_t mRoomTargetY = 0;
+  bool mRoomXDone = false;
+  bool mRoomYDone = false;
+  bool mInAwardRoom = false;
+  std::int32_t mRequestedLevel = -10;
+  ImageList mInfoImages;
+  std::int32_t mRelaxMoneyShown = 0;
+  std::int32_t mRelaxStageToUnlock = -1;
+  std::int32_t mRelaxMoneyTarget = 0;
+  std::int32_t mRelaxMoneyFrom = 0;
+  float mRelaxMoneyCounter = 0.0f;
+  bool mRelaxMoneyCounting = false;
+  MapImage mRelaxTopImage;
+  MapImage mRelaxBlockerImage;
+  MapImage mRelaxBlockerUnavailableImage;
+  std::int32_t mHoverRelaxStage = -1;
+  MapImage mStarImage;
+  float mRoomProgress = 0.0f;
+  float mRoomElapsed = 0.0f;
+  std::int32_t mRoomDuration = 400;
+  std::int32_t mRoomStartX = 0;
+  std::int32_t mRoomStartY = 0;
+  ButtonWidget* mBackButton = nullptr;
+  std::int32_t mMapViewX = 0;
+  std::int32_t mMapViewY = 0;
+  bool mLeavingAwardRoom = false;
+  bool mReturnXDone = false;
+  bool mReturnYDone = false;
+  std::int32_t mSelectedLevel = 0;
+  bool mSelectedPointValid = false;
+  std::int32_t mInfoPointLevel = -1;
+  std::int32_t mInfoPointTime = -1;
+  std::int32_t mInfoPointServed = 1;
+  std::int32_t mInfoPointSmiles = 0;
+  std::int32_t mInfoPointSmilesTotal = 0;
+  bool mStarCounterRunning = true;
+  std::int32_t mStarCounterWait = 0;
+  std::int32_t mStarsShown = 0;
+  std::int32_t mStarsLastShown = 0;
+  std::int32_t mStarsTotal = 0;
+  std::int32_t mStarsFrom = 0;
+  float mStarsCounter = 0.0f;
+  float mAwardRoomHeight = 0.0f;
+  std::unique_ptr<TweenEffect> mInfoTween;
+  bool mInfoBonusInactive = false;
+  bool mPopupVisible = false;
+  bool mInfoShown = false;
+  std::int32_t mInfoLastIcon = -1;
+  char mInfoKind = 'N';
+  char mInfoLastKind = 0;
+  std::int32_t mInfoItem = -1;
+  std::int32_t mInfoX = -1;
+  std::int32_t mInfoY = -1;
+  std::int32_t mInfoCorner = 0;
+  std::unique_ptr<FlyingItem> mDirectionFlyer;
+  MapImage mDirectionImage;
+  std::int32_t mInfoAttachX = 0;
+  std::int32_t mInfoAttachY = 0;
+  std::int32_t mInfoAnchorX = 0;
+  std::int32_t mInfoAnchorY = 0;
+  bool mInfoTimerOn = false;
+  std::int32_t mInfoTimer = 0;
+  bool mAwardHover = false;
+  std::int32_t mAwardHoverTicks = 0;
+  Rect mAwardHoverRect;
+  std::vector<std::unique_ptr<BonusIcon>> mBonusIcons;
+  bool mFlyersActive = false;
+  PointF mStarFlightTarget;
+  std::unique_ptr<ParticleSystem> mParticles;
+  PointF mCurrentPointPos;
+  std::int32_t mPointEffectId = -1;
+  bool mStartRequested = false;
+  std::int32_t mCurrentLevel = 0;
+  std::int32_t mAwardState = 0;
+  std::int32_t mHighlightBonusIcon = -1;
+  MapImage mLightBigImage;
+  float mLightBigScale = 0.0f;
+  float mLightBigFirstMax = 1.0f;
+  float mLightBigSecondMax = 6.0f;
+  float mLightBigStep = 0.07f;
+  float mLightBigAngle = 0.0f;
+  float mLightBigMinAngle = -3.1415927f;
+  float mLightBigAngleStep = -0.02f;
+  std::int32_t mLightBigTicks = 0;
+  std::int32_t mLightBigPeriod = 1;
+  MapImage mLightSmallImage;
+  float mLightSmallScale = 0.0f;
+  float mLightSmallMax = 2.0f;
+  float mLightSmallStep = 0.07f;
+  bool mIntroDelayDone = false;
+  std::int32_t mIntroDelayTicks = 0;
+  std::int32_t mIntroDelay = 50;
+  bool mSilentClick = false;
+  bool mLeaving = false;
+  bool mWreathFading = false;
+  MapImage mWreathImage;
+  ImageList mArrowImages;
+  bool mLeftArrowActive = false;
+  bool mLeftArrowHide = false;
+  bool mRightArrowActive = false;
+  bool mRightArrowHide = false;
+  PointF mLeftArrowPos;
+  PointF mRightArrowPos;
+  Rect mCoinsRect;
+  ImageList mPlayButtonImages;
+  ImageList mMenuButtonImages;
+  std::int32_t mWreathAlpha = 0;
+  std::int32_t mWreathAlphaStep = 2;
+  std::int32_t mWreathX = 255;
+  std::int32_t mWreathY = 398;
+  bool mNotClassic = false;
+  bool mIntroRunning = false;
+  bool mIntroSoundPlayed = false;
+  std::int32_t mIntroTicks = 0;
+  bool mDragging = false;
+  bool mDragSuppressesArrows = false;
+  std::int32_t mDragDelta = 0;
+  std::int32_t mDragLastX = 0;
+  bool mDragEnded = false;
+  std::int32_t mLevelRecord = -1;
+  std::wstring mLevelRecordHolder;
+  MapImage mCoinsBgImage;
+  MapImage mCoinsTopImage;
+  MapImage mCoinsBlueImage;
+  bool mTutorialStarsShown = false;
+  bool mTutorialScrolledBack = false;
+
  private:
+  MapReadContext ReadContext() const;
+  // Fills the map from a parsed file.
+  void ApplyJSON(const MapJsonReader& reader);
+
+  // Stand-in for the bonus drawer until it exists.
   std::unique_ptr<Widget> mBonusDrawer;
   bool mKeptSelection = false;
 };

@@ -5,6 +5,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
+#include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
@@ -97,7 +98,17 @@ void GameManager::ShowComics(std::int32_t level, bool replaces) {
 }
 
 void GameManager::ShowMap() {
-  mMapScreen = new Map();
+  try {
+    mMapScreen = new Map();
+  } catch (const Map::cantLoadFile&) {
+    // Nothing can go on without the map: report it and end the run in order.
+    GameLog("GameManager: data/properties/map.json is missing or is not JSON");
+    if (gApp != nullptr) {
+      gApp->ShowMessageBox(gApp->mTitle, L"Map data could not be read: data/properties/map.json");
+      gApp->Shutdown();
+    }
+    return;
+  }
   Levels_Manager::Instance().KeepMapSelection = true;
   GameTheater::Stage::Instance().ShowActor(L"Map", mMapScreen, this, true,
                                            GameTheater::Stage::kFade);

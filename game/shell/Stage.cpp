@@ -169,6 +169,13 @@ void Stage::OnTransition() {
   }
 }
 
+void Stage::ForgetListener(StageListener* listener) {
+  for (StageActor& actor : mActors) {
+    if (actor.GetListener() == listener) actor.SetListener(nullptr);
+  }
+  if (mPendingActor.GetListener() == listener) mPendingActor.SetListener(nullptr);
+}
+
 void Stage::CloseAllActors() {
   if (PendingOperation == kPushPending) {
     PendingOperation = kNothing;

@@ -73,6 +73,8 @@ class Stage : public Plumo::Widget, public Transitions::TransitionListener {
   Plumo::GameManager* GetGameManager() const { return mGameManager; }
   // The actors, bottom first.
   const std::deque<StageActor>& GetActors() const { return mActors; }
+  // A listener that goes away first: the actors it listened to are heard by no one.
+  void ForgetListener(StageListener* listener);
 
   // Kept after every turning point: a later one does the same again.
   std::int32_t PendingOperation = kNothing;

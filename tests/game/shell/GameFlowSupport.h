@@ -15,10 +15,12 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
+#include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TransitionFade.h"
+#include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
 namespace gameflowtest {
@@ -48,6 +50,9 @@ class GameShellFixture : public ::testing::Test {
     stage.RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
     stage.SetGameManager(nullptr);
     Manager().AddWidget(&stage);
+    // A map file without points, so that maps can be built.
+    Plumo::Map::SetFileForTests(
+        platform::utf8ToUtf16(mMapFolder.write("map.json", R"({"Map": {}})")));
   }
 
   ~GameShellFixture() override {
@@ -60,6 +65,7 @@ class GameShellFixture : public ::testing::Test {
     GameTheater::Stage::Instance().SetGameManager(nullptr);
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
+    Plumo::Map::SetFileForTests(L"");
   }
 
   Plumo::WidgetManager& Manager() { return *mApp.mWidgetManager; }
@@ -105,6 +111,7 @@ class GameShellFixture : public ::testing::Test {
   // The profile store keeps the folder it was first made with: one per process.
   static void ProfileHome() { static testsupport::TempDataHome home; }
 
+  testsupport::TempFolder mMapFolder;
   Plumo::PlumoAppBase mApp;
   Plumo::TXML_params mParams;
 };

@@ -1,0 +1,130 @@
+// The map screen's fixture: a small map file, a fresh profile, the Stage in a widget manager,
+// and a map whose protected state the tests read.
+#pragma once
+
+#include <string>
+
+#include "framework/widgets/WidgetManager.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
+#include "game/data/levelsSystem.h"
+#include "game/data/tutorial.h"
+#include "game/devices/bonusSystem.h"
+#include "game/map/Map.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "tests/game/map/MapTestSupport.h"
+
+namespace maptest {
+
+// Four stages: story points, relax points with their costs, fog and people on each stage.
+inline std::string smallMapJson() {
+  std::string fog;
+  std::string humans;
+  for (int s = 0; s < 4; ++s) {
+    const std::string n = std::to_string(s);
+    fog += (s ? "," : "") +
+           ("\"" + n + "\": {\"0\": {\"levelOpened\": " + std::to_string(8 * s) + "}, \"3\": {}}");
+    humans += (s ? "," : "") + ("\"" + n + "\": {\"0\": {}, \"1\": {\"warFogIndex\": 1}}");
+  }
+  return R"({"Map": {
+    "settings": {"brandCalcTime": 50},
+    "storyPoints": {"0": [10, 10, 1], "1": [80, 10, 2], "2": [150, 10, 3]},
+    "relaxPoints": {"0": [10, 10], "1": [80, 10], "2": [150, 10], "3": [220, 10]},
+    "relax_stage_costs": {"0": 0, "1": 50, "2": 80, "3": 120},
+    "stage_war_fog": {)" +
+         fog + R"(}, "stage_humans": {)" + humans + "}}}";
+}
+
+// The map's protected state, for reading.
+class ProbeMap : public Plumo::Map {
+ public:
+  using Map::mAwardRoomHeight;
+  using Map::mBonusIcons;
+  using Map::mHighlightBonusIcon;
+  using Map::mHoverPoint;
+  using Map::mHoverRelaxStage;
+  using Map::mInfoItem;
+  using Map::mInfoKind;
+  using Map::mInfoLastIcon;
+  using Map::mInfoShown;
+  using Map::mInfoTimer;
+  using Map::mInfoTimerOn;
+  using Map::mIntroTimes;
+  using Map::mLeaving;
+  using Map::mLevelRecordHolders;
+  using Map::mLevelRecords;
+  using Map::mMainMenuButton;
+  using Map::mParticles;
+  using Map::mPointEffectId;
+  using Map::mPopupVisible;
+  using Map::mRelaxMoneyCounter;
+  using Map::mRelaxMoneyCounting;
+  using Map::mRelaxMoneyFrom;
+  using Map::mRelaxMoneyShown;
+  using Map::mRelaxMoneyTarget;
+  using Map::mRelaxStageToUnlock;
+  using Map::mStarCounterSteps;
+  using Map::mStarFlightTarget;
+  using Map::mUserNames;
+};
+
+class MapScreenTest : public MapFolderTest {
+ protected:
+  void SetUp() override {
+    ProfileHome();
+    MapFolderTest::SetUp();
+    mApp->mWidgetManager = std::make_unique<Plumo::WidgetManager>(mApp.get());
+    Plumo::TInstances::ResetForTests();
+    Plumo::Levels_Manager::ResetForTests();
+    gameSystem::levelsSystem::ResetForTests();
+    // Three levels with the default times: gold within 120 seconds.
+    gameSystem::levelsSystem::Instance().LoadFromText(
+        0, R"({"Levels": {"0": {}, "1": {}, "2": {}}})", "levels.json");
+    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::tutorial::Instance() = gameSystem::tutorial();
+    writeMap(smallMapJson());
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    profile.CreateUser(L"Tester");
+    profile.ResetLevelValues();
+    ASSERT_TRUE(profile.AddUser(L"Tester"));
+    GameTheater::Stage& stage = GameTheater::Stage::Instance();
+    stage.PendingOperation = GameTheater::Stage::kNothing;
+    stage.SetGameManager(nullptr);
+    manager().AddWidget(&stage);
+  }
+  void TearDown() override {
+    mApp->mRunLoopEnded = true;
+    manager().RemoveWidget(&GameTheater::Stage::Instance());
+    mApp->DeleteQueuedObjects();
+    Plumo::Map::SetFileForTests(L"");
+    Plumo::TInstances::ResetForTests();
+    Plumo::Levels_Manager::ResetForTests();
+    gameSystem::levelsSystem::ResetForTests();
+    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::tutorial::Instance() = gameSystem::tutorial();
+    MapFolderTest::TearDown();
+  }
+
+  void writeMap(const std::string& json) {
+    Plumo::Map::SetFileForTests(platform::utf8ToUtf16(mFolder.write("map.json", json)));
+  }
+  Plumo::WidgetManager& manager() { return *mApp->mWidgetManager; }
+  GamePlay::Profile& profile() { return GamePlay::Profile::Instance(); }
+  Plumo::Levels_Manager& levels() { return Plumo::Levels_Manager::Instance(); }
+  // Shows the map as the Stage's actor "Map", as the game manager does.
+  void show(ProbeMap* map) {
+    GameTheater::Stage::Instance().ShowActor(L"Map", map, nullptr, true,
+                                             GameTheater::Stage::kNoTransition);
+  }
+  // One update of the tree, then the deferred deletions.
+  void pass() {
+    manager().UpdateFrame();
+    mApp->DeleteQueuedObjects();
+  }
+
+  // The profile store keeps the folder it was first made with: one per process.
+  static void ProfileHome() { static testsupport::TempDataHome home; }
+};
+
+}  // namespace maptest
