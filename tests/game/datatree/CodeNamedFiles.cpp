@@ -5,6 +5,7 @@
 #include "game/club/TDevice.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
+#include "game/map/MapJsonReader.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/Shell32.h"
@@ -73,6 +74,7 @@ std::vector<NamedFile> codeNamedFiles() {
     files.push_back({*json, Kind::Json});
   }
   files.push_back({tables.comics, Kind::Xml});
+  files.push_back({treePath(Plumo::MapJsonReader::kFile), Kind::Json});
   return files;
 }
 
