@@ -31,6 +31,12 @@ const bonusSystem::BonusRecord* bonusSystem::FindByUid(std::int32_t uid) const {
   return nullptr;
 }
 
+bool bonusSystem::HasBonus(std::int32_t kind) const {
+  for (const BonusRecord& record : mRecords)
+    if (record.kind == kind && record.owned) return true;
+  return false;
+}
+
 std::string bonusSystem::GetDeviceImageFolder(std::int32_t uid) const {
   const BonusRecord* record = FindByUid(uid);
   if (!record) return {};

@@ -17,6 +17,8 @@ class bonusSystem {
   static constexpr std::int32_t BONUS_RELAX_CHAIR = 6;
   static constexpr std::int32_t BONUS_DEVICE_UPGRADE = 7;
   static constexpr std::int32_t BONUS_ROBOT_TRAINER = 9;
+  static constexpr std::int32_t BONUS_RELAX_OPEN = 10;
+  static constexpr std::int32_t BONUS_SURVIVAL_OPEN = 12;
   static constexpr std::int32_t BONUS_ROBOT_FIXER = 14;
   static constexpr std::int32_t BONUS_ADVERT_ROBOT = 15;
 
@@ -50,6 +52,8 @@ class bonusSystem {
   const BonusRecord* FindByUid(std::int32_t uid) const;
   // A copy of the records.
   std::vector<BonusRecord> GetBonuses() const { return mRecords; }
+  // Whether a record of that kind is owned, as last refreshed.
+  bool HasBonus(std::int32_t kind) const;
 
   // Records of the catalogue (tests).
   void AddRecordForTests(std::int32_t kind, std::int32_t uid);

@@ -1,0 +1,142 @@
+// The main menu: an animated picture of the gym (background, clients, hero, blinking eyes,
+// waving hands, turning flowers, shines, a logo and panels that slide in), carrying the six menu
+// buttons. The host shows it on the Stage as "MainMenu" and deletes it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/menus/main_menu/MainMenuSlides.h"
+#include "game/menus/main_menu/MainMenuSprites.h"
+#include "game/menus/main_menu/MenuItemLayout.h"
+#include "game/shell/StageListener.h"
+
+class TAudio;
+
+namespace Plumo {
+class ButtonWidget;
+class Graphics;
+class TMainMenu_Parent;
+class WidgetManager;
+}  // namespace Plumo
+
+namespace GameScreens {
+
+class MainMenu : public Plumo::Widget,
+                 public Plumo::ButtonListener,
+                 public GameTheater::StageListener {
+ public:
+  // Results the menu's actor closes with: quit, and start play.
+  static constexpr std::int32_t kQuit = 0;
+  static constexpr std::int32_t kPlay = 1;
+  static constexpr std::int32_t kEnterKey = 7;
+  static constexpr std::int32_t kEscapeKey = 24;
+  // Button ids.
+  static constexpr std::int32_t kExitId = 0;
+  static constexpr std::int32_t kOptionsId = 1;
+  static constexpr std::int32_t kChangeAccId = 2;
+  static constexpr std::int32_t kPlayId = 4;
+  static constexpr std::int32_t kSurvivalId = 6;
+  static constexpr std::int32_t kRelaxId = 7;
+  // Bonus kinds that open the two other modes.
+  static constexpr std::int32_t kBonusRelaxOpen = 10;
+  static constexpr std::int32_t kBonusSurvivalOpen = 12;
+  static constexpr std::int32_t kMenuMusic = 9;
+
+  // The host is not used by the menu.
+  explicit MainMenu(Plumo::TMainMenu_Parent* parent);
+  ~MainMenu() override;
+  MainMenu(const MainMenu&) = delete;
+  MainMenu& operator=(const MainMenu&) = delete;
+
+  void AddedToManager(Plumo::WidgetManager* m) override;
+  void RemovedFromManager(Plumo::WidgetManager* m) override;
+  void Update() override;
+  void UpdateF(float f) override;
+  void Draw(Plumo::Graphics* g) override;
+  using Widget::Resize;
+  void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+  void KeyDown(std::int32_t key) override;
+  void KeyUp(std::int32_t key) override;
+  virtual void CreateButtonWidgets();
+
+  void ButtonDepress(std::int32_t id) override;
+  void ButtonMouseEnter(std::int32_t id) override;
+  void ButtonMouseLeave(std::int32_t id) override;
+
+  void LoadLayout();
+  void CheckRelaxAndSurvivalBonuses();
+  void InitStartupAnimation();
+  void UpdateOpeningSprites(float f);
+
+  Plumo::TMainMenu_Parent* GetParentHost() const { return mParentHost; }
+  const MainMenuLayout& GetLayout() const { return mLayout; }
+
+  // State read by the menu's other parts and by tests.
+  bool mCanShowCorruptNotice = true;
+  std::int32_t mLockInfoAlpha = 0;
+  bool mRelaxHovered = false;
+  bool mSurvivalHovered = false;
+  bool mModeInfoPending = false;
+  bool mAutoPlay = false;
+  bool mIsActive = true;
+  std::int32_t mNameCenterX = 0;
+  std::int32_t mNameCenterY = 0;
+  TAudio* mAudio = nullptr;
+  MenuImageRef mMenuBackdropImage;
+  MenuImageRef mStatInfoWindowImage;
+  MenuImageRef mBgImage;
+  MenuImageRef mClientsImage;
+  MenuImageRef mLogoImage;
+  std::vector<MenuImageRef> mLogoFrameRefs;
+  LogoAnimation mLogo;
+  std::vector<MenuImageRef> mHeroImages;
+  std::int32_t mHeroIndex = 0;
+  bool mPlayPressed = false;
+  std::int32_t mPlayDelayTick = 0;
+  std::int32_t mPlayDelay = 60;
+  bool mPlayStartSent = false;
+  EyesList mEyes;
+  HandList mHands;
+  FlowerList mFlowers;
+  ShineList mShines;
+  std::vector<SlideSprite> mOpeningSprites;
+  float mSlowRadius = kSlowRadius;
+  float mMinSlideSpeed = kMinSlideSpeed;
+  Plumo::ButtonWidget* mExitButton = nullptr;
+  Plumo::ButtonWidget* mOptionsButton = nullptr;
+  Plumo::ButtonWidget* mChangeAccButton = nullptr;
+  Plumo::ButtonWidget* mPlayButton = nullptr;
+  Plumo::ButtonWidget* mSurvivalButton = nullptr;
+  Plumo::ButtonWidget* mRelaxButton = nullptr;
+  std::vector<MenuImageRef> mExitImages;
+  std::vector<MenuImageRef> mOptionsImages;
+  std::vector<MenuImageRef> mChangeAccImages;
+  std::vector<MenuImageRef> mPlayImages;
+  std::vector<MenuImageRef> mSurvivalImages;
+  std::vector<MenuImageRef> mRelaxImages;
+  MenuImageRef mUpgradeSmallImage;
+  std::vector<MenuImageRef> mWelcomeImages;
+
+ private:
+  void ApplyProfileVolumes();
+  void PrepareSprites();
+  // Draws the picture turned by angle degrees about its point (pivotX, pivotY), its unturned
+  // top-left at (x, y).
+  static void DrawRotated(Plumo::Graphics* g, Plumo::PlumoImage* image, std::int32_t x,
+                          std::int32_t y, float angle, std::int32_t pivotX, std::int32_t pivotY);
+  // Makes a button with its images, rectangles and hand cursor and adds it as a child.
+  Plumo::ButtonWidget* MakeButton(std::int32_t id, std::vector<MenuImageRef>& images,
+                                  std::initializer_list<const char*> names,
+                                  const MenuItemLayout& layout);
+  void PlaceRidingButtons();
+  void LoadMenuResources();
+  void UnloadMenuResources();
+
+  Plumo::TMainMenu_Parent* mParentHost = nullptr;
+  MainMenuLayout mLayout;
+};
+
+}  // namespace GameScreens

@@ -1,0 +1,77 @@
+// The menu entering and leaving the widget tree, and its tick.
+#include "framework/app/PlumoAppBase.h"
+#include "framework/resources/ResourceManager.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/data/Levels_Manager.h"
+#include "game/menus/main_menu/MainMenu.h"
+#include "game/shell/DaisyTalkingSystem.h"
+#include "game/shell/ResourceIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TGameCenter.h"
+#include "game/shell/TInstances.h"
+
+namespace GameScreens {
+
+namespace {
+
+constexpr const wchar_t* kMenuGroup = L"MainMenu";
+
+Plumo::ResourceManager* resourceManager() {
+  return Plumo::gApp != nullptr ? Plumo::gApp->GetResourceManager() : nullptr;
+}
+
+// A group is loaded when every record of it the manifest gave is.
+bool groupLoaded(Plumo::ResourceManager& manager, const std::wstring& group) {
+  const auto& groups = manager.GetGroupMap();
+  const auto found = groups.find(group);
+  if (found == groups.end() || found->second.empty()) return false;
+  for (const Plumo::ResourceManager::BaseRes* res : found->second)
+    if (!res->mFromProgram && !res->IsLoaded()) return false;
+  return true;
+}
+
+}  // namespace
+
+void MainMenu::AddedToManager(Plumo::WidgetManager* m) {
+  Widget::AddedToManager(m);
+  m->SetFocus(this);
+  if (mAudio != nullptr) {
+    mAudio->ResetAppAudio();
+    mAudio->PlayMusic(kMenuMusic);
+  }
+  LoadMenuResources();
+  Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+  GameTheater::Stage::Instance().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
+}
+
+void MainMenu::RemovedFromManager(Plumo::WidgetManager* m) {
+  Widget::RemovedFromManager(m);
+  UnloadMenuResources();
+}
+
+void MainMenu::LoadMenuResources() {
+  Plumo::ResourceManager* manager = resourceManager();
+  if (manager == nullptr) return;
+  if (!groupLoaded(*manager, kMenuGroup)) manager->LoadResources(kMenuGroup);
+  ResourceIds::BindEditResources(manager);
+}
+
+// The globals go with the group, so none is left pointing at a freed picture.
+void MainMenu::UnloadMenuResources() {
+  if (Plumo::ResourceManager* manager = resourceManager()) manager->DeleteResources(kMenuGroup);
+  ResourceIds::UnbindGroup(kMenuGroup);
+}
+
+void MainMenu::Update() {
+  Widget::Update();
+  StepEyes(mEyes);
+  StepHands(mHands);
+  StepShines(mShines);
+  StepFlowers(mFlowers);
+  Plumo::TInstances& instances = Plumo::TInstances::Instance();
+  if (instances.Daisy != nullptr && instances.Daisy->IsEnabled()) instances.Daisy->Update();
+  if (instances.GameCenter != nullptr) instances.GameCenter->Update();
+}
+
+}  // namespace GameScreens

@@ -1,0 +1,26 @@
+// The menu layout readers over arbitrary bytes, each read from memory: the main menu's item
+// records and the message dialogs' sections. A field is 0 or a parsed number; nothing reads as
+// an index.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/xml/XMLParser.h"
+#include "game/menus/main_menu/MenuItemLayout.h"
+#include "game/menus/notices/DialogLayout.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  {
+    Plumo::XMLParser reader;
+    if (reader.OpenData(data, size, L"mainmenu.xml")) {
+      GameScreens::MainMenuLayout layout;
+      GameScreens::ReadMainMenuLayout(reader, layout);
+    }
+  }
+  for (const wchar_t* element : {L"Info", L"corruptedProfile"}) {
+    Plumo::XMLParser reader;
+    if (!reader.OpenData(data, size, L"mainmenu.xml")) continue;
+    GameScreens::DialogLayout layout;
+    GameScreens::ReadDialogLayout(reader, element, element[0] == L'c', layout);
+  }
+  return 0;
+}
