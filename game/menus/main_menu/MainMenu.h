@@ -40,9 +40,6 @@ class MainMenu : public Plumo::Widget,
   static constexpr std::int32_t kPlayId = 4;
   static constexpr std::int32_t kSurvivalId = 6;
   static constexpr std::int32_t kRelaxId = 7;
-  // Bonus kinds that open the two other modes.
-  static constexpr std::int32_t kBonusRelaxOpen = 10;
-  static constexpr std::int32_t kBonusSurvivalOpen = 12;
   static constexpr std::int32_t kMenuMusic = 9;
 
   // The host is not used by the menu.

@@ -78,8 +78,9 @@ void MainMenu::CheckRelaxAndSurvivalBonuses() {
       setLook(button, imageAt(images, 2), imageAt(images, 2));
     }
   };
-  apply(mSurvivalButton, mSurvivalImages, bonuses.HasBonus(kBonusSurvivalOpen));
-  apply(mRelaxButton, mRelaxImages, bonuses.HasBonus(kBonusRelaxOpen));
+  apply(mSurvivalButton, mSurvivalImages,
+        bonuses.HasBonus(gameSystem::bonusSystem::BONUS_SURVIVAL_OPEN));
+  apply(mRelaxButton, mRelaxImages, bonuses.HasBonus(gameSystem::bonusSystem::BONUS_RELAX_OPEN));
 }
 
 void MainMenu::Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
