@@ -1,11 +1,14 @@
 // The main menu built on a headless application: its layout, buttons, volumes, logo grid, the
 // opening slides carrying the buttons, keys, and the drawing order of the scene.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "framework/controls/ButtonWidget.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "game/data/Profile.h"
+#include "game/devices/bonusSystem.h"
 #include "game/shell/TAudio.h"
 #include "tests/game/menus/MainMenuTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
@@ -135,6 +138,77 @@ TEST_F(MainMenuTest, HoverFlagsAndTheirReset) {
   EXPECT_FALSE(menu.mSurvivalHovered);
   EXPECT_FALSE(menu.mRelaxHovered);
   EXPECT_EQ(menu.mLockInfoAlpha, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A data tree of its own: the shipped layout and placeholder pictures of the given names.
+class MainMenuPicturesTest : public MainMenuTest {
+ protected:
+  void UseTree(std::initializer_list<const char*> pictures) {
+    std::ifstream shipped(std::string(VANTOREL_SOURCE_DIR) + "/data/properties/mainmenu.xml",
+                          std::ios::binary);
+    const std::string layout((std::istreambuf_iterator<char>(shipped)), {});
+    mTree.write("data/properties/mainmenu.xml", layout);
+    for (const char* name : pictures) mTree.write(std::string(name) + ".png", "picture");
+    ASSERT_EQ(chdir(mTree.path().c_str()), 0);
+  }
+  void TearDown() override {
+    gameSystem::bonusSystem::Instance().ResetForTests();
+    MainMenuTest::TearDown();
+  }
+  testsupport::TempFolder mTree;
+};
+
+TEST_F(MainMenuPicturesTest, LockedModesShowTheLockPictureInEveryState) {
+  UseTree({"data/mainmenu_bttns/b_survival", "data/mainmenu_bttns/b_survival_a",
+           "data/mainmenu_bttns/b_survival_lock", "data/mainmenu_bttns/b_relax",
+           "data/mainmenu_bttns/b_relax_a", "data/mainmenu_bttns/b_relax_lock"});
+  gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
+  bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_SURVIVAL_OPEN, 30);
+  bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_RELAX_OPEN, 31);
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  MainMenu& menu = NewMenu();
+  for (const auto* images : {&menu.mSurvivalImages, &menu.mRelaxImages}) {
+    ASSERT_EQ(images->size(), 3u);
+    for (const auto& ref : *images) ASSERT_NE(ref.Get(), nullptr);
+  }
+  struct Look {
+    Plumo::ButtonWidget* button;
+    const std::vector<GameScreens::MenuImageRef>& images;
+  };
+  const Look looks[] = {{menu.mSurvivalButton, menu.mSurvivalImages},
+                        {menu.mRelaxButton, menu.mRelaxImages}};
+  for (const Look& look : looks) {
+    EXPECT_EQ(look.button->mButtonImage, look.images[2].Get());
+    EXPECT_EQ(look.button->mOverImage, look.images[2].Get());
+    EXPECT_EQ(look.button->mDownImage, look.images[2].Get());
+    EXPECT_FALSE(look.button->mDisabled);
+  }
+  // Owning the survival bonus opens only survival.
+  profile.SetInteger(L"Bonus_30", 1);
+  menu.CheckRelaxAndSurvivalBonuses();
+  EXPECT_EQ(menu.mSurvivalButton->mButtonImage, menu.mSurvivalImages[0].Get());
+  EXPECT_EQ(menu.mSurvivalButton->mOverImage, menu.mSurvivalImages[1].Get());
+  EXPECT_EQ(menu.mSurvivalButton->mDownImage, menu.mSurvivalImages[1].Get());
+  EXPECT_EQ(menu.mRelaxButton->mButtonImage, menu.mRelaxImages[2].Get());
+  EXPECT_EQ(menu.mSurvivalButton->mNormalRect, Plumo::Rect(20, 12, 265, 64));
+}
+
+TEST_F(MainMenuPicturesTest, TheLogoGridHoldsForEveryHolderOfThePicture) {
+  UseTree({"data/mainmenu/logo_anim"});
+  MainMenu& menu = NewMenu();
+  ASSERT_NE(menu.mLogoImage.Get(), nullptr);
+  const GameScreens::MenuImageRef other =
+      mApp->GetSharedImageCache()->GetSharedImage("data/mainmenu/logo_anim", "", true);
+  const GameScreens::MenuImageRef* holders[] = {&menu.mLogoImage, &menu.mLogoFrameRefs[2], &other};
+  for (const GameScreens::MenuImageRef* ref : holders) {
+    ASSERT_EQ(ref->Get(), menu.mLogoImage.Get());
+    EXPECT_EQ(ref->Get()->GetNumCols(), 4);
+    EXPECT_EQ(ref->Get()->GetNumRows(), 10);
+  }
 }
 
 }  // namespace
