@@ -13,6 +13,7 @@
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TransitionFade.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace maptest {
@@ -95,6 +96,8 @@ class MapScreenTest : public MapFolderTest {
   }
   void TearDown() override {
     mApp->mRunLoopEnded = true;
+    // A fade still running is removed, which queues it.
+    while (Plumo::Widget* fade = runningFade()) manager().RemoveWidget(fade);
     manager().RemoveWidget(&GameTheater::Stage::Instance());
     mApp->DeleteQueuedObjects();
     Plumo::Map::SetFileForTests(L"");
@@ -110,6 +113,12 @@ class MapScreenTest : public MapFolderTest {
     Plumo::Map::SetFileForTests(platform::utf8ToUtf16(mFolder.write("map.json", json)));
   }
   Plumo::WidgetManager& manager() { return *mApp->mWidgetManager; }
+  Plumo::Widget* runningFade() {
+    for (Plumo::Widget* w : manager().mChildren) {
+      if (dynamic_cast<Transitions::TransitionFade*>(w) != nullptr) return w;
+    }
+    return nullptr;
+  }
   GamePlay::Profile& profile() { return GamePlay::Profile::Instance(); }
   Plumo::Levels_Manager& levels() { return Plumo::Levels_Manager::Instance(); }
   // Shows the map as the Stage's actor "Map", as the game manager does.
