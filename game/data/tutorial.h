@@ -1,10 +1,13 @@
-// Stand-in for the tutorial: the current step by name, moving on, and the messages handed to
-// the drawer, as the club bases call them.
+// Stand-in for the tutorial: the current step by name, moving on, the messages handed to the
+// drawer, as the club bases call them, and the drawer itself (kept until exit).
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "game/data/tutorialDrawer.h"
 
 namespace GameTheater {
 class StageListener;
@@ -29,6 +32,9 @@ class tutorial {
   void SendMessage(const std::string& message);
   // Forgets the listener when it is this one.
   void ClearListener(GameTheater::StageListener* leaving);
+  // Takes the drawer the steps are shown through; one handed over before is deleted.
+  void SetDrawer(tutorialDrawer* drawer) { mDrawer.reset(drawer); }
+  tutorialDrawer* GetDrawer() const { return mDrawer.get(); }
 
   // Receives the step messages; not owned.
   GameTheater::StageListener* listener = nullptr;
@@ -39,6 +45,9 @@ class tutorial {
   bool isSkipped = false;
   // What SendMessage handed on (there is no drawer here).
   std::vector<std::string> sentMessages;
+
+ private:
+  std::unique_ptr<tutorialDrawer> mDrawer;
 };
 
 }  // namespace gameSystem

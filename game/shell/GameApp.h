@@ -45,6 +45,8 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
   void GotFocus() override;
   void LostFocus() override;
   void WriteSettings() override;
+  // Shows the loading thread's error once the loop has ended.
+  void AfterRunLoop() override;
 
   // The start-up chain: each close heard advances the step; a result of 0 performs it.
   void OnActorClosed(std::wstring name, std::int32_t result) override;
@@ -84,8 +86,9 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
   bool IsDeveloperOptions() const { return mDeveloperOptions; }
 
   // The text of the error the loading thread met, shown on the main thread; empty when none.
-  std::wstring GetLoadingErrorText() const;
-  // True once a loading-thread failure or a resource error at start-up has ended the run.
+  std::wstring GetLoadingErrorText() const { return mLoadingErrorText; }
+  // True once an error (unreadable tables, a resource group, the loading thread) has ended the
+  // run; the program then exits with 1.
   bool HasFailed() const { return mFailed.load(std::memory_order_acquire); }
 
  protected:
@@ -112,10 +115,24 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
   std::int32_t mSavedMusicVolume = 0;
 
  private:
+  SharedItemRef<PlumoImage> CachedImage(const std::wstring& name);
+  // TAudio and the advisor; the game-centre link; all of them again.
+  void CreateGameObjects();
+  void CreateGameCenter();
+  void DeleteGameObjects();
+  void ShowMainMenu();
+  void PauseGameForFocusLoss();
+  void ResumeGameAfterFocusLoss();
+  // Loading thread: true while the run goes on.
+  bool StopRequested() const;
   bool LoadStartupGroups();
   void FailLoading(const std::wstring& text);
+  void ShowLoadingError();
+  void Fail();
 
   std::atomic<bool> mFailed{false};
+  // Why the settings tables could not be made; shown by Init.
+  std::wstring mConstructionError;
   // Written by the loading thread before it sets the close request; read after it has ended.
   std::wstring mLoadingErrorText;
 };

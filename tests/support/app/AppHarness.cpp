@@ -56,6 +56,20 @@ void WriteFile(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// Links every entry of the tree into data/, entering the folders that hold files already
+// written there (data/properties).
+void LinkDataTree(const fs::path& tree, const fs::path& data) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(tree, ignored)) {
+    const fs::path target = data / entry.path().filename();
+    if (fs::is_directory(target) && !fs::is_symlink(target)) {
+      LinkDataTree(entry.path(), target);
+    } else if (!fs::exists(target)) {
+      fs::create_symlink(entry.path(), target, ignored);
+    }
+  }
+}
+
 std::string MakeTempFolder(const char* prefix) {
   std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return {};
@@ -130,6 +144,7 @@ AppHarnessBase::AppHarnessBase(const AppHarnessOptions& options)
             options.settingsXml.empty() ? kDefaultSettings : options.settingsXml);
   WriteFile(properties / "default.xml",
             options.defaultXml.empty() ? ReadFile(shipped / "default.xml") : options.defaultXml);
+  if (!options.dataTree.empty()) LinkDataTree(options.dataTree, fs::path(mProgramFolder) / "data");
   platform::setModuleFileName(mProgramFolder + "/vantorel");
   KMiscTools::refreshDataPath();
 

@@ -34,6 +34,9 @@ struct AppHarnessOptions {
   // settings set to windowed and WaitForVSync off.
   std::string settingsXml;
   std::string defaultXml;
+  // A data tree (as the build assembles it) whose files the program folder's data/ links to;
+  // the two files above are still written in its place. Empty: only those two files.
+  std::string dataTree;
   // OutputKind::None instead of the virtual sound output.
   bool noSoundCard = false;
   int desktopWidth = 1920;

@@ -1,0 +1,213 @@
+// The game application on the assembled data tree, one update at a time: the start-up chain,
+// the loading thread, focus changes and the start-up errors.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/app/PlumoAppBase.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "tests/support/TempDataHome.h"
+#include "tests/support/app/AppHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program-wide start-up state as at program start, before the application is made.
+struct FreshStart {
+  FreshStart() {
+    Plumo::StartupStep = 0;
+    Plumo::TInstances::ResetForTests();
+    SoundIds::ResetAll();
+  }
+};
+
+testsupport::AppHarnessOptions TreeOptions(const std::string& tree = VANTOREL_DATA_DIR) {
+  testsupport::AppHarnessOptions options;
+  options.dataTree = tree;
+  return options;
+}
+
+std::string TopActor() {
+  const auto& actors = GameTheater::Stage::Instance().GetActors();
+  if (actors.empty()) return "";
+  const std::wstring& name = actors.back().GetName();
+  return std::string(name.begin(), name.end());
+}
+
+bool IsBlack(std::uint32_t rgba) { return (rgba & 0x00FFFFFFu) == 0; }
+
+// Steps until the top actor has the name, at most limit updates; the updates taken.
+int StepUntilTop(testsupport::AppHarness<Plumo::GameApp>& h, const std::string& name, int limit) {
+  int steps = 0;
+  while (TopActor() != name && steps < limit && !h.ended()) {
+    h.step();
+    ++steps;
+  }
+  return steps;
+}
+
+class StartupTest : public ::testing::Test {
+ protected:
+  FreshStart mFresh;
+  testsupport::TempDataHome mHome;
+};
+
+TEST_F(StartupTest, LogosTitleAndHostFollowEachOtherOnScreen) {
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  EXPECT_EQ(Plumo::StartupStep, 1);
+  EXPECT_EQ(TopActor(), "DevPubLogo");
+  EXPECT_EQ(h->GetWidth(), 1024);
+
+  // Logo 1 fully in at its 85th update: black corners, the logo in the middle.
+  h.step(86);
+  EXPECT_TRUE(IsBlack(h.pixel(2, 2)));
+  EXPECT_TRUE(IsBlack(h.pixel(1021, 765)));
+  EXPECT_FALSE(IsBlack(h.pixel(512, 384)));
+
+  // Both logos take 490 updates; the title follows at once and loads.
+  EXPECT_LE(StepUntilTop(h, "TitleScreen", 500), 410);
+  h.step(2);
+  EXPECT_FALSE(IsBlack(h.pixel(10, 10)));
+  ASSERT_TRUE(h.finishLoading());
+  int steps = 0;
+  while (Plumo::StartupStep < 3 && steps < 400) {
+    h.step();
+    ++steps;
+  }
+  EXPECT_LE(steps, 300);
+  ASSERT_NE(h->GetMainMenu(), nullptr);
+  // The host comes in behind the second half of the fade.
+  const auto& actors = GameTheater::Stage::Instance().GetActors();
+  for (int i = 0; i < 100 && actors.empty(); ++i) h.step();
+  ASSERT_FALSE(actors.empty());
+  EXPECT_EQ(actors.front().GetName(), L"MainMenuParent");
+  EXPECT_EQ(h->GetTitleScreen(), nullptr);
+
+  // What the loading thread filled.
+  EXPECT_EQ(h->GetSoundList().size(), SoundIds::kKeyCount);
+  EXPECT_EQ(h->GetMusicList().size(), 11u);
+  ASSERT_EQ(h->GetClientVoiceTable().size(), 14u);
+  EXPECT_EQ(h->GetClientVoiceTable()[13].mEntry.mSoundId, 13);
+  EXPECT_EQ(SoundIds::Button_Click, 4);
+  EXPECT_TRUE(h.messageBoxes().empty());
+}
+
+TEST_F(StartupTest, EveryCloseCountsButOnlyZeroPerformsTheStep) {
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h->OnActorClosed(L"", 7);
+  EXPECT_EQ(Plumo::StartupStep, 2);
+  EXPECT_EQ(TopActor(), "DevPubLogo");
+  h->OnActorClosed(L"", 0);
+  EXPECT_EQ(Plumo::StartupStep, 3);
+  EXPECT_NE(h->GetMainMenu(), nullptr);
+  EXPECT_FALSE(h->IsShuttingDown());
+  h->OnActorClosed(L"", 0);
+  EXPECT_TRUE(h->IsShuttingDown());
+  h->OnActorClosed(L"", 0);
+  EXPECT_EQ(Plumo::StartupStep, 5);
+}
+
+TEST_F(StartupTest, LosingFocusWithoutALevelMutesAndGainingItRestoresTheProfileVolume) {
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h->SetMusicVolume(60);
+  h->LostFocus();
+  EXPECT_EQ(h->GetMusicVolume(), 0);
+  EXPECT_TRUE(h->IsMuted());
+  h->GotFocus();
+  EXPECT_FALSE(h->IsMuted());
+  // The profile has no MUSIC_VOLUME: 0, not the 60 remembered at the loss.
+  EXPECT_EQ(h->GetMusicVolume(), 0);
+}
+
+TEST_F(StartupTest, AShutdownWhileTheMenuGroupLoadsReadsNothingAfterIt) {
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h->Shutdown();
+  h->LoadingThreadProc();
+  EXPECT_TRUE(h->GetMusicList().empty());
+  EXPECT_TRUE(h->GetSoundList().empty());
+  EXPECT_TRUE(h->GetClientVoiceTable().empty());
+}
+
+// A copy of the assembled tree made of links, with its manifest replaced.
+class TreeWithManifest {
+ public:
+  explicit TreeWithManifest(const std::string& manifest) {
+    const fs::path tree(VANTOREL_DATA_DIR);
+    const fs::path root = fs::path(mFolder.path()) / "data";
+    fs::create_directories(root / "properties");
+    for (const auto& entry : fs::directory_iterator(tree)) {
+      if (entry.path().filename() != "properties")
+        fs::create_symlink(entry.path(), root / entry.path().filename());
+    }
+    for (const auto& entry : fs::directory_iterator(tree / "properties")) {
+      if (entry.path().filename() != "resources.xml")
+        fs::create_symlink(entry.path(), root / "properties" / entry.path().filename());
+    }
+    if (!manifest.empty()) std::ofstream(root / "properties" / "resources.xml") << manifest;
+  }
+  std::string path() const { return mFolder.path() + "/data"; }
+
+ private:
+  testsupport::TempFolder mFolder;
+};
+
+std::string ShippedManifest() {
+  std::ifstream in(fs::path(VANTOREL_DATA_DIR) / "properties" / "resources.xml");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(StartupTest, WithoutTheManifestInitShowsTheErrorAndFails) {
+  TreeWithManifest tree("");
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions(tree.path()));
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  EXPECT_FALSE(h.initResult());
+  EXPECT_TRUE(h->HasFailed());
+  EXPECT_TRUE(h->IsShuttingDown());
+  ASSERT_EQ(h.messageBoxes().size(), 1u);
+  EXPECT_EQ(h.messageBoxes()[0].first, "ResourceManager Error");
+}
+
+TEST_F(StartupTest, AMissingGuiFileShowsTheErrorFromTheMainThreadAndEndsTheRun) {
+  std::string manifest = ShippedManifest();
+  const std::string from = "path=\"button_big_0\"";
+  const std::size_t at = manifest.find(from);
+  ASSERT_NE(at, std::string::npos);
+  manifest.replace(at, from.size(), "path=\"no_such_button\"");
+  TreeWithManifest tree(manifest);
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions(tree.path()));
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h->OnActorClosed(L"", 0);  // the logos closed: the title screen and the loading thread
+  ASSERT_TRUE(h.finishLoading());
+  int steps = 0;
+  while (!h.ended() && steps < 50) {
+    h.step();
+    ++steps;
+  }
+  EXPECT_TRUE(h.ended());
+  EXPECT_TRUE(h->HasFailed());
+  h->AfterRunLoop();
+  ASSERT_EQ(h.messageBoxes().size(), 1u);
+  EXPECT_EQ(h.messageBoxes()[0].first, "ResourceManager Error");
+  EXPECT_NE(h.messageBoxes()[0].second.find("no_such_button"), std::string::npos);
+}
+
+}  // namespace
