@@ -1,0 +1,140 @@
+// The whole program in a child process on the display: from another folder, with a fresh
+// per-user folder set to windowed, through logos, title screen and loading to the main-menu
+// host; a termination signal then ends it cleanly with the settings written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "engine/images/KImage.h"
+#include "engine/window/KWindow.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/Stage.h"
+#include "platform/seams/Seams.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDataHome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kProgram[] = VANTOREL_PROGRAM_DIR "/vantorel";
+constexpr char kWindowed[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Properties>\n"
+    "  <Boolean id=\"IsWindowed\">true</Boolean>\n</Properties>\n";
+
+// The game application, announcing the start-up screens it reaches and saving the back buffer
+// at the updates where each is on screen.
+class SmokeApp : public Plumo::GameApp {
+ public:
+  explicit SmokeApp(std::string shots) : mShots(std::move(shots)) {}
+
+  void UpdateFrames() override {
+    GameApp::UpdateFrames();
+    ++mUpdates;
+  }
+  // Runs before the frame is presented: the back buffer holds it.
+  void DrawDebugInfo() override {
+    const char* shot = nullptr;
+    if (mUpdates >= 90 && mUpdates < 240 && !mSaved[0]) shot = "logo1";
+    if (mUpdates >= 340 && mUpdates < 400 && !mSaved[1]) shot = "logo2";
+    if (Plumo::StartupStep == 2 && GetTitleScreen() && !mSaved[2]) shot = "title";
+    if (Plumo::StartupStep == 3 && !mSaved[3] &&
+        !GameTheater::Stage::Instance().GetActors().empty())
+      shot = "host";
+    if (!shot) return;
+    const int index = std::string(shot) == "logo1"   ? 0
+                      : std::string(shot) == "logo2" ? 1
+                      : std::string(shot) == "title" ? 2
+                                                     : 3;
+    mSaved[index] = true;
+    const std::string path = mShots + "/" + shot + ".bmp";
+    const bool saved = GetWindow()->saveBackBuffer(path.c_str(), K_IMAGE_BMP, 0, 0);
+    std::printf("%s %s\n", shot, saved ? "saved" : "not saved");
+    std::fflush(stdout);
+  }
+
+ private:
+  std::string mShots;
+  int mUpdates = 0;
+  bool mSaved[4] = {};
+};
+
+bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+// XDG_DATA_HOME with a windowed per-user settings file.
+class ProgramSmokeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "no display";
+    mUser = fs::path(mHome.path()) / "Korvanta" / "VantorelYolv";
+    fs::create_directories(mUser);
+    std::ofstream(mUser / "settings_reg.xml") << kWindowed;
+  }
+
+  void ExpectSettingsWritten() {
+    const fs::path settings = mUser / "settings_reg.xml";
+    struct stat info {};
+    ASSERT_EQ(stat(settings.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    std::ifstream in(settings);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Last_User"), std::string::npos);
+  }
+
+  testsupport::TempDataHome mHome;
+  testsupport::TempFolder mElsewhere;
+  fs::path mUser;
+};
+
+TEST_F(ProgramSmokeTest, TheGameReachesTheHostAndEndsCleanlyOnATerminationSignal) {
+  const std::string shots = mElsewhere.path();
+  testsupport::RunningChild child([&] {
+    if (chdir(shots.c_str()) != 0) return 3;
+    platform::setModuleFileName(kProgram);
+    KMiscTools::refreshDataPath();
+    SmokeApp app(shots);
+    if (!app.Init()) return 2;
+    app.Run();
+    return app.HasFailed() ? 1 : 0;
+  });
+  for (const char* line : {"logo1 saved", "logo2 saved", "title saved", "host saved"})
+    EXPECT_TRUE(child.waitForLine(line, 30000)) << line;
+  child.kill(SIGTERM);
+  const testsupport::ChildResult result = child.finish(5000);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.exited) << result.output;
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  for (const char* shot : {"logo1", "logo2", "title", "host"})
+    EXPECT_GT(fs::file_size(fs::path(shots) / (std::string(shot) + ".bmp")), 0u) << shot;
+  ExpectSettingsWritten();
+}
+
+TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
+  const std::string elsewhere = mElsewhere.path();
+  testsupport::RunningChild child([&] {
+    if (chdir(elsewhere.c_str()) != 0) return 3;
+    execl(kProgram, kProgram, static_cast<char*>(nullptr));
+    return 4;
+  });
+  // Some time on the logos, then the signal.
+  usleep(3000 * 1000);
+  child.kill(SIGTERM);
+  const testsupport::ChildResult result = child.finish(5000);
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.exited) << result.output;
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  ExpectSettingsWritten();
+}
+
+}  // namespace
