@@ -1,0 +1,336 @@
+// The whole screen flow from the main-menu host through the map, loading, levels, comics, the
+// pause menu and back, with the Stage's stack, the running level and deferred deletion checked
+// at every step; then a seeded random walk of player actions.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/club/TGame.h"
+#include "game/club/Task_dialog.h"
+#include "game/map/Comics.h"
+#include "game/map/Map.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/PauseMenu.h"
+#include "game/menus/TMainMenu_Parent.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/TGameWidget.h"
+#include "tests/game/shell/GameFlowSupport.h"
+
+namespace gameflowtest {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// A level that notes its own end in the flow's log.
+class NotingGame : public TGame {
+ public:
+  NotingGame(Plumo::TGameWidget* owner, std::vector<std::string>* log) : TGame(owner), mLog(log) {}
+  ~NotingGame() override { mLog->push_back("level deleted"); }
+
+ private:
+  std::vector<std::string>* mLog;
+};
+
+// The game application's side: hears the host's actor close.
+class AppListener : public GameTheater::StageListener {
+ public:
+  void OnActorClosed(std::wstring name, std::int32_t result) override {
+    closed.push_back(Narrow(name) + "," + std::to_string(result));
+  }
+  std::vector<std::string> closed;
+};
+
+class GameFlowTest : public GameShellFixture {
+ protected:
+  void SetUp() override {
+    mHost = std::make_unique<Plumo::TMainMenu_Parent>();
+    Stage().ShowActor(L"MainMenuParent", mHost.get(), &mApp2, false, 0);
+  }
+  void TearDown() override {
+    // Shutdown: the loop has ended, the Stage goes, then the queue is deleted.
+    mApp.mRunLoopEnded = true;
+    while (Transitions::TransitionFade* fade = Fade()) Manager().RemoveWidget(fade);
+    Manager().RemoveWidget(&Stage());
+    mApp.DeleteQueuedObjects();
+    EXPECT_TRUE(mApp.mDeletionQueue.empty());
+    EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+    EXPECT_EQ(Plumo::TInstances::Instance().GetComics(), nullptr);
+    mHost.reset();
+  }
+
+  Plumo::GameManager* GameManager() { return mHost->GetGameManager(); }
+
+  // Passes until no fade runs; the number of passes it took.
+  int Run() {
+    int passes = 0;
+    do {
+      Pass();
+      ++passes;
+      CheckInvariants();
+    } while (Fade() != nullptr && passes < 400);
+    return passes;
+  }
+
+  // Swaps in a level that notes its deletion.
+  void NoteLevel() {
+    Plumo::TGameWidget* widget = GameManager()->GetGameWidget();
+    widget->ReplaceLevelForTests(new NotingGame(widget, &mLog));
+  }
+  TGame* Level() {
+    Plumo::TGameWidget* widget = GameManager()->GetGameWidget();
+    return widget != nullptr ? widget->GetLevel() : nullptr;
+  }
+
+  // The level shows its intro or result screen.
+  void ShowStatistic() {
+    Stage().ShowActor(L"Statistic", &mStatistic, GameManager()->GetGameWidget(), false, 0);
+  }
+
+  // The loading screen's close.
+  void FinishLoading() {
+    ASSERT_EQ(GameManager()->ScreenCode, Plumo::GameManager::kLoadLevel);
+    GameManager()->OnActorClosed(L"LoadThread", 13);
+  }
+
+  void CheckInvariants() {
+    const std::vector<GameTheater::StageActor>& actors = {Stage().GetActors().begin(),
+                                                          Stage().GetActors().end()};
+    ASSERT_FALSE(actors.empty());
+    EXPECT_EQ(Narrow(actors.front().GetName()), "MainMenuParent");
+    bool hasGame = false;
+    int managers = 0;
+    for (const GameTheater::StageActor& a : actors) {
+      if (a.GetName() == L"Game") hasGame = true;
+      if (a.GetName() == L"GameManager") ++managers;
+      if (a.GetName() == L"Comics")
+        EXPECT_EQ(Plumo::TInstances::Instance().GetComics(), a.GetWidget());
+    }
+    EXPECT_LE(managers, 1);
+    TGame* running = Plumo::TInstances::Instance().Game;
+    if (hasGame) {
+      ASSERT_NE(GameManager(), nullptr);
+      EXPECT_EQ(running, Level());
+    } else if (Fade() == nullptr) {
+      // Between levels nothing runs.
+      EXPECT_EQ(running, nullptr);
+    }
+  }
+
+  std::unique_ptr<Plumo::TMainMenu_Parent> mHost;
+  AppListener mApp2;
+  Plumo::Widget mStatistic;
+  std::vector<std::string> mLog;
+};
+
+TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
+  TopWidget<GameScreens::MainMenu>()->Play();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
+  EXPECT_EQ(Stage().GetGameManager(), GameManager());
+  EXPECT_EQ(mHost->GetMainMenu(), nullptr);
+
+  // The first update asks for the map behind a fade: pushed at 55 updates, gone after 115.
+  Pass();
+  int passes = 1;
+  while (TopName() != "bonusDrawer") {
+    Pass();
+    ++passes;
+  }
+  EXPECT_EQ(passes, 55);
+  while (Fade() != nullptr) {
+    Pass();
+    ++passes;
+  }
+  EXPECT_EQ(passes, 115);
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
+
+  GameManager()->GetMapScreen()->StartLevel(1, L"Record", 99);
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
+  FinishLoading();
+  Run();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game"}));
+  NoteLevel();
+  TGame* level = Level();
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, level);
+
+  ShowStatistic();
+  Stage().CloseTopActor(TGame::kIntroClosed, 0);
+  EXPECT_EQ(level->stopped, 0);
+  ShowStatistic();
+  level->levelScore = 300;
+  Stage().CloseTopActor(TGame::kGoOn, 0);
+  // The level read its own field after its actor closed: it is still alive until the pass ends.
+  EXPECT_EQ(level->stopped, 1);
+  EXPECT_TRUE(mLog.empty());
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, nullptr);
+  Pass();
+  EXPECT_EQ(mLog, (Names{"level deleted"}));
+  Run();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
+  EXPECT_EQ(Levels().GetLevel(), 2);
+  EXPECT_EQ(Profile().GetInteger(L"Level", 0), 2);
+  EXPECT_EQ(mLog, (Names{"level deleted"}));
+}
+
+TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
+  mParams.comics = {1};
+  TopWidget<GameScreens::MainMenu>()->Play();
+  Run();
+  ASSERT_EQ(TopName(), "Comics");
+  TopWidget<Plumo::Comics>()->Skip();
+  Run();
+  EXPECT_EQ(Profile().GetInteger(L"Comics_1", 0), 1);
+  ASSERT_EQ(TopName(), "bonusDrawer");
+
+  GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
+  FinishLoading();
+  Run();
+  NoteLevel();
+  TGame* first = Level();
+  // Pause, then restart: the new level registers before the old one is deleted at pass end.
+  first->Pause(0);
+  ASSERT_EQ(TopName(), "PauseMenu");
+  TopWidget<Plumo::PauseMenu>()->Restart();
+  EXPECT_EQ(first->stopped, 1);
+  EXPECT_TRUE(mLog.empty());
+  TGame* second = Level();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, second);
+  Pass();
+  EXPECT_EQ(mLog, (Names{"level deleted"}));
+  EXPECT_EQ(Plumo::TInstances::Instance().Game, second);
+  Run();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game"}));
+
+  // Pause, then exit: the fade closes the menu and the level, and the map follows.
+  NoteLevel();
+  Level()->Pause(0);
+  TopWidget<Plumo::PauseMenu>()->Exit();
+  Run();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
+  EXPECT_EQ(mLog, (Names{"level deleted", "level deleted"}));
+  EXPECT_EQ(GameManager()->GetGameWidget(), nullptr);
+}
+
+TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
+  mParams.comics = {81};
+  Profile().SetInteger(L"Level", 80);
+  TopWidget<GameScreens::MainMenu>()->Play();
+  Run();
+  GameManager()->GetMapScreen()->StartLevel(80, L"", 0);
+  FinishLoading();
+  Run();
+  ShowStatistic();
+  Stage().CloseTopActor(TGame::kGoOn, 0);
+  Run();
+  ASSERT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Comics"}));
+  TopWidget<Plumo::Comics>()->Skip();
+  Run();
+  EXPECT_EQ(Profile().GetInteger(L"GameComplete", 0), 1);
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
+}
+
+TEST_F(GameFlowTest, TheMapsMainMenuButtonShowsAFreshMainMenu) {
+  TopWidget<GameScreens::MainMenu>()->Play();
+  Run();
+  GameManager()->GetMapScreen()->BackToMainMenu();
+  Run();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
+  EXPECT_EQ(GameManager(), nullptr);
+  EXPECT_TRUE(mApp2.closed.empty());
+  // And play again from it.
+  TopWidget<GameScreens::MainMenu>()->Play();
+  Run();
+  EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
+  TopWidget<GameScreens::MainMenu>()->KeyUp(GameScreens::MainMenu::kEscapeKey);
+  EXPECT_TRUE(Stage().GetActors().empty());
+  EXPECT_EQ(mApp2.closed, (Names{"MainMenuParent,0"}));
+  // Shown again so that the teardown finds the host at the bottom.
+  Stage().ShowActor(L"MainMenuParent", mHost.get(), &mApp2, false, 0);
+}
+
+TEST_F(GameFlowTest, ShutdownDuringALevel) {
+  TopWidget<GameScreens::MainMenu>()->Play();
+  Run();
+  GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
+  FinishLoading();
+  Run();
+  NoteLevel();
+  Level()->Pause(0);
+  // The teardown shuts down with the pause menu open; the level goes with the queue.
+}
+
+// Player actions chosen by a seeded generator from what the top of the stack offers.
+TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
+  mParams.comics = {1, 4, 9};
+  std::mt19937 random(20261214);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  std::set<std::string> seen;
+  for (int step = 0; step < 2000; ++step) {
+    const std::string top = TopName();
+    seen.insert(top);
+    if (top == "MainMenu") {
+      TopWidget<GameScreens::MainMenu>()->Play();
+    } else if (top == "bonusDrawer") {
+      if (pick(6) == 0) {
+        GameManager()->GetMapScreen()->BackToMainMenu();
+      } else {
+        const int reached = Levels().GetLevel();
+        GameManager()->GetMapScreen()->StartLevel(pick(2) == 0 ? reached : 1 + pick(reached), L"",
+                                                  0);
+      }
+    } else if (top == "Comics") {
+      TopWidget<Plumo::Comics>()->Skip();
+    } else if (top == "GameManager") {
+      FinishLoading();
+    } else if (top == "Game") {
+      TGame* level = Level();
+      switch (pick(4)) {
+        case 0:
+          level->Pause(0);
+          break;
+        case 1:
+          ShowStatistic();
+          break;
+        case 2:
+          GameManager()->GetGameWidget()->OpenTaskDialog();
+          if (Plumo::Task_dialog* dialog = GameManager()->GetGameWidget()->GetTaskDialog())
+            dialog->ButtonDepress(0);
+          break;
+        default:
+          level->elapsed = pick(10000);
+          level->levelScore = pick(1000);
+          level->stars = pick(4);
+          level->smiles = pick(100);
+          ShowStatistic();
+          break;
+      }
+    } else if (top == "PauseMenu") {
+      auto* menu = TopWidget<Plumo::PauseMenu>();
+      const int choice = pick(3);
+      if (choice == 0) menu->Resume();
+      if (choice == 1) menu->Restart();
+      if (choice == 2) menu->Exit();
+    } else if (top == "Statistic") {
+      const int results[] = {TGame::kIntroClosed, TGame::kReplay, TGame::kGoOn};
+      Stage().CloseTopActor(results[pick(3)], 0);
+    } else {
+      FAIL() << "unexpected top " << top;
+    }
+    Run();
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"GameManager", "Game", "Comics", "MainMenu", "PauseMenu",
+                                         "Statistic", "bonusDrawer"}));
+  EXPECT_GT(Levels().GetLevel(), 4);
+}
+
+}  // namespace
+}  // namespace gameflowtest
