@@ -106,8 +106,9 @@ class GameFlowTest : public GameShellFixture {
     for (const GameTheater::StageActor& a : actors) {
       if (a.GetName() == L"Game") hasGame = true;
       if (a.GetName() == L"GameManager") ++managers;
-      if (a.GetName() == L"Comics")
+      if (a.GetName() == L"Comics") {
         EXPECT_EQ(Plumo::TInstances::Instance().GetComics(), a.GetWidget());
+      }
     }
     EXPECT_LE(managers, 1);
     TGame* running = Plumo::TInstances::Instance().Game;
