@@ -129,7 +129,7 @@ class GameFlowTest : public GameShellFixture {
 
 TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
   EXPECT_EQ(Stage().GetGameManager(), GameManager());
   EXPECT_EQ(mHost->GetMainMenu(), nullptr);
@@ -179,7 +179,7 @@ TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
 
 TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   mParams.comics = {1};
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   ASSERT_EQ(TopName(), "Comics");
   TopWidget<Plumo::Comics>()->Skip();
@@ -220,7 +220,7 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
 TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
   mParams.comics = {81};
   Profile().SetInteger(L"Level", 80);
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   GameManager()->GetMapScreen()->StartLevel(80, L"", 0);
   FinishLoading();
@@ -236,7 +236,7 @@ TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
 }
 
 TEST_F(GameFlowTest, TheMapsMainMenuButtonShowsAFreshMainMenu) {
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   GameManager()->GetMapScreen()->BackToMainMenu();
   Run();
@@ -244,13 +244,13 @@ TEST_F(GameFlowTest, TheMapsMainMenuButtonShowsAFreshMainMenu) {
   EXPECT_EQ(GameManager(), nullptr);
   EXPECT_TRUE(mApp2.closed.empty());
   // And play again from it.
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   EXPECT_EQ(TopName(), "bonusDrawer");
 }
 
 TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
-  TopWidget<GameScreens::MainMenu>()->KeyUp(GameScreens::MainMenu::kEscapeKey);
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kExitId);
   EXPECT_TRUE(Stage().GetActors().empty());
   EXPECT_EQ(mApp2.closed, (Names{"MainMenuParent,0"}));
   // Shown again so that the teardown finds the host at the bottom.
@@ -258,7 +258,7 @@ TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
 }
 
 TEST_F(GameFlowTest, ShutdownDuringALevel) {
-  TopWidget<GameScreens::MainMenu>()->Play();
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
   FinishLoading();
@@ -278,7 +278,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
     const std::string top = TopName();
     seen.insert(top);
     if (top == "MainMenu") {
-      TopWidget<GameScreens::MainMenu>()->Play();
+      TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
     } else if (top == "bonusDrawer") {
       if (pick(6) == 0) {
         GameManager()->GetMapScreen()->BackToMainMenu();
