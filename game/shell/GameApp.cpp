@@ -234,8 +234,9 @@ void GameApp::PauseGameForFocusLoss() {
     if (KWindow* window = GetWindow()) window->setFocusLossHandled(true);
     return;
   }
-  // A level whose result screen is not up pauses behind its pause menu.
-  if (!game->resultScreenShown) {
+  // The flag is set once the level's intro board has opened, so a level in play pauses; an open
+  // pause menu closes as resumed first.
+  if (game->resultScreenShown) {
     if (game->pauseMenu) game->PauseOnFocusLost();
     game->Pause(0);
   }

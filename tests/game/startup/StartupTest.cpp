@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/app/PlumoAppBase.h"
+#include "game/club/TGame.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -131,6 +132,28 @@ TEST_F(StartupTest, LosingFocusWithoutALevelMutesAndGainingItRestoresTheProfileV
   EXPECT_FALSE(h->IsMuted());
   // The profile has no MUSIC_VOLUME: 0, not the 60 remembered at the loss.
   EXPECT_EQ(h->GetMusicVolume(), 0);
+}
+
+// Records the pauses the application asks for instead of opening a pause menu.
+class PauseCountingLevel : public TGame {
+ public:
+  PauseCountingLevel() : TGame(nullptr) {}
+  void Pause(std::int32_t reason) override { pauses.push_back(reason); }
+  std::vector<std::int32_t> pauses;
+};
+
+TEST_F(StartupTest, LosingFocusPausesALevelOnlyOnceItsIntroBoardHasOpened) {
+  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  PauseCountingLevel level;
+  h->LostFocus();
+  h->GotFocus();
+  EXPECT_TRUE(level.pauses.empty());
+  level.resultScreenShown = 1;
+  h->LostFocus();
+  h->GotFocus();
+  EXPECT_EQ(level.pauses, std::vector<std::int32_t>{0});
 }
 
 TEST_F(StartupTest, AShutdownWhileTheMenuGroupLoadsReadsNothingAfterIt) {
