@@ -311,13 +311,17 @@ bool KGraphicGL::reloadPicture() {
 }
 
 void KGraphicGL::freePicture() {
-  GLStateCache& cache = GLStateCache::instance();
-  cache.flushBlits();
-  releaseRenderTarget();
-  for (std::int32_t i = 0; i < mTextureCount; ++i) {
-    if (mTextures[i].name != -1 && mTextures[i].name == cache.mBoundTexture)
-      cache.forgetBoundTexture();
-    deleteTexture(i);
+  // A picture with nothing on the card (say one the loading thread is decoding) touches no
+  // drawing state: that belongs to the drawing thread.
+  if (mTextureCount > 0 || mPbuffer || mPbufferContext) {
+    GLStateCache& cache = GLStateCache::instance();
+    cache.flushBlits();
+    releaseRenderTarget();
+    for (std::int32_t i = 0; i < mTextureCount; ++i) {
+      if (mTextures[i].name != -1 && mTextures[i].name == cache.mBoundTexture)
+        cache.forgetBoundTexture();
+      deleteTexture(i);
+    }
   }
   mTextureCount = 0;
   mSpliceCount = 0;
