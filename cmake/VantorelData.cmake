@@ -102,8 +102,9 @@ add_custom_target(review ALL DEPENDS ${review_stamp})
 set(comics_review_stamp ${data_stamps}/comics_review.stamp)
 add_custom_command(OUTPUT ${comics_review_stamp}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/review/comics
-  COMMAND vantorel_comics_review ${PROJECT_BINARY_DIR}/bin ${PROJECT_BINARY_DIR}/review/comics
-    ${comics_review_stamp}
+  COMMAND ${CMAKE_COMMAND} -E env LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp
+    $<TARGET_FILE:vantorel_comics_review> ${PROJECT_BINARY_DIR}/bin
+    ${PROJECT_BINARY_DIR}/review/comics ${comics_review_stamp}
   DEPENDS vantorel_comics_review ${data_outputs}
   COMMENT "Composing the comics contact sheets" VERBATIM)
 add_custom_target(comics_review ALL DEPENDS ${comics_review_stamp})
