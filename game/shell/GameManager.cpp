@@ -11,6 +11,7 @@
 #include "game/data/TXML_params.h"
 #include "game/map/Comics.h"
 #include "game/map/Map.h"
+#include "game/shell/LoadThread.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
@@ -115,7 +116,8 @@ void GameManager::ShowMap() {
 }
 
 void GameManager::ShowLoadingScreen() {
-  // Shown once the level loading screen exists.
+  GameTheater::Stage::Instance().ShowActor(L"LoadThread", new LoadThread(this), this, true,
+                                           GameTheater::Stage::kFade);
 }
 
 void GameManager::ShowLevel() {

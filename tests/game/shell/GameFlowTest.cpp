@@ -93,7 +93,9 @@ class GameFlowTest : public GameShellFixture {
   // The loading screen's close.
   void FinishLoading() {
     ASSERT_EQ(GameManager()->ScreenCode, Plumo::GameManager::kLoadLevel);
-    GameManager()->OnActorClosed(L"LoadThread", 13);
+    Settle();
+    ASSERT_EQ(ActorNames().back(), "LoadThread");
+    Stage().CloseTopActor(13, 0);
   }
 
   void CheckInvariants() {
@@ -289,7 +291,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
       }
     } else if (top == "Comics") {
       TopWidget<Plumo::Comics>()->Skip();
-    } else if (top == "GameManager") {
+    } else if (top == "GameManager" || top == "LoadThread") {
       FinishLoading();
     } else if (top == "Game") {
       TGame* level = Level();
@@ -328,7 +330,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
     Run();
     if (HasFatalFailure()) return;
   }
-  EXPECT_EQ(seen, (std::set<std::string>{"GameManager", "Game", "Comics", "MainMenu", "PauseMenu",
+  EXPECT_EQ(seen, (std::set<std::string>{"LoadThread", "Game", "Comics", "MainMenu", "PauseMenu",
                                          "Statistic", "bonusDrawer"}));
   EXPECT_GT(Levels().GetLevel(), 4);
 }

@@ -44,9 +44,16 @@ class GameManagerTest : public GameShellFixture {
   // Starts a level the way the loading screen's close does; a map on top is left first, as the
   // map does when it starts a level.
   TGame* StartLevel() {
-    if (TopName() == "bonusDrawer")
+    if (TopName() == "bonusDrawer") {
       mManagerWidget->GetMapScreen()->StartLevel(Stage().RequestedLevel, L"", 0);
-    Switch(Plumo::GameManager::kPlayLevel);
+      Settle();
+      // The level loading screen closes with 13 once the level's pictures are in.
+      EXPECT_EQ(TopName(), "LoadThread");
+      Stage().CloseTopActor(13, 0);
+      Settle();
+    } else {
+      Switch(Plumo::GameManager::kPlayLevel);
+    }
     return mManagerWidget->GetGameWidget()->GetLevel();
   }
   // Ends the running level as its result screen does.
