@@ -102,7 +102,7 @@ class TweenEffect {
   void AddScales(const ChannelSpec& running, const ChannelSpec& closing);
   // Fade in at the speed, no offset, scale up to 1.3 and back; the closing holds.
   void FadeInAndPulse(std::int32_t id, float alphaSpeed);
-  static void Append(std::vector<TweenChannel>& track, const ChannelSpec& spec);
+  static void Append(std::vector<TweenChannel>& track, const ChannelSpec& plan);
   // Scale up to 1.3 and back at 0.017 a step.
   static ChannelSpec Pulse();
   // The channel's value, or the fallback when the running track has no such channel.

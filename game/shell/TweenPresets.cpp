@@ -29,9 +29,9 @@ void TweenEffect::BeginPreset(std::int32_t id) {
   mClosingChannels.clear();
 }
 
-void TweenEffect::Append(std::vector<TweenChannel>& track, const ChannelSpec& spec) {
-  TweenChannel channel(static_cast<std::int32_t>(track.size()), spec.start, spec.period);
-  for (const Key& key : spec.keys) channel.AddKey(key.target, key.speed);
+void TweenEffect::Append(std::vector<TweenChannel>& track, const ChannelSpec& plan) {
+  TweenChannel channel(static_cast<std::int32_t>(track.size()), plan.start, plan.period);
+  for (const Key& key : plan.keys) channel.AddKey(key.target, key.speed);
   track.push_back(std::move(channel));
 }
 

@@ -238,7 +238,7 @@ TEST_F(PixelTest, AnImageContextDrawsIntoItsRenderTarget) {
 
 // A "!" font draws Comic Neue in the colour its name gives; its anti-aliased edges fade to
 // black, so every lit pixel stays yellow.
-TEST_F(PixelTest, ASpecificationFontDrawsInItsColour) {
+TEST_F(PixelTest, AColourNamedFontDrawsInItsColour) {
   Plumo::SharedFontCache cache;
   Plumo::SharedItemRef<Plumo::PlumoFont> font =
       cache.GetSharedFont(L"!255255000_0_0_30", L"", nullptr);
