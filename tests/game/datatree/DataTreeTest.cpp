@@ -163,6 +163,17 @@ TEST(DataTree, PicturesHaveTheSizesAndLayoutsTheScreensDraw) {
       {"data/gui/button_small_0", 4 + 110, 4 + 40, 1024, 768, PictureRule::ClearCorners},
       {"data/gui/button_small_1", 4 + 110, 4 + 40, 1024, 768, PictureRule::ClearCorners},
       {"data/gui/edit_bg", 1, 1, 1024, 768, PictureRule::ClearCorners},
+      // The main menu: the scene, the panels the buttons ride on (faces at (20, 12, 265, 64)),
+      // the logo's 4 x 10 cels of 128 x 96, the shines turned about (31, 21).
+      {"data/mainmenu/bg", 1024, 768, 1024, 768, PictureRule::Opaque},
+      {"data/mainmenu/mainmenu_bg", 1024, 768, 1024, 768, PictureRule::Opaque},
+      {"data/mainmenu/bg_buttons", 305, 88, 305, 88, PictureRule::ClearCorners},
+      {"data/mainmenu/logo_anim", 4 * 128, 10 * 96, 4 * 128, 10 * 96, PictureRule::Any},
+      {"data/mainmenu/shine1", 62, 42, 62, 42, PictureRule::ClearCorners},
+      {"data/mainmenu/window_quit", 380, 300, 450, 360, PictureRule::ClearCorners},
+      {"data/mainmenu_bttns/b_play", 305, 88, 305, 88, PictureRule::ClearCorners},
+      {"data/mainmenu_bttns/b_relax_lock", 305, 88, 305, 88, PictureRule::ClearCorners},
+      {"data/mainmenu_bttns/button", 4 + 157, 4 + 47, 165, 55, PictureRule::ClearCorners},
   };
   for (const PictureRule& rule : kRules) {
     SCOPED_TRACE(rule.path);
