@@ -201,6 +201,52 @@ void menuParts(const BitmapFont& main, const std::string& out) {
   save(s.get(), out + "/menu_parts_wide.png");
 }
 
+// The main menu at rest: every slide at its end, the logo on its loop cel, the flowers unturned.
+void mainMenu(const BitmapFont& main, const std::string& out) {
+  SurfacePtr s = screen();
+  cairo_t* cr = cairo_create(s.get());
+  const auto at = [&](const std::string& path, double x, double y, double alpha = 1.0) {
+    SurfacePtr p = load(path + ".png");
+    cairo_set_source_surface(cr, p.get(), x, y);
+    cairo_paint_with_alpha(cr, alpha);
+  };
+  at("data/mainmenu/bg", 0, 0);
+  const int kFlowers[][2] = {{-82, 97}, {250, 162}, {680, 523}, {634, 213},  {853, 343},
+                             {81, -93}, {387, -73}, {371, 518}, {747, -163}, {-82, 443}};
+  for (int i = 0; i < 10; ++i) {
+    at("data/mainmenu/flower" + std::to_string(i), kFlowers[i][0], kFlowers[i][1], 0.7);
+  }
+  at("data/mainmenu/clients", 457, 376);
+  at("data/mainmenu/hero1", -25, 25);
+  at("data/mainmenu/girl_hand", 663, 443);
+  at("data/mainmenu/men_hand", 616, 394);
+  const int kPanels[][2] = {{639, 275}, {670, 680}, {703, 594}, {54, 672}, {22, 586}, {382, 578}};
+  for (const auto& p : kPanels) at("data/mainmenu/bg_buttons", p[0], p[1]);
+  at("data/mainmenu/title_bg", 543, 44);
+  at("data/mainmenu/title", 552, 38);
+  SurfacePtr logo = load("data/mainmenu/logo_anim.png");
+  cairo_save(cr);
+  cairo_rectangle(cr, 494, 105, 128, 96);
+  cairo_clip(cr);
+  draw(cr, logo.get(), 494 - 0 * 128, 105 - 8 * 96);  // cel 32: column 0, row 8
+  cairo_restore(cr);
+  const int kShines[][2] = {{538, 27}, {752, 116}, {867, 84}, {579, 100}};
+  for (int i = 0; i < 4; ++i) {
+    at("data/mainmenu/shine" + std::to_string(i + 1), kShines[i][0], kShines[i][1]);
+  }
+  at("data/mainmenu_bttns/b_exit", 670, 680);
+  at("data/mainmenu_bttns/b_options_a", 703, 594);
+  at("data/mainmenu_bttns/b_survival_lock", 54, 672);
+  at("data/mainmenu_bttns/b_relax", 22, 586);
+  at("data/mainmenu_bttns/b_play", 382, 578);
+  at("data/mainmenu_bttns/b_change_0", 660, 318);
+  const std::wstring name = L"Player";
+  main.drawText(cr, name, 791 - main.width(name) / 2, 286);
+  at("data/mainmenu_bttns/stat_infowindow", 68, 530);
+  cairo_destroy(cr);
+  save(s.get(), out + "/main_menu.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +262,7 @@ int main(int argc, char** argv) {
     logo("logo_2", out);
     title(main, out);
     menuParts(main, out);
+    mainMenu(main, out);
     if (argc > 3) std::ofstream(argv[3]) << "done\n";
   } catch (const std::exception& e) {
     std::cerr << "vantorel_review: " << e.what() << "\n";
