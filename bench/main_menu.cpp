@@ -1,0 +1,153 @@
+// One frame of the idle main menu (Update, UpdateF, Draw) into the 1024 x 768 back buffer, against
+// drawing the same pictures at the same places directly through Plumo::Graphics. Wall time with
+// glFinish before the clock stops (Mesa's software rasteriser fills on threads of its own). The
+// "x_direct" counter is the ratio to the direct drawing, "frame_share" the menu's share of a
+// 16.7 ms frame, "turned_share" the share of the direct drawing spent on the turned pictures
+// (flowers, hands, shines). Needs a display and the assembled data tree: run under Xvfb.
+#include <GL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Transform.h"
+#include "framework/images/PlumoImage.h"
+#include "framework/util/Color.h"
+#include "game/club/ClubPictures.h"
+#include "game/menus/main_menu/MainMenu.h"
+#include "game/shell/GameApp.h"
+#include "platform/seams/Seams.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Picture = Plumo::SharedItemRef<Plumo::PlumoImage>;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kSettleFrames = 2500;  // every slide stopped, the logo on its loop
+constexpr int kDirectFrames = 50;
+
+struct Placed {
+  Picture picture;
+  int x, y;
+  int pivotX = -1, pivotY = -1;  // turned about the pivot when set
+  float angle = 0.0f;
+  int alpha = 255;
+};
+
+// The idle menu's pictures at their places, as its drawing puts them.
+std::vector<Placed> idleScene() {
+  const auto load = [](const std::string& name) {
+    return Plumo::LoadClubPicture("data/mainmenu/" + name);
+  };
+  std::vector<Placed> scene;
+  scene.push_back({load("bg"), 0, 0});
+  const int kFlowers[][4] = {{-82, 97, 208, 215},  {250, 162, 138, 137}, {680, 523, 144, 141},
+                             {634, 213, 144, 140}, {853, 343, 108, 105}, {81, -93, 107, 103},
+                             {387, -73, 107, 99},  {371, 518, 106, 104}, {747, -163, 106, 104},
+                             {-82, 443, 205, 215}};
+  for (int i = 0; i < 10; ++i) {
+    const int* f = kFlowers[i];
+    scene.push_back({load("flower" + std::to_string(i)), f[0], f[1], f[2], f[3], 37.0f, 200});
+  }
+  scene.push_back({load("clients"), 457, 376});
+  scene.push_back({load("hero1"), -25, 25});
+  scene.push_back({load("girl_hand"), 663, 443, 20, 77, 10.0f});
+  scene.push_back({load("men_hand"), 616, 394, 3, 75, -10.0f});
+  const int kPanels[][2] = {{639, 275}, {639, 275}, {670, 680}, {703, 594},
+                            {54, 672},  {22, 586},  {382, 578}};
+  for (const auto& p : kPanels) scene.push_back({load("bg_buttons"), p[0], p[1]});
+  scene.push_back({load("title_bg"), 543, 44});
+  scene.push_back({load("title"), 552, 38});
+  const int kShines[][2] = {{538, 27}, {752, 116}, {867, 84}, {579, 100}};
+  for (int i = 0; i < 4; ++i) {
+    scene.push_back(
+        {load("shine" + std::to_string(i + 1)), kShines[i][0], kShines[i][1], 31, 21, 45.0f, 180});
+  }
+  return scene;
+}
+
+void drawDirect(Plumo::Graphics& g, const std::vector<Placed>& scene, Plumo::PlumoImage* logo,
+                bool turned = true) {
+  g.SetColor(Plumo::Color(0, 0, 0, 255));
+  g.FillRect(0, 0, 1024, 768);
+  for (const Placed& p : scene) {
+    Plumo::PlumoImage* image = p.picture.Get();
+    if (image == nullptr || (!turned && p.pivotX >= 0)) continue;
+    if (p.pivotX < 0) {
+      g.DrawImage(image, p.x, p.y);
+      continue;
+    }
+    g.SetColorizeImages(true);
+    g.SetColor(Plumo::Color(255, 255, 255, p.alpha));
+    Plumo::Transform t;
+    t.Translate(static_cast<float>(image->GetWidth()) / 2.0f - static_cast<float>(p.pivotX),
+                static_cast<float>(image->GetHeight()) / 2.0f - static_cast<float>(p.pivotY));
+    t.RotateDeg(p.angle);
+    t.Translate(static_cast<float>(p.pivotX), static_cast<float>(p.pivotY));
+    g.DrawImageTransform(image, t, static_cast<float>(p.x), static_cast<float>(p.y));
+    g.SetColorizeImages(false);
+  }
+  if (logo != nullptr) g.DrawImageCel(logo, 494, 105, 32);
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_IdleMainMenuFrame(benchmark::State& state) {
+  platform::setModuleFileName(std::string(VANTOREL_DATA_TREE) + "/../bin/vantorel");
+  KMiscTools::refreshDataPath();
+  Plumo::GameApp app;
+  if (!app.Init()) {
+    state.SkipWithError("the game application needs a display and the data tree");
+    return;
+  }
+  app.LoadingThreadProc();
+  {
+    auto menu = std::make_unique<GameScreens::MainMenu>(nullptr);
+    menu->Resize(0, 0, 1024, 768);
+    for (int i = 0; i < kSettleFrames; ++i) {
+      menu->Update();
+      menu->UpdateF(1.0f);
+    }
+    Plumo::Graphics g;
+    const std::vector<Placed> scene = idleScene();
+    Picture logo = Plumo::LoadClubPicture("data/mainmenu/logo_anim");
+    // Both drawings once first, so no texture upload falls inside the clocks.
+    drawDirect(g, scene, logo.Get());
+    menu->Draw(&g);
+    glFinish();
+    const Clock::time_point directStart = Clock::now();
+    for (int i = 0; i < kDirectFrames; ++i) drawDirect(g, scene, logo.Get());
+    glFinish();
+    const double directMs = msSince(directStart) / kDirectFrames;
+    const Clock::time_point flatStart = Clock::now();
+    for (int i = 0; i < kDirectFrames; ++i) drawDirect(g, scene, logo.Get(), false);
+    glFinish();
+    const double flatMs = msSince(flatStart) / kDirectFrames;
+
+    double menuMs = 0;
+    for (auto _ : state) {
+      const Clock::time_point start = Clock::now();
+      menu->Update();
+      menu->UpdateF(1.0f);
+      menu->Draw(&g);
+      glFinish();
+      menuMs += msSince(start);
+    }
+    const double perFrame = menuMs / static_cast<double>(state.iterations());
+    state.counters["direct_ms"] = directMs;
+    state.counters["turned_share"] = directMs > 0 ? (directMs - flatMs) / directMs : 0;
+    if (directMs > 0) state.counters["x_direct"] = perFrame / directMs;
+    state.counters["frame_share"] = perFrame / kFrameMs;
+  }
+  app.Shutdown();
+}
+BENCHMARK(BM_IdleMainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+}  // namespace
