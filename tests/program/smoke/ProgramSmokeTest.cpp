@@ -1,6 +1,7 @@
 // The whole program in a child process on the display: from another folder, with a fresh
 // per-user folder set to windowed, through logos, title screen and loading to the main-menu
-// host; a termination signal then ends it cleanly with the settings written.
+// host; a termination signal then ends it cleanly with the settings written. A second instance
+// ends quietly while the first runs on.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "platform/seams/Seams.h"
+#include "platform/win32/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDataHome.h"
 
@@ -71,14 +73,38 @@ class SmokeApp : public Plumo::GameApp {
 
 bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
-// XDG_DATA_HOME with a windowed per-user settings file.
+// XDG_DATA_HOME with a windowed per-user settings file; a runtime folder of its own, so the
+// instance marker never meets a running game or another test.
 class ProgramSmokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HasDisplay()) GTEST_SKIP() << "no display";
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) mPreviousRuntime = runtime;
+    setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
     mUser = fs::path(mHome.path()) / "Korvanta" / "VantorelYolv";
     fs::create_directories(mUser);
     std::ofstream(mUser / "settings_reg.xml") << kWindowed;
+  }
+
+  void TearDown() override {
+    if (mPreviousRuntime.empty()) {
+      unsetenv("XDG_RUNTIME_DIR");
+    } else {
+      setenv("XDG_RUNTIME_DIR", mPreviousRuntime.c_str(), 1);
+    }
+  }
+
+  // The first instance's marker, once one listens; empty after the time-out.
+  std::string WaitForListeningMarker(int timeoutMs) {
+    const fs::path folder = platform::instanceMarkerFolder();
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (platform::instanceListening(entry.path().string())) return entry.path().string();
+      }
+      usleep(50 * 1000);
+    }
+    return {};
   }
 
   void ExpectSettingsWritten() {
@@ -94,6 +120,8 @@ class ProgramSmokeTest : public ::testing::Test {
 
   testsupport::TempDataHome mHome;
   testsupport::TempFolder mElsewhere;
+  testsupport::TempFolder mRuntime;
+  std::string mPreviousRuntime;
   fs::path mUser;
 };
 
@@ -132,6 +160,29 @@ TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
   child.kill(SIGTERM);
   const testsupport::ChildResult result = child.finish(5000);
   EXPECT_FALSE(result.timedOut);
+  EXPECT_TRUE(result.exited) << result.output;
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  ExpectSettingsWritten();
+}
+
+TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
+  const std::string elsewhere = mElsewhere.path();
+  const auto program = [&] {
+    if (chdir(elsewhere.c_str()) != 0) return 3;
+    execl(kProgram, kProgram, static_cast<char*>(nullptr));
+    return 4;
+  };
+  testsupport::RunningChild first(program);
+  const std::string marker = WaitForListeningMarker(30000);
+  ASSERT_FALSE(marker.empty()) << "the first instance never listened";
+  testsupport::RunningChild second(program);
+  const testsupport::ChildResult quiet = second.finish(20000);
+  EXPECT_FALSE(quiet.timedOut);
+  EXPECT_TRUE(quiet.exited) << quiet.output;
+  EXPECT_EQ(quiet.exitStatus, 0) << quiet.output;
+  EXPECT_TRUE(platform::instanceListening(marker));
+  first.kill(SIGTERM);
+  const testsupport::ChildResult result = first.finish(5000);
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   ExpectSettingsWritten();
