@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +74,37 @@ class SmokeApp : public Plumo::GameApp {
 };
 
 bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+  std::uint32_t at(int x, int y) const { return argb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Pixels Decode(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  KImage image;
+  Pixels p;
+  if (bytes.empty() || !image.decode(KImage::getKindFromName(file.c_str()), bytes.data(),
+                                     static_cast<std::uint32_t>(bytes.size())))
+    return p;
+  p.width = image.getWidth();
+  p.height = image.getHeight();
+  p.argb.assign(image.getPixels(),
+                image.getPixels() + static_cast<std::size_t>(p.width) * p.height);
+  return p;
+}
+
+// How far two pixels' colours lie apart, the largest of the three channels.
+int ColourDistance(std::uint32_t a, std::uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    most = std::max(most, d < 0 ? -d : d);
+  }
+  return most;
+}
 
 // XDG_DATA_HOME with a windowed per-user settings file; a runtime folder of its own, so the
 // instance marker never meets a running game or another test.
@@ -146,6 +179,18 @@ TEST_F(ProgramSmokeTest, TheGameReachesTheHostAndEndsCleanlyOnATerminationSignal
   for (const char* shot : {"logo1", "logo2", "title", "host"})
     EXPECT_GT(fs::file_size(fs::path(shots) / (std::string(shot) + ".bmp")), 0u) << shot;
   ExpectSettingsWritten();
+  // The title screen is its picture, away from the loading animation and text at the lower right.
+  const Pixels title = Decode(fs::path(shots) / "title.bmp");
+  const Pixels art = Decode(fs::path(VANTOREL_PROGRAM_DIR) / "data/loading/bg1.png");
+  ASSERT_EQ(title.width, 1024);
+  ASSERT_EQ(title.height, 768);
+  ASSERT_EQ(art.width, 1024);
+  ASSERT_EQ(art.height, 768);
+  for (int y = 16; y < 768; y += 64) {
+    for (int x = 16; x < 880; x += 64) {
+      EXPECT_LE(ColourDistance(title.at(x, y), art.at(x, y)), 4) << x << ", " << y;
+    }
+  }
 }
 
 TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
