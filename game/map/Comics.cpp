@@ -4,11 +4,15 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
+#include "framework/sound/SoundManager.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/map/ComicsGameAssets.h"
 #include "game/map/ComicsScriptReader.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -16,6 +20,9 @@ namespace {
 
 constexpr std::int32_t kSkipButtonColors[][3] = {{255, 255, 255}, {251, 194, 255}};
 constexpr std::int32_t kSkipButtonOffset = 4;
+
+SoundManager* sounds() { return gApp != nullptr ? gApp->GetSoundManager() : nullptr; }
+TAudio* audio() { return TInstances::Instance().Audio; }
 
 }  // namespace
 
@@ -51,13 +58,42 @@ Comics::~Comics() {
   if (TInstances::Instance().GetComics() == this) TInstances::Instance().ClearComics();
 }
 
+void Comics::AddedToManager(WidgetManager* manager) {
+  Widget::AddedToManager(manager);
+  if (manager != nullptr) manager->SetFocus(this);
+}
+
 void Comics::RemovedFromManager(WidgetManager* manager) {
   Widget::RemovedFromManager(manager);
   if (gApp != nullptr) gApp->QueueForDeletion(this);
 }
 
+// Once the comics has asked to be closed, nothing may ask again: a second close would pop the
+// actor below it.
 void Comics::ButtonDepress(std::int32_t id) {
-  if (id == kSkipButtonId) Skip();
+  if (mClosing) return;
+  if (TAudio* player = audio()) player->PlaySample(SoundIds::Button_Click, true);
+  if (id != kSkipButtonId) return;
+  if (TAudio* player = audio()) player->FadeOutMusic();
+  mMusicStopped = true;
+  if (SoundManager* manager = sounds()) manager->StopAllSamples();
+  mClosing = true;
+  GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kFade);
+}
+
+void Comics::PauseSound() {
+  SoundManager* manager = sounds();
+  if (mCurrentSoundId != -1 && manager != nullptr)
+    manager->PauseSample(static_cast<std::uint32_t>(mCurrentSoundId));
+}
+
+// The volume set is the music volume; a sample played at an explicit volume keeps that one.
+void Comics::ResumeSound() {
+  SoundManager* manager = sounds();
+  if (mCurrentSoundId == -1 || manager == nullptr) return;
+  const auto id = static_cast<std::uint32_t>(mCurrentSoundId);
+  manager->ResumeSample(id);
+  manager->SetSampleVolume(id, gApp->GetMusicVolume());
 }
 
 void Comics::LoadSettings() { mTextAreaSize = LoadComicsTextArea(kComicsSettingsPath); }
@@ -83,7 +119,5 @@ void Comics::CreateSkipButton() {
   mSkipButton->mHandCursor = true;
   AddWidget(mSkipButton);
 }
-
-void Comics::Skip() { GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kFade); }
 
 }  // namespace Plumo

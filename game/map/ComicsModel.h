@@ -94,6 +94,10 @@ struct ComicsObject {
   std::int32_t mOnStart = 0;
   std::int32_t mOnEnd = 0;
   bool mRepeat = false;
+  // Removed by an action: neither stepped nor drawn, erased after the pass.
+  bool mRemoved = false;
+  // onEnd ran since the animation lists last became empty.
+  bool mOnEndDone = false;
   std::vector<ComicsMove> mMoves, mMovesSaved;
   std::vector<ComicsScale> mScales, mScalesSaved;
   std::vector<ComicsWalk> mWalks, mWalksSaved;
