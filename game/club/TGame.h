@@ -11,6 +11,8 @@
 class ParticleSystem;
 
 namespace Plumo {
+class Client;
+class ClientsManager;
 class DeviceSystem;
 class Graphics;
 class HandObject;
@@ -104,4 +106,10 @@ class TGame : public GameTheater::StageListener {
   bool timerRunning = false;
   std::int32_t sortRequests = 0;
   bool cursorDirty = false;
+  // The level's clients (not owned here).
+  Plumo::ClientsManager* clientsManager = nullptr;
+  // The third tutorial's client waiting for its juice.
+  Plumo::Client* juiceTutorialClient = nullptr;
+  // A client waits at the entrance for a free seat.
+  std::uint8_t entranceWait = 0;
 };
