@@ -1,5 +1,7 @@
 #include "game/data/tutorial.h"
 
+#include <algorithm>
+
 #include "game/data/Levels_Manager.h"
 
 namespace gameSystem {
@@ -16,6 +18,21 @@ bool tutorial::IsActive() const {
 
 std::string tutorial::GetCurrentStepName() const {
   return currentStep < stepNames.size() ? stepNames[currentStep] : std::string();
+}
+
+std::string tutorial::GetCurrentStepGroup() const {
+  return currentStep < stepNames.size() && currentStep < stepGroups.size() ? stepGroups[currentStep]
+                                                                           : std::string();
+}
+
+bool tutorial::IsDone(const std::string& name) const {
+  if (!IsActive()) return true;
+  return std::find(doneNames.begin(), doneNames.end(), name) != doneNames.end();
+}
+
+void tutorial::GoToStep(const std::string& name) {
+  const auto found = std::find(stepNames.begin(), stepNames.end(), name);
+  if (found != stepNames.end()) currentStep = static_cast<std::size_t>(found - stepNames.begin());
 }
 
 void tutorial::NextStep() {

@@ -1,5 +1,6 @@
-// Stand-in for the tutorial: the current step by name, moving on, the messages handed to the
-// drawer, as the club bases call them, and the drawer itself (kept until exit).
+// Stand-in for the tutorial: the current step by name and group, moving on, the names marked
+// done, the messages handed to the drawer, as the club bases call them, and the drawer itself
+// (kept until exit).
 #pragma once
 
 #include <cstddef>
@@ -27,6 +28,14 @@ class tutorial {
   bool IsActive() const;
   // "" when there is no current step.
   std::string GetCurrentStepName() const;
+  // The current step's group; "" when there is no current step or it has none.
+  std::string GetCurrentStepGroup() const;
+  // While active: the name was marked done; otherwise true.
+  bool IsDone(const std::string& name) const;
+  // Makes the step of that name current; nothing for an unknown name.
+  void GoToStep(const std::string& name);
+  // A drawer is set and shown.
+  bool IsDrawerShown() const { return mDrawer && mDrawer->mVisible; }
   // Past the last step the tutorial is finished.
   void NextStep();
   void SendMessage(const std::string& message);
@@ -41,6 +50,9 @@ class tutorial {
   // The bonus drawer the map shows; not owned.
   Plumo::Widget* bonusDrawer = nullptr;
   std::vector<std::string> stepNames;
+  // By step, beside stepNames; a missing entry is no group.
+  std::vector<std::string> stepGroups;
+  std::vector<std::string> doneNames;
   std::size_t currentStep = 0;
   bool isSkipped = false;
   // What SendMessage handed on (there is no drawer here).
