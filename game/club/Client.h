@@ -1,26 +1,218 @@
-// Stand-in for the club's client: the device animation folders the picture loader asks for, the
-// waiting flag and the drawing offsets the device base uses.
+// A visitor of the club: it strolls along the street, walks in, takes an order at a reception
+// seat, is sent from device to device, pays in smiles and money and leaves. Its patience runs
+// while it waits; its mood follows from it.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
+#include "framework/widgets/Rect.h"
+#include "game/club/OrderItem.h"
+#include "game/club/TBody.h"
+
+class TweenEffect;
 
 namespace Plumo {
 
-class Client {
+class ClientsManager;
+class DeviceSystem;
+class FlyingItem;
+class TDevice;
+
+// The depth scale of a body whose foot is at y: 0.625 at 50, growing to 1.0 at 300 and beyond.
+float ClientDepthScale(float y);
+
+// Items of a survival or relax order after m whole minutes; each draw is RandRange(100).
+std::int32_t SurvivalItemCount(std::int32_t minutes, std::int32_t firstDraw,
+                               std::int32_t secondDraw);
+
+class Client : public TBody {
  public:
-  // The client's animation folder for the device kind ("devices/bike"), empty for kinds without
-  // a client animation.
+  // Client states.
+  static constexpr std::int32_t kAtDoor = 0;
+  static constexpr std::int32_t kInClub = 1;
+  static constexpr std::int32_t kStrolling = 2;
+  static constexpr std::int32_t kWalkingOut = 3;
+  static constexpr std::int32_t kWalkingIn = 4;
+  static constexpr std::int32_t kGone = 6;
+  static constexpr std::int32_t kWalkingAway = 7;
+  static constexpr std::int32_t kLeavingClub = 8;
+  // Mood codes.
+  static constexpr std::int32_t kContent = 29;
+  static constexpr std::int32_t kAngry = 30;
+  static constexpr std::int32_t kImpatient = 31;
+  static constexpr std::int32_t kDelighted = 32;
+  // Voice kinds.
+  static constexpr std::int32_t kVoiceGreet = 0;
+  static constexpr std::int32_t kVoiceMeh = 1;
+  static constexpr std::int32_t kVoiceDecide = 2;
+  static constexpr std::int32_t kVoiceLosePatience = 3;
+  static constexpr std::int32_t kVoiceThankful = 6;
+  static constexpr std::int32_t kVoiceKinds = 7;
+  static constexpr std::int32_t kVoiceCooldown = 300;
+  // Device types the client itself names.
+  static constexpr std::int32_t kSeat = 0;
+  static constexpr std::int32_t kRelaxChair = 7;
+  static constexpr std::int32_t kShower = 11;
+  static constexpr std::int32_t kJuice = 21;
+  static constexpr std::int32_t kTowel = 22;
+  static constexpr std::int32_t kDeviceTypes = 29;
+  // Slots of the body's walk pictures.
+  static constexpr std::size_t kStandImage = 0;
+  static constexpr std::size_t kWalkDownImage = 1;
+  static constexpr std::size_t kWalkUpImage = 2;
+  static constexpr std::size_t kWalkRightImage = 3;
+  static constexpr const char* kMarkerPicture = "data/tutorial/images/client";
+  static constexpr const char* kOrderBackground1 = "data/clients/order_bg_1";
+  static constexpr const char* kOrderBackground2 = "data/clients/order_bg_2";
+  static constexpr const char* kOrderIconFolder = "data/clients/orders/";
+  static constexpr const char* kAngrySmilePicture = "data/ui/smile_down";
+
+  // A smile flying to the survival counter, with the particle effect that follows it.
+  struct FlyingSmile {
+    std::unique_ptr<FlyingItem> item;
+    bool alive = false;
+    std::int32_t effectId = -1;
+  };
+
+  Client();
+  ~Client() override;
+
+  // The client's animation folder for a device type ("devices/bike"), empty for types without
+  // one. Pure: the loading thread calls it.
   static std::string GetDeviceAnimFolder(std::int32_t deviceType);
+  // The clients.json section of the client's animation on a device type; null for none.
+  static const char* DeviceAnimName(std::int32_t deviceType);
 
-  // The client type's drawing offset on a device of that type.
-  std::int32_t GetDeviceOffsetX(std::int32_t) const { return deviceOffsetX; }
-  std::int32_t GetDeviceOffsetY(std::int32_t) const { return deviceOffsetY; }
+  // Set-up and order.
+  void Setup(bool nearDoor);
+  void InitTweens();
+  void TakeOrder();
+  void TakeRandomOrder();
+  void RequestHandObject();
+  bool HasOrderFor(std::int32_t deviceType) const;
+  bool WantsHandObject(std::int32_t kind) const;
+  bool WantsShower() const;
+  bool IsInState(std::int32_t s) const { return state == s; }
 
-  // Patience runs only while it is set; the device clears it while it works.
+  // Behaviour.
+  void clientUpdate(std::int32_t index);
+  void UpdateF(float dt);
+  void Route(char code);
+  void GoToDevice(TDevice* target);
+  std::int32_t clientMoodLevel() const;
+  void PaySmiles();
+  void SettleSurvivalSmiles();
+  void LaunchAngrySmile();
+  void PlayVoice(std::int32_t kind);
+  void OnArrivalAnimationEnd();
+
+  // Animation.
+  std::int32_t GetAnimState();
+  PlumoImage* GetStateImage(std::int32_t code);
+  std::int32_t GetAnimDelay(std::int32_t code) const;
+  SharedItemRef<PlumoImage> GetMoodImage(bool large) const;
+  void AnimationStep(float dt);
+  // The type's offsets of its animation on a device type; 0 for other types.
+  std::int32_t GetDeviceOffsetX(std::int32_t deviceType) const;
+  std::int32_t GetDeviceOffsetY(std::int32_t deviceType) const;
+  // The device picture of types 1, 2, 3, 4, 6, 7, 9 and 10; none for the others.
+  PlumoImage* GetDeviceImage(std::int32_t deviceType) const;
+
+  // The level's clients manager and device registry, when there are.
+  ClientsManager* Manager() const;
+  DeviceSystem* Devices() const;
+
+  bool showerAdded = false;
+  bool orderTaken = false;
+  bool locked = true;
+  bool leavesWithoutPay = false;
+  std::int32_t payment = 0;
+  bool tutorialMarker = false;
+  SharedItemRef<PlumoImage> tutorialMarkerImage;
+  std::int32_t markerAlpha = 0;
+  std::int32_t markerTimer = 0;
+  std::int32_t markerPeriod = 2;
+  std::int32_t markerStep = 5;
+  std::map<std::int32_t, std::int32_t> voiceCooldowns;
+  std::int32_t id = -1;
+  std::int32_t clientType = 0;
+  bool wantsJuice = false;
+  bool wantsTowel = false;
+  SharedItemRef<PlumoImage> orderBackground1;
+  SharedItemRef<PlumoImage> orderBackground2;
+  std::array<SharedItemRef<PlumoImage>, kDeviceTypes> orderIcons;
+  std::vector<std::unique_ptr<TweenEffect>> iconTweens;
+  std::int32_t iconLift = 0;
+  bool showOrder = false;
+  std::int32_t doorWaitLimit = 300;
+  std::int32_t doorWaitCounter = 100;
+  std::int32_t hearts = 1;
+  std::int32_t bonusSmiles = 0;
+  std::int32_t strollCounter = 0;
+  bool thinkingDone = false;
+  SharedItemRef<PlumoImage> standThinkingImage;
+  SharedItemRef<PlumoImage> standThinkingEndImage;
+  SharedItemRef<PlumoImage> sitImage;
+  // By device type: see DeviceAnimName.
+  std::map<std::int32_t, SharedItemRef<PlumoImage>> deviceAnimImages;
+  SharedItemRef<PlumoImage> furyImage;
+  std::int32_t cellRows = 1;
+  std::int32_t cellCols = 1;
+  // The box with which the level finds the device under the carried client.
+  Rect dropBox;
+  bool dropBoxFixed = false;
+  bool animating = false;
+  std::int32_t standPauseCounter = 0;
+  bool arrived = false;
+  std::int32_t lastMood = kContent;
+  bool smilesSettling = false;
+  bool smilesPending = false;
+  std::vector<FlyingSmile> flyingSmiles;
+  bool mirrorNextFrame = false;
+  std::int32_t state = kStrolling;
+  bool visible = true;
+  TDevice* device = nullptr;  // not owned
+  std::unique_ptr<Order> order;
+  std::unique_ptr<TweenEffect> moodTween;
+  // Patience runs while it is set; the device clears it while it works.
   bool waiting = false;
-  std::int32_t deviceOffsetX = 0;
-  std::int32_t deviceOffsetY = 0;
+  std::int32_t wait = -1;
+  std::int32_t patienceLimit = 1;
+  std::int32_t handObjectTicket = 0;
+  bool thinkingShown = false;
+  bool leavingAngry = false;
+  bool landed = false;
+  bool arrivalDone = false;
+  bool highlight = false;
+  std::int32_t lastFinishedType = OrderItem::kNoDevice;
+  bool pendingTransition = false;
+  bool transitionReady = false;
+
+ private:
+  // The type's table entry t of a per-type list, or the fallback outside the table.
+  template <typename T>
+  T TypeValue(const std::vector<T>& list, T fallback) const;
+  void LoadPictures();
+  void AppendItemLimited(const OrderItem& item);
+  // Walk-away waypoint with the street's y base (40 strolling, 50 leaving).
+  void AddStreetWaypoint(float yBase);
+  void RenewMoodPicture();
+  bool DeviceWorksForMe() const;
+  void StepWaitingAtDoor();
+  void StepGoingToDevice();
+  void StepStrolling();
+  void StepLeavingToStreet();
+  void StepEntering();
+  void StepLeavingThroughClub();
+  void StrollDecision();
+  void WaitStep();
 };
 
 }  // namespace Plumo

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/data/DataLog.h"
+#include "game/data/TXML_params.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "tests/game/club/DeviceTestSupport.h"
 
@@ -362,9 +364,14 @@ TEST_F(DeviceTest, ClientPointAddsTheWorkOffsetAndTheClientsOffset) {
   d.workOffsetX = 10;
   d.workOffsetY = -5;
   EXPECT_EQ(d.GetClientPoint(nullptr), Plumo::Point(7, 15));
+  // The client's offsets on the device's type come from its type's entry in the tables.
+  Plumo::TXML_params tables{Plumo::TXML_params::NoLoad{}};
+  tables.LoadClientsText(R"({"Clients": {"sit": {"img": ["a", "b"], "offsetX": [1, 4],
+                                                 "offsetY": [2, 6]}}})");
+  Plumo::TakeDataProblems();
   Plumo::Client client;
-  client.deviceOffsetX = 4;
-  client.deviceOffsetY = 6;
+  client.params = &tables;
+  client.clientType = 1;
   EXPECT_EQ(d.GetClientPoint(&client), Plumo::Point(11, 21));
 }
 
