@@ -1,80 +1,52 @@
-// Stand-in for the main-menu host: shows the main menu, replaces it by the game manager when play
-// starts, closes its own actor when the player quits, and shows a fresh main menu when the game
-// manager's actor closes while the run loop still runs.
+// The invisible host under the main menu for the whole run: restores the last player's profile,
+// volumes and cursor choice, shows the main menu, swaps it for the game manager when play starts,
+// closes its own actor when the player quits, and shows a fresh main menu when the game manager's
+// actor closes while the run loop still runs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "framework/app/PlumoAppBase.h"
 #include "framework/widgets/Widget.h"
-#include "game/menus/MainMenu.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/Stage.h"
 #include "game/shell/StageListener.h"
 
+namespace GameScreens {
+class MainMenu;
+}
+
 namespace Plumo {
+
+class GameManager;
 
 class TMainMenu_Parent : public Widget, public GameTheater::StageListener {
  public:
   static constexpr std::int32_t kMainMenuScreen = 0;
   static constexpr std::int32_t kGameManagerScreen = 1;
+  // The user made current when the last one cannot be loaded.
+  static constexpr wchar_t kFallbackUser[] = L"Player";
 
-  TMainMenu_Parent() = default;
+  TMainMenu_Parent();
   // Deletes a main menu still held; the game manager is the application's to delete.
-  ~TMainMenu_Parent() override { delete mMainMenu; }
+  ~TMainMenu_Parent() override;
+  TMainMenu_Parent(const TMainMenu_Parent&) = delete;
+  TMainMenu_Parent& operator=(const TMainMenu_Parent&) = delete;
 
   // Creates the main menu; the host has no children to hand the manager to.
-  void AddedToManager(WidgetManager* m) override {
-    (void)m;
-    CreateScreen(kMainMenuScreen);
-  }
-  void RemovedFromManager(WidgetManager* m) override { (void)m; }
-  void Update() override {}
+  void AddedToManager(WidgetManager* m) override;
+  void RemovedFromManager(WidgetManager* m) override;
+  // Nothing, not even the update count.
+  void Update() override;
 
-  void CreateScreen(std::int32_t which) {
-    GameTheater::Stage& stage = GameTheater::Stage::Instance();
-    if (which == kMainMenuScreen) {
-      if (mMainMenu != nullptr) return;
-      mMainMenu = new GameScreens::MainMenu(this);
-      stage.ShowActor(L"MainMenu", mMainMenu, this, true, GameTheater::Stage::kNoTransition);
-    } else if (which == kGameManagerScreen) {
-      if (mGameManager != nullptr) return;
-      mGameManager = new GameManager(GameManager::kStartPlay);
-      stage.SetGameManager(mGameManager);
-      stage.ShowActor(L"GameManager", mGameManager, this, true, GameTheater::Stage::kNoTransition);
-    }
-  }
-
-  void OnActorClosed(std::wstring name, std::int32_t result) override {
-    if (name == L"GameManager") {
-      if (mGameManager != nullptr) QueueDelete(mGameManager);
-      mGameManager = nullptr;
-      // The map's main-menu button empties the stack down to here: show the menu again.
-      if (gApp != nullptr && !gApp->HasRunLoopEnded() && result != GameTheater::Stage::kClosedAll)
-        CreateScreen(kMainMenuScreen);
-    } else if (name == L"MainMenu") {
-      if (result == GameScreens::MainMenu::kQuit) {
-        GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kNoTransition);
-      } else if (result == GameScreens::MainMenu::kPlay) {
-        if (mMainMenu != nullptr) QueueDelete(mMainMenu);
-        mMainMenu = nullptr;
-        CreateScreen(kGameManagerScreen);
-      }
-    }
-  }
+  // 0 the main menu, 1 the game manager; other values and a screen already held do nothing.
+  void CreateScreen(std::int32_t which);
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
 
   GameScreens::MainMenu* GetMainMenu() const { return mMainMenu; }
   GameManager* GetGameManager() const { return mGameManager; }
 
  private:
-  static void QueueDelete(Widget* widget) {
-    if (gApp != nullptr) {
-      gApp->QueueForDeletion(widget);
-    } else {
-      delete widget;
-    }
-  }
+  // The last user's profile, the owned bonuses and the profile's volumes and cursor choice.
+  void RestoreProfile();
 
   GameScreens::MainMenu* mMainMenu = nullptr;
   GameManager* mGameManager = nullptr;

@@ -3,6 +3,7 @@
 // at every step; then a seeded random walk of player actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <set>
@@ -245,10 +246,31 @@ TEST_F(GameFlowTest, TheMapsMainMenuButtonShowsAFreshMainMenu) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
   EXPECT_EQ(GameManager(), nullptr);
   EXPECT_TRUE(mApp2.closed.empty());
+  // The new menu is the Stage's only child.
+  EXPECT_EQ(Stage().mChildren, (std::vector<Plumo::Widget*>{TopWidget<GameScreens::MainMenu>()}));
+  EXPECT_EQ(mHost->GetMainMenu(), TopWidget<GameScreens::MainMenu>());
   // And play again from it.
   TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+TEST_F(GameFlowTest, PlayQueuesTheOldMenuOnceAndShutdownBuildsNoNewOne) {
+  GameScreens::MainMenu* menu = mHost->GetMainMenu();
+  ASSERT_EQ(TopWidget<GameScreens::MainMenu>(), menu);
+  menu->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  EXPECT_EQ(std::count(mApp.mDeletionQueue.begin(), mApp.mDeletionQueue.end(), menu), 1);
+  Pass();
+  EXPECT_TRUE(mApp.mDeletionQueue.empty());
+  Run();
+  ASSERT_EQ(TopName(), "bonusDrawer");
+  // Shutdown with the game manager up: it closes with -2 and no menu is made.
+  mApp.mRunLoopEnded = true;
+  Manager().RemoveWidget(&Stage());
+  EXPECT_EQ(mHost->GetMainMenu(), nullptr);
+  EXPECT_EQ(mHost->GetGameManager(), nullptr);
+  EXPECT_TRUE(Stage().GetActors().empty());
+  EXPECT_EQ(mApp2.closed, (Names{"MainMenuParent,-2"}));
 }
 
 TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {

@@ -1,0 +1,143 @@
+#include "game/menus/DialogMakeUp.h"
+
+#include "framework/app/PlumoAppBase.h"
+#include "framework/controls/DialogButton.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/properties/PlumoProperties.h"
+#include "game/club/ClubPictures.h"
+#include "game/club/FadeAnim.h"
+#include "game/menus/main_menu/MenuItemLayout.h"
+#include "game/menus/notices/DialogLayout.h"
+#include "game/shell/ResourceIds.h"
+#include "game/shell/TweenEffect.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kFadeStep = 15;
+constexpr std::int32_t kFadeMaximum = 100;
+
+std::int32_t channelValue(const TweenEffect& tween, std::size_t channel) {
+  return channel < tween.mChannels.size()
+             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
+             : 0;
+}
+
+}  // namespace
+
+DialogMakeUp::DialogMakeUp()
+    : mFade(std::make_unique<FadeAnim>(0, 0, 0, 255, kFadeStep, kFadeMaximum)) {}
+
+DialogMakeUp::~DialogMakeUp() = default;
+
+void DialogMakeUp::InitDialog() {
+  LoadLayout();
+  mFrameImage = LoadClubPicture(kFramePicture);
+  mPictures.push_back(LoadClubPicture(kButtonPicture));
+  mPictures.push_back(LoadClubPicture(kButtonOverPicture));
+  mButtonSourceX = 4;
+  mButtonSourceY = 4;
+  mButtonWidth = 157;
+  mButtonHeight = 47;
+  const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
+  for (DialogButton* button : {mYesButton, mNoButton}) {
+    if (button == nullptr) continue;
+    button->mComponentImage = mPictures[0].Get();
+    button->mButtonImage = mPictures[0].Get();
+    button->mOverImage = mPictures[1].Get();
+    button->mDownImage = mPictures[1].Get();
+    button->mNormalRect = face;
+    button->mOverRect = face;
+    button->mDownRect = face;
+  }
+  // The buttons follow the frame just read.
+  Resize(mX, mY, mWidth, mHeight);
+}
+
+GameScreens::DialogLayout DialogMakeUp::GetLayout() const {
+  GameScreens::DialogLayout layout;
+  layout.x = mFrameX;
+  layout.y = mFrameY;
+  layout.titleX = mTitleX;
+  layout.titleY = mTitleY;
+  layout.textX = mTextX;
+  layout.textY = mTextY;
+  layout.okX = mYesOffsetX;
+  layout.okY = mYesOffsetY;
+  layout.cancelX = mNoOffsetX;
+  layout.cancelY = mNoOffsetY;
+  return layout;
+}
+
+void DialogMakeUp::SetLayout(const GameScreens::DialogLayout& layout) {
+  mFrameX = layout.x;
+  mFrameY = layout.y;
+  mTitleX = layout.titleX;
+  mTitleY = layout.titleY;
+  mTextX = layout.textX;
+  mTextY = layout.textY;
+  mYesOffsetX = layout.okX;
+  mYesOffsetY = layout.okY;
+  mNoOffsetX = layout.cancelX;
+  mNoOffsetY = layout.cancelY;
+}
+
+void DialogMakeUp::LoadMainMenuSection(const std::wstring& element) {
+  GameScreens::DialogLayout layout = GetLayout();
+  GameScreens::LoadDialogLayout(GameScreens::kMainMenuLayoutPath, element, false, layout);
+  SetLayout(layout);
+}
+
+void DialogMakeUp::Update() {
+  TMyDialog::Update();
+  mFade->Update();
+}
+
+void DialogMakeUp::Draw(Graphics* g) {
+  const TweenEffect* tween = GetTween();
+  if (g == nullptr || tween == nullptr) return;
+  mFade->Draw(*g);
+  TMyDialog::Draw(g);
+  const std::int32_t alpha = channelValue(*tween, TweenEffect::kAlpha);
+  const std::int32_t dy = channelValue(*tween, TweenEffect::kOffsetY);
+  g->PushState();
+  g->SetColorizeImages(true);
+  g->SetColor(Color(255, 255, 255, alpha));
+  DrawTexts(*g, dy);
+  g->SetColorizeImages(false);
+  g->PopState();
+}
+
+void DialogMakeUp::ButtonDepress(std::int32_t id) {
+  // Not shown yet, or answered already: the first answer stands.
+  if (GetTween() == nullptr || mAnswered) return;
+  if (id == kYesId || id == kNoId) {
+    mAnswered = true;
+    mFade->StartClosing();
+    OnAnswer(id);
+  }
+  TMyDialog::ButtonDepress(id);
+}
+
+void DialogMakeUp::DrawTitle(Graphics& g, PlumoFont* font, const std::wstring& title,
+                             std::int32_t dy) const {
+  g.SetFont(font);
+  g.WriteString(title, mFrameX + mTitleX, mFrameY + mTitleY + dy, -1, JUSTIFY_CENTER);
+}
+
+std::int32_t DialogMakeUp::DrawTextBox(Graphics& g, const std::wstring& text, Rect box,
+                                       bool centred) {
+  g.SetFont(FONT_MAIN);
+  const std::int32_t height = g.GetWordWrappedHeight(text, box.width, -1, JUSTIFY_CENTER);
+  if (centred) box.y += (box.height - height) / 2;
+  g.WriteWordWrappedFit(box, text, -1, JUSTIFY_CENTER);
+  return height;
+}
+
+std::wstring DialogMakeUp::Text(const wchar_t* key, const wchar_t* fallback) {
+  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
+  return strings != nullptr ? strings->GetString(key, fallback) : std::wstring(fallback);
+}
+
+}  // namespace Plumo
