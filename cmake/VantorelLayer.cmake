@@ -67,6 +67,13 @@ function(vantorel_tests layer_target dir)
     vantorel_include_root(${exe} PRIVATE tests/${layer}/${area})
     # Windows on one shared display take each other's focus: areas that open them run one
     # test at a time (other areas still run beside them).
+    # The one sanitizer's suppressions (a list here would be split into separate properties).
+    if(VANTOREL_TSAN)
+      set(sanitizer_options
+        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0")
+    else()
+      set(sanitizer_options "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
     set(lock "")
     if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
       set(lock RESOURCE_LOCK display)
@@ -74,7 +81,7 @@ function(vantorel_tests layer_target dir)
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       PROPERTIES LABELS "${layer}/${area}" TIMEOUT 120 ${lock}
-        ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0"
+        ENVIRONMENT "${sanitizer_options}"
       EXTRA_ARGS --gtest_color=no)
   endforeach()
 endfunction()

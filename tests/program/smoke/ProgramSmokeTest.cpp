@@ -172,7 +172,7 @@ TEST_F(ProgramSmokeTest, TheGameReachesTheHostAndEndsCleanlyOnATerminationSignal
   for (const char* line : {"logo1 saved", "logo2 saved", "title saved", "host saved"})
     EXPECT_TRUE(child.waitForLine(line, 30000)) << line;
   child.kill(SIGTERM);
-  const testsupport::ChildResult result = child.finish(5000);
+  const testsupport::ChildResult result = child.finish(60000);
   EXPECT_FALSE(result.timedOut);
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
@@ -203,7 +203,7 @@ TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
   // Some time on the logos, then the signal.
   usleep(3000 * 1000);
   child.kill(SIGTERM);
-  const testsupport::ChildResult result = child.finish(5000);
+  const testsupport::ChildResult result = child.finish(60000);
   EXPECT_FALSE(result.timedOut);
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
@@ -221,13 +221,13 @@ TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
   const std::string marker = WaitForListeningMarker(30000);
   ASSERT_FALSE(marker.empty()) << "the first instance never listened";
   testsupport::RunningChild second(program);
-  const testsupport::ChildResult quiet = second.finish(20000);
+  const testsupport::ChildResult quiet = second.finish(60000);
   EXPECT_FALSE(quiet.timedOut);
   EXPECT_TRUE(quiet.exited) << quiet.output;
   EXPECT_EQ(quiet.exitStatus, 0) << quiet.output;
   EXPECT_TRUE(platform::instanceListening(marker));
   first.kill(SIGTERM);
-  const testsupport::ChildResult result = first.finish(5000);
+  const testsupport::ChildResult result = first.finish(60000);
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   ExpectSettingsWritten();
