@@ -1,7 +1,8 @@
 // One play of a table sound as the audio helper does it: a free sample slot, the longest sound
-// effect of the data tree read and decoded into it, and the play; the slot is freed after each
-// play, as the sound manager does once the sound has ended. The counter "update_share" is the
-// play's time as a share of the 10 ms update.
+// effect of the data tree read into it (decoded at the first play, then taken from the engine's
+// decoded samples), and the play; the slot is freed after each play, as the sound manager does
+// once the sound has ended. The counter "update_share" is the play's time as a share of the
+// 10 ms update.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -6,6 +6,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
+#include "engine/sound/KDecodedSamples.h"
 #include "engine/sound/KSoundSystem.h"
 #include "platform/win32/User32.h"
 
@@ -355,15 +356,28 @@ bool KSound::buildSampleVoices(std::int32_t voices, std::int32_t kind, FileBytes
   mFileSize = size;
   mReadPosition = 0;
 
-  std::vector<unsigned char> pcm;
+  std::vector<unsigned char> wavePcm;
+  std::shared_ptr<const KDecodedSample> vorbis;
   bool decoded = false;
   if (kind == kFileWave) {
-    decoded = parseWave(mFileBytes.get(), mFileSize, &mFormat, &pcm);
-  } else if (kind == kFileVorbis && openVorbis()) {
-    decoded = decodeVorbisWhole(pcm);
-    closeVorbis();
-    mReadPosition = 0;
+    decoded = parseWave(mFileBytes.get(), mFileSize, &mFormat, &wavePcm);
+  } else if (kind == kFileVorbis) {
+    KDecodedSamples& kept = KDecodedSamples::instance();
+    vorbis = kept.find(mFileBytes.get(), mFileSize);
+    if (!vorbis && openVorbis()) {
+      auto fresh = std::make_shared<KDecodedSample>();
+      if (decodeVorbisWhole(fresh->pcm)) {
+        fresh->format = mFormat;
+        vorbis = fresh;
+        kept.store(mFileBytes.get(), mFileSize, vorbis);
+      }
+      closeVorbis();
+      mReadPosition = 0;
+    }
+    if (vorbis) mFormat = vorbis->format;
+    decoded = vorbis != nullptr;
   }
+  const std::vector<unsigned char>& pcm = vorbis ? vorbis->pcm : wavePcm;
   if (!decoded || pcm.size() > DSBSIZE_MAX) {
     mFileBytes.reset();
     mFileSize = 0;

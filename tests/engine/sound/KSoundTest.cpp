@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/sound/KDecodedSamples.h"
 #include "engine/sound/KSound.h"
 #include "platform/dsound/AudioOutput.h"
 #include "tests/support/ChildProcess.h"
@@ -232,6 +233,36 @@ TEST_F(KSoundSample, VorbisSamplesDecodeWhole) {
   EXPECT_FALSE(
       broken.loadSample(write("wave.ogg", waveFile(1, 16, 8000, "ab")).c_str(), 100, false, 1));
   EXPECT_FALSE(broken.isLoaded());
+}
+
+TEST_F(KSoundSample, AVorbisFileLoadedAgainSkipsTheDecoderAndGetsVoicesOfItsOwn) {
+  KDecodedSamples& kept = KDecodedSamples::instance();
+  kept.clear();
+  const auto tone = sine(2, 44100, 4000, 440.0, 9000.0);
+  const std::string file = soundtest::vorbisFile(2, 44100, tone);
+  const auto decoded = soundtest::decodeVorbis(file);
+  const std::string path = write("click.ogg", file);
+  KSound first;
+  KSound second;
+  ASSERT_TRUE(first.loadSample(path.c_str(), 100, false, 1));
+  EXPECT_EQ(kept.hits(), 0u);
+  ASSERT_TRUE(second.loadSample(path.c_str(), 100, false, 1));
+  EXPECT_EQ(kept.hits(), 1u);
+  EXPECT_NE(first.getVoice(0), second.getVoice(0));
+  second.playSample();
+  const auto out = pull(decoded.size() / 2);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], decoded[i]) << i;
+
+  // Other bytes under the same name are decoded anew; a broken file is never kept.
+  const auto other = soundtest::vorbisFile(1, 22050, sine(1, 22050, 4000, 660.0, 9000.0));
+  KSound changed;
+  ASSERT_TRUE(changed.loadSample(write("click.ogg", other).c_str(), 100, false, 1));
+  EXPECT_EQ(kept.hits(), 1u);
+  const std::size_t bytes = kept.keptBytes();
+  KSound broken;
+  EXPECT_FALSE(broken.loadSample(write("cut.ogg", other.substr(0, 300)).c_str(), 100, false, 1));
+  EXPECT_EQ(kept.keptBytes(), bytes);
+  kept.clear();
 }
 
 TEST_F(KSoundSample, PauseKeepsTheFurthestPositionOfTheLastTwoVoices) {
