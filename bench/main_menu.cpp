@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KMiscTools.h"
+#include "bench/support/BenchGameApp.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/images/PlumoImage.h"
@@ -20,7 +20,6 @@
 #include "game/club/ClubPictures.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/GameApp.h"
-#include "platform/seams/Seams.h"
 
 namespace {
 
@@ -100,13 +99,9 @@ double msSince(Clock::time_point start) {
 }
 
 void BM_IdleMainMenuFrame(benchmark::State& state) {
-  platform::setModuleFileName(std::string(VANTOREL_DATA_TREE) + "/../bin/vantorel");
-  KMiscTools::refreshDataPath();
-  Plumo::GameApp app;
-  if (!app.Init()) {
-    state.SkipWithError("the game application needs a display and the data tree");
-    return;
-  }
+  const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
+  if (!started) return;
+  Plumo::GameApp& app = *started;
   app.LoadingThreadProc();
   {
     auto menu = std::make_unique<GameScreens::MainMenu>(nullptr);

@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/KMiscTools.h"
+#include "bench/support/BenchGameApp.h"
 #include "engine/images/KImage.h"
 #include "framework/images/SharedImageCache.h"
 #include "framework/resources/ResourceManager.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TResources.h"
-#include "platform/seams/Seams.h"
 
 namespace {
 
@@ -68,13 +67,9 @@ void EmptyCaches(Plumo::GameApp& app) {
 }
 
 void BM_StartupLoading(benchmark::State& state) {
-  platform::setModuleFileName(std::string(VANTOREL_DATA_TREE) + "/../bin/vantorel");
-  KMiscTools::refreshDataPath();
-  Plumo::GameApp app;
-  if (!app.Init()) {
-    state.SkipWithError("the game application needs a display and the data tree");
-    return;
-  }
+  const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
+  if (!started) return;
+  Plumo::GameApp& app = *started;
   const double decode = DecodeSeconds();
   double total = 0;
   for (auto _ : state) {
