@@ -1,5 +1,7 @@
 #include "game/devices/bonusSystem.h"
 
+#include <algorithm>
+
 #include "framework/util/StringUtils.h"
 #include "game/data/Profile.h"
 
@@ -67,6 +69,50 @@ void bonusSystem::AddRecordForTests(std::int32_t kind, std::int32_t uid) {
   record.kind = kind;
   record.uid = uid;
   mRecords.push_back(record);
+}
+
+}  // namespace gameSystem
+
+namespace gameSystem {
+
+void bonusSystem::SortByCost() {
+  std::stable_sort(
+      mRecords.begin(), mRecords.end(),
+      [](const BonusRecord& a, const BonusRecord& b) { return a.starsCost < b.starsCost; });
+}
+
+const bonusSystem::BonusRecord* bonusSystem::Marked() const {
+  for (const BonusRecord& record : mRecords)
+    if (record.nextToBuy) return &record;
+  return nullptr;
+}
+
+void bonusSystem::MarkNextToBuy(std::int32_t, std::int32_t) {
+  SortByCost();
+  for (BonusRecord& record : mRecords) record.nextToBuy = false;
+  for (BonusRecord& record : mRecords) {
+    if (record.owned || record.starsCost == -1) continue;
+    record.nextToBuy = true;
+    return;
+  }
+}
+
+std::int32_t bonusSystem::GetNextAffordableUid(std::int32_t stars) {
+  SortByCost();
+  const BonusRecord* next = Marked();
+  return next != nullptr && next->starsCost <= stars ? next->uid : -1;
+}
+
+std::int32_t bonusSystem::GetNextUid(std::int32_t) {
+  SortByCost();
+  const BonusRecord* next = Marked();
+  return next != nullptr ? next->uid : -1;
+}
+
+std::int32_t bonusSystem::GetNextCost(std::int32_t) {
+  SortByCost();
+  const BonusRecord* next = Marked();
+  return next != nullptr ? next->starsCost : -1;
 }
 
 }  // namespace gameSystem

@@ -52,6 +52,13 @@ class bonusSystem {
   const BonusRecord* FindByUid(std::int32_t uid) const;
   // A copy of the records.
   std::vector<BonusRecord> GetBonuses() const { return mRecords; }
+  // Sorts by star cost and marks the first record not owned with a price as next to buy.
+  void MarkNextToBuy(std::int32_t stars, std::int32_t unused);
+  // The marked record's uid when it costs at most the stars, else -1.
+  std::int32_t GetNextAffordableUid(std::int32_t stars);
+  // The marked record's uid and cost, -1 when none is marked.
+  std::int32_t GetNextUid(std::int32_t stars);
+  std::int32_t GetNextCost(std::int32_t stars);
   // Whether a record of that kind is owned, as last refreshed.
   bool HasBonus(std::int32_t kind) const;
 
@@ -62,6 +69,8 @@ class bonusSystem {
 
  private:
   bonusSystem() = default;
+  void SortByCost();
+  const BonusRecord* Marked() const;
 
   std::vector<BonusRecord> mRecords;
 };

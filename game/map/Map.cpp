@@ -18,29 +18,12 @@
 
 namespace Plumo {
 
-Map::Map() : mBonusDrawer(std::make_unique<Widget>()) {
-  assert(KMiscTools::isDrawingThread());
-  GameLog("Map::Map()");
-  Resize(GameTheater::ScreenRect());
-  Levels_Manager& levels = Levels_Manager::Instance();
-  mNotClassic = !levels.IsClassic();
-  EnterStep("LoadJSON");
-  LoadJSON();
-  EnterStep("LoadBonuses");
-  LoadBonuses();
-  mParticles = std::make_unique<ParticleSystem>();
-  mParticles->Init();
-  EnterStep("LoadPointsValues");
-  LoadPointsValues();
-  mKeptSelection = levels.GetKeepMapSelection();
-  levels.ClearKeepMapSelection();
-  PrepareBonusState();
-}
-
 Map::~Map() {
   mInfoTween.reset();
   mDirectionFlyer.reset();
   mBonusIcons.clear();
+  mFlyingStars.clear();
+  mEnvSprites.clear();
   mStageHumans.clear();
   mWarFog.clear();
   mStageCovers.clear();

@@ -3,12 +3,14 @@
 // through the application's deferred-delete list once it leaves the widget tree.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Point.h"
 #include "framework/widgets/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "game/map/MapJsonReader.h"
@@ -35,6 +37,8 @@ class Map : public Widget,
   using WarFogPiece = MapWarFogPiece;
   using StageHuman = MapStageHuman;
   using BonusIcon = MapBonusIcon;
+  using EnvSprite = MapEnvSprite;
+  using FlyingStar = MapFlyingStar;
   using cantLoadFile = MapCantLoadFile;
 
   // The Stage's close result that starts the chosen level.
@@ -50,6 +54,12 @@ class Map : public Widget,
   Map& operator=(const Map&) = delete;
 
   void AddedToManager(WidgetManager* m) override;
+  // Lays out the four buttons from the map file.
+  void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+  using Widget::Resize;
+  void Draw(Graphics* g) override;
+  using Widget::DrawOverlay;
+  void DrawOverlay(Graphics* g) override;
   void RemovedFromManager(WidgetManager* m) override;
   // F4 reloads the map file while debug keys are on; Escape presses the main-menu button.
   void KeyDown(std::int32_t key) override;
@@ -72,6 +82,22 @@ class Map : public Widget,
   void LoadBonuses();
   // The icons, shared with the map.
   std::vector<BonusIcon*> GetBonusIcons() const;
+
+  // Construction steps.
+  void Init();
+  void ClearVariables();
+  void UpdateCurrentPointPos();
+  bool CheckNewBonusExpected();
+  void InitPopupState();
+  void CreateEnviromentSprites();
+
+  // One tick of the scenery and of the stars flying to the counter.
+  void StepEnvSprites();
+  void AddFlyingStar();
+  void StepFlyingStars();
+  // The screen position of the point the stars fly from; (0, 0) when there is none.
+  Point GetFlyingStarStart() const;
+  void EnterAwardRoom();
 
   // Leaving for the chosen level: hands its record over and closes the drawer and the map.
   void StartLevel(std::int32_t level, const std::wstring& recordText, std::int32_t recordValue);
@@ -125,6 +151,46 @@ class Map : public Widget,
   void ReloadJSON();
   void DisableButtons();
   void EnterStep(const char* step) const;
+
+  void CheckMapTutorial();
+  void InitRoomMovingArrows();
+  void InitStarCounter();
+  void SpritesInitialization();
+  void CentreOnCurrentPoint();
+  void ApplyProgressToFog();
+  void LoadSurvivalMode();
+  void LoadRelaxMode();
+  void InitInfoWindow();
+  void InitDecorations();
+  void InitRelaxMoney();
+  void CheckSurvivalReward();
+  void HighlightAwardedIcon(std::int32_t uid);
+  ButtonWidget* MakeButton(std::int32_t id, const std::wstring& label, const ImageList& images,
+                           const std::array<std::size_t, 4>& looks);
+
+  // Drawing layers.
+  void DrawFog(Graphics* g, std::int32_t stages) const;
+  void DrawPeople(Graphics* g, std::int32_t stages) const;
+  void DrawAwardRoomBackground(Graphics* g) const;
+  void DrawStageCovers(Graphics* g, std::int32_t stages) const;
+  void DrawStageTitles(Graphics* g, std::int32_t stages) const;
+  void DrawStagePoints(Graphics* g);
+  void DrawEnvSprites(Graphics* g) const;
+  void DrawEdgeCovers(Graphics* g) const;
+  void DrawBonusIcons(Graphics* g);
+  void DrawStarCounter(Graphics* g);
+  void DrawRelaxMoneyCounter(Graphics* g);
+  void DrawInfoWindow(Graphics* g);
+  // The award room's reveal overlay; the award room draws it.
+  void DrawBonusReveal(Graphics* g);
+  void DrawFlyingStars(Graphics* g) const;
+  void DrawRoomArrows(Graphics* g) const;
+  // Whether stage s counts as open outside classic mode: its point is open.
+  bool StagePointOpen(std::int32_t s) const;
+  // The map picture's width, at least the screen's.
+  std::int32_t MapPictureWidth() const;
+  // The award room's left edge on the screen, before truncation.
+  float AwardRoomLeft() const;
 
   std::int32_t mHighlightEffectId = -1;
   ButtonWidget* mMainMenuButton = nullptr;
@@ -212,6 +278,8 @@ class Map : public Widget,
   std::int32_t mAwardHoverTicks = 0;
   Rect mAwardHoverRect;
   std::vector<std::unique_ptr<BonusIcon>> mBonusIcons;
+  std::vector<std::unique_ptr<EnvSprite>> mEnvSprites;
+  std::vector<std::unique_ptr<FlyingStar>> mFlyingStars;
   bool mFlyersActive = false;
   PointF mStarFlightTarget;
   std::unique_ptr<ParticleSystem> mParticles;
@@ -281,6 +349,8 @@ class Map : public Widget,
   // Stand-in for the bonus drawer until it exists.
   std::unique_ptr<Widget> mBonusDrawer;
   bool mKeptSelection = false;
+  // The hello tutorial opens the map scrolled; it is not centred then.
+  bool mHelloScroll = false;
 };
 
 }  // namespace Plumo

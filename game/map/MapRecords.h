@@ -1,5 +1,6 @@
 // The records the map screen holds: its level points, the fog over its stages, the people of
-// each stage, the award-room bonus icons, and the error of a map file that cannot be read.
+// each stage, the award-room bonus icons, the animated scenery, the stars flying to the counter,
+// and the error of a map file that cannot be read.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include "framework/util/SharedItem.h"
 
 namespace Plumo {
+
+class Graphics;
 
 using MapImage = SharedItemRef<PlumoImage>;
 
@@ -95,6 +98,68 @@ struct MapBonusIcon {
   std::int32_t mInactiveHeight = 0;
   std::int32_t mCostX = 0;
   std::int32_t mCostY = 0;
+};
+
+// One animated piece of scenery: a one-row sheet shown cell by cell, in place or going back and
+// forth along its path. Positions are map coordinates of the cell's top-left corner.
+struct MapEnvSprite {
+  struct PathPoint {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+  };
+
+  // One tick of 10 ms.
+  void Step();
+  // The current cell, mirrored about its centre when the direction is -1.
+  void Draw(Graphics* g, float offsetX, float offsetY) const;
+  // The sheet's cells: its columns, at least 1, also without a picture.
+  std::int32_t Cells() const;
+
+  MapImage image;
+  std::int32_t frame = 0;
+  bool flipAtEnd = false;
+  bool followsPath = false;
+  std::vector<PathPoint> path;
+  std::int32_t pathIndex = 0;
+  std::int32_t frameDelay = 0;
+  std::int32_t frameTimer = 0;
+  bool pauses = false;
+  bool pausing = false;
+  std::int32_t pauseTimer = 0;
+  std::int32_t pauseLength = 0;
+  std::int32_t direction = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t segStartX = 0;
+  std::int32_t segStartY = 0;
+  std::int32_t segEndX = 0;
+  std::int32_t segEndY = 0;
+  float elapsed = 0.0f;
+  float progress = 0.0f;
+  float duration = 0.0f;
+  // The cell count the sheet was built with.
+  std::int32_t cells = 1;
+};
+
+// A star flying from a level point to the star counter, growing once it is there.
+struct MapFlyingStar {
+  float x = 0.0f;
+  float y = 0.0f;
+  std::int32_t targetX = 862;
+  std::int32_t targetY = 20;
+  std::int32_t startX = 0;
+  std::int32_t startY = 0;
+  float elapsed = 0.0f;
+  float progress = 0.0f;
+  float duration = 400.0f;
+  float scale = 1.0f;
+  float scaleFrom = 1.0f;
+  float scaleTo = 1.3f;
+  float growElapsed = 0.0f;
+  float growProgress = 0.0f;
+  float growDuration = 100.0f;
+  bool done = false;
+  std::int32_t effectId = -1;
 };
 
 }  // namespace Plumo

@@ -54,18 +54,11 @@ void Map::UnlockRelaxStage(std::int32_t k) {
   for (std::int32_t i = 0; i < GetStagePointCount(); ++i) {
     if (GetStagePoint(i)->mState < 1) return;
   }
-  // Every stage is open: the relax bonus is awarded, unless it is owned or never awarded.
-  for (std::size_t i = 0; i < mBonusIcons.size(); ++i) {
-    BonusIcon& icon = *mBonusIcons[i];
-    if (icon.mUid != kRelaxBonusUid) continue;
-    if (icon.mOwned || icon.mAdditional) return;
-    mHighlightBonusIcon = static_cast<std::int32_t>(i);
-    icon.mExpected = true;
-    icon.mAffordable = true;
-    mNewBonusExpected = true;
-    DisableButtons();
-    return;
+  // Every stage is open: the relax bonus is awarded, unless it is never awarded.
+  for (const auto& icon : mBonusIcons) {
+    if (icon->mUid == kRelaxBonusUid && icon->mAdditional) return;
   }
+  HighlightAwardedIcon(kRelaxBonusUid);
 }
 
 void Map::RefreshBonusOwnership() {

@@ -37,36 +37,92 @@ inline std::string smallMapJson() {
          fog + R"(}, "stage_humans": {)" + humans + "}}}";
 }
 
+// A catalogue record placed by its uid.
+inline gameSystem::bonusSystem::BonusRecord bonus(int uid, int starsCost, bool additional = false) {
+  gameSystem::bonusSystem::BonusRecord record;
+  record.uid = uid;
+  record.starsCost = starsCost;
+  record.additional = additional;
+  record.mapX = uid * 10;
+  record.shadowX = uid * 20;
+  record.costX = uid * 30;
+  return record;
+}
+
 // The map's protected state, for reading.
 class ProbeMap : public Plumo::Map {
  public:
+  using Map::AwardRoomLeft;
+  using Map::DrawBonusIcons;
+  using Map::DrawFog;
+  using Map::DrawPeople;
+  using Map::DrawStageCovers;
+  using Map::DrawStagePoints;
+  using Map::DrawStageTitles;
+  using Map::DrawStarCounter;
+  using Map::mArrowImages;
   using Map::mAwardRoomHeight;
+  using Map::mAwardRoomImage;
+  using Map::mAwardsButton;
+  using Map::mAwardState;
+  using Map::mBackButton;
   using Map::mBonusIcons;
+  using Map::mCoinsBgImage;
+  using Map::mCoinsBlueImage;
+  using Map::mCoinsRect;
+  using Map::mCoinsTopImage;
+  using Map::mCoverImage1;
+  using Map::mCoverImage2;
+  using Map::mCurrentPointPos;
+  using Map::mEnvSprites;
+  using Map::mFlyingStars;
   using Map::mHighlightBonusIcon;
   using Map::mHoverPoint;
   using Map::mHoverRelaxStage;
+  using Map::mInAwardRoom;
   using Map::mInfoItem;
   using Map::mInfoKind;
   using Map::mInfoLastIcon;
   using Map::mInfoShown;
   using Map::mInfoTimer;
   using Map::mInfoTimerOn;
+  using Map::mInfoTween;
   using Map::mIntroTimes;
   using Map::mLeaving;
+  using Map::mLeftArrowPos;
   using Map::mLevelRecordHolders;
   using Map::mLevelRecords;
   using Map::mMainMenuButton;
+  using Map::mMapImage;
+  using Map::mMapOffsetX;
+  using Map::mMapOffsetY;
+  using Map::mMapViewX;
   using Map::mParticles;
+  using Map::mPlayButton;
+  using Map::mPlayButtonImages;
   using Map::mPointEffectId;
   using Map::mPopupVisible;
+  using Map::mRelaxBlockerImage;
+  using Map::mRelaxBlockerUnavailableImage;
   using Map::mRelaxMoneyCounter;
   using Map::mRelaxMoneyCounting;
   using Map::mRelaxMoneyFrom;
   using Map::mRelaxMoneyShown;
   using Map::mRelaxMoneyTarget;
   using Map::mRelaxStageToUnlock;
+  using Map::mRelaxTopImage;
+  using Map::mRequestedLevel;
+  using Map::mRightArrowPos;
+  using Map::mRoomMoving;
+  using Map::mRoomTargetX;
+  using Map::mRoomTargetY;
   using Map::mStarCounterSteps;
   using Map::mStarFlightTarget;
+  using Map::mStarImage;
+  using Map::mStarsCounter;
+  using Map::mStarsFrom;
+  using Map::mStarsShown;
+  using Map::mStarsTotal;
   using Map::mUserNames;
 };
 

@@ -15,17 +15,6 @@ namespace {
 
 using gameSystem::bonusSystem;
 
-bonusSystem::BonusRecord bonus(int uid, int starsCost, bool additional = false) {
-  bonusSystem::BonusRecord record;
-  record.uid = uid;
-  record.starsCost = starsCost;
-  record.additional = additional;
-  record.mapX = uid * 10;
-  record.shadowX = uid * 20;
-  record.costX = uid * 30;
-  return record;
-}
-
 TEST_F(MapScreenTest, ConstructionReadsTheFileTheFlagAndTheProgress) {
   std::vector<std::string> lines;
   Plumo::SetGameLogSink([&lines](const std::string& line) { lines.push_back(line); });
@@ -49,9 +38,17 @@ TEST_F(MapScreenTest, ConstructionReadsTheFileTheFlagAndTheProgress) {
   EXPECT_EQ(map.mHoverPoint, -1);
   EXPECT_FALSE(map.mNewBonusExpected);
   EXPECT_FALSE(map.mBonusSelectorOpen);
-  const std::vector<std::string> steps = {"Map::Map()", "Map::Map()->LoadJSON()",
+  const std::vector<std::string> steps = {"Map::Map()",
+                                          "Map::Map()->CheckMapTutorial()",
+                                          "Map::Map()->InitRoomMovingArrows()",
+                                          "Map::Map()->ClearVariables()",
+                                          "Map::Map()->LoadJSON()",
                                           "Map::Map()->LoadBonuses()",
-                                          "Map::Map()->LoadPointsValues()"};
+                                          "Map::Map()->LoadPointsValues()",
+                                          "Map::Map()->Init()",
+                                          "Map::Map()->SpritesInitialization()",
+                                          "Map::Map()->CreateEnviromentSprites()",
+                                          "Map::Map()->CreateEnviromentSprites()->()"};
   std::vector<std::string> mapLines;
   for (const std::string& line : lines)
     if (line.rfind("Map::Map()", 0) == 0) mapLines.push_back(line);
@@ -134,7 +131,9 @@ TEST_F(RelaxUnlockTest, UnlockingTheLastStageAwardsTheRelaxBonus) {
   EXPECT_EQ(map->GetStagePoint(3)->mState, 1);
   EXPECT_TRUE(map->GetWarFogPiece(3, 0)->mLifting);
   EXPECT_TRUE(map->GetStageHuman(3, 1)->mTurning);
-  EXPECT_FALSE(map->GetStageHuman(2, 1)->mTurning);
+  // Stage 2 was open already: its people settled when the map was built.
+  EXPECT_TRUE(map->GetStageHuman(2, 1)->mSettled);
+  EXPECT_FALSE(map->GetStageHuman(3, 1)->mSettled);
   // Saved: a fresh store reads the same.
   const auto saved = profile().ReadSavedIntegers(L"Tester");
   ASSERT_EQ(saved.count(L"relaxTotalMoney"), 1u);

@@ -196,8 +196,8 @@ TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndWritesTheLastLevelBack) {
   EXPECT_EQ(Int(L"CurrentMoney"), 100);
   EXPECT_EQ(Levels().GetLevel(), 6);
   EXPECT_EQ(Int(L"Level"), 6);
-  // The replay is still requested: the Stage keeps the level.
-  EXPECT_EQ(Stage().RequestedLevel, 3);
+  // The map built after the replay takes the request back.
+  EXPECT_EQ(Stage().RequestedLevel, GameTheater::Stage::kNoRequestedLevel);
   // Level 5's stored values go back through the commit unchanged.
   EXPECT_EQ(Int(L"ServedBran_6_05"), 650);
   EXPECT_EQ(Int(L"ServedStars_6_05"), 2);
