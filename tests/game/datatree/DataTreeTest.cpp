@@ -23,8 +23,9 @@ constexpr int kMaxFontPages = 8;
 constexpr int kMaxPageSide = 512;
 constexpr double kMinMusicSeconds = 30;
 constexpr double kMaxMusicSeconds = 60;
-// What the loading thread may decode below the start-up folders, in bytes of 32-bit pixels.
-constexpr double kStartupPictureBudget = 32.0 * 1024 * 1024;
+// What the loading thread may decode below the start-up folders, in bytes of 32-bit pixels; the
+// map's town and trophy hall alone take about 9 MiB.
+constexpr double kStartupPictureBudget = 48.0 * 1024 * 1024;
 
 std::string fileBytes(const std::string& codePath) {
   std::ifstream in(onDisk(codePath), std::ios::binary);
