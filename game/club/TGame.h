@@ -14,9 +14,11 @@ namespace Plumo {
 class Client;
 class ClientsManager;
 class DeviceSystem;
+class GameGraph;
 class Graphics;
 class HandObject;
 class PauseMenu;
+class Staff_manager;
 class Statistic;
 class TGameWidget;
 class TaskList;
@@ -96,6 +98,14 @@ class TGame : public GameTheater::StageListener {
   bool hoverActive = false;
   // The current device price outside classic mode; -1 none.
   std::int32_t devicePrice = -1;
+  std::vector<std::int32_t> devicePriceLadder;
+  std::int32_t devicePriceStep = 0;
+  // Where walking bodies leave and enter the club floor.
+  float exitX = 605.0f, exitY = 133.0f;
+  Plumo::Staff_manager* staffManager = nullptr;  // not owned here
+  std::int32_t staffMax = 0;
+  std::int32_t staffCount = 0;
+  Plumo::GameGraph* gameGraph = nullptr;  // not owned here
   // Not owned here: the level's registry, particle system and task list.
   Plumo::DeviceSystem* deviceSystem = nullptr;
   ParticleSystem* particles = nullptr;

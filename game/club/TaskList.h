@@ -1,4 +1,4 @@
-// Stand-in for the level's task list: only the progress counting the club bases call.
+// Stand-in for the level's task list: only the progress counting the club bases and kinds call.
 #pragma once
 
 #include <array>
@@ -20,6 +20,11 @@ class TaskList {
  public:
   // Adds n to the tasks of that kind.
   void AddProgress(std::int32_t kind, std::int32_t n);
+  // A finished workout on a device of that type.
+  void AddTrainProgress(std::int32_t deviceType, std::int32_t n) {
+    (void)deviceType;
+    AddProgress(TASK_TRAIN, n);
+  }
 
   // What was counted, by kind.
   std::array<std::int32_t, 7> counted{};

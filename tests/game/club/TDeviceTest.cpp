@@ -332,12 +332,12 @@ TEST_F(DeviceTest, BuyingTakesTheMoneyAndRaisesPricesOutsideClassic) {
     mGame.reset();
     Level().money = 500;
     Level().devicePrice = 400;
-    mRegistry.salePriceRaises = 0;
+    mGame->devicePriceStep = 0;
     Device d;
     d.SetBought(true);
     EXPECT_TRUE(d.bought);
     EXPECT_EQ(mGame->money, mode == GameMode::Classic ? 350 : 100);
-    EXPECT_EQ(mRegistry.salePriceRaises, mode == GameMode::Classic ? 0 : 1);
+    EXPECT_EQ(mGame->devicePriceStep, mode == GameMode::Classic ? 0 : 1);
   }
 }
 

@@ -1,0 +1,66 @@
+// The registry's factory, building the stand-in kind for every placed name until the kinds land.
+#include <string>
+
+#include "game/club/DeviceSystem.h"
+#include "game/club/Staff_manager.h"
+#include "game/club/TGame.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/levelsSystem.h"
+#include "game/devices/DeviceTypes.h"
+#include "game/devices/catalogue/StandInDevice.h"
+#include "game/shell/TInstances.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kFreePlaceFirst = 16;
+constexpr std::int32_t kFreePlaceLast = 18;
+constexpr std::int32_t kUnnamedFirst = 25;
+constexpr std::int32_t kUnnamedLast = 26;
+
+// The level record being played, or none.
+const gameSystem::levelsSystem::LevelRecord* CurrentRecord() {
+  try {
+    return &gameSystem::levelsSystem::Instance().GetLevel(
+        Levels_Manager::Instance().GetCurrentLevel() - 1);
+  } catch (const gameSystem::levelsSystem::levelNotFound&) {
+    return nullptr;
+  }
+}
+
+// The level's staff maximum from its record, and its starting staff hired at the place.
+void StaffThePlace(TDevice* place) {
+  TGame* level = TInstances::Instance().Game;
+  const gameSystem::levelsSystem::LevelRecord* record = CurrentRecord();
+  if (level == nullptr || record == nullptr) return;
+  level->staffMax = record->staffMax;
+  if (level->staffManager == nullptr) return;
+  for (std::int32_t i = 0; i < record->staffAtStart; ++i) {
+    level->staffManager->HireStaff(place);
+    level->staffCount += 1;
+  }
+}
+
+}  // namespace
+
+TDevice* DeviceSystem::CreateDevice(const std::string& name, std::int32_t x, std::int32_t y,
+                                    std::int32_t sale, std::int32_t value, bool flag) {
+  (void)flag;
+  const std::int32_t id = DeviceTypeFromName(name);
+  if (id >= kFreePlaceFirst && id <= kFreePlaceLast) {
+    freePlaces.push_back({x, y, false});
+    return nullptr;
+  }
+  if (id == kDeviceTypeNone || (id >= kUnnamedFirst && id <= kUnnamedLast)) return nullptr;
+  auto* device = new gameSystem::StandInDevice(id, x, y);
+  device->kind = Object::kKindDevice;
+  device->factoryMark = TDevice::kFactoryMark;
+  device->levelValue = value;
+  device->forSale = sale > 0;
+  devices.push_back(device);
+  if (id == kTypeStaffPlace) StaffThePlace(device);
+  return device;
+}
+
+}  // namespace Plumo

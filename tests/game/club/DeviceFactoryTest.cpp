@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "game/club/DeviceSystem.h"
+#include "game/data/levelsSystem.h"
+#include "tests/game/club/RegistryTestSupport.h"
+
+using clubtest::RegistryTest;
+using Plumo::TDevice;
+
+namespace {
+
+class FactoryTest : public RegistryTest {
+ protected:
+  void SetUp() override {
+    RegistryTest::SetUp();
+    gameSystem::levelsSystem::ResetForTests();
+    gameSystem::levelsSystem::Instance().LoadFromText(
+        0, R"({"Levels": {"0": {"properties": {"staffAtStart": 2, "staffMax": 4}}}})", "t.json");
+  }
+  void TearDown() override {
+    gameSystem::levelsSystem::ResetForTests();
+    RegistryTest::TearDown();
+  }
+};
+
+TEST_F(FactoryTest, BuildsTheStandInKindWithTheSharedFields) {
+  const struct {
+    const char* name;
+    int sale;
+    int type;
+    bool forSale, notSeat, usesFan;
+  } cases[] = {
+      {"DEVICE_BIKE", 1, 2, true, true, true},
+      {"DEVICE_BIKE", 0, 2, false, true, true},
+      {"DEVICE_BIKE", -3, 2, false, true, true},
+      {"DEVICE_CLIENT_ARTICLE", 0, 0, false, false, true},
+      {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
+      {"PSEUDO_EXIT_DEVICE", 0, 24, false, true, false},
+      {"BONUS_FAN", 0, 12, false, true, true},
+  };
+  for (const auto& c : cases) {
+    TDevice* d = mRegistry.CreateDevice(c.name, 100, 200, c.sale, 9, true);
+    ASSERT_NE(d, nullptr) << c.name;
+    EXPECT_EQ(mRegistry.devices.back(), d);
+    EXPECT_EQ(d->typeId, c.type) << c.name;
+    EXPECT_EQ(d->kind, Plumo::Object::kKindDevice);
+    EXPECT_EQ(d->factoryMark, 3323);
+    EXPECT_EQ(d->levelValue, 9);
+    EXPECT_EQ(d->forSale, c.forSale) << c.name << " " << c.sale;
+    EXPECT_EQ(d->notSeat, c.notSeat) << c.name;
+    EXPECT_EQ(d->usesFan, c.usesFan) << c.name;
+    EXPECT_EQ(d->x, 100.0f);
+    EXPECT_EQ(d->width, 128);
+    EXPECT_EQ(d->walkPointX, 228.0f);
+    EXPECT_EQ(d->walkPointY, 328.0f);
+    EXPECT_EQ(d->spot1X, 84.0f);
+    EXPECT_EQ(d->spot1Y, 320.0f);
+    EXPECT_EQ(d->spot2X, 164.0f);
+    EXPECT_EQ(d->workLength, 1000);
+  }
+}
+
+TEST_F(FactoryTest, FreePlacesAndUnknownNamesBuildNothing) {
+  for (const char* name : {"DEVICE_NONE", "device_bike", "", "FREE_PLACE_2"})
+    EXPECT_EQ(mRegistry.CreateDevice(name, 300, 400, 1, 0, false), nullptr) << name;
+  EXPECT_TRUE(mRegistry.devices.empty());
+  ASSERT_EQ(mRegistry.freePlaces.size(), 1u);
+  EXPECT_EQ(mRegistry.freePlaces[0].x, 300);
+  EXPECT_EQ(mRegistry.freePlaces[0].y, 400);
+  EXPECT_FALSE(mRegistry.freePlaces[0].taken);
+}
+
+TEST_F(FactoryTest, StaffPlaceHiresTheStartingStaff) {
+  TDevice* place = mRegistry.CreateDevice("STAFF_PLACE", 100, 200, 0, 0, false);
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(mGame->staffMax, 4);
+  EXPECT_EQ(mGame->staffCount, 2);
+  ASSERT_EQ(mStaff.staff.size(), 2u);
+  EXPECT_EQ(place->staff, mStaff.staff[1]);
+  for (Plumo::Staff* s : mStaff.staff) EXPECT_EQ(s->targetDevice, place);
+}
+
+TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
+  Play(Plumo::GameMode::Classic, 5);
+  TDevice* bike = mRegistry.CreateDevice("DEVICE_BIKE", 0, 0, 0, 0, false);
+  Plumo::Client client;
+  clubtest::GiveOrder(client, {3});
+  bike->client = &client;
+  bike->StartUse();
+  EXPECT_FALSE(bike->working);  // not in the order
+  clubtest::GiveOrder(client, {2, 9});
+  bike->StartUse();
+  ASSERT_TRUE(bike->working);
+  bike->MouseDown();  // a trainer call
+  EXPECT_TRUE(bike->trainCalled);
+  EXPECT_EQ(mRegistry.FindInStaffQueue(bike), 0);
+  bike->CancelStaffCall();
+  EXPECT_FALSE(bike->trainCalled);
+  EXPECT_EQ(mRegistry.FindInStaffQueue(bike), -1);
+  int ticks = 0;
+  while (bike->working && ticks < 5000) {
+    bike->Update();
+    ++ticks;
+  }
+  EXPECT_EQ(ticks, 1001);
+  EXPECT_EQ(clubtest::OpenItems(client), std::vector<std::int32_t>{9});
+  EXPECT_EQ(mTasks.counted[Plumo::TASK_TRAIN], 1);
+  bike->client = nullptr;
+
+  // Broken: a click queues the repair once.
+  bike->useCount = bike->wearLimit;
+  bike->MouseDown();
+  bike->MouseDown();
+  EXPECT_TRUE(bike->repairCalled);
+  EXPECT_EQ(mRegistry.staffQueue.size(), 1u);
+
+  // For sale: bought only with enough money.
+  TDevice* sale = mRegistry.CreateDevice("DEVICE_HAMMER", 0, 0, 1, 0, false);
+  mGame->money = sale->price - 1;
+  sale->MouseDown();
+  EXPECT_FALSE(sale->bought);
+  mGame->money = sale->price;
+  sale->MouseDown();
+  EXPECT_TRUE(sale->bought);
+  EXPECT_EQ(mGame->money, 0);
+}
+
+}  // namespace
