@@ -84,6 +84,22 @@ TEST_F(GraphTest, RoutesGoAroundBlockersOrStraight) {
   EXPECT_EQ(mGraph.GetRoute(a, a), Route{});  // no route to itself
 }
 
+TEST_F(GraphTest, RouteOfMoreThanFiftyPointsWalksStraight) {
+  // A row of thin posts across the way: each costs the route a hop or two.
+  const auto posts = [this](int n) {
+    for (Plumo::TDevice* d : mRegistry.devices) delete d;
+    mRegistry.devices.clear();
+    for (int k = 0; k < n; ++k) Box(50 + 60 * k, 200, 20, 200);
+    return Plumo::PlanRoute({0, 300}, {4000, 300}, mRegistry.devices);
+  };
+  const Route few = posts(5);
+  EXPECT_GT(few.size(), 5u);
+  EXPECT_LE(few.size(), GameGraph::kMaxRoutePoints);
+  EXPECT_EQ(few.back(), Point(4000, 300));
+  EXPECT_EQ(posts(48).size(), 50u);  // one hop per post: still within the cap
+  EXPECT_EQ(posts(60), (Route{{0, 300}, {4000, 300}}));
+}
+
 TEST_F(GraphTest, LookupsOfUnknownDevicesAreEmpty) {
   Device* a = Place(2, 0.0f, 0.0f);
   mGraph.Build();
