@@ -63,6 +63,11 @@ class TMyDialog : public Widget, public ButtonListener, public GameTheater::Stag
   std::int32_t mYesOffsetY = -1000;
   std::int32_t mNoOffsetX = -1000;
   std::int32_t mNoOffsetY = -1000;
+  // Where subclasses centre their title and put their text, from the dialog position.
+  std::int32_t mTitleX = 0;
+  std::int32_t mTitleY = 0;
+  std::int32_t mTextX = 0;
+  std::int32_t mTextY = 0;
   std::int32_t mButtonSourceX = 4;
   std::int32_t mButtonSourceY = 4;
   std::int32_t mButtonWidth = 157;

@@ -3,6 +3,8 @@
 #include "framework/xml/XMLElement.h"
 #include "framework/xml/XMLParser.h"
 #include "game/menus/LayoutAttributes.h"
+#include "game/menus/main_menu/MenuItemLayout.h"
+#include "game/shell/TMyDialog.h"
 
 namespace GameScreens {
 
@@ -38,5 +40,24 @@ void LoadDialogLayout(const std::wstring& path, const std::wstring& element, boo
   if (!reader.OpenFile(path) || reader.HasFailed()) return;
   ReadDialogLayout(reader, element, stopAfterCancel, layout);
 }
+
+void LoadDialogLayout(Plumo::TMyDialog& dialog, const std::wstring& element, bool stopAfterCancel) {
+  DialogLayout layout{dialog.mFrameX,    dialog.mFrameY,   dialog.mTitleX,     dialog.mTitleY,
+                      dialog.mTextX,     dialog.mTextY,    dialog.mYesOffsetX, dialog.mYesOffsetY,
+                      dialog.mNoOffsetX, dialog.mNoOffsetY};
+  LoadDialogLayout(kMainMenuLayoutPath, element, stopAfterCancel, layout);
+  dialog.mFrameX = layout.x;
+  dialog.mFrameY = layout.y;
+  dialog.mTitleX = layout.titleX;
+  dialog.mTitleY = layout.titleY;
+  dialog.mTextX = layout.textX;
+  dialog.mTextY = layout.textY;
+  dialog.mYesOffsetX = layout.okX;
+  dialog.mYesOffsetY = layout.okY;
+  dialog.mNoOffsetX = layout.cancelX;
+  dialog.mNoOffsetY = layout.cancelY;
+}
+
+void ReadInfoLayout(Plumo::TMyDialog& dialog) { LoadDialogLayout(dialog, L"Info", false); }
 
 }  // namespace GameScreens

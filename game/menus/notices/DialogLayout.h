@@ -7,8 +7,9 @@
 #include <string>
 
 namespace Plumo {
+class TMyDialog;
 class XMLParser;
-}
+}  // namespace Plumo
 
 namespace GameScreens {
 
@@ -33,5 +34,11 @@ void ReadDialogLayout(Plumo::XMLParser& reader, const std::wstring& element, boo
 // The same from a file; a file that cannot be opened leaves the layout as it was.
 void LoadDialogLayout(const std::wstring& path, const std::wstring& element, bool stopAfterCancel,
                       DialogLayout& layout);
+
+// The dialog's frame position, button offsets and title and text places from the section of
+// the main menu's layout file; without the file or the section the dialog keeps its own.
+void LoadDialogLayout(Plumo::TMyDialog& dialog, const std::wstring& element, bool stopAfterCancel);
+// The information section, which the new-name error dialog shares with the mode information.
+void ReadInfoLayout(Plumo::TMyDialog& dialog);
 
 }  // namespace GameScreens

@@ -1,0 +1,41 @@
+#include "game/menus/accounts/TAccount_NewName_Error.h"
+
+#include "framework/controls/DialogButton.h"
+#include "game/menus/notices/DialogLayout.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kTextTop = 113;
+
+}  // namespace
+
+TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind) : MessageDialog(kTextTop) {
+  LoadLayout();
+  mKind = kind;
+  mNoButton->mLabel = kOkLabel;
+  mYesOffsetX = kHiddenButtonX;
+  Resize(mX, mY, mWidth, mHeight);
+}
+
+TAccount_NewName_Error::~TAccount_NewName_Error() = default;
+
+void TAccount_NewName_Error::LoadLayout() {
+  GameScreens::ReadInfoLayout(*this);
+  LoadFrame();
+}
+
+std::wstring TAccount_NewName_Error::GetTitle() const {
+  return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TITLE", L"Quit");
+}
+
+std::wstring TAccount_NewName_Error::GetText() const {
+  if (mKind == kDuplicateName)
+    return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_1", L"Are you sure?");
+  if (mKind == kBlankName)
+    return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_2", L"Are you sure?");
+  return {};
+}
+
+}  // namespace Plumo

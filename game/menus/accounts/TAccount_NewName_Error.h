@@ -1,0 +1,28 @@
+// The message that a new profile name was refused: kind 0 for a name already taken, kind 1 for
+// a blank name. Only its second button, labelled as a confirmation, lies on the screen.
+#pragma once
+
+#include <cstdint>
+
+#include "game/menus/notices/MessageDialog.h"
+
+namespace Plumo {
+
+class TAccount_NewName_Error : public MessageDialog {
+ public:
+  static constexpr std::int32_t kDuplicateName = 0;
+  static constexpr std::int32_t kBlankName = 1;
+  // Where the first button goes: far off the screen.
+  static constexpr std::int32_t kHiddenButtonX = -1564;
+
+  explicit TAccount_NewName_Error(std::int32_t kind);
+  ~TAccount_NewName_Error() override;
+
+  void LoadLayout() override;
+  std::wstring GetTitle() const override;
+  std::wstring GetText() const override;
+
+  std::int32_t mKind = kDuplicateName;
+};
+
+}  // namespace Plumo

@@ -1,0 +1,54 @@
+#include "game/menus/notices/corruptedProfile.h"
+
+#include "framework/controls/DialogButton.h"
+#include "game/club/ClubPictures.h"
+#include "game/data/Profile.h"
+#include "game/menus/notices/DialogLayout.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kTextTop = 83;
+
+}  // namespace
+
+corruptedProfile::corruptedProfile() : MessageDialog(kTextTop) {
+  GamePlay::Profile::Instance().SetCorrupted(false);
+  LoadLayout();
+  mNoButton->SetVisible(false);
+  mNoOffsetX = kHiddenButtonX;
+  Resize(mX, mY, mWidth, mHeight);
+}
+
+corruptedProfile::~corruptedProfile() = default;
+
+void corruptedProfile::ReadLayout() {
+  GameScreens::LoadDialogLayout(*this, L"corruptedProfile", true);
+}
+
+void corruptedProfile::LoadLayout() {
+  ReadLayout();
+  LoadFrame();
+  mButtonImages.push_back(LoadClubPicture("data/mainmenu_bttns/button"));
+  mButtonImages.push_back(LoadClubPicture("data/mainmenu_bttns/button_a"));
+  const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
+  for (DialogButton* button : {mYesButton, mNoButton}) {
+    button->mButtonImage = mButtonImages[0].Get();
+    button->mOverImage = mButtonImages[1].Get();
+    button->mDownImage = mButtonImages[1].Get();
+    button->mNormalRect = button->mOverRect = button->mDownRect = face;
+  }
+  mYesButton->mLabel = kOkLabel;
+}
+
+std::wstring corruptedProfile::GetTitle() const {
+  return DefaultText(L"IDS_CORRUPTED_PROFILE_TITLE", L"Error!");
+}
+
+std::wstring corruptedProfile::GetText() const {
+  return DefaultText(L"IDS_CORRUPTED_PROFILE_BODY",
+                     L"Profile restored. The previous profile was corrupt.");
+}
+
+}  // namespace Plumo

@@ -1,0 +1,31 @@
+// The notice that the saved profile was found damaged and has been started afresh. Building it
+// clears the store's damaged flag; only its first button, labelled as a confirmation, is in reach.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
+#include "game/menus/notices/MessageDialog.h"
+
+namespace Plumo {
+
+class corruptedProfile : public MessageDialog {
+ public:
+  // Where the second button goes: left of the dialog, off the screen at the shipped place.
+  static constexpr std::int32_t kHiddenButtonX = -500;
+
+  corruptedProfile();
+  ~corruptedProfile() override;
+
+  void LoadLayout() override;
+  void ReadLayout();
+  std::wstring GetTitle() const override;
+  std::wstring GetText() const override;
+
+  // The buttons' normal, then over and down picture.
+  std::vector<SharedItemRef<PlumoImage>> mButtonImages;
+};
+
+}  // namespace Plumo
