@@ -73,6 +73,7 @@ bool Profile::SetUserName(std::wstring name) {
 bool Profile::Clear() {
   ClearTables();
   mPending.clear();
+  mTablesOwner = mUserName;
   return SaveUser();
 }
 
@@ -147,6 +148,7 @@ void Profile::CreateUser(std::wstring name) {
   }
   ClearTables();
   mUserName = std::move(name);
+  mTablesOwner = mUserName;
 }
 
 }  // namespace GamePlay

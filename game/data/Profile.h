@@ -161,6 +161,10 @@ class Profile {
   Table<std::wstring> mStrings;
   Table<double> mFloats;
   bool mCorrupted = false;
+  // Whose tables the store holds: set by every user load, creation and clear, never by
+  // SetUserName alone; none after a call that leaves the tables to nobody. SaveUser writes only
+  // while it names the current user, so one user's tables never land in another's file.
+  std::optional<std::wstring> mTablesOwner;
   Table<std::wstring> mUserName_filenames;
   bool mUsersListLoaded = false;
   std::wstring mSaveFolder;

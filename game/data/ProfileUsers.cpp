@@ -110,9 +110,14 @@ void Profile::LoadUsersList() {
   mUserName_filenames = mStrings;
   if (!mUsersListLoaded) {
     RemoveStaleTemporaries();
+    // A repair saves as its own user; the current user stays who it was.
+    const std::wstring current = mUserName;
+    const std::optional<std::wstring> owner = mTablesOwner;
     const Table<std::wstring> users = mUserName_filenames;
     for (const auto& [name, file] : users)
       if (name != kLastUserKey) CheckUserFile(name, file);
+    mUserName = current;
+    mTablesOwner = owner;
     // A repair leaves its user's tables behind.
     ClearTables();
     LoadPair(usersPath);
@@ -135,11 +140,13 @@ void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
   ClearTables();
   mPending.clear();
   mUserName = name;
+  mTablesOwner = name;
   SaveUser();
 }
 
 bool Profile::UserExists(std::wstring name) {
   LoadUsersList();
+  mTablesOwner.reset();
   return !ListedFileName(name).empty();
 }
 
@@ -154,6 +161,7 @@ bool Profile::LoadUser(std::wstring name) {
     file = usableFileName(mStrings, name);
   }
   mUserName = file;
+  mTablesOwner = mUserName;
   // A failed load leaves no list entries to reach another profile's save.
   if (file.empty()) {
     ClearTables();
@@ -162,11 +170,13 @@ bool Profile::LoadUser(std::wstring name) {
   const std::wstring path = FilePath(file);
   if (!fileExists(path)) {
     mUserName = kFileNoExist;
+    mTablesOwner = mUserName;
     ClearTables();
     return false;
   }
   const bool loaded = Load(path);
   mUserName = name;
+  mTablesOwner = mUserName;
   if (name != kUsersName && Hooks().writeSettings) Hooks().writeSettings();
   return loaded;
 }
@@ -179,6 +189,10 @@ bool Profile::SaveList() {
 
 bool Profile::SaveUser() {
   if (mUserName.empty()) return false;
+  if (mTablesOwner != mUserName) {
+    engineLog("Profile: the tables held are not the current user's; nothing saved");
+    return false;
+  }
   if (mUserName == kUsersName) {
     const bool saved = SaveList();
     LoadUsersList();
@@ -208,6 +222,7 @@ bool Profile::SaveLastUser(std::wstring name) {
   SetString(kLastUserKey, std::move(name));
   const bool saved = SaveList();
   ClearTables();
+  mTablesOwner.reset();
   return saved;
 }
 
@@ -215,6 +230,7 @@ std::wstring Profile::GetLastUserName() {
   Load(FilePath(kUsersName));
   std::wstring name = GetString(kLastUserKey, L"");
   ClearTables();
+  mTablesOwner.reset();
   return name;
 }
 
@@ -262,6 +278,7 @@ void Profile::RenameUser(std::wstring oldName, std::wstring newName) {
     return;
   }
   mUserName = newName;
+  if (mTablesOwner == oldName) mTablesOwner = newName;
   if (const auto it = mUserName_filenames.find(oldName); it != mUserName_filenames.end()) {
     std::wstring file = it->second;
     mUserName_filenames.erase(it);
