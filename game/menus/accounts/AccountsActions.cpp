@@ -1,0 +1,307 @@
+// What the chooser does: its buttons, the name rules, making, choosing and deleting profiles,
+// and the keyboard.
+#include <algorithm>
+
+#include "engine/core/KMiscTools.h"
+#include "framework/app/PlumoAppBase.h"
+#include "framework/controls/DialogButton.h"
+#include "framework/controls/EditWidget.h"
+#include "framework/controls/ListWidget.h"
+#include "framework/widgets/WidgetManager.h"
+#include "game/club/FadeAnim.h"
+#include "game/data/Profile.h"
+#include "game/menus/accounts/Accounts.h"
+#include "game/menus/accounts/AccountsNames.h"
+#include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TweenEffect.h"
+
+namespace Plumo {
+
+namespace {
+
+struct Volume {
+  const wchar_t* key;
+  std::int32_t value;
+};
+constexpr Volume kMusic{L"MUSIC_VOLUME", 25};
+constexpr Volume kSound{L"SOUND_VOLUME", 100};
+constexpr Volume kLocalSound{L"LOCAL_SOUND_VOLUME", 50};
+constexpr Volume kVoice{L"VOICE_VOLUME", 50};
+constexpr wchar_t kCursorKey[] = L"CUSTOM_CURSOR";
+
+void playSound(std::int32_t soundId) {
+  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(soundId, true);
+}
+
+GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+
+}  // namespace
+
+void Accounts::ButtonMouseEnter(std::int32_t) { playSound(SoundIds::Button_Over); }
+
+void Accounts::ButtonDepress(std::int32_t id) {
+  playSound(SoundIds::Button_Click);
+  switch (id) {
+    case kCreateId:
+      mMode = 'a';
+      SetMode('a');
+      break;
+    case kDeleteId:
+      mMode = 'd';
+      SetMode('d');
+      break;
+    case kSelectId:
+      if (!ActivateUser(mUserName)) break;
+      if (mUserName == kDefaultName) {
+        mStore.SetBool(kPlayerUsedKey, true);
+        mStore.SaveUser();
+      }
+      SetChooserComponents();
+      StartClosing();
+      break;
+    case kYesId:
+      if (mMode == 'a' || mMode == 'A') {
+        if (GameScreens::IsReservedName(mNameEdit->mText)) break;
+        if (!TryCreateUser(mNameEdit->mText)) {
+          ShowNameError();
+          mNameEdit->mIgnoreReturn = true;
+          break;
+        }
+      } else if (mMode == 'd') {
+        DeleteSelectedUser();
+        mNameEdit->mIgnoreReturn = false;
+      }
+      Continue(id);
+      break;
+    case kNoId:
+      Continue(id);
+      break;
+    default:
+      break;
+  }
+}
+
+void Accounts::Continue(std::int32_t pressedId) {
+  if (mMode == 'A') {
+    if (pressedId != kYesId) stage().CloseTopActor(kClosedChosen, 0);
+    SetYesNoComponents();
+    mDeleteWindow->Stop();
+    return;
+  }
+  if (LineCount() == 0) {
+    SetYesNoComponents();
+    mDeleteWindow->Stop();
+    return;
+  }
+  FocusSelf();
+  if (mMode == 'a') {
+    // A profile that can be neither loaded nor made leaves the chooser open on the list.
+    if (!ActivateUser(mUserName)) {
+      mMode = 'm';
+      SetMode('m');
+      return;
+    }
+    StartClosing();
+    SetYesNoComponents();
+    mNewPlayerWindow->Stop();
+    return;
+  }
+  SetYesNoComponents();
+  mDeleteWindow->Stop();
+}
+
+void Accounts::StartClosing() {
+  mProfilesWindow->Stop();
+  mOverlay->StartClosing();
+}
+
+void Accounts::SetYesNoComponents() {
+  mYesButton->mComponentImage = mButtonImages[0].Get();
+  mNoButton->mComponentImage = mButtonImages[0].Get();
+}
+
+void Accounts::SetChooserComponents() {
+  for (DialogButton* button : {mCreateButton, mDeleteButton, mSelectButton})
+    button->mComponentImage = mButtonImages[0].Get();
+}
+
+void Accounts::FocusSelf() {
+  if (mManager != nullptr) mManager->SetFocus(this);
+}
+
+bool Accounts::TryCreateUser(std::wstring text) {
+  GameScreens::NormalizeFullwidth(text);
+  const auto duplicate = [this](const std::wstring& name) {
+    return std::any_of(
+        mUserList->mLines.begin(), mUserList->mLines.end(),
+        [&name](const std::wstring& line) { return GameScreens::SameName(line, name); });
+  };
+  if (duplicate(text)) {
+    mNameError = 'd';
+    return false;
+  }
+  if (GameScreens::IsBlankName(text)) {
+    mNameError = 's';
+    return false;
+  }
+  const std::wstring trimmed = GameScreens::TrimSpaces(text);
+  // A name the store would refuse is reported as taken.
+  if (duplicate(trimmed) || !GamePlay::Profile::IsValidUserName(trimmed)) {
+    mNameError = 'd';
+    return false;
+  }
+  const std::wstring previous = mUserName;
+  mUserName = trimmed;
+  if (!accountsAddUser()) {
+    mUserName = previous;
+    mNameError = 'd';
+    return false;
+  }
+  if (mMode == 'A') mFirstProfileClosePending = true;
+  return true;
+}
+
+bool Accounts::accountsAddUser() {
+  const std::int32_t line = mUserList->AddLine(mUserName, false);
+  mUserList->SetSelect(line);
+  mSelectedIndex = line;
+  if (!mStore.LoadUser(GamePlay::Profile::kUsersName))
+    mStore.RefreshUserList(GamePlay::Profile::kUsersName);
+  mStore.SetUserName(GamePlay::Profile::kUsersName);
+  const std::wstring fileName = mStore.MakeUserFileName();
+  bool made = !fileName.empty();
+  if (made) {
+    mStore.SetString(mUserName, fileName);
+    made = mStore.SaveUser() && mStore.RefreshUserList(mUserName);
+  }
+  if (!made) {
+    engineLog("Accounts: the profile store could not make a new profile");
+    mUserList->RemoveLine(line);
+    mSelectedIndex = std::min(mSelectedIndex, LineCount() - 1);
+    FillUserList();
+    return false;
+  }
+  ApplyDefaultVolumes();
+  if (mUserName == kDefaultName) {
+    mStore.SetBool(kPlayerUsedKey, true);
+    mStore.SaveUser();
+  }
+  return true;
+}
+
+void Accounts::ApplyVolumes(std::int32_t music, std::int32_t sound, std::int32_t localSound,
+                            std::int32_t voice) {
+  if (TAudio* audio = TInstances::Instance().Audio) audio->SetMusicVolume(music / 100.0);
+  if (gApp == nullptr) return;
+  gApp->SetMusicVolume(music);
+  gApp->SetSfxVolume(sound);
+  gApp->SetLocalSoundVolume(localSound);
+  gApp->SetVoiceVolume(voice);
+}
+
+void Accounts::ApplyDefaultVolumes() {
+  for (const Volume& volume : {kMusic, kSound, kLocalSound, kVoice})
+    mStore.SetInteger(volume.key, volume.value);
+  ApplyVolumes(kMusic.value, kSound.value, kLocalSound.value, kVoice.value);
+}
+
+bool Accounts::ActivateUser(const std::wstring& name) {
+  if (!mStore.LoadUser(name)) {
+    engineLog("Accounts: a chosen profile could not be loaded; it is made anew");
+    if (!mStore.RefreshUserList(name)) {
+      engineLog("Accounts: the chosen profile could not be made anew");
+      return false;
+    }
+    ApplyDefaultVolumes();
+  }
+  // Profiles are player-editable files.
+  const auto volume = [this](const Volume& v) {
+    return std::clamp(mStore.GetInteger(v.key, v.value), 0, 100);
+  };
+  ApplyVolumes(volume(kMusic), volume(kSound), volume(kLocalSound), volume(kVoice));
+  if (gApp != nullptr) gApp->EnableCustomCursors(mStore.GetBool(kCursorKey, true));
+  return true;
+}
+
+void Accounts::DeleteSelectedUser() {
+  if (mUserName != GamePlay::Profile::kUsersName) {
+    mStore.DeleteUser(mUserName);
+    mStore.LoadUser(GamePlay::Profile::kUsersName);
+    mStore.RemoveString(mUserName);
+    mStore.SaveUser();
+  }
+  FillUserList();
+  mCanCreate = true;
+  if (LineCount() > 0) {
+    mUserName = mUserList->mLines[0];
+    mUserList->SetSelect(0);
+    mSelectedIndex = 0;
+    mStore.LoadUser(mUserName);
+  } else {
+    mUserName.clear();
+    mSelectedIndex = -1;
+    // A failed load of no name: the store holds no one's tables.
+    mStore.LoadUser(L"");
+  }
+}
+
+void Accounts::StartNewName() {
+  DeleteSelectedUser();
+  mMode = 'a';
+  SetMode('a');
+  mNameEdit->SetText(kDefaultName, true);
+  mNameEdit->mCursor = 0;
+  mNameEdit->mAnchor = static_cast<std::int32_t>(std::wstring(kDefaultName).size());
+  mStartMode = true;
+}
+
+void Accounts::ShowNameError() {
+  std::int32_t kind = -1;
+  if (mNameError == 'd') kind = TAccount_NewName_Error::kDuplicateName;
+  if (mNameError == 's') kind = TAccount_NewName_Error::kBlankName;
+  if (kind < 0) return;
+  // The Stage shows it; it deletes itself once taken off.
+  stage().ShowActor(L"Account_NewName_Error", new TAccount_NewName_Error(kind), this, false, 0);
+}
+
+void Accounts::ListClicked(std::int32_t id, std::int32_t lineIndex, std::int32_t clickCount) {
+  if (id != kListId || lineIndex < 0 || lineIndex >= LineCount()) return;
+  if (clickCount > 0) {
+    mUserList->SetSelect(lineIndex);
+    mUserName = mUserList->mLines[static_cast<std::size_t>(lineIndex)];
+    mSelectedIndex = lineIndex;
+  }
+  if (clickCount == 2) {
+    ActivateUser(mUserName);
+    mSelectedIndex = lineIndex;
+    ButtonDepress(kSelectId);
+  }
+}
+
+bool Accounts::AllowChar(std::int32_t, char16_t c) {
+  if (!GameScreens::IsNameChar(c)) return false;
+  mRelayoutEdit = true;
+  return true;
+}
+
+void Accounts::TextEntered(std::int32_t, const std::wstring& text) {
+  if (text.empty() || GameScreens::IsReservedName(text)) return;
+  if (!TryCreateUser(text)) {
+    ShowNameError();
+    mNameEdit->mIgnoreReturn = true;
+    return;
+  }
+  mNameEdit->SetText(L"", true);
+  mNameEdit->mVisible = false;
+  mMode = 'm';
+  SetMode('m');
+  FocusSelf();
+  ButtonDepress(kSelectId);
+  mNameEdit->mIgnoreReturn = false;
+}
+
+}  // namespace Plumo
