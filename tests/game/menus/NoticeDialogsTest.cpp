@@ -1,59 +1,22 @@
 // The new-name error dialog and the damaged-profile notice: their texts and fallbacks, the one
 // reachable button, their places from the shipped layout file, the overlay and their closing.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "framework/controls/DialogButton.h"
-#include "framework/properties/PlumoProperties.h"
-#include "framework/widgets/WidgetManager.h"
-#include "game/data/Profile.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
 #include "game/menus/notices/corruptedProfile.h"
-#include "game/shell/Stage.h"
-#include "game/shell/TAudio.h"
-#include "game/shell/TweenEffect.h"
+#include "tests/game/menus/AccountsTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
-#include "tests/support/game/AudioTestSupport.h"
 
 namespace {
 
+using accountstest::Log;
 using Plumo::corruptedProfile;
 using Plumo::TAccount_NewName_Error;
-using Log = std::vector<std::string>;
 
-class Listener : public GameTheater::StageListener {
- public:
-  void OnActorClosed(std::wstring name, std::int32_t result) override {
-    mLog.push_back(audiotest::narrow(name) + "," + std::to_string(result));
-  }
-  Log mLog;
-};
-
-class NoticeDialogs : public audiotest::AudioTest {
+class NoticeDialogs : public accountstest::AccountsTest {
  protected:
   void SetUp() override {
-    AudioTest::SetUp();
-    ASSERT_NE(getcwd(mOldDir, sizeof mOldDir), nullptr);
-    ASSERT_EQ(chdir(VANTOREL_SOURCE_DIR), 0);
+    AccountsTest::SetUp();
     mApp->mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
-    mManager = std::make_unique<Plumo::WidgetManager>(mApp.get());
-    mManager->AddWidget(&stage());
-    mAudio = std::make_unique<TAudio>(mApp.get());
   }
-  void TearDown() override {
-    stage().CloseAllActors();
-    mManager->RemoveWidget(&stage());
-    mApp->DeleteQueuedObjects();
-    mManager.reset();
-    mAudio.reset();
-    ASSERT_EQ(chdir(mOldDir), 0);
-    AudioTest::TearDown();
-  }
-  static GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
   void Strings(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> strings) {
     for (const auto& [key, value] : strings) mApp->mDefaultProperties->SetString(key, value);
   }
@@ -62,24 +25,12 @@ class NoticeDialogs : public audiotest::AudioTest {
     stage().ShowActor(name, dialog, &mListener, false, GameTheater::Stage::kNoTransition);
     return dialog;
   }
-  void Step(int count = 1) {
-    for (int n = 0; n < count; ++n) {
-      mManager->UpdateFrameF(1.0f);
-      mManager->UpdateFrame();
-      mApp->DeleteQueuedObjects();
-    }
-  }
   // The title and the text drawn, in order.
   static std::vector<testsupport::RecordingPlumoGraphics::Call> Texts(Plumo::Widget& dialog) {
     testsupport::RecordingPlumoGraphics g;
     dialog.Draw(&g);
     return g.Only("Text");
   }
-
-  std::unique_ptr<Plumo::WidgetManager> mManager;
-  std::unique_ptr<TAudio> mAudio;
-  Listener mListener;
-  char mOldDir[4096] = {};
 };
 
 TEST_F(NoticeDialogs, ErrorTextFollowsTheKindWithTheFallbacks) {
