@@ -259,4 +259,32 @@ TEST_F(ProfileUsersTest, FirstListLoadRemovesOurStaleTemporariesOnly) {
   EXPECT_TRUE(exists("other.tmpAbC123"));
 }
 
+TEST_F(ProfileUsersTest, OneUsersTablesAreNeverSavedUnderAnotherName) {
+  addUsers({L"Ann", L"Bob"});
+  const std::string ann = readBytes(file("1.xml"));
+  const std::string list = readBytes(file("Users.xml"));
+  // The list's tables under Ann's name, as a name change alone leaves them.
+  ASSERT_TRUE(store->LoadUser(L"Users"));
+  store->SetUserName(L"Ann");
+  EXPECT_FALSE(store->SaveUser());
+  // Bob's tables under Ann's name.
+  ASSERT_TRUE(store->LoadUser(L"Bob"));
+  store->SetUserName(L"Ann");
+  EXPECT_FALSE(store->SaveUser());
+  // Tables left to nobody: after reading the last user's name.
+  ASSERT_TRUE(store->LoadUser(L"Ann"));
+  store->GetLastUserName();
+  EXPECT_FALSE(store->SaveUser());
+  EXPECT_EQ(readBytes(file("1.xml")), ann);
+  EXPECT_EQ(readBytes(file("Users.xml")), list);
+  // Loading, making and clearing name the owner again.
+  ASSERT_TRUE(store->LoadUser(L"Ann"));
+  store->SetInteger(L"Id", 9);
+  EXPECT_TRUE(store->SaveUser());
+  ASSERT_TRUE(store->LoadUser(L"Users"));
+  EXPECT_TRUE(store->SaveUser());
+  EXPECT_TRUE(store->RefreshUserList(L"Cid"));
+  EXPECT_TRUE(store->SaveUser());
+}
+
 }  // namespace
