@@ -32,8 +32,9 @@ struct StatisticLayout {
     // 1: the window shows a task's text; otherwise a fixed text.
     std::int32_t task = 0;
 
+    // Edges summed in 64 bits: the file's values may be anything that fits 32.
     bool Contains(std::int32_t px, std::int32_t py) const {
-      return Rect(x, y, wid, hei).Contains(px, py);
+      return px >= x && py >= y && px < std::int64_t{x} + wid && py < std::int64_t{y} + hei;
     }
   };
 

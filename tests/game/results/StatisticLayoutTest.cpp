@@ -215,6 +215,17 @@ TEST_F(StatisticLayoutTest, EverySectionFillsItsMembers) {
   EXPECT_TRUE(Plumo::TakeDataProblems().empty());
 }
 
+TEST_F(StatisticLayoutTest, ZoneEdgesDoNotOverflow) {
+  StatisticLayout::sZone zone;
+  zone.x = 2147483600;
+  zone.y = -5;
+  zone.wid = 2147483647;
+  zone.hei = 10;
+  EXPECT_TRUE(zone.Contains(2147483647, 0));
+  EXPECT_FALSE(zone.Contains(2147483599, 0));
+  EXPECT_FALSE(zone.Contains(2147483647, 5));
+}
+
 TEST_F(StatisticLayoutTest, AnAbsentSectionKeepsWhatItsMembersHeld) {
   StatisticLayout layout;
   layout.mOriginX = 5;
