@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/levelsSystem.h"
 #include "game/shell/StageListener.h"
 
 class ParticleSystem;
@@ -122,4 +123,14 @@ class TGame : public GameTheater::StageListener {
   Plumo::Client* juiceTutorialClient = nullptr;
   // A client waits at the entrance for a free seat.
   std::uint8_t entranceWait = 0;
+  // The bonus the level's score added for the time left; the time goals in ticks.
+  std::int32_t timeBonus = 0;
+  std::int32_t goldTime = 0;
+  std::int32_t silverTime = 0;
+  // The level's record; null when the level tables have none.
+  const gameSystem::levelsSystem::LevelRecord* record = nullptr;
+  const gameSystem::levelsSystem::LevelRecord* GetRecord() const { return record; }
+  // A second past a goal still counts.
+  bool IsWithinGoldTime() const { return std::int64_t{elapsed} - 100 <= goldTime; }
+  bool IsWithinSilverTime() const { return std::int64_t{elapsed} - 100 <= silverTime; }
 };

@@ -26,6 +26,9 @@ class TaskList {
     AddProgress(TASK_TRAIN, n);
   }
 
+  // The number of the level's tasks.
+  std::int32_t Count() const { return openTasks; }
+  std::int32_t openTasks = 0;
   // What was counted, by kind.
   std::array<std::int32_t, 7> counted{};
 };
