@@ -1,0 +1,190 @@
+#include "game/map/Statistic.h"
+
+#include "framework/app/PlumoAppBase.h"
+#include "framework/controls/DialogButton.h"
+#include "framework/images/SharedImageCache.h"
+#include "game/club/FadeAnim.h"
+#include "game/club/TGame.h"
+#include "game/club/TaskList.h"
+#include "game/data/Levels_Manager.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TweenEffect.h"
+#include "game/shell/particles/ParticleSystem.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kPortraitX = 173;
+constexpr std::int32_t kPortraitY = 131;
+// Every zone stands for one of five tasks.
+constexpr std::int32_t kZoneTasks = 5;
+
+SharedItemRef<PlumoImage> Picture(const std::string& name) {
+  SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
+  return cache ? cache->GetSharedImage(name, std::string(), true) : SharedItemRef<PlumoImage>();
+}
+
+SharedItemRef<PlumoImage> WidePicture(const std::wstring& name) {
+  SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
+  return cache ? cache->GetSharedImage(name, std::wstring(), true) : SharedItemRef<PlumoImage>();
+}
+
+// The resting vertical offset of a tween after its opening preset: its offset channel's last
+// target.
+std::int32_t RestingOffset(const TweenEffect& tween) {
+  if (tween.mChannels.size() <= TweenEffect::kOffsetY) return 0;
+  const TweenChannel& offset = tween.mChannels[TweenEffect::kOffsetY];
+  return offset.mTargets.empty() ? 0 : static_cast<std::int32_t>(offset.mTargets.back());
+}
+
+}  // namespace
+
+Statistic::sPanelItem::sPanelItem() = default;
+Statistic::sPanelItem::~sPanelItem() = default;
+
+Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLetter : 'i') {
+  LoadLayout();
+  CreateButtons();
+  Resize(0, 0, gApp ? gApp->GetWidth() : 1024, gApp ? gApp->GetHeight() : 768);
+
+  mParticles = std::make_unique<ParticleSystem>();
+  mParticles->Init();
+  mParticlesOn = false;
+
+  mPanelTween = std::make_unique<TweenEffect>();
+  mPanelTween->mImage = Picture("data/statistic/tasks");
+  mPanelTween->mX = mOriginX;
+  mPanelTween->mY = mOriginY;
+  mPanelTween->SetPreset1();
+  mPanelBaseY = RestingOffset(*mPanelTween);
+
+  mReplayChosen = false;
+  CreateShines();
+  for (const wchar_t* name :
+       {L"data/statistic/daisy/daisy_intro", L"data/statistic/daisy/daisy_bronze",
+        L"data/statistic/daisy/daisy_silver", L"data/statistic/daisy/daisy_gold"})
+    mPortraits.push_back(WidePicture(name));
+  mPortraitX = kPortraitX;
+  mPortraitY = kPortraitY;
+
+  ComputeFigures();
+  mTotalCounting = true;
+  mTotalShown = 0;
+  mTotalTarget = mTotal;
+  mBonusCounting = false;
+  mBonusShown = 0;
+  mBonusTarget = mTimeBonusPart;
+
+  LoadPictures();
+  BuildResultPanel();
+  mItemStarted.assign(mElements.size() + 1, false);
+  if (mResult != 'i') mItemStarted[0] = true;
+
+  mFade = std::make_unique<FadeAnim>(0, 0, 0, 255, 15, 100);
+  mInfoTween = std::make_unique<TweenEffect>();
+  mInfoTween->mImage = Picture("data/map/stat_infowindow");
+  mInfoTween->mX = -1;
+  mInfoTween->mY = -1;
+  mInfoTween->SetPreset1();
+  mHoverZone = mLastHoverZone = -1;
+  mInfoOpened = mInfoVisible = false;
+  TrimZones();
+}
+
+Statistic::~Statistic() {
+  mPanelTween.reset();
+  RemoveAllWidgets(true, false);
+  mOkButton = mReplayButton = nullptr;
+  mShines.clear();
+  if (mParticles) mParticles->Shutdown();
+  mParticles.reset();
+  mElements.clear();
+  mStarFades.clear();
+  mPortraits.clear();
+  mFade.reset();
+  mInfoTween.reset();
+}
+
+void Statistic::LoadLayout() { LoadStatisticLayoutFile(*this); }
+
+void Statistic::CreateShines() {
+  struct Place {
+    std::int32_t x, y, delay;
+  };
+  for (const Place& place : {Place{380, 63, 400}, Place{588, 67, 450}}) {
+    auto shine = std::make_unique<sShine>();
+    shine->image = WidePicture(L"data/statistic/shine");
+    shine->x = place.x;
+    shine->y = place.y;
+    shine->alpha = 0.0f;
+    shine->alphaStep = 0.9f;
+    shine->counter = 0;
+    shine->delay = place.delay;
+    shine->angle = 0.0f;
+    shine->pivotX = 31;
+    shine->pivotY = 21;
+    mShines.push_back(std::move(shine));
+  }
+}
+
+void Statistic::LoadPictures() {
+  mSmileImage = Picture("data/statistic/smile");
+  mGalImage = Picture("data/statistic/gal");
+  mStarMiniImage = Picture("data/statistic/star_mini");
+  mStarMini2Image = Picture("data/statistic/star_mini2");
+  mGoldCupImage = Picture("data/statistic/gold_cup");
+  mSilverCupImage = Picture("data/statistic/silver_cup");
+  mClockImage = Picture("data/statistic/clock");
+}
+
+void Statistic::TrimZones() {
+  const std::int32_t tasks = mGame && mGame->taskList ? mGame->taskList->Count() : 0;
+  for (std::int32_t n = tasks; n < kZoneTasks && !mZones.empty(); ++n) mZones.pop_back();
+}
+
+void Statistic::AddedToManager(WidgetManager* manager) {
+  Widget::AddedToManager(manager);
+  // Until the screen's own closing runs, the opening page is never seen outside classic.
+  if (mResult == 'i' && !Levels_Manager::Instance().IsClassic())
+    GameTheater::Stage::Instance().CloseTopActor(kIntroClosed, 0);
+}
+
+void Statistic::RemovedFromManager(WidgetManager* manager) {
+  Widget::RemovedFromManager(manager);
+  if (gApp) gApp->QueueForDeletion(this);
+}
+
+void Statistic::ButtonDepress(std::int32_t id) {
+  if (id == kReplayId) mReplayChosen = true;
+  if (id == kOkId || id == kReplayId) CloseWithResult();
+}
+
+void Statistic::CloseWithResult() {
+  std::int32_t code = 0;
+  std::int32_t transition = 0;
+  switch (mResult) {
+    case 'i':
+      code = kIntroClosed;
+      break;
+    case 'G':
+    case 'S':
+    case 'N':
+      code = mReplayChosen ? kReplay : kGoOn;
+      transition = mReplayChosen ? -1 : 0;
+      break;
+    case 'l':
+      code = mReplayChosen ? kGoOn : kReplay;
+      transition = mReplayChosen ? 0 : -1;
+      break;
+    case 'U':
+      code = kGoOn;
+      transition = -1;
+      break;
+    default:
+      return;
+  }
+  GameTheater::Stage::Instance().CloseTopActor(code, transition);
+}
+
+}  // namespace Plumo

@@ -1,0 +1,171 @@
+// The level result screen: the level shows it before play as its opening page (letter 'i') and
+// after play as its result page ('G', 'S', 'N' classic, 'U' survival or relax, 'l' lost). It
+// keeps the letter it was made with, and tells the level 5 (play), 6 (replay) or 7 (go on).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
+#include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Widget.h"
+#include "game/map/StatisticLayout.h"
+#include "game/shell/StageListener.h"
+
+class ParticleSystem;
+class TGame;
+class TweenEffect;
+
+namespace Plumo {
+
+class DialogButton;
+class FadeAnim;
+class PlumoFont;
+
+class Statistic : public Widget,
+                  public ButtonListener,
+                  public GameTheater::StageListener,
+                  public StatisticLayout {
+ public:
+  // What the level hears when the screen closes.
+  static constexpr std::int32_t kIntroClosed = 5;
+  static constexpr std::int32_t kReplay = 6;
+  static constexpr std::int32_t kGoOn = 7;
+  static constexpr std::int32_t kOkId = 0;
+  static constexpr std::int32_t kReplayId = 1;
+
+  // One of the two sparkles over the panel.
+  struct sShine {
+    SharedItemRef<PlumoImage> image;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    float alpha = 0.0f;
+    float alphaStep = 0.0f;
+    std::int32_t counter = 0;
+    std::int32_t delay = 0;
+    float angle = 0.0f;  // degrees
+    std::int32_t pivotX = 0;
+    std::int32_t pivotY = 0;
+  };
+
+  // A star of the result board fading in at the last of its points.
+  struct sStarFade {
+    std::vector<std::array<float, 2>> points;
+    bool done = false;
+    bool burstPending = true;
+    std::int32_t effectId = -1;
+    std::int32_t alpha = 75;
+  };
+
+  // One picture or text of the result panel, appearing in turn.
+  struct sPanelItem {
+    enum Kind : std::int32_t { kText = 0, kPicture = 1 };
+
+    sPanelItem();
+    ~sPanelItem();
+    sPanelItem(const sPanelItem&) = delete;
+    sPanelItem& operator=(const sPanelItem&) = delete;
+
+    std::int32_t kind = kText;
+    std::unique_ptr<TweenEffect> tween;
+    PlumoFont* font = nullptr;  // not owned
+    std::wstring text;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    // The text is the live figure counterValue points at.
+    bool counting = false;
+    std::int32_t counterStart = -1;
+    std::int32_t* counterValue = nullptr;
+    bool star = false;
+    bool cup = false;
+  };
+
+  explicit Statistic(TGame* game);
+  ~Statistic() override;
+  Statistic(const Statistic&) = delete;
+  Statistic& operator=(const Statistic&) = delete;
+
+  void AddedToManager(WidgetManager* manager) override;
+  // Hands the screen to the application's deferred deletion.
+  void RemovedFromManager(WidgetManager* manager) override;
+  using Widget::Resize;
+  // Also puts the buttons at their first places for the letter.
+  void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+
+  using ButtonListener::ButtonPress;
+  void ButtonDepress(std::int32_t id) override;
+
+  // Closes the screen on the Stage with the code and transition for its letter and choice.
+  void CloseWithResult();
+
+  TGame* GetLevel() const { return mGame; }
+  bool IsIntro() const { return mResult == 'i'; }
+
+  std::vector<SharedItemRef<PlumoImage>> mPortraits;
+  std::int32_t mPortraitX = 0;
+  std::int32_t mPortraitY = 0;
+  DialogButton* mOkButton = nullptr;      // owned as a child widget
+  DialogButton* mReplayButton = nullptr;  // owned as a child widget
+  TGame* mGame = nullptr;                 // not owned
+  bool mGoalsShown = false;
+  bool mGoalsSpeechDone = false;
+  bool mSkipRequested = false;
+  std::int32_t mReturnCount = 0;
+  bool mClosing = false;
+  std::vector<std::unique_ptr<sStarFade>> mStarFades;
+  std::vector<std::unique_ptr<sShine>> mShines;
+  char mResult = 'i';
+  std::unique_ptr<TweenEffect> mPanelTween;
+  bool mReplayChosen = false;
+  std::int32_t mPanelBaseY = 0;
+  SharedItemRef<PlumoImage> mSmileImage;
+  SharedItemRef<PlumoImage> mGalImage;
+  SharedItemRef<PlumoImage> mStarMiniImage;
+  SharedItemRef<PlumoImage> mStarMini2Image;
+  SharedItemRef<PlumoImage> mGoldCupImage;
+  SharedItemRef<PlumoImage> mSilverCupImage;
+  SharedItemRef<PlumoImage> mClockImage;
+  bool mSpeechTriggered = false;
+  bool mSpeechDone = false;
+  std::array<float, 4> mCupAnim{};
+  std::vector<std::unique_ptr<sPanelItem>> mElements;
+  std::int32_t mLevelPart = 0;
+  std::int32_t mSmilesPart = 0;
+  std::int32_t mTrophyPart = 0;
+  std::int32_t mTotal = 0;
+  std::int32_t mTimeBonusPart = 0;
+  std::wstring mTimeText;
+  std::int32_t mLevelStars = 0;
+  bool mTotalCounting = true;
+  std::int32_t mTotalShown = 0;
+  std::int32_t mTotalTarget = 0;
+  std::int32_t mBonusShown = 0;
+  bool mBonusCounting = false;
+  std::int32_t mBonusTarget = 0;
+  bool mParticlesOn = false;
+  std::unique_ptr<ParticleSystem> mParticles;
+  std::vector<bool> mItemStarted;
+  std::unique_ptr<FadeAnim> mFade;
+  std::int32_t mHoverZone = -1;
+  std::int32_t mLastHoverZone = -1;
+  std::unique_ptr<TweenEffect> mInfoTween;
+  bool mInfoOpened = false;
+  bool mInfoVisible = false;
+  bool mShowZones = false;
+
+ private:
+  void LoadLayout();
+  void CreateButtons();
+  void CreateShines();
+  void ComputeFigures();
+  void LoadPictures();
+  void BuildResultPanel();
+  sPanelItem& AddPanelItem(std::int32_t kind, Point at);
+  void TrimZones();
+};
+
+}  // namespace Plumo
