@@ -6,8 +6,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
-#include "game/data/Levels_Manager.h"
-#include "game/shell/Stage.h"
+#include "game/data/tutorial.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 
@@ -93,6 +92,8 @@ Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLette
 }
 
 Statistic::~Statistic() {
+  // The tutorial may still name the screen as its listener.
+  gameSystem::tutorial::Instance().ClearListener(this);
   mPanelTween.reset();
   RemoveAllWidgets(true, false);
   mOkButton = mReplayButton = nullptr;
@@ -141,50 +142,6 @@ void Statistic::LoadPictures() {
 void Statistic::TrimZones() {
   const std::int32_t tasks = mGame && mGame->taskList ? mGame->taskList->Count() : 0;
   for (std::int32_t n = tasks; n < kZoneTasks && !mZones.empty(); ++n) mZones.pop_back();
-}
-
-void Statistic::AddedToManager(WidgetManager* manager) {
-  Widget::AddedToManager(manager);
-  // Until the screen's own closing runs, the opening page is never seen outside classic.
-  if (mResult == 'i' && !Levels_Manager::Instance().IsClassic())
-    GameTheater::Stage::Instance().CloseTopActor(kIntroClosed, 0);
-}
-
-void Statistic::RemovedFromManager(WidgetManager* manager) {
-  Widget::RemovedFromManager(manager);
-  if (gApp) gApp->QueueForDeletion(this);
-}
-
-void Statistic::ButtonDepress(std::int32_t id) {
-  if (id == kReplayId) mReplayChosen = true;
-  if (id == kOkId || id == kReplayId) CloseWithResult();
-}
-
-void Statistic::CloseWithResult() {
-  std::int32_t code = 0;
-  std::int32_t transition = 0;
-  switch (mResult) {
-    case 'i':
-      code = kIntroClosed;
-      break;
-    case 'G':
-    case 'S':
-    case 'N':
-      code = mReplayChosen ? kReplay : kGoOn;
-      transition = mReplayChosen ? -1 : 0;
-      break;
-    case 'l':
-      code = mReplayChosen ? kGoOn : kReplay;
-      transition = mReplayChosen ? 0 : -1;
-      break;
-    case 'U':
-      code = kGoOn;
-      transition = -1;
-      break;
-    default:
-      return;
-  }
-  GameTheater::Stage::Instance().CloseTopActor(code, transition);
 }
 
 }  // namespace Plumo

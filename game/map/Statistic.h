@@ -89,18 +89,38 @@ class Statistic : public Widget,
   Statistic(const Statistic&) = delete;
   Statistic& operator=(const Statistic&) = delete;
 
+  // Takes the focus and labels the buttons; outside classic the opening page closes at once.
   void AddedToManager(WidgetManager* manager) override;
   // Hands the screen to the application's deferred deletion.
   void RemovedFromManager(WidgetManager* manager) override;
+  // The fixed step: sparkles, comments, the veil, the close, the count-ups, particles.
+  void Update() override;
+  // The frame step: stars, the panel and its items, the buttons, the information window.
+  void UpdateF(float dt) override;
   using Widget::Resize;
   // Also puts the buttons at their first places for the letter.
   void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
+  void KeyDown(std::int32_t key) override;
+  void MouseMove(std::int32_t x, std::int32_t y) override;
+  using Widget::MouseDown;
+  using Widget::MouseUp;
+  // Any press turns the result page to skip mode.
+  void MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  void MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
 
   using ButtonListener::ButtonPress;
+  // Starts the closing animation; the close follows once it has ended.
   void ButtonDepress(std::int32_t id) override;
+  // The focus comes back when an actor above the screen closes.
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
 
   // Closes the screen on the Stage with the code and transition for its letter and choice.
   void CloseWithResult();
+  void UpdateCounters();
+  // One more star at the next place of the row.
+  void AddStar();
+  // Opens the information window of the opening page's zone under the point.
+  void UpdateHover(std::int32_t x, std::int32_t y);
 
   TGame* GetLevel() const { return mGame; }
   bool IsIntro() const { return mResult == 'i'; }
@@ -166,6 +186,12 @@ class Statistic : public Widget,
   void BuildResultPanel();
   sPanelItem& AddPanelItem(std::int32_t kind, Point at);
   void TrimZones();
+  void SetButtonLabels();
+  static void StepShine(sShine& shine);
+  void StepItems(float dt);
+  void FinishItem(sPanelItem& item, std::size_t k);
+  void PlaceButtons();
+  void StepInfoWindow(float dt);
 };
 
 }  // namespace Plumo
