@@ -24,6 +24,7 @@ namespace Plumo {
 
 class DialogButton;
 class FadeAnim;
+class Graphics;
 class PlumoFont;
 
 class Statistic : public Widget,
@@ -97,6 +98,8 @@ class Statistic : public Widget,
   void Update() override;
   // The frame step: stars, the panel and its items, the buttons, the information window.
   void UpdateF(float dt) override;
+  // The veil, the page by letter and mode, the zone outlines and the information window.
+  void Draw(Graphics* g) override;
   using Widget::Resize;
   // Also puts the buttons at their first places for the letter.
   void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
@@ -121,6 +124,19 @@ class Statistic : public Widget,
   void AddStar();
   // Opens the information window of the opening page's zone under the point.
   void UpdateHover(std::int32_t x, std::int32_t y);
+
+  void DrawOpeningPage(Graphics* g);
+  void DrawClassicResult(Graphics* g);
+  void DrawSurvivalResult(Graphics* g);
+  void DrawRelaxResult(Graphics* g);
+  void DrawLostResult(Graphics* g);
+  // The text of zone n (counted from 1) in its box beside the information window.
+  void DrawZoneInfo(Graphics* g, std::int32_t n);
+  // The value in FONT_BIG_GOLD, centred on x.
+  static void DrawBigNumber(Graphics* g, std::int32_t x, std::int32_t y, std::int32_t value);
+  // At most cap's opacity; texts are centred on their place plus (ox, oy).
+  void DrawPanelItem(const sPanelItem& item, Graphics* g, std::int32_t ox, std::int32_t oy,
+                     std::int32_t cap);
 
   TGame* GetLevel() const { return mGame; }
   bool IsIntro() const { return mResult == 'i'; }
@@ -178,6 +194,15 @@ class Statistic : public Widget,
   bool mShowZones = false;
 
  private:
+  // What a page reads from the tween that carries its panel.
+  struct PanelFrame {
+    std::int32_t px = 0;
+    std::int32_t py = 0;
+    std::int32_t alpha = 0;
+    std::int32_t offset = 0;
+    std::int32_t rel = 0;  // offset - mPanelBaseY
+  };
+
   void LoadLayout();
   void CreateButtons();
   void CreateShines();
@@ -192,6 +217,15 @@ class Statistic : public Widget,
   void FinishItem(sPanelItem& item, std::size_t k);
   void PlaceButtons();
   void StepInfoWindow(float dt);
+  PanelFrame FrameOf(const TweenEffect& tween) const;
+  void DrawShines(Graphics* g, std::int32_t dy);
+  void DrawStars(Graphics* g, const PanelFrame& frame);
+  // The survival, relax and lost panel, ready for its texts.
+  PanelFrame DrawSmallPanel(Graphics* g);
+  void EndSmallPanel(Graphics* g, bool particles);
+  std::wstring ZoneText(std::int32_t n) const;
+  // "stage - n" with n the level's place in its stage, 1 to 8.
+  static std::wstring LevelNumberText(std::int32_t level);
 };
 
 }  // namespace Plumo

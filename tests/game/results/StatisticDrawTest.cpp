@@ -1,0 +1,272 @@
+// The result screen's drawing through a recording context: the page by letter and mode, zone
+// outlines, the information text's box, the classic board's portraits, stars and items, and
+// the time played on the small panels.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/KMiscTools.h"
+#include "framework/app/PlumoAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/images/SharedImageCache.h"
+#include "game/club/FadeAnim.h"
+#include "game/club/TGame.h"
+#include "game/club/TaskList.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/levelsSystem.h"
+#include "game/map/Statistic.h"
+#include "game/shell/TweenEffect.h"
+#include "platform/seams/Seams.h"
+#include "tests/support/RecordingRenderer.h"
+
+namespace {
+
+using Plumo::Point;
+using Plumo::Statistic;
+
+struct Call {
+  std::string what;
+  std::wstring text;
+  Plumo::Rect at;
+  std::int32_t alpha = 0;
+  Plumo::PlumoImage* image = nullptr;
+};
+
+class RecordingContext : public Plumo::Graphics {
+ public:
+  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
+                           std::int32_t width, std::int32_t justification, bool draw,
+                           std::int32_t start, std::int32_t length,
+                           std::int32_t oldColor) override {
+    (void)width, (void)justification, (void)draw, (void)start, (void)length, (void)oldColor;
+    calls.push_back({"text", text, Plumo::Rect(x, y, 0, 0), GetColor().mAlpha});
+    return 0;
+  }
+  std::int32_t WriteWordWrappedFit(const Plumo::Rect& rect, const std::wstring& text, std::int32_t,
+                                   std::int32_t, bool) override {
+    calls.push_back({"box", text, rect, GetColor().mAlpha});
+    return 0;
+  }
+  std::int32_t GetWordWrappedHeight(const std::wstring&, std::int32_t, std::int32_t,
+                                    std::int32_t) override {
+    return wrappedHeight;
+  }
+  void DrawRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+    calls.push_back({"rect", L"", Plumo::Rect(x, y, w, h), GetColor().mAlpha});
+  }
+  void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
+    calls.push_back({"image", L"", Plumo::Rect(x, y, 0, 0), GetColor().mAlpha, image});
+  }
+  void DrawImageF(Plumo::PlumoImage* image, float x, float y) override {
+    calls.push_back({"imageF", L"", Plumo::Rect(static_cast<int>(x), static_cast<int>(y), 0, 0),
+                     GetColor().mAlpha, image});
+  }
+
+  std::vector<Call> Find(const std::string& what) const {
+    std::vector<Call> found;
+    for (const Call& c : calls)
+      if (c.what == what) found.push_back(c);
+    return found;
+  }
+  bool HasText(const std::wstring& text) const {
+    for (const Call& c : calls)
+      if (c.text == text) return true;
+    return false;
+  }
+
+  std::vector<Call> calls;
+  std::int32_t wrappedHeight = 20;
+};
+
+class StatisticDrawTest : public testing::Test {
+ protected:
+  StatisticDrawTest() {
+    mOldDir = std::filesystem::current_path();
+    const std::filesystem::path build = std::filesystem::path(VANTOREL_DATA_DIR).parent_path();
+    std::filesystem::current_path(build);
+    platform::setModuleFileName(build.string() + "/vantorel");
+    KMiscTools::refreshDataPath();
+    mApp.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
+    Plumo::Levels_Manager::ResetForTests();
+    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+    mRecord.levelScore = 10;
+    mGame = std::make_unique<TGame>(nullptr);
+    mGame->record = &mRecord;
+    mTasks.openTasks = 5;
+    mGame->taskList = &mTasks;
+  }
+  ~StatisticDrawTest() override {
+    mScreen.reset();
+    mGame.reset();
+    mApp.mSharedImageCache.reset();
+    Plumo::Levels_Manager::ResetForTests();
+    platform::setModuleFileName("");
+    KMiscTools::refreshDataPath();
+    std::filesystem::current_path(mOldDir);
+  }
+  Statistic& Make(char letter) {
+    mGame->stateLetter = letter;
+    mScreen = std::make_unique<Statistic>(mGame.get());
+    return *mScreen;
+  }
+  // Frame steps until the panel rests.
+  void Settle() {
+    for (int i = 0; i < 400; ++i) mScreen->UpdateF(1.0f);
+  }
+
+  testsupport::RecordingRendererScope mRenderer;
+  Plumo::PlumoAppBase mApp;
+  std::filesystem::path mOldDir;
+  gameSystem::levelsSystem::LevelRecord mRecord;
+  Plumo::TaskList mTasks;
+  std::unique_ptr<TGame> mGame;
+  std::unique_ptr<Statistic> mScreen;
+  RecordingContext mG;
+};
+
+TEST_F(StatisticDrawTest, ZoneOutlinesInBlackOverEveryPage) {
+  for (char letter : {'i', 'G', 'l'}) {
+    Statistic& s = Make(letter);
+    s.mShowZones = true;
+    mG.calls.clear();
+    s.Draw(&mG);
+    EXPECT_EQ(mG.Find("rect").size(), s.mZones.size()) << letter;
+    EXPECT_EQ(mG.Find("rect").front().alpha, 255);
+  }
+}
+
+TEST_F(StatisticDrawTest, InformationTextStandsBesideItsZone) {
+  Statistic& s = Make('i');
+  Settle();
+  Statistic::sZone zone;
+  zone.x = 100;
+  zone.y = 300;
+  zone.wid = 50;
+  zone.hei = 40;
+  Statistic::sZone right = zone;
+  right.x = 512;
+  s.mZones = {zone, right};
+  const std::int32_t w = s.mInfoTween->mImage.Get()->GetWidth();
+  const std::int32_t h = s.mInfoTween->mImage.Get()->GetHeight();
+  const std::int32_t offset = static_cast<std::int32_t>(s.mInfoTween->mChannels[1].mValue);
+  struct Case {
+    std::int32_t zone, wrapped, left, top;
+  };
+  const Case cases[] = {
+      {1, 65, 100 + 50 + 29, 300 - (h - 40) / 2 - 34 + offset + 23},
+      {2, 65, 512 - w + 29, 300 - (h - 40) / 2 - 34 + offset + 23},
+      {1, 80, 179, 300 - (h - 40) / 2 - 34 + offset + 23 - 7},
+  };
+  for (const Case& c : cases) {
+    mG.calls.clear();
+    mG.wrappedHeight = c.wrapped;
+    s.DrawZoneInfo(&mG, c.zone);
+    const std::vector<Call> boxes = mG.Find("box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].at, Plumo::Rect(c.left, c.top, 238, 65));
+  }
+  mG.calls.clear();
+  s.DrawZoneInfo(&mG, -1);
+  EXPECT_TRUE(mG.calls.empty());
+}
+
+TEST_F(StatisticDrawTest, BoardPortraitByLetterAtRest) {
+  struct Case {
+    char letter;
+    std::string call;
+    Point at;
+  };
+  for (const Case& c : {Case{'G', "imageF", Point(173, 147)}, Case{'S', "image", Point(173, 97)},
+                        Case{'N', "image", Point(173, 97)}}) {
+    Statistic& s = Make(c.letter);
+    Settle();
+    s.mCupAnim[3] = 0.0f;
+    mG.calls.clear();
+    s.Draw(&mG);
+    bool found = false;
+    const std::size_t portrait = c.letter == 'G' ? 3 : c.letter == 'S' ? 2 : 1;
+    for (const Call& call : mG.Find(c.call))
+      if (call.image == s.mPortraits[portrait].Get())
+        found = found || Point(call.at.x, call.at.y) == c.at;
+    EXPECT_TRUE(found) << c.letter;
+  }
+}
+
+TEST_F(StatisticDrawTest, SkipCompletesTheStarsUpToTheLevels) {
+  for (std::int32_t stars : {3, 0}) {
+    mGame->stars = stars;
+    Statistic& s = Make('G');
+    // Skip mode from the start: the items earn no stars on their own.
+    s.mSkipRequested = true;
+    Settle();
+    if (stars > 0) s.AddStar();
+    mG.calls.clear();
+    s.Draw(&mG);
+    ASSERT_EQ(s.mStarFades.size(), static_cast<std::size_t>(stars));
+    for (const auto& star : s.mStarFades) {
+      EXPECT_EQ(star->alpha, 255);
+      EXPECT_TRUE(star->done);
+      EXPECT_GE(star->effectId, 0);
+    }
+  }
+}
+
+TEST_F(StatisticDrawTest, PanelItemsTakeTheLowerAlphaAndCountingTextsShowTheirFigure) {
+  Statistic& s = Make('G');
+  Statistic::sPanelItem& total = *s.mElements.back();
+  s.mTotalShown = 123;
+  mG.calls.clear();
+  s.DrawPanelItem(total, &mG, 10, 20, 120);
+  ASSERT_EQ(mG.Find("text").size(), 1u);
+  EXPECT_EQ(mG.Find("text")[0].text, L"123");
+  EXPECT_EQ(mG.Find("text")[0].at, Plumo::Rect(total.x + 10, total.y + 20, 0, 0));
+  total.tween->mChannels[0].mValue = 200;
+  mG.calls.clear();
+  s.DrawPanelItem(total, &mG, 0, 0, 120);
+  EXPECT_EQ(mG.Find("text")[0].alpha, 120);
+}
+
+TEST_F(StatisticDrawTest, SmallPanelsShowTheTimePlayed) {
+  struct Case {
+    Plumo::GameMode mode;
+    char letter;
+    std::int32_t elapsed;
+    std::wstring time;
+  };
+  const Case cases[] = {
+      {Plumo::GameMode::Survival, 'U', 372500, L" 01:02:05"},
+      {Plumo::GameMode::Classic, 'l', 372500, L" 01:02:05"},
+      {Plumo::GameMode::Relax, 'l', 36000000, L" 100:00:00"},
+  };
+  for (const Case& c : cases) {
+    Plumo::Levels_Manager::Instance().SetMode(c.mode);
+    mGame->elapsed = c.elapsed;
+    Statistic& s = Make(c.letter);
+    mG.calls.clear();
+    s.Draw(&mG);
+    bool found = false;
+    for (const Call& box : mG.Find("box"))
+      found =
+          found || (box.text.size() >= c.time.size() &&
+                    box.text.compare(box.text.size() - c.time.size(), c.time.size(), c.time) == 0);
+    EXPECT_TRUE(found) << c.elapsed;
+  }
+}
+
+TEST_F(StatisticDrawTest, LevelNumberWithinItsStage) {
+  Statistic& s = Make('i');
+  Settle();
+  mG.calls.clear();
+  s.Draw(&mG);
+  const std::int32_t stage = Plumo::Levels_Manager::Instance().GetStageOfLevel(-1);
+  const std::int32_t level = Plumo::Levels_Manager::Instance().GetCurrentLevel();
+  const std::int32_t n = level % 8 == 0 ? 8 : level % 8;
+  EXPECT_TRUE(mG.HasText(std::to_wstring(stage) + L" - " + std::to_wstring(n)));
+  EXPECT_TRUE(mG.HasText(L"x1"));
+  EXPECT_TRUE(mG.HasText(L"1 sec"));
+}
+
+}  // namespace
