@@ -6,6 +6,7 @@
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
 #include "game/map/MapJsonReader.h"
+#include "game/map/StatisticLayout.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/text/Utf.h"
@@ -76,6 +77,7 @@ std::vector<NamedFile> codeNamedFiles() {
   }
   files.push_back({tables.comics, Kind::Xml});
   files.push_back({treePath(Plumo::MapJsonReader::kFile), Kind::Json});
+  files.push_back({treePath(Plumo::StatisticLayout::kFile), Kind::Json});
   files.push_back({platform::utf16ToUtf8(GameScreens::kMainMenuLayoutPath), Kind::Xml});
   return files;
 }
