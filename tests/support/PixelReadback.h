@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace testsupport {
 
 // One pixel, counted from the bottom row as OpenGL does, as bytes red, green, blue, alpha
 // (0xAABBGGRR); 0 when nothing could be read.
 std::uint32_t readPixel(int x, int bottomUpY);
+
+// The whole draw buffer of that size, top row first, pixels as readPixel gives them.
+std::vector<std::uint32_t> readFrame(int width, int height);
 
 }  // namespace testsupport
