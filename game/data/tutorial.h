@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ class tutorial {
   // Past the last step the tutorial is finished.
   void NextStep();
   void SendMessage(const std::string& message);
+  // Reloads the skipped flag and the step from the profile; here it only counts the calls.
+  void LoadState() { ++stateLoads; }
   // Forgets the listener when it is this one.
   void ClearListener(GameTheater::StageListener* leaving);
   // Takes the drawer the steps are shown through; one handed over before is deleted.
@@ -57,6 +60,7 @@ class tutorial {
   bool isSkipped = false;
   // What SendMessage handed on (there is no drawer here).
   std::vector<std::string> sentMessages;
+  std::int32_t stateLoads = 0;
 
  private:
   std::unique_ptr<tutorialDrawer> mDrawer;

@@ -8,6 +8,9 @@ namespace gameSystem {
 class tutorialDrawer : public Plumo::Widget {
  public:
   tutorialDrawer() = default;
+
+  // Set while its window closes.
+  bool mClosing = false;
 };
 
 }  // namespace gameSystem

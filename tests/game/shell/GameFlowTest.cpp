@@ -19,6 +19,7 @@
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/TGameWidget.h"
+#include "game/shell/TMyDialog.h"
 #include "tests/game/shell/GameFlowSupport.h"
 
 namespace gameflowtest {
@@ -64,6 +65,22 @@ class GameFlowTest : public GameShellFixture {
   }
 
   Plumo::GameManager* GameManager() { return mHost->GetGameManager(); }
+
+  // One drawn frame's step (the dialogs' tweens move there), then a pass.
+  void Frame() {
+    Manager().UpdateFrameF(1.0f);
+    Pass();
+  }
+
+  // Passes until done holds (at most ten seconds of updates).
+  template <class Done>
+  void PassUntil(Done done) {
+    for (int i = 0; i < 1000 && !done(); ++i) {
+      Frame();
+      CheckInvariants();
+    }
+    ASSERT_TRUE(done());
+  }
 
   // Passes until no fade runs; the number of passes it took.
   int Run() {
@@ -195,26 +212,27 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   Run();
   NoteLevel();
   TGame* first = Level();
-  // Pause, then restart: the new level registers before the old one is deleted at pass end.
+  // Pause, then restart: the menu closes with 11 behind a fade, the level closes its actor with 9
+  // and the new level registers before the old one is deleted at pass end.
   first->Pause(0);
   ASSERT_EQ(TopName(), "PauseMenu");
-  TopWidget<Plumo::PauseMenu>()->Restart();
-  EXPECT_EQ(first->stopped, 1);
+  TopWidget<Plumo::PauseMenu>()->ButtonDepress(Plumo::PauseMenu::kRestartId);
   EXPECT_TRUE(mLog.empty());
-  TGame* second = Level();
-  EXPECT_NE(second, first);
-  EXPECT_EQ(Plumo::TInstances::Instance().Game, second);
-  Pass();
+  PassUntil([&] { return !mLog.empty(); });
   EXPECT_EQ(mLog, (Names{"level deleted"}));
+  TGame* second = Level();
+  ASSERT_NE(second, nullptr);
   EXPECT_EQ(Plumo::TInstances::Instance().Game, second);
   Run();
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game"}));
 
-  // Pause, then exit: the fade closes the menu and the level, and the map follows.
+  // Pause, then exit and confirm: the fade closes the menu and the level, and the map follows.
   NoteLevel();
   Level()->Pause(0);
-  TopWidget<Plumo::PauseMenu>()->Exit();
-  Run();
+  TopWidget<Plumo::PauseMenu>()->ButtonDepress(Plumo::PauseMenu::kExitId);
+  ASSERT_EQ(TopName(), "PauseMenu_Sure");
+  TopWidget<Plumo::TMyDialog>()->ButtonDepress(Plumo::TMyDialog::kYesId);
+  PassUntil([&] { return TopName() == "bonusDrawer" && Fade() == nullptr; });
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
   EXPECT_EQ(mLog, (Names{"level deleted", "level deleted"}));
   EXPECT_EQ(GameManager()->GetGameWidget(), nullptr);
@@ -338,11 +356,14 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
           break;
       }
     } else if (top == "PauseMenu") {
-      auto* menu = TopWidget<Plumo::PauseMenu>();
-      const int choice = pick(3);
-      if (choice == 0) menu->Resume();
-      if (choice == 1) menu->Restart();
-      if (choice == 2) menu->Exit();
+      const int ids[] = {Plumo::PauseMenu::kResumeId, Plumo::PauseMenu::kRestartId,
+                         Plumo::PauseMenu::kExitId};
+      TopWidget<Plumo::PauseMenu>()->ButtonDepress(ids[pick(3)]);
+      // The menu's tweens move with the drawn frames.
+      PassUntil([&] { return TopName() != top && Fade() == nullptr; });
+    } else if (top == "PauseMenu_Sure") {
+      TopWidget<Plumo::TMyDialog>()->ButtonDepress(pick(2));
+      PassUntil([&] { return TopName() != top && Fade() == nullptr; });
     } else if (top == "Statistic") {
       const int results[] = {TGame::kIntroClosed, TGame::kReplay, TGame::kGoOn};
       Stage().CloseTopActor(results[pick(3)], 0);
@@ -353,7 +374,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
     if (HasFatalFailure()) return;
   }
   EXPECT_EQ(seen, (std::set<std::string>{"LoadThread", "Game", "Comics", "MainMenu", "PauseMenu",
-                                         "Statistic", "bonusDrawer"}));
+                                         "PauseMenu_Sure", "Statistic", "bonusDrawer"}));
   EXPECT_GT(Levels().GetLevel(), 4);
 }
 

@@ -1,0 +1,45 @@
+// The options dialog's places, from options.json: the origin and, relative to it, the title and
+// labels, the sliders, the check boxes and their picture cut, and the two buttons.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Plumo {
+
+constexpr const wchar_t* kOptionsLayoutPath = L"data/properties/options.json";
+
+struct LayoutPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+struct LayoutBox {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+struct OptionsLayout {
+  LayoutPoint origin{140, 120};
+  // Recognised and unused.
+  LayoutBox medium0, medium1;
+  LayoutPoint font18, font36, modeText, modeBox;
+  // Texts.
+  LayoutPoint title, musicText, soundText, voiceText, fullScreenText, wideScreenText, muteText,
+      cursorText;
+  // Sliders.
+  LayoutBox music, sound, voice;
+  // Check boxes and the cut of the unchecked look in ticks_bg.
+  LayoutPoint fullScreenBox, wideScreenBox, muteBox, cursorBox;
+  LayoutBox boxPicture;
+  // Buttons.
+  LayoutPoint ok, credits;
+};
+
+// From memory; a file that cannot be used leaves the layout as it was (see JsonLayoutFields.h).
+bool ReadOptionsLayout(const char* text, std::size_t size, OptionsLayout& layout);
+bool LoadOptionsLayout(const wchar_t* path, OptionsLayout& layout);
+
+}  // namespace Plumo
