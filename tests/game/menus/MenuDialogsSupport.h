@@ -17,6 +17,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TMyDialog.h"
+#include "game/shell/TransitionFade.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/game/AudioTestSupport.h"
@@ -76,6 +77,16 @@ class MenuDialogsTest : public audiotest::AudioTest {
     Plumo::TakeDataProblems();
   }
   void TearDown() override {
+    // A stage fade still running is removed, which queues it for deletion.
+    for (bool found = true; found;) {
+      found = false;
+      for (Plumo::Widget* w : mManager->mChildren) {
+        if (dynamic_cast<Transitions::TransitionFade*>(w) == nullptr) continue;
+        mManager->RemoveWidget(w);
+        found = true;
+        break;
+      }
+    }
     mManager->RemoveWidget(&Stage());
     mApp->DeleteQueuedObjects();
     mManager.reset();

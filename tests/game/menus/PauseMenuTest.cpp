@@ -26,10 +26,6 @@ class PauseMenuTest : public MenuDialogsTest {
     mMenu = new PauseMenu();
     Stage().ShowActor(L"PauseMenu", mMenu, &mListener, false, 0);
   }
-  void TearDown() override {
-    while (Transitions::TransitionFade* fade = FadeWidget()) mManager->RemoveWidget(fade);
-    MenuDialogsTest::TearDown();
-  }
   Transitions::TransitionFade* FadeWidget() {
     for (Plumo::Widget* w : mManager->mChildren)
       if (auto* fade = dynamic_cast<Transitions::TransitionFade*>(w)) return fade;
