@@ -1,6 +1,6 @@
 // Stand-in for a carried item (towel, juice, plate, carried staff member or client): its kind,
 // its use state, its position setter and its glow and shadow pictures, as the device base uses
-// them.
+// them, with the taken and delivered flags and the effect timer the level reads.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,18 @@ class HandObject : public TDevice {
     y = py;
   }
 
+  void MarkTaken() { taken = true; }
+  bool IsTaken() const { return taken; }
+  void MarkDelivered() { delivered = true; }
+  bool IsDelivered() const { return delivered; }
+
   std::int32_t handKind = 0;
+  bool taken = false;
+  bool delivered = false;
+  // How long the object's particle effect lasts, in ticks before the frame factor; -5 for ever.
+  std::int32_t effectTime = -5;
+  std::int32_t effectTimer = 0;
+  std::int32_t effectId = -1;
   SharedItemRef<PlumoImage> glowImage;
   SharedItemRef<PlumoImage> shadowImage;
 };

@@ -63,6 +63,8 @@ class TGameWidget : public Widget, public ButtonListener, public GameTheater::St
   void OpenTaskDialog();
 
   TGame* GetLevel() const { return mLevel; }
+  // Raised by every update; the level copies it at the start of its tick.
+  std::int32_t GetTickCounter() const { return mUpdateCount; }
   ButtonWidget* GetMenuButton() const { return mMenuButton; }
   Task_dialog* GetTaskDialog() const { return mTaskDialog; }
   // The level drops the dialog when it resumes.

@@ -48,6 +48,8 @@ class TInstances {
   // Frames (60 a second) to updates (100 a second).
   float FrameFactor = 1.6666666f;
   bool GameCenterEnabled = false;
+  // Set by the main menu and the comics; a level clears it when it stops its audio.
+  std::uint8_t MenuAudioFlag = 0;
   // Deleted by the game application, not here.
   TGameCenter* GameCenter = nullptr;
   std::string InfoText;

@@ -43,6 +43,8 @@ class TweenEffect {
   void SetPreset7();
   void SetPreset9();
   void SetPreset10();
+  // The level-start banner: drops in, bounces, holds and fades.
+  void SetPreset11();
   void SetPreset12();
   void SetPreset14();
 

@@ -106,6 +106,14 @@ void TweenEffect::SetPreset10() {
   Append(mClosingChannels, {0, kFast, {{0, 0}}});
 }
 
+void TweenEffect::SetPreset11() {
+  BeginPreset(11);
+  // The closing alpha climbs above 255 first: the banner holds opaque, then fades.
+  AddPair({0, kSlow, {{255, 25}}}, {255, kSlow, {{455, 2}, {0, 12}}});
+  AddPair({0, kSlow, {{380, 6}, {360, 3}, {380, 3}}}, {380, kSlow, {{380, 0}}});
+  AddScales({1, kFast, {{1, 0}}}, {1, kFast, {{1, 0}}});
+}
+
 void TweenEffect::SetPreset12() {
   BeginPreset(12);
   AddPair({0, kSlow, {{255, 12}}}, {255, kSlow, {{0, 6}}});

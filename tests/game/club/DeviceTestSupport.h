@@ -60,6 +60,8 @@ class DeviceTest : public ::testing::Test {
       mGame = std::make_unique<TGame>(nullptr);
       mGame->deviceSystem = &mRegistry;
       mGame->taskList = &mTasks;
+      // Re-sorts are counted from here on, not those of the construction.
+      mGame->sortRequests = 0;
     }
     return *mGame;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "game/club/TBody.h"
 #include "game/club/TGame.h"
@@ -131,19 +132,22 @@ TEST_F(TBodyTest, TurningResetsTheFrame) {
 
 TEST_F(TBodyTest, WaypointAsksTheBuiltLevelToResortUnlessKeepingItsOrder) {
   TGame game(nullptr);
+  // As while the level is still being built: no particle system yet.
+  ParticleSystem* own = std::exchange(game.particles, nullptr);
+  const int built = game.sortRequests;
   Body b;
   ASSERT_EQ(b.game, &game);
   Path(b, {{0, 0}, {0, 0}, {0, 0}});
-  b.Walk(1.0f);  // the level's particle system does not exist yet
-  EXPECT_EQ(game.sortRequests, 0);
+  b.Walk(1.0f);
+  EXPECT_EQ(game.sortRequests, built);
   ParticleSystem particles;
   game.particles = &particles;
   b.Walk(1.0f);
-  EXPECT_EQ(game.sortRequests, 1);
+  EXPECT_EQ(game.sortRequests, built + 1);
   b.keepDrawOrder = true;
   b.Walk(1.0f);
-  EXPECT_EQ(game.sortRequests, 1);
-  game.particles = nullptr;
+  EXPECT_EQ(game.sortRequests, built + 1);
+  game.particles = own;
 }
 
 TEST_F(TBodyTest, IsNearUsesTwiceTheToleranceAndTheFirstWaypointForMinusOne) {

@@ -15,6 +15,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
+#include "game/data/levelsSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
@@ -50,6 +51,16 @@ class GameShellFixture : public ::testing::Test {
     stage.RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
     stage.SetGameManager(nullptr);
     Manager().AddWidget(&stage);
+    // Level records for every level of the three modes, so that levels start.
+    gameSystem::levelsSystem::ResetForTests();
+    std::string levels = R"({"Levels": {)";
+    for (int n = 0; n < 80; ++n) {
+      if (n > 0) levels += ",";
+      levels += "\"" + std::to_string(n) + R"(": {"tasks": [{"TASK_SERVE": 3}]})";
+    }
+    levels += "}}";
+    for (int mode = 0; mode < 3; ++mode)
+      gameSystem::levelsSystem::Instance().LoadFromText(mode, levels, "levels.json");
     // A map file without points, so that maps can be built.
     Plumo::Map::SetFileForTests(
         platform::utf8ToUtf16(mMapFolder.write("map.json", R"({"Map": {}})")));
@@ -66,6 +77,7 @@ class GameShellFixture : public ::testing::Test {
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
     Plumo::Map::SetFileForTests(L"");
+    gameSystem::levelsSystem::ResetForTests();
   }
 
   Plumo::WidgetManager& Manager() { return *mApp.mWidgetManager; }

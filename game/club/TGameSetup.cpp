@@ -1,0 +1,44 @@
+// The set-up steps of the level: each makes the manager of its part of the floor.
+#include "game/club/DeviceSystem.h"
+#include "game/club/TGame.h"
+#include "game/club/TaskList.h"
+#include "game/menus/interior/interierManager.h"
+
+void TGame::InitInterierManager() {
+  interiorManager = new Plumo::interierManager();
+  interiorManager->LoadStageDecor();
+}
+
+void TGame::InitPasserManager() { passersReady = 1; }
+
+void TGame::SetUIZone() {}
+
+void TGame::InitStaffManager() {}
+
+void TGame::InitLevelSettings() {}
+
+void TGame::InitDeviceSystem() {
+  ownDeviceSystem = std::make_unique<Plumo::DeviceSystem>();
+  deviceSystem = ownDeviceSystem.get();
+}
+
+void TGame::InitBonusSystem() {}
+
+void TGame::reloadDevicesTypesList() {}
+
+void TGame::InitClientsManager() {}
+
+void TGame::InitGameGraph() {}
+
+void TGame::InitTasks() {
+  if (taskList != nullptr) return;
+  ownTaskList = std::make_unique<Plumo::TaskList>();
+  taskList = ownTaskList.get();
+  taskList->Init();
+  if (GetRecord() != nullptr)
+    taskList->openTasks = static_cast<std::int32_t>(GetRecord()->tasks.size());
+}
+
+void TGame::InitUIFolderManager() {}
+
+void TGame::OfferInteriorUpgrade() {}
