@@ -120,6 +120,11 @@ class GameShellFixture : public ::testing::Test {
                                        : dynamic_cast<T*>(Stage().GetActors().back().GetWidget());
   }
 
+  // A level's first tick opens its intro board; closing it with 5 starts play.
+  void CloseIntro() {
+    if (TopName() == "Statistic") Stage().CloseTopActor(5, 0);
+  }
+
   // The profile store keeps the folder it was first made with: one per process.
   static void ProfileHome() { static testsupport::TempDataHome home; }
 

@@ -173,7 +173,8 @@ TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
   FinishLoading();
   Run();
-  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game"}));
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game", "Statistic"}));
+  CloseIntro();
   NoteLevel();
   TGame* level = Level();
   EXPECT_EQ(Plumo::TInstances::Instance().Game, level);
@@ -210,6 +211,7 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
   FinishLoading();
   Run();
+  CloseIntro();
   NoteLevel();
   TGame* first = Level();
   // Pause, then restart: the menu closes with 11 behind a fade, the level closes its actor with 9
@@ -224,6 +226,7 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(Plumo::TInstances::Instance().Game, second);
   Run();
+  CloseIntro();
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Game"}));
 
   // Pause, then exit and confirm: the fade closes the menu and the level, and the map follows.
@@ -305,6 +308,7 @@ TEST_F(GameFlowTest, ShutdownDuringALevel) {
   GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
   FinishLoading();
   Run();
+  CloseIntro();
   NoteLevel();
   Level()->Pause(0);
   // The teardown shuts down with the pause menu open; the level goes with the queue.

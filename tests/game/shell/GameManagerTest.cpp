@@ -54,6 +54,7 @@ class GameManagerTest : public GameShellFixture {
     } else {
       Switch(Plumo::GameManager::kPlayLevel);
     }
+    CloseIntro();
     return mManagerWidget->GetGameWidget()->GetLevel();
   }
   // Ends the running level as its result screen does.
@@ -324,6 +325,7 @@ TEST_F(GameManagerTest, OtherComicsClosedAfterTheLoopShowNothing) {
 
 TEST_F(GameManagerTest, RelaxLevelLeftAtShutdownCommitsAndSaves) {
   Levels().SetMode(Plumo::GameMode::Relax);
+  Levels().SetLevel(1);
   Profile().SetInteger(L"Level", 4);
   StartLevel();
   Profile().SetLevelValue(L"Money", 77);
@@ -346,11 +348,14 @@ TEST_F(GameManagerTest, BackToTheMapSavesTheModesValuesAndReleasesTheLevel) {
     const wchar_t* key;
     std::int32_t value;
   };
-  for (const Case c : {Case{Plumo::GameMode::Survival, L"survivalLevelTime_0", 4321},
+  for (const Case c : {Case{Plumo::GameMode::Survival, L"survivalLevelTime_1", 4321},
                        Case{Plumo::GameMode::Relax, L"relaxTotalMoney", 12}}) {
     Levels().SetMode(c.mode);
+    Levels().SetLevel(1);
     // The map of the previous round is on top from the second round on.
     if (TopName() != "bonusDrawer") Switch(Plumo::GameManager::kStartPlay);
+    // The stage picked on the map.
+    Stage().RequestedLevel = 1;
     TGame* level = StartLevel();
     level->elapsed = 4321;
     level->money = 12;
@@ -366,12 +371,15 @@ TEST_F(GameManagerTest, BackToTheMapSavesTheModesValuesAndReleasesTheLevel) {
 
 TEST_F(GameManagerTest, SurvivalRestartKeepsTheLongestTimeAndTheNewLevelRegistered) {
   Levels().SetMode(Plumo::GameMode::Survival);
-  Profile().SetInteger(L"survivalLevelTime_0", 3000);
+  Levels().SetLevel(1);
+  Profile().SetInteger(L"survivalLevelTime_1", 3000);
   for (const auto& [elapsed, stored] : {std::pair{2000, 3000}, std::pair{3500, 3500}}) {
+    // The stage picked on the map.
+    Stage().RequestedLevel = 1;
     TGame* level = StartLevel();
     level->elapsed = elapsed;
     Stage().CloseActorsAbove(L"GameManager", 9, 0);
-    EXPECT_EQ(Int(L"survivalLevelTime_0"), stored);
+    EXPECT_EQ(Int(L"survivalLevelTime_1"), stored);
     EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kPlayLevel);
     // The new level is built and registered; the old one waits for the pass end.
     ASSERT_NE(mManagerWidget->GetGameWidget(), nullptr);
@@ -386,6 +394,7 @@ TEST_F(GameManagerTest, SurvivalRestartKeepsTheLongestTimeAndTheNewLevelRegister
 }
 
 TEST_F(GameManagerTest, OtherGameResultsOnlyClearTheRunningLevel) {
+  Levels().SetLevel(1);
   StartLevel();
   Plumo::TGameWidget* widget = mManagerWidget->GetGameWidget();
   Stage().CloseTopActor(4, 0);

@@ -69,6 +69,7 @@ class TGameWidgetTest : public GameShellFixture {
  protected:
   // A widget shown as "Game", with a recording level when asked.
   Plumo::TGameWidget* ShowWidget(bool recording) {
+    Levels().SetLevel(1);
     mWidget = std::make_unique<Plumo::TGameWidget>();
     if (recording) mWidget->ReplaceLevelForTests(new RecordingGame(mWidget.get(), &mLog));
     Stage().ShowActor(L"Game", mWidget.get(), &mListener, true, 0);
