@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/util/MTRand.h"
+#include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
@@ -38,6 +39,13 @@ inline std::string LevelTable() {
       "1": {)" +
          level + R"(, "devices": [], "tasks": [{"TASK_SERVE": 3}]}}})";
 }
+
+// A device that notes the ids handed to it.
+class Station : public Plumo::TDevice {
+ public:
+  void Reserve(std::int32_t id) override { reserved.push_back(id); }
+  std::vector<std::int32_t> reserved;
+};
 
 // The headless shell: an application with its widget manager, the Stage in it, a fresh profile
 // in a temporary per-user folder and settings tables read from nothing.

@@ -20,12 +20,6 @@
 namespace leveltest {
 namespace {
 
-class Station : public Plumo::TDevice {
- public:
-  void Reserve(std::int32_t id) override { reserved.push_back(id); }
-  std::vector<std::int32_t> reserved;
-};
-
 class TGameEventsTest : public LevelFixture {
  protected:
   TGame* Running(Plumo::GameMode mode = Plumo::GameMode::Classic) {

@@ -21,12 +21,6 @@
 namespace leveltest {
 namespace {
 
-class Station : public Plumo::TDevice {
- public:
-  void Reserve(std::int32_t id) override { reserved.push_back(id); }
-  std::vector<std::int32_t> reserved;
-};
-
 class TGameTickTest : public LevelFixture {
  protected:
   // A running survival level that keeps its door open.
