@@ -9,22 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/PlumoAppBase.h"
 #include "framework/util/MTRand.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
-#include "game/shell/TGameWidget.h"
-#include "platform/seams/Seams.h"
-#include "framework/app/PlumoAppBase.h"
-#include "framework/widgets/WidgetManager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
+#include "game/data/levelsSystem.h"
+#include "game/map/Statistic.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
+#include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "platform/seams/Seams.h"
 #include "tests/support/TempDataHome.h"
 
 namespace leveltest {
