@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/FlyingItem.h"
@@ -143,6 +145,7 @@ TGame::TGame(Plumo::TGameWidget* ownerWidget) {
 }
 
 TGame::~TGame() {
+  ownClientsManager.reset();
   ownTaskList.reset();
   delete std::exchange(interiorManager, nullptr);
   for (Plumo::HandObject* item : handObjects) delete item;
@@ -214,6 +217,11 @@ void TGame::InitLevelBanner() {
 
 void TGame::refreshDynamicAndStaticList() {
   bodies.clear();
+  if (clientsManager != nullptr) {
+    std::vector<Plumo::Client*> clients;
+    clientsManager->CollectClients(clients);
+    bodies.insert(bodies.end(), clients.begin(), clients.end());
+  }
   SortBodies(true);
 }
 

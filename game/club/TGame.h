@@ -330,6 +330,7 @@ class TGame : public GameTheater::StageListener {
  protected:
   // What the level made itself; the public pointers above name them (tests may point them at
   // objects of their own).
+  std::unique_ptr<Plumo::ClientsManager> ownClientsManager;
   std::unique_ptr<Plumo::DeviceSystem> ownDeviceSystem;
   std::unique_ptr<Plumo::TaskList> ownTaskList;
   std::unique_ptr<ParticleSystem> ownParticles;
@@ -346,6 +347,8 @@ class TGame : public GameTheater::StageListener {
   void SweepHandObjects();
   void PlayLoseCupSound();
   void RefuseWithoutRecord();
+  // Moves the tutorial on once the awaited client has arrived.
+  void UpdateTutorialWait();
   // Clients on the floor; 0 without a clients manager.
   std::int32_t ClientsPresent() const;
   // Adds the smiles still flying to the counter, up to the cap.

@@ -1,10 +1,21 @@
 // What the level asks of the managers on its floor: clients present, smiles still flying, HUD
 // work to refund, button blinks and the energy bar's drawing. Each answers for an absent manager.
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/TGame.h"
 
-std::int32_t TGame::ClientsPresent() const { return 0; }
+std::int32_t TGame::ClientsPresent() const {
+  return clientsManager != nullptr ? clientsManager->GetClientsCount() : 0;
+}
 
-void TGame::CountSmilesInFlight() {}
+void TGame::CountSmilesInFlight() {
+  if (clientsManager == nullptr) return;
+  for (const Plumo::Client* client : clientsManager->clients) {
+    if (client == nullptr || client->flyingSmiles.empty()) continue;
+    // No cap after adding: once the cap is reached the others add nothing.
+    if (smiles < smileCap) smiles += static_cast<std::int32_t>(client->flyingSmiles.size());
+  }
+}
 
 void TGame::RefundPendingWork() {}
 

@@ -1,4 +1,5 @@
 // The set-up steps of the level: each makes the manager of its part of the floor.
+#include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
@@ -26,7 +27,11 @@ void TGame::InitBonusSystem() {}
 
 void TGame::reloadDevicesTypesList() {}
 
-void TGame::InitClientsManager() {}
+void TGame::InitClientsManager() {
+  ownClientsManager = std::make_unique<Plumo::ClientsManager>(this);
+  clientsManager = ownClientsManager.get();
+  clientsReady = 1;
+}
 
 void TGame::InitGameGraph() {}
 

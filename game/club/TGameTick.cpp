@@ -5,6 +5,8 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/FlyingItem.h"
@@ -85,6 +87,18 @@ void TGame::Update() {
     }
   }
   UpdateHandObjectTimers();
+  UpdateTutorialWait();
+}
+
+void TGame::UpdateTutorialWait() {
+  gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
+  const std::string step = tutorial.GetCurrentStepName();
+  const bool waiting = (tutorial.IsActive() && (step == "GAME_FIRST_TUTORIAL_WAIT_CUSTOMER" ||
+                                                step == "GameWaitForCustomerThirdTutor")) ||
+                       step == "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER";
+  if (!waiting || clientsManager == nullptr || !clientsManager->tutorialArrival) return;
+  clientsManager->tutorialArrival = false;
+  tutorial.NextStep();
 }
 
 void TGame::RefuseWithoutRecord() {
@@ -263,11 +277,22 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
   Plumo::TDevice* device = transfer->device;
   Plumo::HandObject* item = FindHandObjectById(transfer->handObjectId);
   if (transfer->kind == Plumo::Object::kKindClient) {
+    Plumo::Client* client = transfer->client;
     if (device != nullptr) {
       device->targeted = false;
-      device->client = transfer->client;
-      device->StartUse();
+      device->client = client;
     }
+    const bool seat = device != nullptr && (device->typeId == 7 || device->typeId == 0);
+    if (seat && clientsManager != nullptr && clientsManager->heldClient == client)
+      clientsManager->heldClient = nullptr;
+    if (client != nullptr) {
+      client->pathX.clear();
+      client->pathY.clear();
+      client->locked = false;
+      client->device = device;
+      client->landed = true;
+    }
+    if (device != nullptr) device->StartUse();
     if (item != nullptr) {
       item->MarkTaken();
       item->MarkDelivered();

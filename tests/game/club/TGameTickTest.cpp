@@ -8,11 +8,13 @@
 
 #include "framework/controls/ButtonWidget.h"
 #include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
 #include "game/club/TaskList.h"
+#include "game/data/tutorial.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
@@ -246,6 +248,23 @@ TEST_F(TGameTickTest, AnItemsEffectEndsAfterItsTime) {
   Run(1);
   EXPECT_EQ(juice->effectId, -1);
   EXPECT_EQ(juice->effectTimer, 0);
+}
+
+TEST_F(TGameTickTest, TheTutorialMovesOnWhenTheAwaitedClientArrives) {
+  TGame* level = Play(Plumo::GameMode::Classic, 2);
+  gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
+  tutorial.stepNames = {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", "NEXT"};
+  tutorial.currentStep = 0;
+  tutorial.isSkipped = false;
+  Run(3);
+  EXPECT_EQ(tutorial.currentStep, 0u);
+  ASSERT_NE(level->clientsManager, nullptr);
+  level->clientsManager->tutorialArrival = true;
+  Run(1);
+  EXPECT_EQ(tutorial.currentStep, 1u);
+  EXPECT_FALSE(level->clientsManager->tutorialArrival);
+  tutorial.stepNames.clear();
+  tutorial.currentStep = 0;
 }
 
 TEST_F(TGameTickTest, TheStartBannerPlaysPreset11ThenWaitsAsTheCompleteBanner) {
