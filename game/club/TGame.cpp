@@ -10,7 +10,9 @@
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/FlyingItem.h"
+#include "game/club/GameGraph.h"
 #include "game/club/HandObject.h"
+#include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
 #include "game/club/TaskList.h"
 #include "game/data/DataLog.h"
@@ -150,6 +152,7 @@ TGame::~TGame() {
   delete std::exchange(interiorManager, nullptr);
   for (Plumo::HandObject* item : handObjects) delete item;
   handObjects.clear();
+  ownStaffManager.reset();
   delete std::exchange(goldTrophyTween, nullptr);
   delete std::exchange(silverTrophyTween, nullptr);
   delete std::exchange(trophyTween, nullptr);
@@ -162,6 +165,7 @@ TGame::~TGame() {
   }
   transfers.clear();
   finishedTransfers.clear();
+  ownGameGraph.reset();
   if (ownParticles) ownParticles->Shutdown();
   ownParticles.reset();
   for (MoneyFlyer& flyer : moneyFlyers) delete std::exchange(flyer.item, nullptr);

@@ -332,6 +332,8 @@ class TGame : public GameTheater::StageListener {
   // objects of their own).
   std::unique_ptr<Plumo::ClientsManager> ownClientsManager;
   std::unique_ptr<Plumo::DeviceSystem> ownDeviceSystem;
+  std::unique_ptr<Plumo::Staff_manager> ownStaffManager;
+  std::unique_ptr<Plumo::GameGraph> ownGameGraph;
   std::unique_ptr<Plumo::TaskList> ownTaskList;
   std::unique_ptr<ParticleSystem> ownParticles;
 

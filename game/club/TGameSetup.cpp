@@ -1,6 +1,8 @@
 // The set-up steps of the level: each makes the manager of its part of the floor.
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
+#include "game/club/GameGraph.h"
+#include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/menus/interior/interierManager.h"
@@ -14,7 +16,10 @@ void TGame::InitPasserManager() { passersReady = 1; }
 
 void TGame::SetUIZone() {}
 
-void TGame::InitStaffManager() {}
+void TGame::InitStaffManager() {
+  ownStaffManager = std::make_unique<Plumo::Staff_manager>();
+  staffManager = ownStaffManager.get();
+}
 
 void TGame::InitLevelSettings() {}
 
@@ -33,7 +38,11 @@ void TGame::InitClientsManager() {
   clientsReady = 1;
 }
 
-void TGame::InitGameGraph() {}
+void TGame::InitGameGraph() {
+  ownGameGraph = std::make_unique<Plumo::GameGraph>();
+  gameGraph = ownGameGraph.get();
+  gameGraph->Build();
+}
 
 void TGame::InitTasks() {
   if (taskList != nullptr) return;

@@ -59,6 +59,7 @@ void TGame::Update() {
   CloseDoor();
   UpdateCursorChoice();
   SweepHandObjects();
+  if (deviceSystem != nullptr) deviceSystem->Update();
   if (taskList != nullptr) taskList->Update();
   if (smileArrowActive) {
     ++smileArrowCounter;
@@ -214,6 +215,7 @@ void TGame::UpdateF(float dt) {
   if (stopped) return;
 
   if (particles != nullptr) particles->Tick(dt);
+  if (deviceSystem != nullptr) deviceSystem->UpdateF(dt);
   if (trophyStage == 1 || trophyStage == 3) {
     if (trophyTween != nullptr) trophyTween->Update(dt);
   }
@@ -297,6 +299,7 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
       item->MarkTaken();
       item->MarkDelivered();
     }
+    if (deviceSystem != nullptr) deviceSystem->ClearHighlights();
     return;
   }
   if (transfer->kind != Plumo::Object::kKindItem) return;
