@@ -192,6 +192,8 @@ class TGame : public GameTheater::StageListener {
   void SetTimerRunning(bool running) { timerRunning = running; }
   // The level's record; null when the level tables have none.
   const gameSystem::levelsSystem::LevelRecord* GetRecord() const { return record; }
+  // Looked up once at construction; tests may point it at a record of their own.
+  const gameSystem::levelsSystem::LevelRecord* record = nullptr;
 
   Plumo::Statistic* resultScreen = nullptr;  // not owned: the Stage has it
   Plumo::PauseMenu* pauseMenu = nullptr;     // not owned
@@ -365,7 +367,5 @@ class TGame : public GameTheater::StageListener {
   void DrawCarriedPicture(Plumo::Graphics* g, Plumo::HandObject* item, std::int32_t x,
                           std::int32_t y);
 
-  // The record of the level, looked up once.
-  const gameSystem::levelsSystem::LevelRecord* record = nullptr;
   std::uint8_t refusedLogged = 0;
 };

@@ -37,7 +37,6 @@ class TaskList {
   void Update() { ++updates; }
   // True also for an empty list.
   bool AllDone() const { return openTasks <= 0; }
-  std::int32_t Count() const { return openTasks; }
 
   // The number of the level's tasks.
   std::int32_t Count() const { return openTasks; }
@@ -47,7 +46,6 @@ class TaskList {
   std::array<std::int32_t, 7> restarted{};
   // Juices, towels.
   std::array<std::int32_t, 2> sales{};
-  std::int32_t openTasks = 0;
   std::int32_t updates = 0;
 
  private:

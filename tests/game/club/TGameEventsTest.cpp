@@ -59,14 +59,17 @@ TEST_F(TGameEventsTest, ResumingThePauseMenuRunsTheLevelWithLetterP) {
   TGame* level = Running();
   level->Pause(0);
   const std::int32_t restores = DeviceSoundRegistry::Instance().restores;
-  level->pauseMenu->Resume();
-  EXPECT_EQ(TopName(), "Game");
+  level->pauseMenu->ButtonDepress(Plumo::PauseMenu::kResumeId);
+  // The menu fades out, then closes itself.
+  for (int n = 0; n < 200 && TopName() != "Game"; ++n) Run(1);
+  ASSERT_EQ(TopName(), "Game");
   EXPECT_EQ(level->stopped, 0);
   EXPECT_EQ(level->stateLetter, 'p');
   EXPECT_EQ(level->pauseMenu, nullptr);
   EXPECT_EQ(DeviceSoundRegistry::Instance().restores, restores + 1);
+  const std::int32_t updates = level->taskList->updates;
   Run(5);
-  EXPECT_EQ(level->taskList->updates, 5);
+  EXPECT_EQ(level->taskList->updates, updates + 5);
 }
 
 TEST_F(TGameEventsTest, PauseReleasesAnOpenTaskDialogAndTheLevelStaysStopped) {
