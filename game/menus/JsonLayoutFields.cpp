@@ -10,6 +10,20 @@
 
 namespace Plumo {
 
+void AddLayoutPoint(std::vector<JsonLayoutField>& fields, const char* group, const char* x,
+                    const char* y, LayoutPoint& point, std::int32_t adjustY) {
+  fields.push_back({group, x, &point.x});
+  fields.push_back({group, y, &point.y, adjustY});
+}
+
+void AddLayoutBox(std::vector<JsonLayoutField>& fields, const char* group, const char* x,
+                  const char* y, const char* width, const char* height, LayoutBox& box) {
+  fields.push_back({group, x, &box.x});
+  fields.push_back({group, y, &box.y});
+  fields.push_back({group, width, &box.width});
+  fields.push_back({group, height, &box.height});
+}
+
 bool ReadJsonLayoutFields(const std::string& fileName, const char* text, std::size_t size,
                           const char* top, const std::vector<JsonLayoutField>& fields) {
   try {

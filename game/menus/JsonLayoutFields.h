@@ -10,6 +10,18 @@
 
 namespace Plumo {
 
+struct LayoutPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+struct LayoutBox {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
 struct JsonLayoutField {
   const char* group;
   const char* key;
@@ -17,6 +29,12 @@ struct JsonLayoutField {
   // Added to the value when the group is present.
   std::int32_t adjust = 0;
 };
+
+// A point's two keys (y moved by adjustY) and a box's four keys of one group.
+void AddLayoutPoint(std::vector<JsonLayoutField>& fields, const char* group, const char* x,
+                    const char* y, LayoutPoint& point, std::int32_t adjustY = 0);
+void AddLayoutBox(std::vector<JsonLayoutField>& fields, const char* group, const char* x,
+                  const char* y, const char* width, const char* height, LayoutBox& box);
 
 // The fields of the named top-level object, from memory; fileName names the file in problems.
 // False when nothing was taken.

@@ -5,21 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/menus/JsonLayoutFields.h"
+
 namespace Plumo {
 
 constexpr const wchar_t* kOptionsLayoutPath = L"data/properties/options.json";
-
-struct LayoutPoint {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
-struct LayoutBox {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
 
 struct OptionsLayout {
   LayoutPoint origin{140, 120};

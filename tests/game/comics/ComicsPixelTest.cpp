@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
@@ -16,9 +15,9 @@
 #include "game/map/Comics.h"
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
-#include "platform/win32/WindowHooks.h"
 #include "tests/game/comics/ComicsFolder.h"
 #include "tests/support/PixelReadback.h"
+#include "tests/support/TestWindow.h"
 #include "tests/support/comics/RecordingComicsAssets.h"
 
 namespace {
@@ -54,16 +53,7 @@ struct Picture {
 
 class ComicsPixelTest : public comicstest::ComicsFolder {
  protected:
-  static void SetUpTestSuite() {
-    if (!platform::displayAvailable()) return;
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    sWindow.reset(createKWindow(1, false));
-    if (sWindow && !sWindow->createGameWindow(kWidth, kHeight, 32, true, "comics", 0))
-      sWindow.reset();
-  }
+  static void SetUpTestSuite() { sWindow = testsupport::openTestWindow(kWidth, kHeight, "comics"); }
   static void TearDownTestSuite() {
     sWindow.reset();
     platform::clearDesktop();

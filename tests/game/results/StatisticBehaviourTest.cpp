@@ -25,7 +25,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/game/results/ResultFixture.h"
 
 namespace {
 
@@ -40,30 +40,13 @@ struct ClosedLog : GameTheater::StageListener {
   std::vector<std::pair<std::string, std::int32_t>> closes;
 };
 
-class StatisticBehaviourTest : public testing::Test {
+class StatisticBehaviourTest : public resulttest::ResultFixture {
  protected:
   StatisticBehaviourTest() {
-    mOldDir = std::filesystem::current_path();
-    const std::filesystem::path build = std::filesystem::path(VANTOREL_DATA_DIR).parent_path();
-    std::filesystem::current_path(build);
-    platform::setModuleFileName(build.string() + "/vantorel");
-    KMiscTools::refreshDataPath();
-    mApp.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
     mApp.mWidgetManager = std::make_unique<Plumo::WidgetManager>(&mApp);
-    Plumo::Levels_Manager::ResetForTests();
-    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
     GameTheater::Stage& stage = GameTheater::Stage::Instance();
     stage.PendingOperation = GameTheater::Stage::kNothing;
     mApp.mWidgetManager->AddWidget(&stage);
-    mRecord.levelScore = 10;
-    mRecord.smileScore = 3;
-    mRecord.goldScore = 140;
-    mRecord.silverScore = 40;
-    mRecord.scorePerSecond = 1;
-    mGame = std::make_unique<TGame>(nullptr);
-    mGame->record = &mRecord;
-    mTasks.openTasks = 5;
-    mGame->taskList = &mTasks;
   }
   ~StatisticBehaviourTest() override {
     GameTheater::Stage& stage = GameTheater::Stage::Instance();
@@ -72,12 +55,6 @@ class StatisticBehaviourTest : public testing::Test {
     mApp.mWidgetManager->RemoveWidget(&stage);
     mApp.mRunLoopEnded = true;
     mApp.DeleteQueuedObjects();
-    mGame.reset();
-    mApp.mSharedImageCache.reset();
-    Plumo::Levels_Manager::ResetForTests();
-    platform::setModuleFileName("");
-    KMiscTools::refreshDataPath();
-    std::filesystem::current_path(mOldDir);
   }
 
   // The screen for the letter, shown on the Stage as the level shows it.
@@ -102,12 +79,6 @@ class StatisticBehaviourTest : public testing::Test {
   }
   static Rect Place(const Plumo::Widget& w) { return Rect(w.mX, w.mY, w.mWidth, w.mHeight); }
 
-  testsupport::RecordingRendererScope mRenderer;
-  Plumo::PlumoAppBase mApp;
-  std::filesystem::path mOldDir;
-  gameSystem::levelsSystem::LevelRecord mRecord;
-  Plumo::TaskList mTasks;
-  std::unique_ptr<TGame> mGame;
   Statistic* mScreen = nullptr;  // the Stage's; deleted at the end of the pass
   ClosedLog mLog;
 };

@@ -20,7 +20,7 @@
 #include "game/map/Statistic.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/game/results/ResultFixture.h"
 
 namespace {
 
@@ -81,32 +81,13 @@ class RecordingContext : public Plumo::Graphics {
   std::int32_t wrappedHeight = 20;
 };
 
-class StatisticDrawTest : public testing::Test {
+class StatisticDrawTest : public resulttest::ResultFixture {
  protected:
   StatisticDrawTest() {
-    mOldDir = std::filesystem::current_path();
-    const std::filesystem::path build = std::filesystem::path(VANTOREL_DATA_DIR).parent_path();
-    std::filesystem::current_path(build);
-    platform::setModuleFileName(build.string() + "/vantorel");
-    KMiscTools::refreshDataPath();
-    mApp.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
-    Plumo::Levels_Manager::ResetForTests();
-    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+    mRecord = gameSystem::levelsSystem::LevelRecord();
     mRecord.levelScore = 10;
-    mGame = std::make_unique<TGame>(nullptr);
-    mGame->record = &mRecord;
-    mTasks.openTasks = 5;
-    mGame->taskList = &mTasks;
   }
-  ~StatisticDrawTest() override {
-    mScreen.reset();
-    mGame.reset();
-    mApp.mSharedImageCache.reset();
-    Plumo::Levels_Manager::ResetForTests();
-    platform::setModuleFileName("");
-    KMiscTools::refreshDataPath();
-    std::filesystem::current_path(mOldDir);
-  }
+  ~StatisticDrawTest() override { mScreen.reset(); }
   Statistic& Make(char letter) {
     mGame->stateLetter = letter;
     mScreen = std::make_unique<Statistic>(mGame.get());
@@ -117,12 +98,6 @@ class StatisticDrawTest : public testing::Test {
     for (int i = 0; i < 400; ++i) mScreen->UpdateF(1.0f);
   }
 
-  testsupport::RecordingRendererScope mRenderer;
-  Plumo::PlumoAppBase mApp;
-  std::filesystem::path mOldDir;
-  gameSystem::levelsSystem::LevelRecord mRecord;
-  Plumo::TaskList mTasks;
-  std::unique_ptr<TGame> mGame;
   std::unique_ptr<Statistic> mScreen;
   RecordingContext mG;
 };

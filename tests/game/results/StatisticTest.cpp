@@ -22,7 +22,7 @@
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
-#include "tests/support/RecordingRenderer.h"
+#include "tests/game/results/ResultFixture.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -54,50 +54,18 @@ class ButtonPictures {
   Plumo::PlumoImage mBig0, mBig1, mMedium0, mMedium1;
 };
 
-class StatisticTest : public testing::Test {
+class StatisticTest : public resulttest::ResultFixture {
  protected:
-  StatisticTest() {
-    mOldDir = std::filesystem::current_path();
-    // Pictures are named below the build folder, the layout below the program's folder.
-    std::filesystem::current_path(std::filesystem::path(VANTOREL_DATA_DIR).parent_path());
-    UseProgramFolder(std::filesystem::path(VANTOREL_DATA_DIR).parent_path().string());
-    mApp.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
-    mRecord.levelScore = 10;
-    mRecord.smileScore = 3;
-    mRecord.goldScore = 140;
-    mRecord.silverScore = 40;
-    mRecord.scorePerSecond = 1;
-    mGame = std::make_unique<TGame>(nullptr);
-    mLevel = mGame.get();
-    mLevel->record = &mRecord;
-    mTasks.openTasks = 5;
-    mLevel->taskList = &mTasks;
-  }
-  ~StatisticTest() override {
-    mScreen.reset();
-    mGame.reset();
-    mApp.mSharedImageCache.reset();
-    UseProgramFolder("");
-    std::filesystem::current_path(mOldDir);
-  }
+  StatisticTest() : mLevel(mGame.get()) {}
+  ~StatisticTest() override { mScreen.reset(); }
 
-  static void UseProgramFolder(const std::string& folder) {
-    platform::setModuleFileName(folder.empty() ? std::string() : folder + "/vantorel");
-    KMiscTools::refreshDataPath();
-  }
   Statistic& Make(char letter) {
     mLevel->stateLetter = letter;
     mScreen = std::make_unique<Statistic>(mLevel);
     return *mScreen;
   }
 
-  testsupport::RecordingRendererScope mRenderer;
-  Plumo::PlumoAppBase mApp;
   ButtonPictures mButtons;
-  gameSystem::levelsSystem::LevelRecord mRecord;
-  std::unique_ptr<TGame> mGame;
-  std::filesystem::path mOldDir;
-  Plumo::TaskList mTasks;
   TGame* mLevel = nullptr;
   std::unique_ptr<Statistic> mScreen;
 };

@@ -7,16 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
-#include "platform/win32/WindowHooks.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/PixelReadback.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -143,16 +142,7 @@ class TweenPixelTest : public ::testing::Test {
   static constexpr int kWidth = 320;
   static constexpr int kHeight = 240;
 
-  static void SetUpTestSuite() {
-    if (!platform::displayAvailable()) return;
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    sWindow.reset(createKWindow(1, false));
-    if (sWindow && !sWindow->createGameWindow(kWidth, kHeight, 32, true, "tweens", 0))
-      sWindow.reset();
-  }
+  static void SetUpTestSuite() { sWindow = testsupport::openTestWindow(kWidth, kHeight, "tweens"); }
   static void TearDownTestSuite() {
     sWindow.reset();
     platform::clearDesktop();
