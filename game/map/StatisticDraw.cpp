@@ -13,6 +13,7 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/map/Statistic.h"
+#include "game/menus/MenuShine.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
@@ -110,20 +111,9 @@ void Statistic::Draw(Graphics* g) {
 }
 
 void Statistic::DrawShines(Graphics* g, std::int32_t dy) {
-  for (const auto& shine : mShines) {
-    PlumoImage* image = shine->image.Get();
-    if (!image) continue;
-    g->SetColorizeImages(true);
-    g->SetColor(White(static_cast<std::int32_t>(shine->alpha)));
-    Transform transform;
-    transform.Translate(static_cast<float>(image->GetWidth()) / 2.0f - shine->pivotX,
-                        static_cast<float>(image->GetHeight()) / 2.0f - shine->pivotY);
-    transform.RotateDeg(shine->angle);
-    transform.Translate(static_cast<float>(shine->pivotX), static_cast<float>(shine->pivotY));
-    g->DrawImageTransform(image, transform, static_cast<float>(shine->x),
-                          static_cast<float>(std::int64_t{shine->y} + dy));
-    g->SetColorizeImages(false);
-  }
+  for (const auto& shine : mShines)
+    DrawSparkle(*g, shine->image.Get(), shine->alpha, shine->angle, shine->pivotX, shine->pivotY,
+                static_cast<float>(shine->x), static_cast<float>(std::int64_t{shine->y} + dy));
 }
 
 std::wstring Statistic::ZoneText(std::int32_t n) const {

@@ -8,6 +8,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/data/Levels_Manager.h"
 #include "game/map/Statistic.h"
+#include "game/menus/MenuShine.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -63,16 +64,7 @@ DaisyTalkingSystem* Daisy() { return TInstances::Instance().Daisy; }
 }  // namespace
 
 void Statistic::StepShine(sShine& shine) {
-  if (++shine.counter < shine.delay) return;
-  shine.alpha += shine.alphaStep;
-  shine.angle += 1.0f;
-  if (shine.alpha >= kOpaque) shine.alphaStep = -shine.alphaStep;
-  if (shine.alpha <= 0.0f && shine.alphaStep < 0.0f) {
-    shine.alpha = 0.0f;
-    shine.counter = 0;
-    shine.angle = 0.0f;
-    shine.alphaStep = std::fabs(shine.alphaStep);
-  }
+  StepSparkle(shine.alpha, shine.alphaStep, shine.angle, shine.counter, shine.delay);
 }
 
 void Statistic::Update() {

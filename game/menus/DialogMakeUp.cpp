@@ -1,13 +1,12 @@
 #include "game/menus/DialogMakeUp.h"
 
-#include "framework/app/PlumoAppBase.h"
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/properties/PlumoProperties.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/FadeAnim.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/menus/notices/DialogLayout.h"
+#include "game/menus/notices/MessageDialog.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 
@@ -136,8 +135,7 @@ std::int32_t DialogMakeUp::DrawTextBox(Graphics& g, const std::wstring& text, Re
 }
 
 std::wstring DialogMakeUp::Text(const wchar_t* key, const wchar_t* fallback) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key, fallback) : std::wstring(fallback);
+  return DefaultText(key, fallback);
 }
 
 }  // namespace Plumo

@@ -12,6 +12,14 @@ namespace Plumo {
 
 class Graphics;
 
+// One tick of a sparkle held in any record's fields: after wait ticks the alpha moves by step
+// (turning at 255) while the angle grows a degree a tick; back at 0 it rests again.
+void StepSparkle(float& alpha, float& step, float& angle, std::int32_t& counter, std::int32_t wait);
+// The picture turned by angle about (pivotX, pivotY), its unturned top-left corner at (x, y),
+// colourised white at the truncated alpha; the colour and colourising are left as found.
+void DrawSparkle(Graphics& g, PlumoImage* picture, float alpha, float angle, std::int32_t pivotX,
+                 std::int32_t pivotY, float x, float y);
+
 struct MenuShine {
   MenuShine(const std::string& picture, std::int32_t x, std::int32_t y, std::int32_t waitLength);
 

@@ -11,6 +11,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/club/FadeAnim.h"
+#include "game/menus/MenuShine.h"
 #include "game/menus/accounts/Accounts.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
@@ -242,18 +243,9 @@ void Accounts::DrawList(Graphics* g) {
   if (PlumoImage* tick = mTickImage.Get(); tick != nullptr && selected >= 0 && selected < lines)
     g->DrawImage(tick, tickX + kTickRight, rowY + l.rowStep * selected + kTickDown);
   for (const GameScreens::AccountsShine& shine : mShines) {
-    PlumoImage* image = shine.image.Get();
-    if (image == nullptr) continue;
-    g->SetColorizeImages(true);
-    g->SetColor(white(static_cast<std::int32_t>(shine.alpha)));
-    Transform turn;
-    turn.Translate(
-        static_cast<float>(image->GetWidth()) / 2.0f - static_cast<float>(shine.pivotX),
-        static_cast<float>(image->GetHeight()) / 2.0f - static_cast<float>(shine.pivotY));
-    turn.RotateDeg(shine.angle);
-    turn.Translate(static_cast<float>(shine.pivotX), static_cast<float>(shine.pivotY));
-    g->DrawImageTransform(image, turn, static_cast<float>(shine.x),
-                          static_cast<float>(shine.y + oy));
+    if (shine.image.Get() == nullptr) continue;
+    DrawSparkle(*g, shine.image.Get(), shine.alpha, shine.angle, shine.pivotX, shine.pivotY,
+                static_cast<float>(shine.x), static_cast<float>(shine.y + oy));
     g->SetColor(white(a));
     g->SetColorizeImages(false);
   }
