@@ -54,5 +54,3 @@ void TGame::InitTasks() {
 }
 
 void TGame::InitUIFolderManager() {}
-
-void TGame::OfferInteriorUpgrade() {}

@@ -1,5 +1,7 @@
 #include "game/data/TXML_params.h"
 
+#include <algorithm>
+
 #include "engine/core/KMiscTools.h"
 #include "game/data/DataLog.h"
 #include "game/data/JsonDocument.h"
@@ -182,7 +184,8 @@ void TXML_params::LoadUI(const JsonDocument& document) {
     }
   }
   if (const Node s = ui["interierDoorsCoords"]; s.Exists()) {
-    const std::uint32_t n = s["x"].ArraySize();
+    // A stage without both coordinates has no door point.
+    const std::uint32_t n = std::min(s["x"].ArraySize(), s["y"].ArraySize());
     for (std::uint32_t i = 0; i < n; ++i) interierDoorsCoords.push_back(PointAt(s, "x", "y", i));
   }
   if (const Node s = ui["tabStaff"]; s.Exists()) {
