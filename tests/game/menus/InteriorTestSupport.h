@@ -12,9 +12,9 @@
 #include "framework/images/SharedImageCache.h"
 #include "framework/util/StringUtils.h"
 #include "game/menus/interior/interierManager.h"
-#include "tests/game/club/LevelTestSupport.h"
 #include "tests/support/RecordingRenderer.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/game/LevelTestSupport.h"
 
 namespace interiortest {
 

@@ -1,0 +1,91 @@
+// The rooms of the stages and the interior upgrade window in the assembled tree: each picture at
+// the size its drawing expects, the floors opaque, and every walls picture open where the door
+// of its stage is drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/util/StringUtils.h"
+#include "tests/game/datatree/DataTreeFiles.h"
+#include "tests/game/datatree/GameContent.h"
+
+namespace datatree {
+namespace {
+
+constexpr int kStages = 8;
+constexpr int kDoorCels = 5;
+
+Picture Load(const std::string& path) { return decodePicture(resolve(path, pictureExtensions())); }
+
+TEST(InteriorPictures, EveryStageHasItsRoomAtItsSizes) {
+  for (int stage = 1; stage <= kStages; ++stage) {
+    for (int look = 1; look <= 3; ++look) {
+      const std::string floorPath = Plumo::StrFormat("data/stage_%d/floor_%d", stage, look);
+      SCOPED_TRACE(floorPath);
+      const Picture floor = Load(floorPath);
+      ASSERT_TRUE(floor.ok);
+      EXPECT_EQ(floor.width, 1024);
+      EXPECT_EQ(floor.height, 768);
+      EXPECT_EQ(floor.alphaAt(512, 500), 255);
+      const Picture walls = Load(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      ASSERT_TRUE(walls.ok);
+      EXPECT_GE(walls.width, 1025);
+      EXPECT_GE(walls.height, 150);
+    }
+    const Picture street = Load(Plumo::StrFormat("data/stage_%d/outside_street", stage));
+    ASSERT_TRUE(street.ok);
+    EXPECT_EQ(street.width, 1024);
+    const Picture door = Load(Plumo::StrFormat("data/stage_%d/door_anim", stage));
+    ASSERT_TRUE(door.ok);
+    EXPECT_EQ(door.width % kDoorCels, 0);
+  }
+}
+
+TEST(InteriorPictures, TheDoorwayOfEveryWallsPictureIsWhereItsStageDrawsTheDoor) {
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.params);
+  const auto& doors = tables.params->interierDoorsCoords;
+  ASSERT_EQ(doors.size(), static_cast<std::size_t>(kStages));
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const Picture door = Load(Plumo::StrFormat("data/stage_%d/door_anim", stage));
+    ASSERT_TRUE(door.ok);
+    const int celWidth = door.width / kDoorCels;
+    // The walls are drawn at x -1: a screen point x lies at x + 1 in the picture.
+    const int x = doors[static_cast<std::size_t>(stage - 1)].x + 1;
+    const int y = doors[static_cast<std::size_t>(stage - 1)].y;
+    for (int look = 1; look <= 3; ++look) {
+      SCOPED_TRACE(Plumo::StrFormat("stage %d, walls %d", stage, look));
+      const Picture walls = Load(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      ASSERT_TRUE(walls.ok);
+      ASSERT_LT(x + celWidth, walls.width);
+      ASSERT_LT(y + door.height, walls.height);
+      // Open inside the doorway, solid wall beside it.
+      EXPECT_EQ(walls.alphaAt(x + celWidth / 2, y + door.height / 2), 0);
+      EXPECT_EQ(walls.alphaAt(x - 20, y + door.height / 2), 255);
+      EXPECT_EQ(walls.alphaAt(x + celWidth + 20, y + door.height / 2), 255);
+    }
+  }
+}
+
+TEST(InteriorPictures, TheWindowsPicturesHaveTheirSizes) {
+  const struct {
+    const char* path;
+    int width, height;
+  } pictures[] = {
+      {"data/upgrade/interior_info", 294, 140}, {"data/upgrade/tab_floor", 140, 56},
+      {"data/upgrade/tab_walls", 140, 56},      {"data/upgrade/b_upgrade_small", 36, 36},
+      {"data/upgrade/arrow", 128, 64},          {"data/ui/survival", 150, 40},
+      {"data/ui/smile_down", 32, 32},
+  };
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.path);
+    const Picture picture = Load(p.path);
+    ASSERT_TRUE(picture.ok);
+    EXPECT_EQ(picture.width, p.width);
+    EXPECT_EQ(picture.height, p.height);
+  }
+}
+
+}  // namespace
+}  // namespace datatree
