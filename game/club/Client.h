@@ -129,6 +129,13 @@ class Client : public TBody {
   ClientsManager* Manager() const;
   DeviceSystem* Devices() const;
 
+  // Stand-ins for the client's side of a device's work, until the client interaction lands.
+  void FinishDeviceUse(std::int32_t deviceType);
+  void SetTargetDevice(TDevice* target);
+  void SetTargetDeviceSecondSpot(TDevice* target);
+  void ServeHandObject(std::int32_t handKind);
+  void HandleClick();
+
   bool showerAdded = false;
   bool orderTaken = false;
   bool locked = true;

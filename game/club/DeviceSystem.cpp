@@ -10,6 +10,7 @@
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
+#include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -60,11 +61,15 @@ constexpr std::int32_t kDeviceSquare = 128;
 
 }  // namespace
 
-DeviceSystem::DeviceSystem() : tickImage(LoadClubPicture(kTickPicture)) {}
+DeviceSystem::DeviceSystem() : tickImage(LoadClubPicture(kTickPicture)) {
+  DeviceSoundRegistry::Instance();
+}
 
 DeviceSystem::~DeviceSystem() {
   for (TDevice* device : devices) delete device;
   devices.clear();
+  DeviceSoundRegistry::Instance().StopAll();
+  DeviceSoundRegistry::Instance().Clear();
 }
 
 TDevice* DeviceSystem::FindDeviceOfKind(std::int32_t typeId) const {

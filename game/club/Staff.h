@@ -24,6 +24,12 @@ class Staff : public TDevice {
   void GoTo(TDevice* from, TDevice* to);
   // A robot's rest timer restarts when it is made available.
   void SetAvailable(bool value);
+  // Forgets the dispatch: sent, dispatched and the idle count.
+  void ClearStaffLinks() {
+    sent = false;
+    dispatched = false;
+    idleTicks = 0;
+  }
 
   bool available = true;
   bool sent = false;

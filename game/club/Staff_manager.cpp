@@ -3,6 +3,7 @@
 #include "framework/util/Random.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
+#include "game/devices/kinds/deviceStaffPlace.h"
 #include "game/devices/robots/robotFixer.h"
 #include "game/devices/robots/robotTrainer.h"
 #include "game/shell/TInstances.h"
@@ -40,8 +41,16 @@ Staff_manager::~Staff_manager() {
 void Staff_manager::HireStaff(TDevice* place) {
   if (place == nullptr) return;
   auto* member = new Staff();
-  member->homeX = place->x + 40.0f + static_cast<float>(RandRange(2) * 48);
-  member->homeY = place->y + 40.0f + static_cast<float>(RandRange(2) * 48);
+  if (auto* spots = dynamic_cast<gameSystem::deviceStaffPlace*>(place)) {
+    std::int32_t spotX = 0;
+    std::int32_t spotY = 0;
+    spots->NextFreeSpot(spotX, spotY);
+    member->homeX = static_cast<float>(spotX);
+    member->homeY = static_cast<float>(spotY);
+  } else {
+    member->homeX = place->x + 40.0f + static_cast<float>(RandRange(2) * 48);
+    member->homeY = place->y + 40.0f + static_cast<float>(RandRange(2) * 48);
+  }
   member->x = member->homeX;
   member->y = member->homeY;
   member->kind = Object::kKindStaff;

@@ -187,6 +187,11 @@ class TGame : public GameTheater::StageListener {
   void DrawHandObjectOnPath(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
   void DrawHandObjectPicture(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
 
+  // Stand-ins until the level's input lands: what the player carries reaches the device at once
+  // (TGameDevices.cpp).
+  void SendClientToDevice(Plumo::TDevice* device);
+  void SendClientToDeviceSecondSpot(Plumo::TDevice* device);
+
   Plumo::TGameWidget* GetOwner() const { return owner; }
   // The classic clock runs or stands.
   void SetTimerRunning(bool running) { timerRunning = running; }

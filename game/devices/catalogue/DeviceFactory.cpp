@@ -1,13 +1,15 @@
-// The registry's factory, building the stand-in kind for every placed name until the kinds land.
+// The registry's factory: one level entry becomes one placed device, a free place, or nothing.
 #include <string>
 
 #include "game/club/DeviceSystem.h"
 #include "game/club/Staff_manager.h"
+#include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
 #include "game/devices/DeviceTypes.h"
-#include "game/devices/catalogue/StandInDevice.h"
+#include "game/devices/catalogue/DeviceCatalogue.h"
+#include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -16,8 +18,8 @@ namespace {
 
 constexpr std::int32_t kFreePlaceFirst = 16;
 constexpr std::int32_t kFreePlaceLast = 18;
-constexpr std::int32_t kUnnamedFirst = 25;
-constexpr std::int32_t kUnnamedLast = 26;
+// The drawing layer every placed device gets.
+constexpr std::int32_t kDeviceLayer = 6;
 
 // The level record being played, or none.
 const gameSystem::levelsSystem::LevelRecord* CurrentRecord() {
@@ -48,17 +50,22 @@ TDevice* DeviceSystem::CreateDevice(const std::string& name, std::int32_t x, std
                                     std::int32_t sale, std::int32_t value, bool flag) {
   (void)flag;
   const std::int32_t id = DeviceTypeFromName(name);
+  DeviceSoundRegistry& sounds = DeviceSoundRegistry::Instance();
   if (id >= kFreePlaceFirst && id <= kFreePlaceLast) {
     freePlaces.push_back({x, y, false});
     return nullptr;
   }
-  if (id == kDeviceTypeNone || (id >= kUnnamedFirst && id <= kUnnamedLast)) return nullptr;
-  auto* device = new gameSystem::StandInDevice(id, x, y);
+  const gameSystem::DeviceCreator create = gameSystem::FindDeviceCreator(id);
+  if (create == nullptr) return nullptr;
+  TDevice* device = create(id, x, y, kDeviceLayer);
   device->kind = Object::kKindDevice;
+  device->typeId = id;
   device->factoryMark = TDevice::kFactoryMark;
   device->levelValue = value;
-  device->forSale = sale > 0;
+  device->showSigns = gameSystem::DeviceShowsSigns(id);
+  if (gameSystem::DeviceMayBeForSale(id)) device->forSale = sale > 0;
   devices.push_back(device);
+  if (const char* sound = gameSystem::DeviceWorkSound(id)) sounds.Register(device, sound);
   if (id == kTypeStaffPlace) StaffThePlace(device);
   return device;
 }

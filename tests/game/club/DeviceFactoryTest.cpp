@@ -23,19 +23,17 @@ class FactoryTest : public RegistryTest {
   }
 };
 
-TEST_F(FactoryTest, BuildsTheStandInKindWithTheSharedFields) {
+TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
   const struct {
     const char* name;
     int sale;
     int type;
     bool forSale, notSeat, usesFan;
   } cases[] = {
-      {"DEVICE_BIKE", 1, 2, true, true, true},
-      {"DEVICE_BIKE", 0, 2, false, true, true},
-      {"DEVICE_BIKE", -3, 2, false, true, true},
-      {"DEVICE_CLIENT_ARTICLE", 0, 0, false, false, true},
+      {"DEVICE_HAMMER", 1, 4, true, true, true},
+      {"DEVICE_HAMMER", 0, 4, false, true, true},
+      {"DEVICE_HAMMER", -3, 4, false, true, true},
       {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
-      {"PSEUDO_EXIT_DEVICE", 0, 24, false, true, false},
       {"BONUS_FAN", 0, 12, false, true, true},
   };
   for (const auto& c : cases) {
@@ -82,13 +80,13 @@ TEST_F(FactoryTest, StaffPlaceHiresTheStartingStaff) {
 
 TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
   Play(Plumo::GameMode::Classic, 5);
-  TDevice* bike = mRegistry.CreateDevice("DEVICE_BIKE", 0, 0, 0, 0, false);
+  TDevice* bike = mRegistry.CreateDevice("DEVICE_ARMS_WEIGHT", 0, 0, 0, 0, false);
   Plumo::Client client;
   clubtest::GiveOrder(client, {3});
   bike->client = &client;
   bike->StartUse();
   EXPECT_FALSE(bike->working);  // not in the order
-  clubtest::GiveOrder(client, {2, 9});
+  clubtest::GiveOrder(client, {1, 9});
   bike->StartUse();
   ASSERT_TRUE(bike->working);
   bike->MouseDown();  // a trainer call

@@ -1,0 +1,100 @@
+#include "game/devices/catalogue/DeviceCatalogue.h"
+
+#include <map>
+
+#include "game/devices/catalogue/StandInDevice.h"
+#include "game/devices/kinds/deviceBike.h"
+#include "game/devices/kinds/deviceClientArticle.h"
+#include "game/devices/kinds/devicePseudoExit.h"
+#include "game/devices/kinds/deviceStaffPlace.h"
+
+namespace gameSystem {
+
+namespace {
+
+// A kind whose own class has not been written yet.
+Plumo::TDevice* CreateStandIn(std::int32_t type, std::int32_t x, std::int32_t y,
+                              std::int32_t layer) {
+  auto* device = new StandInDevice(type, x, y);
+  device->clickPriority = layer;
+  return device;
+}
+
+// A kind with its own class, laid out by its loader.
+template <class Kind>
+Plumo::TDevice* Create(std::int32_t, std::int32_t x, std::int32_t y, std::int32_t layer) {
+  auto* device = new Kind();
+  device->Load(x, y, layer);
+  return device;
+}
+
+const std::map<std::int32_t, DeviceCreator>& Creators() {
+  static const std::map<std::int32_t, DeviceCreator> creators = {
+      {0, Create<deviceClientArticle>},
+      {1, CreateStandIn},
+      {2, Create<deviceBike>},
+      {3, CreateStandIn},
+      {4, CreateStandIn},
+      {5, CreateStandIn},
+      {6, CreateStandIn},
+      {7, CreateStandIn},
+      {8, CreateStandIn},
+      {9, CreateStandIn},
+      {10, CreateStandIn},
+      {11, CreateStandIn},
+      {12, CreateStandIn},
+      {13, CreateStandIn},
+      {14, CreateStandIn},
+      {15, CreateStandIn},
+      {19, CreateStandIn},
+      {20, CreateStandIn},
+      {21, CreateStandIn},
+      {22, CreateStandIn},
+      {23, Create<deviceStaffPlace>},
+      {24, Create<devicePseudoExit>},
+      {27, CreateStandIn},
+  };
+  return creators;
+}
+
+}  // namespace
+
+DeviceCreator FindDeviceCreator(std::int32_t type) {
+  const auto found = Creators().find(type);
+  return found == Creators().end() ? nullptr : found->second;
+}
+
+const char* DeviceWorkSound(std::int32_t type) {
+  static const std::map<std::int32_t, const char*> sounds = {
+      {1, "data/devices/sounds/armsWeight/work"},
+      {2, "data/devices/sounds/bike/work"},
+      {3, "data/devices/sounds/boxingRobot/work"},
+      {4, "data/devices/sounds/hammer/work"},
+      {5, "data/devices/sounds/jumpingRope/work"},
+      {6, "data/devices/sounds/legsWeight/work"},
+      {7, "data/devices/sounds/relaxChair/work"},
+      {8, "data/devices/sounds/rockClimber/work"},
+      {9, "data/devices/sounds/runningTrack/work"},
+      {10, "data/devices/sounds/walkingTrack/work"},
+      {11, "data/devices/sounds/shower/work"},
+      {12, "data/devices/sounds/bonuses/fan/work"},
+      {13, "data/devices/sounds/bonuses/freeze/work"},
+      {19, "data/devices/sounds/ballsBath/work"},
+      {20, "data/devices/sounds/danceCentral/work"},
+      {21, "data/devices/sounds/juice/work"},
+      {22, "data/devices/sounds/towel/work"},
+  };
+  const auto found = sounds.find(type);
+  return found == sounds.end() ? nullptr : found->second;
+}
+
+bool DeviceShowsSigns(std::int32_t type) {
+  return (type >= 1 && type <= 6) || (type >= 8 && type <= 10) || type == 19 || type == 20 ||
+         type == 22;
+}
+
+bool DeviceMayBeForSale(std::int32_t type) {
+  return (type >= 1 && type <= 6) || (type >= 8 && type <= 10) || (type >= 19 && type <= 22);
+}
+
+}  // namespace gameSystem

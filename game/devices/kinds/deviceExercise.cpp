@@ -1,0 +1,224 @@
+#include "game/devices/kinds/deviceExercise.h"
+
+#include <algorithm>
+
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
+#include "game/club/ClubPictures.h"
+#include "game/club/DeviceSystem.h"
+#include "game/club/Staff.h"
+#include "game/club/TGame.h"
+#include "game/club/TaskList.h"
+#include "game/devices/catalogue/DeviceSoundRegistry.h"
+#include "game/devices/robots/robotFixer.h"
+
+namespace gameSystem {
+
+namespace {
+
+// The picture of that path cut into columns x rows cels; a missing picture stays empty.
+Plumo::SharedItemRef<Plumo::PlumoImage> LoadSheet(const char* path, std::int32_t columns,
+                                                  std::int32_t rows) {
+  if (path == nullptr) return {};
+  Plumo::SharedItemRef<Plumo::PlumoImage> sheet = Plumo::LoadClubPicture(path);
+  if (Plumo::PlumoImage* picture = sheet.Get()) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    picture->SetNumCols(columns);
+    picture->SetNumRows(rows);
+    picture->SetNumCels(columns * rows);
+  }
+  return sheet;
+}
+
+std::int32_t WidthOf(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref) {
+  Plumo::PlumoImage* picture = ref.Get();
+  return picture ? picture->GetWidth() : 0;
+}
+
+std::int32_t HeightOf(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref) {
+  Plumo::PlumoImage* picture = ref.Get();
+  return picture ? picture->GetHeight() : 0;
+}
+
+}  // namespace
+
+deviceExercise::deviceExercise() { client = nullptr; }
+
+deviceExercise::~deviceExercise() = default;
+
+std::int32_t deviceExercise::PictureX() const { return Plumo::TruncFloat(x) + workOffsetX; }
+
+std::int32_t deviceExercise::PictureY() const { return Plumo::TruncFloat(y) + workOffsetY; }
+
+void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t layer,
+                              const KindLayout& layout) {
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
+  clickPriority = layer;
+  workPicture = LoadSheet(layout.workPicture, layout.columns, layout.rows);
+  brokenPicture = LoadSheet(layout.brokenPicture, 1, 1);
+  idlePicture = LoadSheet(layout.idlePicture, 1, 1);
+  offsetX = 0;
+  offsetY = 0;
+  width = kSize;
+  height = kSize;
+  workLength = kWorkLength;
+  workOffsetX = layout.workOffsetX;
+  workOffsetY = layout.workOffsetY;
+  depthBias = layout.depthBias;
+  spot1X = x + layout.spot1.dx;
+  spot1Y = y + layout.spot1.dy;
+  spot2X = x + layout.spot2.dx;
+  spot2Y = y + layout.spot2.dy;
+  brokenEffectX = x + layout.effect.dx;
+  brokenEffectY = y + layout.effect.dy;
+  smokeX = x + layout.smoke.dx;
+  smokeY = y + layout.smoke.dy;
+  walkPointX = x + layout.walkPoint.dx;
+  walkPointY = y + layout.walkPoint.dy;
+  const std::int32_t signWidth = WidthOf(brokenSign);
+  const std::int32_t signHeight = HeightOf(brokenSign);
+  barX =
+      x + layout.bar.dx - static_cast<float>(layout.barCentred ? WidthOf(scaleBackImage) / 2 : 0);
+  barY =
+      y + layout.bar.dy - static_cast<float>(layout.barCentred ? HeightOf(scaleBackImage) / 2 : 0);
+  signX = x + layout.sign.dx - static_cast<float>(layout.signCentred ? signWidth / 2 : 0);
+  signY = y + layout.sign.dy - static_cast<float>(layout.signCentred ? signHeight / 2 : 0);
+  plateOffsetX = Plumo::TruncFloat(spot1X - x);
+  plateOffsetY = Plumo::TruncFloat(spot1Y - y - 64.0f);
+  hoverRect =
+      Plumo::Rect(Plumo::TruncFloat(signX), Plumo::TruncFloat(signY), signWidth, signHeight);
+  SetParticlesWanted(true);
+  CreateParticleSystem();
+  cellsA = {{1, 0}, {0, 1}};
+  cellsB = {{2, 1}, {1, 2}};
+}
+
+Plumo::Client* deviceExercise::HeldClient() const {
+  return game != nullptr && game->clientsManager != nullptr ? game->clientsManager->heldClient
+                                                            : nullptr;
+}
+
+bool deviceExercise::Carries(std::int32_t handKind) const {
+  return game != nullptr && game->heldObjectId != -1 &&
+         game->GetHandObjectKindById(game->heldObjectId) == handKind;
+}
+
+void deviceExercise::StartUse() {
+  if (client == nullptr || client == HeldClient() || working || !client->HasOrderFor(typeId) ||
+      IsBroken() || !client->landed) {
+    return;
+  }
+  progress = 0;
+  working = true;
+  client->locked = true;
+  client->visible = false;
+  if (client->lastFinishedType != typeId) {
+    client->frame = 0;
+    client->frameTimer = 0;
+    animFrame = 0;
+    animTicks = 0;
+  }
+  wantsStaff = true;
+  if (staff != nullptr) {
+    staff->SetAvailable(false);
+    staff->ClearStaffLinks();
+  }
+  if (!workSoundOn) {
+    DeviceSoundRegistry::Instance().Start(this);
+    workSoundOn = true;
+  }
+}
+
+void deviceExercise::Update() {
+  BlinkStep();
+  UpdateParticles();
+  AnimStep();
+  StartUse();
+  if (WorkStep()) {
+    OnCycleEnded();
+    if (IsBroken() && repairCalled) EndRepair();
+    if (wantsStaff) EndExercise();
+    if (staff != nullptr) ReleaseStaff();
+  }
+  StartRepair();
+  UpdateFanEffect();
+}
+
+void deviceExercise::UpdateF(float dt) { UpdateParticlesDelta(dt); }
+
+void deviceExercise::EndRepair() {
+  repairCalled = false;
+  Repair();
+  working = false;
+  progress = 0;
+  if (Plumo::DeviceSystem* registry = Registry()) registry->RemoveFromStaffQueue(this);
+  trainCalled = false;
+}
+
+void deviceExercise::EndExercise() {
+  // A client gone in the middle of the cycle leaves nobody to train: the sign goes too.
+  wantsStaff = false;
+  if (Plumo::Client* who = client) {
+    who->locked = false;
+    who->visible = true;
+    who->FinishDeviceUse(typeId);
+    if (client == who && who->HasOrderFor(typeId) && !IsBroken()) {
+      who->SetTargetDeviceSecondSpot(this);
+      StartUse();
+    } else {
+      if (client == who) who->SetTargetDevice(this);
+      who->frame = 0;
+      who->frameTimer = 0;
+      animFrame = 0;
+      animTicks = 0;
+      if (Plumo::DeviceSystem* registry = Registry()) registry->RemoveFromStaffQueue(this);
+      trainCalled = false;
+    }
+  }
+  if (game != nullptr && game->taskList != nullptr) game->taskList->AddTrainProgress(typeId, 1);
+  working = false;
+  if (workSoundOn) {
+    DeviceSoundRegistry::Instance().Stop(this);
+    workSoundOn = false;
+  }
+}
+
+void deviceExercise::ReleaseStaff() {
+  staff->ClearStaffLinks();
+  if (client == nullptr || !client->HasOrderFor(typeId) || (IsBroken() && !staff->available)) {
+    staff->SetAvailable(true);
+    staff->dispatched = false;
+  }
+}
+
+void deviceExercise::StartRepair() {
+  if (!IsBroken() || !repairCalled || staff == nullptr || working) return;
+  Plumo::DeviceSystem* registry = Registry();
+  working = true;
+  progress = 0;
+  staff->SetAvailable(false);
+  if (registry != nullptr) registry->RemoveFromStaffQueue(this);
+  if (dynamic_cast<Plumo::robotFixer*>(staff) == nullptr) return;
+  // The repair robot mends on the spot.
+  repairCalled = false;
+  Repair();
+  working = false;
+  progress = 0;
+  staff->SetAvailable(true);
+}
+
+void deviceExercise::UpdateFanEffect() {
+  Plumo::DeviceSystem* registry = Registry();
+  Plumo::TDevice* fan = registry ? registry->FindDeviceOfKind(kTypeFan) : nullptr;
+  if (fan == nullptr) return;
+  const bool fanWorks = fan->IsWorking();
+  if (!flag && client != nullptr && working && fanWorks) {
+    StartBrokenEffect();
+  } else if (flag && (!fanWorks || !working)) {
+    StopBrokenEffect();
+  }
+}
+
+}  // namespace gameSystem

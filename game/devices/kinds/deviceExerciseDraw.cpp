@@ -1,0 +1,62 @@
+// The exercise devices' drawing: rest or broken picture, the client on the sheet, the glow,
+// particles, signs and progress bar.
+#include "framework/graphics/Graphics.h"
+#include "framework/util/Color.h"
+#include "game/club/Client.h"
+#include "game/club/HandObject.h"
+#include "game/devices/kinds/deviceExercise.h"
+
+namespace gameSystem {
+
+void deviceExercise::Draw(Plumo::Graphics& g) {
+  if (dropHighlight && Carries(Plumo::HAND_CLIENT)) DrawClientFront(g);
+  if (!wantsStaff) {
+    if (dropHighlight) {
+      g.PushState();
+      g.SetColorizeImages(true);
+      g.SetDrawMode(Plumo::DRAWMODE_ADDITIVE);
+      g.SetColor(Plumo::Color(255, 255, 255, kHighlightAlpha));
+    }
+    DrawRest(g);
+    if (dropHighlight) g.PopState();
+  }
+  DrawBlink(g, brokenPicture.Get());
+  if (wantsStaff) DrawWithClient(g);
+  DrawParticles(g);
+  DrawSigns(g, Plumo::TruncFloat(signX), Plumo::TruncFloat(signY));
+  DrawProgress(g, kProgressBar, 0, 1.0f);
+}
+
+void deviceExercise::DrawRest(Plumo::Graphics& g) {
+  if (IsBroken()) {
+    g.DrawImage(brokenPicture.Get(), PictureX(), PictureY());
+  } else {
+    DrawBack(g);
+  }
+}
+
+void deviceExercise::DrawBack(Plumo::Graphics& g) {
+  DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
+}
+
+void deviceExercise::DrawWithClient(Plumo::Graphics& g) {
+  Plumo::Client* who = client;
+  if (who == nullptr) return;
+  // The client's pose while it trains here: its picture for this kind.
+  Plumo::PlumoImage* pose = who->GetDeviceImage(typeId);
+  who->visible = false;
+  DrawCel(g, workPicture.Get(), PictureX(), PictureY(), who->frame);
+  if (pose == nullptr) return;
+  DrawCel(g, pose, PictureX() + who->GetDeviceOffsetX(typeId),
+          PictureY() + who->GetDeviceOffsetY(typeId), who->frame);
+}
+
+void deviceExercise::DrawClientFront(Plumo::Graphics& g) {
+  Plumo::Client* held = HeldClient();
+  if (held == nullptr) return;
+  DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
+  DrawCel(g, held->GetDeviceImage(typeId), PictureX() + held->GetDeviceOffsetX(typeId),
+          PictureY() + held->GetDeviceOffsetY(typeId), 0);
+}
+
+}  // namespace gameSystem
