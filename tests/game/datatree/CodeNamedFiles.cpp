@@ -5,6 +5,9 @@
 #include "game/club/TDevice.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
+#include "game/devices/catalogue/DeviceCatalogue.h"
+#include "game/devices/kinds/deviceBike.h"
+#include "game/devices/kinds/deviceClientArticle.h"
 #include "game/map/MapJsonReader.h"
 #include "game/map/StatisticLayout.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
@@ -68,6 +71,13 @@ std::vector<NamedFile> codeNamedFiles() {
   files.push_back({ParticleSystem::kEffectsFile, Kind::Particles});
   for (const char* picture : Plumo::TDevice::kPictures) files.push_back({picture, Kind::Picture});
   files.push_back({Plumo::DeviceSystem::kTickPicture, Kind::Picture});
+  files.push_back({gameSystem::deviceBike::kWorkPicture, Kind::Picture});
+  files.push_back({gameSystem::deviceBike::kBrokenPicture, Kind::Picture});
+  files.push_back({gameSystem::deviceClientArticle::kPicture, Kind::Picture});
+  for (std::int32_t type = 0; type <= 28; ++type) {
+    if (const char* sound = gameSystem::DeviceWorkSound(type))
+      files.push_back({sound, Kind::Sound});
+  }
   for (const std::string& folder : startupFolders()) files.push_back({folder, Kind::Folder});
   const GameTableFiles& tables = gameTableFiles();
   for (const std::string* json :
