@@ -50,3 +50,4 @@ TEST(DevicePictures, EveryWorkSoundIsAShortLoop) {
 }
 
 }  // namespace
+}  // namespace datatree
