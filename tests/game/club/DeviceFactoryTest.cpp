@@ -30,10 +30,8 @@ TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
     int type;
     bool forSale, notSeat, usesFan;
   } cases[] = {
-      {"DEVICE_HAMMER", 1, 4, true, true, true},
-      {"DEVICE_HAMMER", 0, 4, false, true, true},
-      {"DEVICE_HAMMER", -3, 4, false, true, true},
-      {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
+      {"DEVICE_HAMMER", 1, 4, true, true, true},   {"DEVICE_HAMMER", 0, 4, false, true, true},
+      {"DEVICE_HAMMER", -3, 4, false, true, true}, {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
       {"BONUS_FAN", 0, 12, false, true, true},
   };
   for (const auto& c : cases) {
