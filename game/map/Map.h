@@ -22,6 +22,10 @@
 class ParticleSystem;
 class TweenEffect;
 
+namespace gameSystem {
+class bonusDrawer;
+}
+
 namespace Plumo {
 
 class ButtonWidget;
@@ -53,7 +57,20 @@ class Map : public Widget,
   Map(const Map&) = delete;
   Map& operator=(const Map&) = delete;
 
+  // Focus, music, the bonus panel, the first tutorial's start and the point marker.
   void AddedToManager(WidgetManager* m) override;
+  // One fixed tick and one drawn frame, each in its steps.
+  void Update() override;
+  void UpdateF(float dt) override;
+  using Widget::MouseDown;
+  using Widget::MouseUp;
+  void MouseMove(std::int32_t x, std::int32_t y) override;
+  void MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  void MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  void MouseDrag(std::int32_t x, std::int32_t y) override;
+  void ButtonMouseEnter(std::int32_t id) override;
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
+  void OnTutorialMessage(std::string message) override;
   // Lays out the four buttons from the map file.
   void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
   using Widget::Resize;
@@ -99,13 +116,44 @@ class Map : public Widget,
   Point GetFlyingStarStart() const;
   void EnterAwardRoom();
 
-  // Leaving for the chosen level: hands its record over and closes the drawer and the map.
-  void StartLevel(std::int32_t level, const std::wstring& recordText, std::int32_t recordValue);
+  // Leaving for the Stage's requested level: hands the chosen record over and closes the
+  // panel and the map.
+  void StartLevel();
+  // The main-menu button's leaving: everything above "MainMenu" closes behind a fade.
   void BackToMainMenu();
+  // The marker on the current level's point, when that point is on the screen.
+  void ShowPointMarker();
+  // The level-point hover: selection, window and cursor.
+  void ShowPointInfo(std::int32_t x, std::int32_t y);
+  // The award room's window for icon k, not owned or owned.
+  void ShowBonusInfo(std::int32_t k);
+  void ShowOwnedBonusInfo(std::int32_t k);
+  bool IsInfoFarFromTarget() const;
+
+  // The view: edge zones (true when a zone holds the point), arrows, the room slide.
+  bool HoverEdgeZones(std::int32_t x, std::int32_t y);
+  void StepArrowScroll(float dt);
+  void StepArrows();
+  void LeaveAwardRoom();
+  void StepRoomSlide();
+
+  // Steps of the progress animations, the award room and the map tutorials.
+  void StepRelaxMoneyCounter();
+  void StepStarCounter();
+  void StepRelaxUnlock(std::int32_t stage);
+  void StepStageIntro();
+  void StepFogAndHumans();
+  void StepIntroDelay();
+  void StepWreathFade();
+  void HoverAwardRoom(std::int32_t x, std::int32_t y);
+  void StepBonusFlyers(float dt);
+  void StepTutorialScrollBack();
   bool KeptSelection() const { return mKeptSelection; }
   // Tests: the file read instead of the shipped map file; empty restores it.
   static void SetFileForTests(std::wstring path);
-  Widget* GetBonusDrawer() const { return mBonusDrawer.get(); }
+  // The panel shown above the map; null before it is shown, after it closes or when it could
+  // not be made.
+  gameSystem::bonusDrawer* GetBonusDrawer() const { return mBonusDrawer; }
 
   // The map file's lists, read through checked indexes.
   using MapLayout::GetInfoTextOffset;
@@ -168,6 +216,34 @@ class Map : public Widget,
   ButtonWidget* MakeButton(std::int32_t id, const std::wstring& label, const ImageList& images,
                            const std::array<std::size_t, 4>& looks);
 
+  // Makes the bonus panel; throws its cantLoadFile.
+  virtual gameSystem::bonusDrawer* MakeBonusDrawer();
+  void StartFirstTutorial();
+  void EnableButtons();
+  void RemovePointMarker();
+  void PressPlay();
+  void StepInfoWindow(float dt);
+  void GlideInfoWindow(float dt);
+  void StepAwardHover();
+  // Popup state changes shared by the hovers.
+  void HoldPopup();
+  void HidePopup();
+  // Window placement by the point rule, and the restart rule.
+  void PlaceByPointRule(std::int32_t px, std::int32_t py, std::int32_t mouseX, std::int32_t mouseY);
+  void ApplyRestartRule();
+  void SetInfoPicture(const MapImage& image);
+  // The relax stage window and the star counter window.
+  void ShowRelaxStageInfo(std::int32_t stage, std::int32_t x, std::int32_t y);
+  void ShowStarInfo();
+  void ShowBonusWindow(std::int32_t k, bool inactive);
+  // The blocker under the point, -1 none.
+  std::int32_t FindHoveredRelaxStage(std::int32_t x, std::int32_t y) const;
+  void ClickRelaxStage(std::int32_t stage);
+  bool TutorialLocksClicks() const;
+  Rect BonusIconRect(const BonusIcon& icon) const;
+  void DrawInfoTexts(Graphics* g);
+  void DrawInfoMarker(Graphics* g);
+  void DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y);
   // Drawing layers.
   void DrawFog(Graphics* g, std::int32_t stages) const;
   void DrawPeople(Graphics* g, std::int32_t stages) const;
@@ -346,8 +422,8 @@ class Map : public Widget,
   // Fills the map from a parsed file.
   void ApplyJSON(const MapJsonReader& reader);
 
-  // Stand-in for the bonus drawer until it exists.
-  std::unique_ptr<Widget> mBonusDrawer;
+  // Shown on the Stage, which removes it; it queues itself for deletion.
+  gameSystem::bonusDrawer* mBonusDrawer = nullptr;
   bool mKeptSelection = false;
   // The hello tutorial opens the map scrolled; it is not centred then.
   bool mHelloScroll = false;

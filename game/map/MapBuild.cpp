@@ -49,7 +49,7 @@ PlumoImage* At(const MapLayout::ImageList& images, std::size_t index) {
 
 }  // namespace
 
-Map::Map() : mBonusDrawer(std::make_unique<Widget>()) {
+Map::Map() {
   assert(KMiscTools::isDrawingThread());
   GameLog("Map::Map()");
   for (const char* name : {"b_play", "b_play_a", "b_play_d"})

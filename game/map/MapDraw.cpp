@@ -272,10 +272,6 @@ void Map::DrawOverlay(Graphics* g) {
   DrawRoomArrows(g);
 }
 
-void Map::DrawInfoWindow(Graphics* g) {
-  if (mInfoTween) mInfoTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
-}
-
 void Map::DrawBonusReveal(Graphics*) {}
 
 void Map::DrawFlyingStars(Graphics* g) const {
@@ -364,6 +360,9 @@ void Map::EnterAwardRoom() {
   if (mInAwardRoom) return;
   mInfoItem = -1;
   mInfoShown = false;
+  // A point hovered before the slide is not clickable from the room.
+  mSelectedPointValid = false;
+  mSelectedLevel = -1;
   mRoomMoving = true;
   mRoomTargetX = -std::abs(MapPictureWidth() / 2 + mAwardRoomDeltaX - WidthOf(mAwardRoomImage) / 2);
   mRoomTargetY = HeightOf(mAwardRoomImage) - 1;
@@ -374,10 +373,7 @@ void Map::EnterAwardRoom() {
   for (ButtonWidget* button : {mMainMenuButton, mPlayButton, mAwardsButton}) {
     if (button != nullptr) button->SetVisible(false);
   }
-  if (mPointEffectId != -1) {
-    if (mParticles) mParticles->RemoveEffect(mPointEffectId);
-    mPointEffectId = -1;
-  }
+  RemovePointMarker();
 }
 
 }  // namespace Plumo

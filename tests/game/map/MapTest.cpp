@@ -6,6 +6,7 @@
 
 #include "engine/window/KKeys.h"
 #include "framework/controls/ButtonWidget.h"
+#include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapScreenSupport.h"

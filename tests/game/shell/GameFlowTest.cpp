@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/window/KKeys.h"
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
 #include "game/map/Comics.h"
@@ -108,6 +109,12 @@ class GameFlowTest : public GameShellFixture {
     Stage().ShowActor(L"Statistic", &mStatistic, GameManager()->GetGameWidget(), false, 0);
   }
 
+  // The map leaves for the level, as its start does once a level is chosen.
+  void StartFromMap(int level) {
+    Stage().RequestedLevel = level;
+    GameManager()->GetMapScreen()->StartLevel();
+  }
+
   // The loading screen's close.
   void FinishLoading() {
     ASSERT_EQ(GameManager()->ScreenCode, Plumo::GameManager::kLoadLevel);
@@ -169,7 +176,7 @@ TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
   EXPECT_EQ(passes, 115);
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
 
-  GameManager()->GetMapScreen()->StartLevel(1, L"Record", 99);
+  StartFromMap(1);
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
   FinishLoading();
   Run();
@@ -208,7 +215,7 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   EXPECT_EQ(Profile().GetInteger(L"Comics_1", 0), 1);
   ASSERT_EQ(TopName(), "bonusDrawer");
 
-  GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
+  StartFromMap(1);
   FinishLoading();
   Run();
   CloseIntro();
@@ -246,7 +253,7 @@ TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
   Profile().SetInteger(L"Level", 80);
   TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
-  GameManager()->GetMapScreen()->StartLevel(80, L"", 0);
+  StartFromMap(80);
   FinishLoading();
   Run();
   ShowStatistic();
@@ -259,21 +266,50 @@ TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "Map", "bonusDrawer"}));
 }
 
-TEST_F(GameFlowTest, TheMapsMainMenuButtonShowsAFreshMainMenu) {
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
-  Run();
-  GameManager()->GetMapScreen()->BackToMainMenu();
-  Run();
-  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
-  EXPECT_EQ(GameManager(), nullptr);
-  EXPECT_TRUE(mApp2.closed.empty());
-  // The new menu is the Stage's only child.
-  EXPECT_EQ(Stage().mChildren, (std::vector<Plumo::Widget*>{TopWidget<GameScreens::MainMenu>()}));
-  EXPECT_EQ(mHost->GetMainMenu(), TopWidget<GameScreens::MainMenu>());
+TEST_F(GameFlowTest, TheMapsMainMenuButtonAndEscapeShowAFreshMainMenu) {
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape);
+    TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+    Run();
+    ASSERT_EQ(TopName(), "bonusDrawer");
+    Plumo::Map* map = GameManager()->GetMapScreen();
+    if (escape) {
+      map->KeyDown(K_KEY_ESCAPE);
+    } else {
+      map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
+    }
+    Run();
+    EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
+    // The game manager and the map went at the end of their pass; the program runs on.
+    EXPECT_EQ(GameManager(), nullptr);
+    EXPECT_TRUE(mApp.mDeletionQueue.empty());
+    EXPECT_TRUE(mApp2.closed.empty());
+    // The new menu is the Stage's only child.
+    EXPECT_EQ(Stage().mChildren, (std::vector<Plumo::Widget*>{TopWidget<GameScreens::MainMenu>()}));
+    EXPECT_EQ(mHost->GetMainMenu(), TopWidget<GameScreens::MainMenu>());
+  }
   // And play again from it.
   TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
   EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+TEST_F(GameFlowTest, ThePlayButtonLetsTheStarCounterFinishThenLoadsTheLevel) {
+  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  Run();
+  ASSERT_EQ(TopName(), "bonusDrawer");
+  GameManager()->GetMapScreen()->ButtonDepress(1);
+  // The first tick hurries the counter, the next ends it and starts the level: the panel and
+  // the map close with 3 and the game manager asks for the loading screen.
+  Pass();
+  EXPECT_EQ(TopName(), "bonusDrawer");
+  Pass();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
+  EXPECT_EQ(GameManager()->ScreenCode, Plumo::GameManager::kLoadLevel);
+  EXPECT_EQ(Stage().RequestedLevel, 1);
+  EXPECT_EQ(GameManager()->RecordText, L"none");
+  Settle();
+  EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "LoadThread"}));
 }
 
 TEST_F(GameFlowTest, PlayQueuesTheOldMenuOnceAndShutdownBuildsNoNewOne) {
@@ -305,7 +341,7 @@ TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
 TEST_F(GameFlowTest, ShutdownDuringALevel) {
   TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
   Run();
-  GameManager()->GetMapScreen()->StartLevel(1, L"", 0);
+  StartFromMap(1);
   FinishLoading();
   Run();
   CloseIntro();
@@ -330,8 +366,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
         GameManager()->GetMapScreen()->BackToMainMenu();
       } else {
         const int reached = Levels().GetLevel();
-        GameManager()->GetMapScreen()->StartLevel(pick(2) == 0 ? reached : 1 + pick(reached), L"",
-                                                  0);
+        StartFromMap(pick(2) == 0 ? reached : 1 + pick(reached));
       }
     } else if (top == "Comics") {
       TopWidget<Plumo::Comics>()->Skip();

@@ -45,7 +45,7 @@ class GameManagerTest : public GameShellFixture {
   // map does when it starts a level.
   TGame* StartLevel() {
     if (TopName() == "bonusDrawer") {
-      mManagerWidget->GetMapScreen()->StartLevel(Stage().RequestedLevel, L"", 0);
+      mManagerWidget->GetMapScreen()->StartLevel();
       Settle();
       // The level loading screen closes with 13 once the level's pictures are in.
       EXPECT_EQ(TopName(), "LoadThread");
@@ -113,13 +113,18 @@ TEST_F(GameManagerTest, SeenComicsAndOtherModesGoStraightToTheMap) {
 }
 
 TEST_F(GameManagerTest, MapStartReachesTheLoadingStepAndOtherResultsDoNothing) {
+  Profile().SetInteger(L"Level", 4);
   Switch(Plumo::GameManager::kStartPlay);
   Plumo::Map* map = mManagerWidget->GetMapScreen();
   ASSERT_NE(map, nullptr);
-  map->StartLevel(4, L"Best", 1234);
+  mManagerWidget->RecordText = L"Best";
+  mManagerWidget->RecordValue = 1234;
+  // The play button: the map file has no points, so the record is 0 by "none".
+  map->ButtonDepress(1);
+  for (int i = 0; i < 10 && TopName() == "bonusDrawer"; ++i) Pass();
   EXPECT_EQ(Stage().RequestedLevel, 4);
-  EXPECT_EQ(mManagerWidget->RecordText, L"Best");
-  EXPECT_EQ(mManagerWidget->RecordValue, 1234);
+  EXPECT_EQ(mManagerWidget->RecordText, L"none");
+  EXPECT_EQ(mManagerWidget->RecordValue, 0);
   EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kLoadLevel);
   EXPECT_EQ(ActorNames(), (std::vector<std::string>{"GameManager"}));
 }

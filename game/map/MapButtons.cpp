@@ -1,0 +1,109 @@
+// The map's four buttons and its two ways out: a level, or the main menu.
+#include <algorithm>
+
+#include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
+#include "game/data/TXML_params.h"
+#include "game/devices/bonus_ui/bonusDrawer.h"
+#include "game/map/Map.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TInstances.h"
+#include "game/shell/TResources.h"
+#include "game/shell/particles/ParticleSystem.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr std::int32_t kPlayButtonId = 1;
+constexpr std::int32_t kAwardsButtonId = 3;
+constexpr std::int32_t kBackButtonId = 5;
+
+TAudio* Audio() { return TInstances::Instance().Audio; }
+
+void Play(std::int32_t sound) {
+  if (TAudio* audio = Audio()) audio->PlaySample(sound, true);
+}
+
+void StopSounds() {
+  if (TAudio* audio = Audio()) audio->StopAllSounds();
+}
+
+}  // namespace
+
+void Map::ButtonDepress(std::int32_t id) {
+  if (!mSilentClick) Play(SoundIds::Button_Click);
+  switch (id) {
+    case kMainMenuButtonId:
+      if (TAudio* audio = Audio()) audio->FadeOutMusic();
+      StopSounds();
+      BackToMainMenu();
+      break;
+    case kPlayButtonId:
+      PressPlay();
+      break;
+    case kAwardsButtonId:
+      EnterAwardRoom();
+      break;
+    case kBackButtonId:
+      if (mBonusDrawer != nullptr && mBonusDrawer->isOpen) mBonusDrawer->ButtonDepress(0);
+      LeaveAwardRoom();
+      if (mHighlightEffectId != -1) {
+        if (mParticles) mParticles->Kill(mHighlightEffectId);
+        mHighlightEffectId = -1;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void Map::ButtonMouseEnter(std::int32_t id) {
+  Play(SoundIds::Button_Over);
+  if (id == kBackButtonId) DismissPopup();
+}
+
+void Map::PressPlay() {
+  StopSounds();
+  GameTheater::Stage& stage = GameTheater::Stage::Instance();
+  Levels_Manager& levels = Levels_Manager::Instance();
+  std::int32_t level = GamePlay::Profile::Instance().GetInteger(L"Level", 1);
+  if (!levels.IsClassic()) {
+    level = stage.RequestedLevel;
+    if (level == GameTheater::Stage::kNoRequestedLevel) level = 1;
+  }
+  const TXML_params* params = TInstances::Instance().Params;
+  if (params != nullptr && level >= params->gameCompleteLevel) level = params->gameCompleteLevel;
+  // The record shown afterwards is the started level's own, in every mode.
+  const MapStagePoint* point = GetStagePoint(std::max(level - 1, 0));
+  stage.RequestedLevel = level;
+  mLevelRecord = point != nullptr ? point->mRecord : 0;
+  mLevelRecordHolder = point != nullptr ? point->mRecordHolder : L"none";
+  mStartRequested = true;
+}
+
+void Map::StartLevel() {
+  StopSounds();
+  mLeaving = true;
+  GameTheater::Stage& stage = GameTheater::Stage::Instance();
+  if (GameManager* manager = stage.GetGameManager()) {
+    manager->RecordText = mLevelRecordHolder;
+    manager->RecordValue = mLevelRecord;
+  }
+  TResources::Instance().UnloadGroup(TResources::kGroupMainMenu);
+  // The panel above the map first, then the map; without a panel only the map.
+  if (mBonusDrawer != nullptr)
+    stage.CloseTopActor(kLevelStarted, GameTheater::Stage::kNoTransition);
+  stage.CloseTopActor(kLevelStarted, GameTheater::Stage::kNoTransition);
+}
+
+void Map::BackToMainMenu() {
+  mLeaving = true;
+  TResources::Instance().UnloadGroup(TResources::kGroupMap);
+  GameTheater::Stage::Instance().CloseActorsAbove(L"MainMenu", 0, GameTheater::Stage::kFade);
+}
+
+}  // namespace Plumo
