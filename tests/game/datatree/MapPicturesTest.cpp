@@ -37,6 +37,10 @@ TEST(MapPictures, EveryPictureHasItsSize) {
       {"data/map/coins_bg_blue", 72, 32},
       {"data/map/relax_stage_blocker", 72, 80},
       {"data/map/relax_stage_blocker_unavailable", 72, 80},
+      {"data/map/gui/map/info_lvl", 300, 165},
+      {"data/map/gui/map/info_window", 300, 165},
+      {"data/map/gui/map/stat_infowindow", 300, 110},
+      {"data/map/gui/map/direction", 66, 130},
   };
   for (const Sized& s : pictures) {
     SCOPED_TRACE(s.path);
