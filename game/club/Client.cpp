@@ -1,5 +1,6 @@
 #include "game/club/Client.h"
 
+#include "framework/app/PlumoAppBase.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
@@ -12,6 +13,7 @@ namespace Plumo {
 
 namespace {
 
+constexpr std::int32_t kDefaultWidth = 1024;
 constexpr float kDepthTop = 50.0f;
 constexpr float kDepthBottom = 300.0f;
 constexpr float kDepthStep = 0.0015f;
@@ -22,6 +24,8 @@ bool IsOpenOfType(const OrderItem& item, std::int32_t type) {
 }
 
 }  // namespace
+
+float StreetWidth() { return static_cast<float>(gApp ? gApp->GetWidth() : kDefaultWidth); }
 
 float ClientDepthScale(float y) {
   if (y > kDepthBottom) return (kDepthBottom - kDepthTop) * kDepthStep + kDepthTopScale;
@@ -73,12 +77,6 @@ const char* Client::DeviceAnimName(std::int32_t deviceType) {
     default:
       return nullptr;
   }
-}
-
-template <typename T>
-T Client::TypeValue(const std::vector<T>& list, T fallback) const {
-  if (clientType < 0 || static_cast<std::size_t>(clientType) >= list.size()) return fallback;
-  return list[static_cast<std::size_t>(clientType)];
 }
 
 std::int32_t Client::GetDeviceOffsetX(std::int32_t deviceType) const {

@@ -28,6 +28,9 @@ class TDevice;
 // The depth scale of a body whose foot is at y: 0.625 at 50, growing to 1.0 at 300 and beyond.
 float ClientDepthScale(float y);
 
+// The application's logical width, 1024 without an application.
+float StreetWidth();
+
 // Items of a survival or relax order after m whole minutes; each draw is RandRange(100).
 std::int32_t SurvivalItemCount(std::int32_t minutes, std::int32_t firstDraw,
                                std::int32_t secondDraw);
@@ -43,11 +46,25 @@ class Client : public TBody {
   static constexpr std::int32_t kGone = 6;
   static constexpr std::int32_t kWalkingAway = 7;
   static constexpr std::int32_t kLeavingClub = 8;
+  // The facing of a body that stands.
+  static constexpr std::int32_t kStanding = 5;
   // Mood codes.
   static constexpr std::int32_t kContent = 29;
   static constexpr std::int32_t kAngry = 30;
   static constexpr std::int32_t kImpatient = 31;
   static constexpr std::int32_t kDelighted = 32;
+  // Animation codes.
+  static constexpr std::int32_t kAnimNone = -1;
+  static constexpr std::int32_t kAnimWalkDown = 0;
+  static constexpr std::int32_t kAnimWalkUp = 1;
+  static constexpr std::int32_t kAnimWalkRight = 2;
+  static constexpr std::int32_t kAnimWalkLeft = 3;
+  static constexpr std::int32_t kAnimFury = 4;
+  static constexpr std::int32_t kAnimStand = 5;
+  static constexpr std::int32_t kAnimImpatient = 6;
+  static constexpr std::int32_t kAnimThinking = 7;
+  static constexpr std::int32_t kAnimThinkingEnd = 8;
+  static constexpr std::int32_t kAnimDevice = 9;
   // Voice kinds.
   static constexpr std::int32_t kVoiceGreet = 0;
   static constexpr std::int32_t kVoiceMeh = 1;
@@ -87,6 +104,8 @@ class Client : public TBody {
   // The client's animation folder for a device type ("devices/bike"), empty for types without
   // one. Pure: the loading thread calls it.
   static std::string GetDeviceAnimFolder(std::int32_t deviceType);
+  // The picture folder of a client type ("data/client_3_e/" for type 2).
+  static std::string PictureFolder(std::int32_t clientType);
   // The clients.json section of the client's animation on a device type; null for none.
   static const char* DeviceAnimName(std::int32_t deviceType);
 
@@ -112,6 +131,8 @@ class Client : public TBody {
   void LaunchAngrySmile();
   void PlayVoice(std::int32_t kind);
   void OnArrivalAnimationEnd();
+  // Stops the smiles in flight and their particle effects (before the client is deleted).
+  void DropFlyingSmiles();
 
   // Animation.
   std::int32_t GetAnimState();
@@ -205,12 +226,21 @@ class Client : public TBody {
  private:
   // The type's table entry t of a per-type list, or the fallback outside the table.
   template <typename T>
-  T TypeValue(const std::vector<T>& list, T fallback) const;
+  T TypeValue(const std::vector<T>& list, T fallback) const {
+    if (clientType < 0 || static_cast<std::size_t>(clientType) >= list.size()) return fallback;
+    return list[static_cast<std::size_t>(clientType)];
+  }
   void LoadPictures();
   void AppendItemLimited(const OrderItem& item);
   // Walk-away waypoint with the street's y base (40 strolling, 50 leaving).
   void AddStreetWaypoint(float yBase);
+  // The second door point for an entering client, the first for a leaving one.
+  void AddDoorPoint(bool entering);
+  // The interior manager's entrance door opens.
+  void OpenDoor();
   void RenewMoodPicture();
+  // The clients.json section of an animation code's picture and rectangle; null for none.
+  const char* AnimName(std::int32_t code) const;
   bool DeviceWorksForMe() const;
   void StepWaitingAtDoor();
   void StepGoingToDevice();

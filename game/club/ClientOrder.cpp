@@ -1,19 +1,16 @@
 // The client's order: the intake at the reception seat and the towel or juice it asks for.
+#include <algorithm>
+
 #include "framework/util/Random.h"
 #include "game/club/Client.h"
+#include "game/club/ClientTutorialSteps.h"
 #include "game/club/ClientsManager.h"
+#include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/tutorial.h"
 
 namespace Plumo {
-
-namespace {
-
-constexpr const char* kThirdTutorial = "GAME_THIRD_TUTORIAL";
-constexpr const char* kJuicePopupStep = "GAME_THIRD_TUTORIAL_JUICE_INFORMATION_POPUP";
-
-}  // namespace
 
 std::int32_t SurvivalItemCount(std::int32_t minutes, std::int32_t firstDraw,
                                std::int32_t secondDraw) {
@@ -29,6 +26,102 @@ std::int32_t SurvivalItemCount(std::int32_t minutes, std::int32_t firstDraw,
   return n;
 }
 
+void Client::AppendItemLimited(const OrderItem& item) {
+  if (order->size() < OrderItem::kMaxItems) order->push_back(item);
+}
+
+void Client::TakeOrder() {
+  if (!Levels_Manager::Instance().IsClassic()) {
+    TakeRandomOrder();
+    return;
+  }
+  ClientsManager* manager = Manager();
+  Order pattern;
+  if (manager != nullptr) {
+    const std::int32_t index = manager->GetOrderIndex();
+    if (index >= 0 && index < static_cast<std::int32_t>(manager->orders.size()))
+      pattern = manager->orders[static_cast<std::size_t>(index)];
+    manager->AdvanceOrderIndex();
+  }
+  order = std::make_unique<Order>();
+  arrivalDone = true;
+  gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
+  const std::string step = lesson.GetCurrentStepName();
+  const bool active = lesson.IsActive();
+  if (active && (step == clientsteps::kSecondWait || step == clientsteps::kSecondTraining)) {
+    order->push_back(OrderItem::FromName("DEVICE_WALKING_TRACK"));
+    order->push_back(OrderItem::FromName("DEVICE_WALKING_TRACK"));
+    wantsJuice = wantsTowel = false;
+    if (step == clientsteps::kSecondTraining) {
+      tutorialMarker = true;
+      lesson.NextStep();
+    }
+  } else {
+    DeviceSystem* registry = Devices();
+    for (const OrderItem& item : pattern) {
+      if (item.deviceType == OrderItem::kNoDevice) {
+        if (item.handObjectKind == 2) wantsJuice = true;
+        if (item.handObjectKind == 1) wantsTowel = true;
+      } else if (registry && registry->HasUsableDeviceOfKind(item.deviceType)) {
+        OrderItem copy = item;
+        copy.open = true;
+        AppendItemLimited(copy);
+      } else if (order->empty()) {
+        std::int32_t t = registry ? registry->PickRandomExerciseTypeExcept(item.deviceType)
+                                  : OrderItem::kNoDevice;
+        if (t == OrderItem::kNoDevice && registry) t = registry->PickRandomExerciseType();
+        if (t != OrderItem::kNoDevice) order->push_back(OrderItem::FromType(t));
+      }
+    }
+    const bool noDevices = std::none_of(pattern.begin(), pattern.end(), [](const OrderItem& item) {
+      return item.deviceType != OrderItem::kNoDevice;
+    });
+    if (order->empty() && noDevices && registry) {
+      // A template without devices (or no orders at all) gets a substitute too.
+      const std::int32_t t = registry->PickRandomExerciseType();
+      if (t != OrderItem::kNoDevice) order->push_back(OrderItem::FromType(t));
+    }
+    if (order->empty()) {
+      // Nothing the floor offers: the shower alone.
+      showerAdded = true;
+      order->push_back(OrderItem::FromType(kShower));
+    }
+  }
+  orderTaken = true;
+  showOrder = true;
+  if (!(active && lesson.IsDrawerShown()) && game) game->SetTimerRunning(true);
+}
+
+void Client::TakeRandomOrder() {
+  wantsJuice = wantsTowel = false;
+  order = std::make_unique<Order>();
+  const std::int32_t minutes = game ? game->elapsed / 100 / 60 : 0;
+  std::int32_t firstDraw = 100;
+  std::int32_t secondDraw = 100;
+  if (minutes > 5) firstDraw = RandRange(100);
+  if (minutes > 15) secondDraw = RandRange(100);
+  const std::int32_t count = SurvivalItemCount(minutes, firstDraw, secondDraw);
+  DeviceSystem* registry = Devices();
+  for (std::int32_t i = 0; i < count && registry; ++i) {
+    std::int32_t t = order->empty()
+                         ? registry->PickRandomExerciseType()
+                         : registry->PickRandomExerciseTypeExcept(order->back().deviceType);
+    if (t == OrderItem::kNoDevice && !order->empty()) t = registry->PickRandomExerciseType();
+    if (t != OrderItem::kNoDevice) order->push_back(OrderItem::FromType(t));
+  }
+  if (RandRange(100) < 26 && order->size() >= 2 && registry) {
+    if (registry->FindDeviceOfKind(kJuice)) {
+      wantsJuice = true;
+    } else if (registry->FindDeviceOfKind(kTowel)) {
+      wantsTowel = true;
+    }
+  }
+  arrivalDone = true;
+  orderTaken = true;
+  showOrder = true;
+  if (game) game->SetTimerRunning(true);
+}
+
 void Client::RequestHandObject() {
   if (!order) order = std::make_unique<Order>();
   for (OrderItem& item : *order) item.open = false;
@@ -41,9 +134,10 @@ void Client::RequestHandObject() {
   }
   wantsJuice = false;
   gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-  if (Levels_Manager::Instance().GetCurrentLevel() != 3 || lesson.IsDone(kThirdTutorial)) return;
+  if (Levels_Manager::Instance().GetCurrentLevel() != 3 || lesson.IsDone(clientsteps::kThirdGroup))
+    return;
   lesson.listener = game;
-  lesson.GoToStep(kJuicePopupStep);
+  lesson.GoToStep(clientsteps::kJuicePopup);
   if (game) {
     game->SetTimerRunning(false);
     game->OnTutorialMessage("dropClientFromCursor");
