@@ -35,12 +35,14 @@ void TGame::reloadDevicesTypesList() {}
 void TGame::InitClientsManager() {
   ownClientsManager = std::make_unique<Plumo::ClientsManager>(this);
   clientsManager = ownClientsManager.get();
+  clientsManager->Init();
   clientsReady = 1;
 }
 
 void TGame::InitGameGraph() {
   ownGameGraph = std::make_unique<Plumo::GameGraph>();
   gameGraph = ownGameGraph.get();
+  gameGraph->game = this;
   gameGraph->Build();
 }
 

@@ -59,6 +59,7 @@ void TGame::Update() {
   CloseDoor();
   UpdateCursorChoice();
   SweepHandObjects();
+  if (clientsManager != nullptr) clientsManager->Update();
   if (deviceSystem != nullptr) deviceSystem->Update();
   if (taskList != nullptr) taskList->Update();
   if (smileArrowActive) {
@@ -215,6 +216,7 @@ void TGame::UpdateF(float dt) {
   if (stopped) return;
 
   if (particles != nullptr) particles->Tick(dt);
+  if (clientsManager != nullptr) clientsManager->UpdateF(dt);
   if (deviceSystem != nullptr) deviceSystem->UpdateF(dt);
   if (trophyStage == 1 || trophyStage == 3) {
     if (trophyTween != nullptr) trophyTween->Update(dt);
