@@ -49,6 +49,10 @@ foreach(recipe IN LISTS picture_recipes)
   vantorel_data_recipe(art_${stem} ${recipe} vantorel_picture ${recipe} ${VANTOREL_DATA_OUT})
 endforeach()
 
+# The clients' sheets: every look's animations below client_<n>_e/.
+vantorel_data_recipe(art_clients ${data_src}/art/clients/looks.txt vantorel_clients
+  ${data_src}/art/clients/looks.txt ${VANTOREL_DATA_OUT})
+
 # Baked fonts: their character list is the default properties' IDS_STR_LIST.
 set(VANTOREL_DATA_EXTRA_DEPENDS ${data_src}/properties/default.xml)
 vantorel_data_recipe(fonts ${data_src}/art/fonts.txt vantorel_fontbake ${data_src}/art/fonts.txt

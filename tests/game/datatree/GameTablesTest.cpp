@@ -184,7 +184,11 @@ TEST(GameTables, ClientTables) {
       if (name != "walkW") {
         ASSERT_EQ(anim.img.size(), TXML_params::kClientTypes);
         EXPECT_FALSE(anim.img[t].empty());
-        EXPECT_EQ(anim.img[t].find_first_of("/\\"), std::string::npos);
+        // A plain name; device animations sit one folder down, in devices/.
+        const std::string device = "devices/";
+        const std::string plain =
+            anim.img[t].rfind(device, 0) == 0 ? anim.img[t].substr(device.size()) : anim.img[t];
+        EXPECT_EQ(plain.find_first_of("/\\."), std::string::npos);
       }
       if (!anim.row.empty()) {
         EXPECT_GE(anim.row[t], 1);
