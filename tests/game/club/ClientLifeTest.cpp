@@ -88,7 +88,8 @@ TEST_F(ClientLifeTest, WaitGrowsByModeLevelAndUpgrade) {
   for (const auto& k : cases) {
     Play(k.mode, k.level);
     Start();
-    mLevel->interiorManager->firstUpgrade = k.upgrade;
+    ASSERT_FALSE(mLevel->interiorManager->upgrades.empty());
+    mLevel->interiorManager->upgrades[0]->isOn = k.upgrade;
     Client& c = Made();
     c.state = Client::kStrolling;
     c.waiting = true;
