@@ -17,6 +17,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/support/FramePng.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
@@ -40,19 +41,6 @@ struct FreshStart {
     Plumo::TInstances::ResetForTests();
   }
 };
-
-void savePng(const std::vector<std::uint32_t>& frame, const std::string& path) {
-  auto* pixels = static_cast<std::uint32_t*>(std::malloc(frame.size() * sizeof(std::uint32_t)));
-  for (std::size_t i = 0; i < frame.size(); ++i) pixels[i] = frame[i] | 0xFF000000u;
-  KImage image;
-  image.setPixels(kWidth, kHeight, true, pixels);
-  unsigned char* buffer = nullptr;
-  std::uint32_t size = 0;
-  if (image.encode(K_IMAGE_PNG, &buffer, &size)) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<char*>(buffer), size);
-  }
-  std::free(buffer);
-}
 
 class MapReviewTest : public ::testing::Test {
  protected:
@@ -85,7 +73,7 @@ class MapReviewTest : public ::testing::Test {
     const std::vector<std::uint32_t> frame = draw(map);
     const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
     std::filesystem::create_directories(folder);
-    savePng(frame, folder + "/" + name + ".png");
+    testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/" + name + ".png");
   }
 
   FreshStart mFresh;

@@ -25,6 +25,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/WindowRecords.h"
+#include "tests/support/PixelReadback.h"
 
 namespace testsupport {
 
@@ -456,6 +457,20 @@ std::uint32_t AppHarnessBase::pixel(int x, int y) {
   std::uint32_t rgba = 0;
   glReadPixels(x, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
   return rgba;
+}
+
+std::vector<std::uint32_t> AppHarnessBase::frame() {
+  const int width = mBaseApp->GetWidth();
+  const int height = mBaseApp->GetHeight();
+  std::vector<std::uint32_t> rows = readFrame(width, height);
+  // The render target holds game row 0 at the bottom: its read-back comes upside down.
+  if (mBaseApp->mRenderTargetEnabled && mBaseApp->mRenderTargetImage) {
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                       rows.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
+                       rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
+  }
+  return rows;
 }
 
 bool AppHarnessBase::finishLoading(int realMilliseconds) {

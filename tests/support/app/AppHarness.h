@@ -101,6 +101,8 @@ class AppHarnessBase {
 
   // The last frame's pixel as red, green, blue, alpha bytes (red in the lowest byte).
   std::uint32_t pixel(int x, int y);
+  // The whole last frame, top row first, pixels as pixel() gives them.
+  std::vector<std::uint32_t> frame();
   // Waits up to the given real time for the loading thread's done flag.
   bool finishLoading(int realMilliseconds = 10000);
 

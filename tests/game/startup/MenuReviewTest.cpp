@@ -1,0 +1,112 @@
+// The menus drawn from the assembled data tree on the game window, after the real start-up: the
+// main menu at rest and each dialog that opens over it, written to build/review/menus/.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/menus/Options.h"
+#include "game/menus/TMainMenu_info.h"
+#include "game/menus/TMainMenu_sure.h"
+#include "game/menus/TPauseMenu_sure.h"
+#include "game/menus/accounts/Accounts.h"
+#include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/menus/notices/corruptedProfile.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "tests/support/FramePng.h"
+#include "tests/support/TempDataHome.h"
+#include "tests/support/app/AppHarness.h"
+
+namespace {
+
+struct FreshStart {
+  FreshStart() {
+    Plumo::StartupStep = 0;
+    Plumo::TInstances::ResetForTests();
+    SoundIds::ResetAll();
+  }
+};
+
+struct NoListener : GameTheater::StageListener {
+  void OnActorClosed(std::wstring, std::int32_t) override {}
+};
+
+class MenuReviewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the normal suite takes the pictures";
+#endif
+    testsupport::AppHarnessOptions options;
+    options.dataTree = VANTOREL_DATA_DIR;
+    mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
+    if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(mHarness->initResult());
+    // The logos, then the title screen while the loading thread runs.
+    const auto& actors = Stage().GetActors();
+    for (int i = 0; i < 600 && (actors.empty() || actors.back().GetName() != L"TitleScreen"); ++i)
+      mHarness->step();
+    ASSERT_TRUE(mHarness->finishLoading());
+    for (int i = 0; i < 800 && (Plumo::StartupStep < 3 || actors.empty()); ++i) mHarness->step();
+    ASSERT_FALSE(actors.empty());
+    mHarness->runFor(2500);  // the menu slides in and settles
+  }
+  void TearDown() override { mHarness.reset(); }
+
+  static GameTheater::Stage& Stage() { return GameTheater::Stage::Instance(); }
+
+  // The current frame into build/review/menus/<name>.png; the frame for checks.
+  std::vector<std::uint32_t> Review(const std::string& name) {
+    mHarness->step();
+    std::vector<std::uint32_t> frame = mHarness->frame();
+    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(testsupport::saveFramePng(frame, (*mHarness)->GetWidth(), (*mHarness)->GetHeight(),
+                                          folder + "/" + name + ".png"))
+        << name;
+    return frame;
+  }
+  // Shown over what is up, left to open, reviewed, then closed again.
+  void ReviewOver(const std::wstring& actor, Plumo::Widget* widget, const std::string& name) {
+    const std::size_t before = Stage().GetActors().size();
+    Stage().ShowActor(actor, widget, &mListener, false, GameTheater::Stage::kNoTransition);
+    mHarness->runFor(1200);
+    ASSERT_EQ(Stage().GetActors().size(), before + 1) << name;
+    const std::vector<std::uint32_t> frame = Review(name);
+    // A dialog darkens what lies under it: the corner is no longer the bare menu's.
+    EXPECT_NE(frame[5], mMenuCorner) << name;
+    Stage().CloseTopActor(0, GameTheater::Stage::kNoTransition);
+    mHarness->runFor(300);
+  }
+
+  FreshStart mFresh;
+  testsupport::TempDataHome mHome;
+  std::unique_ptr<testsupport::AppHarness<Plumo::GameApp>> mHarness;
+  NoListener mListener;
+  std::uint32_t mMenuCorner = 0;
+};
+
+TEST_F(MenuReviewTest, TheMainMenuAndItsDialogs) {
+  const std::vector<std::uint32_t> menu = Review("main_menu");
+  mMenuCorner = menu[5];
+  ReviewOver(L"Dialog", new Plumo::TMainMenu_sure(), "quit_sure");
+  ReviewOver(L"Dialog", new Plumo::TMainMenu_info('s'), "survival_locked");
+  ReviewOver(L"Dialog", new Plumo::TPauseMenu_sure(), "leave_level_sure");
+  ReviewOver(L"Options", new Plumo::Options(), "options");
+  ReviewOver(L"Dialog", new Plumo::corruptedProfile(), "corrupted_profile");
+  // The name error opens over the profile list.
+  Stage().ShowActor(L"Accounts", new Plumo::Accounts(), &mListener, false,
+                    GameTheater::Stage::kNoTransition);
+  mHarness->runFor(1200);
+  Review("profiles");
+  ReviewOver(L"Account_NewName_Error",
+             new Plumo::TAccount_NewName_Error(Plumo::TAccount_NewName_Error::kDuplicateName),
+             "profile_name_taken");
+}
+
+}  // namespace
