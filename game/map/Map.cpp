@@ -88,7 +88,7 @@ void Map::RemovedFromManager(WidgetManager* m) {
   Widget::RemovedFromManager(m);
   if (gApp != nullptr) gApp->QueueForDeletion(this);
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  tutorial.bonusDrawer = nullptr;
+  tutorial.activeBonusDrawer = nullptr;
   // The panel may outlive this pass; it must not call back into a map that is going.
   if (mBonusDrawer != nullptr) mBonusDrawer->map = nullptr;
   // The tutorial must not keep talking to a map that is going.

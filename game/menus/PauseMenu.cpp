@@ -311,7 +311,7 @@ void PauseMenu::AddedToManager(WidgetManager* manager) {
   mDrawerHidden = false;
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
   gameSystem::tutorialDrawer* drawer = tutorial.GetDrawer();
-  if (tutorial.IsActive() && drawer != nullptr && drawer->mVisible && !drawer->mClosing) {
+  if (tutorial.IsActive() && drawer != nullptr && drawer->mVisible && !drawer->closing) {
     drawer->SetVisible(false);
     mDrawerHidden = true;
   }

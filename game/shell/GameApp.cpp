@@ -124,6 +124,16 @@ bool GameApp::Init() {
   SetCustomCursorImages();
 
   mTutorialDrawer = new gameSystem::tutorialDrawer();
+  try {
+    gameSystem::tutorial::Instance().LoadFile();
+  } catch (const gameSystem::tutorial::cantLoadFile&) {
+    delete mTutorialDrawer;
+    mTutorialDrawer = nullptr;
+    KMiscTools::messageBox(kErrorCaption,
+                           L"The tutorial file data/properties/tutorial.json cannot be read.");
+    Fail();
+    return false;
+  }
   WidgetManager* manager = GetWidgetManager();
   if (!manager) {
     delete mTutorialDrawer;

@@ -104,7 +104,7 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
   DaisyTalkingSystem* mAdvisor = nullptr;
   std::unique_ptr<TXML_params> mParams;
   TMainMenu_Parent* mMainMenu = nullptr;
-  // Never deleted: the widget tree and the tutorial keep it until exit.
+  // The widget tree deletes it once it leaves the tree at exit.
   gameSystem::tutorialDrawer* mTutorialDrawer = nullptr;
   // Sound entries, phrase names, client type folders and volume, client voice table, sound list
   // and music list.

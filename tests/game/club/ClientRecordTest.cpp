@@ -10,6 +10,7 @@
 #include "game/data/tutorial.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace {
 
@@ -122,12 +123,11 @@ class MessageLevel : public TGame {
 TEST_F(ClientRecordTest, TowelOrJuiceRequestClosesTheOrderAndTakesATicket) {
   Plumo::Levels_Manager::ResetForTests();
   gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-  lesson.stepNames = {"GAME_THIRD_TUTORIAL_START", "GAME_THIRD_TUTORIAL_JUICE_INFORMATION_POPUP"};
-  lesson.stepGroups = {"GAME_THIRD_TUTORIAL", "GAME_THIRD_TUTORIAL"};
-  lesson.currentStep = 0;
-  lesson.isSkipped = false;
-  lesson.sentMessages.clear();
-  lesson.listener = nullptr;
+  testsupport::SetTutorialSteps(
+      {"GAME_THIRD_TUTORIAL_START", "GAME_THIRD_TUTORIAL_JUICE_INFORMATION_POPUP"},
+      {"GAME_THIRD_TUTORIAL", "GAME_THIRD_TUTORIAL"});
+  testsupport::SetTutorialMark("GAME_THIRD_TUTORIAL", false);
+  testsupport::TutorialDrawerProbe drawer;
   Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
   Plumo::Levels_Manager::Instance().SetLevel(2);
   GameTheater::Stage::Instance().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
@@ -164,16 +164,16 @@ TEST_F(ClientRecordTest, TowelOrJuiceRequestClosesTheOrderAndTakesATicket) {
   juice.RequestHandObject();
   EXPECT_EQ(juice.handObjectTicket, 5);
   EXPECT_TRUE(juice.WantsHandObject(2));
-  EXPECT_EQ(lesson.currentStep, 1u);
+  EXPECT_EQ(lesson.currentStep, 1);
   EXPECT_EQ(lesson.listener, &level);
   EXPECT_FALSE(level.timerRunning);
   EXPECT_EQ(level.messages,
             (std::vector<std::string>{"dropClientFromCursor", "dropJuiceFromCursor"}));
   EXPECT_EQ(level.juiceTutorialClient, &juice);
-  EXPECT_EQ(lesson.sentMessages, (std::vector<std::string>{"Showing"}));
+  EXPECT_TRUE(drawer.Shown());
 
   // Once the group is done nothing more happens.
-  lesson.doneNames = {"GAME_THIRD_TUTORIAL"};
+  testsupport::SetTutorialMark("GAME_THIRD_TUTORIAL", true);
   level.juiceTutorialClient = nullptr;
   Client later;
   later.game = &level;
@@ -181,10 +181,8 @@ TEST_F(ClientRecordTest, TowelOrJuiceRequestClosesTheOrderAndTakesATicket) {
   later.RequestHandObject();
   EXPECT_EQ(level.juiceTutorialClient, nullptr);
   EXPECT_EQ(later.order->size(), 1u);
-  lesson.stepNames.clear();
-  lesson.stepGroups.clear();
-  lesson.doneNames.clear();
-  lesson.listener = nullptr;
+  testsupport::SetTutorialMark("GAME_THIRD_TUTORIAL", false);
+  testsupport::ResetTutorial();
 }
 
 TEST(SurvivalItemCountTest, ItemsByMinutesAndDraws) {

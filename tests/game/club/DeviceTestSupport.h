@@ -18,6 +18,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace clubtest {
 
@@ -38,12 +39,7 @@ class DeviceTest : public ::testing::Test {
   void SetUp() override {
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
-    gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-    lesson.listener = nullptr;
-    lesson.stepNames.clear();
-    lesson.currentStep = 0;
-    lesson.isSkipped = false;
-    lesson.sentMessages.clear();
+    testsupport::ResetTutorial();
     Play(Plumo::GameMode::Classic, 1);
   }
   void TearDown() override { Plumo::TInstances::ResetForTests(); }

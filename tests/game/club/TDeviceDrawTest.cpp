@@ -159,23 +159,20 @@ TEST_F(DeviceDrawTest, BrokenSignMovesTheRepairLessonOnAtLevelFour) {
     TGame& game = Level();
     game.timerRunning = true;
     gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-    lesson.stepNames = {"GameSecondTutorialComplete", "Repair"};
-    lesson.currentStep = 0;
-    lesson.isSkipped = false;
-    lesson.listener = nullptr;
-    lesson.sentMessages.clear();
+    testsupport::SetTutorialSteps({"GameSecondTutorialComplete", "Repair"});
+    testsupport::TutorialDrawerProbe drawer;
     Device d;
     d.showSigns = true;
     d.useCount = d.wearLimit;
     d.DrawSigns(g, 0, 0);
     if (levelNumber == 4) {
-      EXPECT_EQ(lesson.currentStep, 1u);
+      EXPECT_EQ(lesson.currentStep, 1);
       EXPECT_EQ(lesson.listener, &game);
       EXPECT_FALSE(game.timerRunning);
-      EXPECT_EQ(lesson.sentMessages, (std::vector<std::string>{"Showing"}));
+      EXPECT_TRUE(drawer.Shown());
     } else {
-      EXPECT_EQ(lesson.currentStep, 0u);
-      EXPECT_TRUE(lesson.sentMessages.empty());
+      EXPECT_EQ(lesson.currentStep, 0);
+      EXPECT_FALSE(drawer.Shown());
       EXPECT_TRUE(game.timerRunning);
     }
   }

@@ -16,6 +16,7 @@
 #include "game/menus/PauseMenu.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/club/LevelTestSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace leveltest {
 namespace {
@@ -172,33 +173,24 @@ TEST_F(TGameEventsTest, TheLevelTutorialStartsOnItsLevels) {
   struct Case {
     int level;
     bool done;
-    std::size_t step;
+    std::int32_t step;
   };
   const Case cases[] = {{1, false, 1}, {2, false, 2}, {3, false, 0},
                         {4, false, 3}, {5, false, 4}, {1, true, 0}};
   TGame* level = Start(Plumo::GameMode::Classic);
   for (const Case& c : cases) {
-    tutorial.stepNames = steps;
-    tutorial.currentStep = 0;
-    tutorial.isSkipped = false;
-    tutorial.listener = nullptr;
-    tutorial.sentMessages.clear();
-    tutorial.doneNames.clear();
-    if (c.done) tutorial.doneNames = {"GAME_FIRST_TUTORIAL"};
+    testsupport::SetTutorialSteps(steps);
+    testsupport::TutorialDrawerProbe drawer;
+    testsupport::SetTutorialMark("GAME_FIRST_TUTORIAL", c.done);
     Levels().SetLevel(c.level);
     level->StartLevelTutorial();
     EXPECT_EQ(tutorial.currentStep, c.step) << c.level;
     const bool started = c.step != 0;
     EXPECT_EQ(tutorial.listener, started ? level : nullptr) << c.level;
-    EXPECT_EQ(tutorial.sentMessages,
-              started ? std::vector<std::string>{"Showing"} : std::vector<std::string>{})
-        << c.level;
+    EXPECT_EQ(drawer.Shown(), started) << c.level;
   }
-  tutorial.stepNames.clear();
-  tutorial.currentStep = 0;
-  tutorial.listener = nullptr;
-  tutorial.doneNames.clear();
-  tutorial.sentMessages.clear();
+  testsupport::SetTutorialMark("GAME_FIRST_TUTORIAL", false);
+  testsupport::ResetTutorial();
 }
 
 TEST_F(TGameEventsTest, TheInteriorWindowsCloseRunsTheLevel) {

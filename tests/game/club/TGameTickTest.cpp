@@ -19,6 +19,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/club/LevelTestSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace leveltest {
 namespace {
@@ -253,18 +254,15 @@ TEST_F(TGameTickTest, AnItemsEffectEndsAfterItsTime) {
 TEST_F(TGameTickTest, TheTutorialMovesOnWhenTheAwaitedClientArrives) {
   TGame* level = Play(Plumo::GameMode::Classic, 2);
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  tutorial.stepNames = {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", "NEXT"};
-  tutorial.currentStep = 0;
-  tutorial.isSkipped = false;
+  testsupport::SetTutorialSteps({"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", "NEXT"});
   Run(3);
-  EXPECT_EQ(tutorial.currentStep, 0u);
+  EXPECT_EQ(tutorial.currentStep, 0);
   ASSERT_NE(level->clientsManager, nullptr);
   level->clientsManager->tutorialArrival = true;
   Run(1);
-  EXPECT_EQ(tutorial.currentStep, 1u);
+  EXPECT_EQ(tutorial.currentStep, 1);
   EXPECT_FALSE(level->clientsManager->tutorialArrival);
-  tutorial.stepNames.clear();
-  tutorial.currentStep = 0;
+  testsupport::ResetTutorial();
 }
 
 TEST_F(TGameTickTest, TheStartBannerPlaysPreset11ThenWaitsAsTheCompleteBanner) {

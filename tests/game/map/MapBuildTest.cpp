@@ -8,6 +8,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "game/shell/TResources.h"
 #include "tests/game/map/MapDrawSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -84,15 +85,18 @@ TEST_F(MapBuildTest, AMissingOrNarrowMapPictureDoesNotScroll) {
 TEST_F(MapBuildTest, TheHelloTutorialOpensScrolledAndUncentred) {
   picture("data/map/gui/map/map_full", 2048, 2);
   writeMap(mapWithPoints({{78, 40}}));
-  gameSystem::tutorial::Instance().stepNames = {"MAP_INTRO", "MAP_FIRST_HELLO", "MAP_STARS"};
+  testsupport::SetTutorialSteps({"MAP_INTRO", "MAP_FIRST_HELLO", "MAP_STARS"});
+  testsupport::SetTutorialMark("MAP_FIRST_TUTORIAL", false);
   ProbeMap map;
   EXPECT_EQ(gameSystem::tutorial::Instance().GetCurrentStepName(), "MAP_FIRST_HELLO");
   EXPECT_EQ(map.mMapOffsetX, -700.0f);
   // Once the map tutorial is done the map is centred again.
   gameSystem::tutorial::Instance().currentStep = 0;
-  gameSystem::tutorial::Instance().doneNames = {"MAP_FIRST_TUTORIAL"};
+  testsupport::SetTutorialMark("MAP_FIRST_TUTORIAL", true);
   ProbeMap later;
   EXPECT_EQ(later.mMapOffsetX, 0.0f);
+  testsupport::SetTutorialMark("MAP_FIRST_TUTORIAL", false);
+  testsupport::ResetTutorial();
 }
 
 TEST_F(MapBuildTest, TheCurrentPointPosition) {

@@ -10,6 +10,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapDrawSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -401,8 +402,7 @@ TEST_F(MapDrawTest, TheWindowIsNotDrawnWhileTheMapsTutorialHoldsTheMap) {
   picture("data/map/gui/map/info_window", 30, 20);
   ProbeMap map;
   map.mInfoShown = true;
-  gameSystem::tutorial::Instance().stepNames = {"MAP_STARS"};
-  gameSystem::tutorial::Instance().currentStep = 0;
+  testsupport::SetTutorialSteps({"MAP_STARS"});
   for (const bool holds : {false, true}) {
     gameSystem::tutorial::Instance().listener = holds ? &map : nullptr;
     RecordingPlumoGraphics g;
@@ -411,7 +411,7 @@ TEST_F(MapDrawTest, TheWindowIsNotDrawnWhileTheMapsTutorialHoldsTheMap) {
     for (const auto& call : g.mCalls) window = window || call.image == map.mInfoTween->mImage.Get();
     EXPECT_EQ(window, !holds);
   }
-  gameSystem::tutorial::Instance().listener = nullptr;
+  testsupport::ResetTutorial();
 }
 
 }  // namespace

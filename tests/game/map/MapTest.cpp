@@ -10,6 +10,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapScreenSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -244,8 +245,9 @@ TEST_F(MapScreenTest, RemovedMapIsDeletedAfterThePassAndItsEffectGoesAtOnce) {
     ~Watch() override { *flag = true; }
   };
   map->AddWidget(new Watch(&deleted));
+  testsupport::TutorialDrawerProbe drawer;
   gameSystem::tutorial::Instance().listener = map;
-  gameSystem::tutorial::Instance().bonusDrawer = map->GetBonusDrawer();
+  gameSystem::tutorial::Instance().activeBonusDrawer = map->GetBonusDrawer();
   mApp->mPassDepth = 1;  // inside a pass
   GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kNoTransition);
   GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kNoTransition);
@@ -255,8 +257,8 @@ TEST_F(MapScreenTest, RemovedMapIsDeletedAfterThePassAndItsEffectGoesAtOnce) {
     if (record.id == effect) stopping = record.stopRequested;
   EXPECT_TRUE(stopping);
   EXPECT_EQ(gameSystem::tutorial::Instance().listener, nullptr);
-  EXPECT_EQ(gameSystem::tutorial::Instance().bonusDrawer, nullptr);
-  EXPECT_EQ(gameSystem::tutorial::Instance().sentMessages, std::vector<std::string>{"Closing"});
+  EXPECT_EQ(gameSystem::tutorial::Instance().activeBonusDrawer, nullptr);
+  EXPECT_TRUE(drawer.Closing());
   mApp->DeleteQueuedObjects();
   EXPECT_FALSE(deleted);
   mApp->mPassDepth = 0;

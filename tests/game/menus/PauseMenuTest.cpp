@@ -8,6 +8,7 @@
 #include "game/menus/PauseMenu.h"
 #include "game/shell/TransitionFade.h"
 #include "tests/game/menus/MenuDialogsSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace menudialogs {
 namespace {
@@ -62,13 +63,17 @@ TEST_F(PauseMenuTest, EscapeDuringTheOpeningResumesAndLaterPressesAreIgnored) {
 
 TEST_F(PauseMenuTest, RestartInClassicClosesWithElevenThroughAFade) {
   OpenMenu();
-  const int loads = gameSystem::tutorial::Instance().stateLoads;
+  // The restart reloads the tutorial's position from the profile.
+  GamePlay::Profile::Instance().SetInteger(L"currentTutorialStep", 7);
+  gameSystem::tutorial::Instance().currentStep = 0;
   mMenu->ButtonDepress(PauseMenu::kRestartId);
   mMenu->ButtonDepress(PauseMenu::kResumeId);  // the same update: ignored
   Step();
   EXPECT_NE(FadeWidget(), nullptr);
   EXPECT_EQ(mCalls.count("FadeOutAllStreams"), 1);
-  EXPECT_EQ(gameSystem::tutorial::Instance().stateLoads, loads + 1);
+  EXPECT_EQ(gameSystem::tutorial::Instance().currentStep, 7);
+  GamePlay::Profile::Instance().RemoveInteger(L"currentTutorialStep");
+  gameSystem::tutorial::Instance().currentStep = 0;
   StepUntilHeard();
   EXPECT_EQ(mListener.closed, Log{"PauseMenu,11"});
 }

@@ -1,0 +1,102 @@
+// The drawer's mouse: the step's rectangle messages, the skip box and the OK button.
+#include <array>
+#include <cstring>
+
+#include "framework/app/PlumoAppBase.h"
+#include "game/club/TGame.h"
+#include "game/data/tutorialDrawer.h"
+
+namespace gameSystem {
+
+namespace {
+
+constexpr int kNormalCursor = 0;
+constexpr int kHandCursor = 1;
+// The level's own tutorial parts, during which pointer moves reach the level.
+constexpr std::array<const char*, 5> kLevelGroups = {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL",
+                                                     "GAME_THIRD_TUTORIAL", "GAME_FOURTH_TUTORIAL",
+                                                     "GAME_FIFTH_TUTORIAL"};
+// Steps that take the right button only.
+constexpr std::array<const char*, 2> kRightButtonSteps = {
+    "GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER",
+    "GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& text, const std::array<const char*, N>& names) {
+  for (const char* name : names)
+    if (text == name) return true;
+  return false;
+}
+
+}  // namespace
+
+Plumo::Rect tutorialDrawer::SkipBoxRect() const {
+  const tutorial::StepWindow* window = step ? step->window.get() : nullptr;
+  if (window == nullptr) return Plumo::Rect();
+  return Plumo::Rect(
+      static_cast<std::int32_t>(window->skipX) + static_cast<std::int32_t>(windowX) + 4,
+      static_cast<std::int32_t>(window->skipY) + static_cast<std::int32_t>(windowY) + 2, 33, 34);
+}
+
+void tutorialDrawer::MouseMove(std::int32_t x, std::int32_t y) {
+  if (!mVisible || step == nullptr) return;
+  tutorial& lesson = tutorial::Instance();
+  if (step->haveRect && step->haveMouseMoveOrOut && lesson.listener != nullptr && settled &&
+      !showing && !closing) {
+    lesson.listener->OnTutorialMessage(step->clickingRect.Contains(x, y) ? step->OnMouseMoveMessage
+                                                                         : step->OnMouseOutMessage);
+  }
+  const tutorial::StepWindow* window = step->window.get();
+  if (window != nullptr && window->haveSkip) {
+    skipHovered = SkipBoxRect().Contains(x, y);
+    if (Plumo::gApp != nullptr) Plumo::gApp->SetCursor(skipHovered ? kHandCursor : kNormalCursor);
+  }
+  if (lesson.IsActive() && IsOneOf(lesson.GetCurrentStepGroup(), kLevelGroups)) {
+    if (auto* level = dynamic_cast<TGame*>(lesson.listener)) level->MouseMove(x, y);
+  }
+}
+
+void tutorialDrawer::MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) {
+  if (!mVisible || step == nullptr || closing || showing || !settled || restartPending) return;
+  tutorial& lesson = tutorial::Instance();
+  bool taken = false;
+  if (step->haveRect && step->clickingRect.Contains(x, y) && lesson.listener != nullptr) {
+    // A left or middle click on a right-button step does nothing at all.
+    if (IsOneOf(lesson.GetCurrentStepName(), kRightButtonSteps) && clickCount >= 0) return;
+    lesson.listener->OnTutorialMessage(step->OnClickMessage);
+    taken = true;
+    if (skipChecked) EndSkipped();
+  }
+  const tutorial::StepWindow* window = step->window.get();
+  if (window == nullptr) return;
+  if (!window->haveSkip) {
+    if (window->haveButton && !taken) ButtonDepress(kOkButtonId);
+    return;
+  }
+  if (SkipBoxRect().Contains(x, y)) {
+    skipChecked = !skipChecked;
+    skipCell = skipChecked ? 1 : 0;
+  } else if (window->haveButton && !taken) {
+    ButtonDepress(kOkButtonId);
+  }
+}
+
+void tutorialDrawer::MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) {
+  (void)x;
+  (void)y;
+  (void)clickCount;
+}
+
+void tutorialDrawer::ButtonDepress(std::int32_t id) {
+  if (!inputArmed || id != kOkButtonId) return;
+  tutorial& lesson = tutorial::Instance();
+  if (lesson.IsActive() && lesson.listener != nullptr) {
+    if (skipChecked) EndSkipped();
+    const std::string message =
+        step != nullptr && step->window ? step->window->buttonMessage : std::string();
+    lesson.listener->OnTutorialMessage(message);
+  }
+  inputArmed = false;
+}
+
+}  // namespace gameSystem

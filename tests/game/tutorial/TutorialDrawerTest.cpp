@@ -1,0 +1,253 @@
+// The tutorial drawer without a window system: its animations, the mouse turned into step
+// messages, the OK button, the skip box and what it draws.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
+#include "game/data/tutorial.h"
+#include "game/data/tutorialDrawer.h"
+#include "game/shell/StageListener.h"
+#include "tests/support/RecordingPlumoGraphics.h"
+
+namespace {
+
+using gameSystem::tutorial;
+using gameSystem::tutorialDrawer;
+
+struct Listener : GameTheater::StageListener {
+  void OnTutorialMessage(std::string text) override { messages.push_back(text); }
+  std::vector<std::string> messages;
+};
+
+// Step 0: a small window at (100, 300) with OK; 1: no window, a rectangle and a picture;
+// 2: the right-button step; 3: a window with skip box and OK, an unknown type, an arrow;
+// 4: a window that does not glide; 5: the last.
+constexpr const char* kSteps = R"({"Tutorial": {
+  "a": {"uid": 1, "name": "OK_STEP", "group": "GAME_FIRST_TUTORIAL",
+        "Window": {"haveButton": true, "windowPosX": 100, "windowPosY": 300,
+                   "windowType": "SMALL", "buttonX": 10, "buttonY": 20, "buttonMessage": "OK_A"}},
+  "b": {"uid": 2, "name": "RECT_STEP", "haveRect": true, "OnClickMessage": "CLICK_B",
+        "OnMouseMoveMessage": "IN_B", "OnMouseOutMessage": "OUT_B", "haveMouseMoveOrOut": true,
+        "clickingRect": [50, 60, 20, 10], "haveImage": true,
+        "images": {"0": {"imageCoords": [7, 8], "imageBlinkTime": 100, "imageAlpha": 200}}},
+  "c": {"uid": 3, "name": "GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", "haveRect": true,
+        "OnClickMessage": "SHOWER", "clickingRect": [0, 0, 100, 100], "haveRightClick": true,
+        "rightClickCoords": [5, 6],
+        "Window": {"haveButton": true, "windowPosX": 300, "windowPosY": 300,
+                   "buttonMessage": "NOT_THIS"}},
+  "d": {"uid": 4, "name": "SKIP_STEP",
+        "Window": {"haveSkip": true, "haveButton": true, "haveArrow": true, "windowPosX": 200,
+                   "windowPosY": 100, "windowType": "HUGE", "skipX": 10, "skipY": 20,
+                   "buttonMessage": "OK_D", "arrowX": 30, "arrowY": 40, "arrowDestX": 230,
+                   "arrowDestY": 140}},
+  "e": {"uid": 5, "name": "JUMP_STEP",
+        "Window": {"windowPosX": 600, "windowPosY": 500, "dontAnimate": true}},
+  "f": {"uid": 6, "name": "LAST"}}})";
+
+class TutorialDrawerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Plumo::Levels_Manager::ResetForTests();
+    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+    GamePlay::Profile::Instance().CreateUser(L"Drawer");
+    ASSERT_TRUE(GamePlay::Profile::Instance().AddUser(L"Drawer"));
+    Lesson() = tutorial();
+    Lesson().LoadFromText(kSteps);
+    Lesson().listener = &mListener;
+    Lesson().SetDrawer(&mDrawer);
+    mDrawer.SetVisible(false);
+  }
+  void TearDown() override {
+    Lesson() = tutorial();
+    GamePlay::Profile::Instance().CreateUser(L"Drawer");
+    Plumo::Levels_Manager::ResetForTests();
+  }
+
+  static tutorial& Lesson() { return tutorial::Instance(); }
+  void Pass(int n = 1) {
+    for (int i = 0; i < n; ++i) {
+      mDrawer.Update();
+      mDrawer.UpdateF(1.0f);
+    }
+  }
+  // Shown at that step and settled.
+  void ShowAt(const std::string& name) {
+    Lesson().GoToStep(name);
+    Lesson().SendMessage("Showing");
+    Pass(41);
+    ASSERT_FALSE(mDrawer.showing);
+    ASSERT_TRUE(mDrawer.settled);
+    mListener.messages.clear();
+  }
+  // The next step, glided to.
+  void Next() {
+    Lesson().NextStep();
+    Pass(41);
+    mListener.messages.clear();
+  }
+
+  Listener mListener;
+  tutorialDrawer mDrawer;
+};
+
+TEST_F(TutorialDrawerTest, ShowSlidesUpFromBelowAndArmsTheButton) {
+  Lesson().GoToStep("OK_STEP");
+  Lesson().SendMessage("Showing");
+  EXPECT_TRUE(mDrawer.mVisible);
+  Pass(20);
+  EXPECT_FLOAT_EQ(mDrawer.windowY, 300.0f + 400.0f * 0.5f);
+  EXPECT_FLOAT_EQ(mDrawer.windowAlpha, 127.5f);
+  mDrawer.MouseDown(0, 0, 1);  // during the show: ignored
+  EXPECT_TRUE(mListener.messages.empty());
+  Pass(20);
+  EXPECT_FALSE(mDrawer.showing);
+  EXPECT_FLOAT_EQ(mDrawer.windowY, 300.0f);
+  EXPECT_EQ(mDrawer.windowAlpha, 255.0f);
+  EXPECT_EQ(mDrawer.startY, 300.0f);
+}
+
+TEST_F(TutorialDrawerTest, AnyClickPressesOkOncePerAnimation) {
+  ShowAt("OK_STEP");
+  mDrawer.MouseDown(900, 700, 1);
+  mDrawer.ButtonDepress(tutorialDrawer::kOkButtonId);
+  mDrawer.MouseDown(5, 5, -1);
+  EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_A"});
+  // The next step's glide re-arms it.
+  Next();
+  Lesson().GoToStep("SKIP_STEP");
+  Pass(41);
+  mDrawer.ButtonDepress(tutorialDrawer::kOkButtonId);
+  EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_D"});
+}
+
+TEST_F(TutorialDrawerTest, AStepWithoutAWindowStillTurnsClicksAndMovesIntoMessages) {
+  ShowAt("OK_STEP");
+  Next();
+  EXPECT_EQ(mDrawer.step->name, "RECT_STEP");
+  mDrawer.MouseMove(55, 65);
+  mDrawer.MouseMove(70, 65);  // the right edge lies outside
+  mDrawer.MouseDown(10, 10, 1);
+  mDrawer.MouseDown(69, 69, 1);
+  EXPECT_EQ(mListener.messages, (std::vector<std::string>{"IN_B", "OUT_B", "CLICK_B"}));
+  testsupport::RecordingPlumoGraphics g;
+  mDrawer.Draw(&g);
+  EXPECT_EQ(g.Only("Image").size(), 1u);  // only its picture
+  EXPECT_TRUE(g.Only("Text").empty());
+}
+
+TEST_F(TutorialDrawerTest, RightButtonStepTakesOnlyTheRightButtonAndShowsTheHint) {
+  ShowAt("GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER");
+  mDrawer.MouseDown(50, 50, 1);
+  mDrawer.MouseDown(50, 50, 3);
+  EXPECT_TRUE(mListener.messages.empty());
+  EXPECT_TRUE(mDrawer.inputArmed);  // not even OK
+  mDrawer.MouseDown(50, 50, -1);
+  EXPECT_EQ(mListener.messages, std::vector<std::string>{"SHOWER"});
+  // Outside the rectangle a left click is OK.
+  mDrawer.MouseDown(500, 500, 1);
+  EXPECT_EQ(mListener.messages, (std::vector<std::string>{"SHOWER", "NOT_THIS"}));
+  // The hint cell flips on every 60th tick.
+  std::vector<int> cells;
+  for (int i = 0; i < 240; ++i) {
+    mDrawer.Update();
+    if (mDrawer.mUpdateCount % 60 == 0) cells.push_back(mDrawer.mouseHintCell);
+  }
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_NE(cells[0], cells[1]);
+  EXPECT_NE(cells[1], cells[2]);
+}
+
+TEST_F(TutorialDrawerTest, NextStepGlidesFromThePreviousWindowWithADip) {
+  ShowAt("OK_STEP");
+  Lesson().GoToStep("SKIP_STEP");
+  mDrawer.Update();
+  EXPECT_FALSE(mDrawer.settled);
+  mDrawer.UpdateF(1.0f);
+  mDrawer.MouseDown(900, 700, 1);  // while moving: ignored
+  for (int i = 1; i < 20; ++i) mDrawer.UpdateF(1.0f);
+  EXPECT_FLOAT_EQ(mDrawer.windowAlpha, 255.0f * 0.5f);
+  EXPECT_FLOAT_EQ(mDrawer.windowX, 250.0f);
+  for (int i = 0; i < 20; ++i) mDrawer.UpdateF(1.0f);
+  EXPECT_TRUE(mDrawer.settled);
+  EXPECT_EQ(mDrawer.windowX, 200.0f);
+  EXPECT_EQ(mDrawer.windowY, 100.0f);
+  EXPECT_TRUE(mListener.messages.empty());
+  // A window that does not glide jumps in one pass.
+  Lesson().GoToStep("JUMP_STEP");
+  mDrawer.Update();
+  mDrawer.UpdateF(1.0f);
+  EXPECT_TRUE(mDrawer.settled);
+  EXPECT_EQ(mDrawer.windowX, 600.0f);
+}
+
+TEST_F(TutorialDrawerTest, TickedSkipThenOkFinishesTheTutorialAndStillSendsOk) {
+  ShowAt("SKIP_STEP");
+  const float boxX = 200 + 10 + 4, boxY = 100 + 20 + 2;
+  mDrawer.MouseMove(static_cast<int>(boxX), static_cast<int>(boxY));
+  EXPECT_TRUE(Lesson().IsSkipHovered());
+  mDrawer.MouseMove(static_cast<int>(boxX) + 33, static_cast<int>(boxY));
+  EXPECT_FALSE(Lesson().IsSkipHovered());
+  mDrawer.MouseDown(static_cast<int>(boxX), static_cast<int>(boxY), 1);
+  EXPECT_TRUE(mDrawer.skipChecked);
+  EXPECT_EQ(mDrawer.skipCell, 1);
+  EXPECT_TRUE(mListener.messages.empty());
+  mDrawer.MouseDown(0, 0, 1);
+  EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_D"});
+  EXPECT_TRUE(Lesson().isSkipped);
+  EXPECT_TRUE(mDrawer.closing);
+  for (const char* group : tutorial::kGroups)
+    EXPECT_TRUE(GamePlay::Profile::Instance().GetBool(
+        std::wstring(group, group + std::char_traits<char>::length(group)), false));
+  // The close sinks 200 and hides the drawer; the pictures are not drawn meanwhile.
+  Pass(40);
+  EXPECT_FALSE(mDrawer.mVisible);
+  EXPECT_EQ(mDrawer.windowY, 300.0f);
+}
+
+TEST_F(TutorialDrawerTest, WindowTextSkipBoxAndArrowAreDrawnByType) {
+  ShowAt("SKIP_STEP");
+  testsupport::RecordingPlumoGraphics g;
+  mDrawer.Draw(&g);
+  // The window at its place.
+  bool window = false;
+  for (const auto& call : g.Only("Image"))
+    window = window || (call.args[0] == 200 && call.args[1] == 100);
+  EXPECT_TRUE(window);
+  // With no arrow picture nothing turns; the skip label sits beside the box.
+  bool label = false;
+  for (const auto& call : g.Only("Text"))
+    label = label || (call.args[0] == 200 + 10 + 60 && call.args[1] == 100 + 20 + 7);
+  EXPECT_TRUE(label);
+}
+
+TEST_F(TutorialDrawerTest, ClosingWithoutAStepHidesAtOnce) {
+  mDrawer.SetVisible(true);
+  mDrawer.showing = false;
+  mDrawer.HandleMessage("Closing");
+  mDrawer.UpdateF(1.0f);
+  EXPECT_FALSE(mDrawer.closing);
+  EXPECT_FALSE(mDrawer.mVisible);
+  mDrawer.HandleMessage("Other");
+  EXPECT_FALSE(mDrawer.showing);
+}
+
+TEST_F(TutorialDrawerTest, PicturesBlinkEvenWhileHidden) {
+  ShowAt("OK_STEP");
+  Next();
+  tutorial::StepImage& image = mDrawer.step->images[0];
+  image.alpha = 200;
+  image.blinkDirection = 1;
+  mDrawer.SetVisible(false);
+  std::vector<int> alphas;
+  for (int i = 0; i < 6; ++i) {
+    mDrawer.Update();
+    alphas.push_back(image.alpha);
+  }
+  // It turns once past either end.
+  EXPECT_EQ(alphas, (std::vector<int>{300, 200, 100, 0, -100, 0}));
+}
+
+}  // namespace
