@@ -34,10 +34,13 @@ class HandObject : public TDevice {
   bool IsTaken() const { return taken; }
   void MarkDelivered() { delivered = true; }
   bool IsDelivered() const { return delivered; }
+  // Sends the object on its way to the device; here it only remembers the device.
+  void SendToDevice(TDevice* target) { sentTo = target; }
 
   std::int32_t handKind = 0;
   bool taken = false;
   bool delivered = false;
+  TDevice* sentTo = nullptr;
   // How long the object's particle effect lasts, in ticks before the frame factor; -5 for ever.
   std::int32_t effectTime = -5;
   std::int32_t effectTimer = 0;

@@ -1,7 +1,6 @@
-// The level's drawing passes, its input and its tutorial messages.
+// The level's drawing passes and its input.
 #include "game/club/TGame.h"
 
-void TGame::OnTutorialMessage(std::string message) { (void)message; }
 void TGame::Draw(Plumo::Graphics* g) { (void)g; }
 void TGame::DrawOverlay(Plumo::Graphics* g) { (void)g; }
 void TGame::KeyDown(std::int32_t key) { (void)key; }
