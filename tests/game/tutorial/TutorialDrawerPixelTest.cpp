@@ -6,15 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/data/tutorialDrawer.h"
 #include "platform/seams/Seams.h"
-#include "platform/win32/WindowHooks.h"
 #include "tests/support/PixelReadback.h"
+#include "tests/support/TestWindow.h"
 
 namespace {
 
@@ -24,14 +23,7 @@ class TutorialDrawerPixelTest : public ::testing::Test {
   static constexpr int kHeight = 480;
 
   static void SetUpTestSuite() {
-    if (!platform::displayAvailable()) return;
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
-    sWindow.reset(createKWindow(1, false));
-    if (sWindow && !sWindow->createGameWindow(kWidth, kHeight, 32, true, "tutorial", 0))
-      sWindow.reset();
+    sWindow = testsupport::openTestWindow(kWidth, kHeight, "tutorial");
   }
   static void TearDownTestSuite() {
     sWindow.reset();
