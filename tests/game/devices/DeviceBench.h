@@ -25,6 +25,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/game/AudioTestSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace devicetest {
 
@@ -42,12 +43,7 @@ class DeviceBench : public audiotest::AudioTest {
     AudioTest::SetUp();
     Plumo::Levels_Manager::ResetForTests();
     gameSystem::levelsSystem::ResetForTests();
-    gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-    lesson.listener = nullptr;
-    lesson.stepNames.clear();
-    lesson.currentStep = 0;
-    lesson.isSkipped = false;
-    lesson.sentMessages.clear();
+    testsupport::ResetTutorial();
     Play(Plumo::GameMode::Classic, 1);
     mGame = std::make_unique<TGame>(nullptr);
     mGame->sortRequests = 0;
