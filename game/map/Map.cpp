@@ -60,7 +60,7 @@ void Map::AddedToManager(WidgetManager* m) {
     GameLog("Map: the bonus panel could not be made; the map runs without it");
     mBonusDrawer = nullptr;
   }
-  gameSystem::tutorial::Instance().bonusDrawer = mBonusDrawer;
+  gameSystem::tutorial::Instance().activeBonusDrawer = mBonusDrawer;
   if (mBonusDrawer != nullptr) {
     mBonusDrawer->map = this;
     GameTheater::Stage::Instance().ShowActor(L"bonusDrawer", mBonusDrawer, this, false,

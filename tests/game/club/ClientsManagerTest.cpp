@@ -6,6 +6,7 @@
 #include "game/data/Profile.h"
 #include "tests/game/club/ClientOrderSupport.h"
 #include "tests/game/club/ClientsTestSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace clubtest {
 namespace {
@@ -69,10 +70,10 @@ TEST_F(ClientsTest, AnArrivalWhileAClientWaitsAtTheEntranceIsSkipped) {
 }
 
 TEST_F(ClientsTest, SecondTutorialHoldsTheTimerAndMakesItsTwoArrivalsOncePerProfile) {
+  testsupport::SetTutorialSteps({"GAME_SECOND_TUTORIAL_START", "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER",
+                                 "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING"},
+                                std::vector<std::string>(3, "GAME_SECOND_TUTORIAL"));
   gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-  lesson.stepNames = {"GAME_SECOND_TUTORIAL_START", "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER",
-                      "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING"};
-  lesson.stepGroups.assign(3, "GAME_SECOND_TUTORIAL");
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   profile.RemoveInteger(L"GAME_SECOND_TUTORIAL_FIRST_CLIENT_CREATED");
   profile.RemoveInteger(L"GAME_SECOND_TUTORIAL_SECOND_CLIENT_CREATED");

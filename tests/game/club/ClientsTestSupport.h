@@ -23,6 +23,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace clubtest {
 
@@ -97,14 +98,7 @@ class ClientsTest : public ::testing::Test {
   void SetUp() override {
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
-    gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-    lesson.listener = nullptr;
-    lesson.stepNames.clear();
-    lesson.stepGroups.clear();
-    lesson.doneNames.clear();
-    lesson.currentStep = 0;
-    lesson.isSkipped = false;
-    lesson.sentMessages.clear();
+    testsupport::ResetTutorial();
     Tables(-1, 1);
     Plumo::TInstances::Instance().Params = &mParams;
     Plumo::GetGlobalRand().SRand(20261214);

@@ -10,6 +10,7 @@
 #include "game/shell/TweenEffect.h"
 #include "tests/game/map/MapBuildSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -297,7 +298,7 @@ TEST_F(MapInfoTest, TheWindowOpensInTheFrameAndNotAgainDuringTheFirstTutorial) {
   map.mPopupVisible = true;
   map.mInfoTween->mClosed = true;
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  tutorial.stepNames = {"MAP_FIRST_HELLO"};
+  testsupport::SetTutorialSteps({"MAP_FIRST_HELLO"});
   map.mInfoKind = 'P';
   map.UpdateF(1.0f);
   EXPECT_FALSE(map.mInfoShown);

@@ -11,6 +11,7 @@
 #include "game/map/relaxStageInfo.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapDrawSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -54,7 +55,7 @@ TEST_F(MapInputTest, AStartWaitsForTheHurriedCounterAndClosesPanelAndMap) {
   ProbeMap* map = showMap();
   ASSERT_EQ(actorNames(), (std::vector<std::string>{"Map", "bonusDrawer"}));
   EXPECT_EQ(map->GetBonusDrawer()->map, map);
-  EXPECT_EQ(gameSystem::tutorial::Instance().bonusDrawer, map->GetBonusDrawer());
+  EXPECT_EQ(gameSystem::tutorial::Instance().activeBonusDrawer, map->GetBonusDrawer());
   map->ButtonDepress(1);
   EXPECT_EQ(stage().RequestedLevel, 3);
   map->Update();
@@ -73,7 +74,7 @@ TEST_F(MapInputTest, AStartWaitsForTheHurriedCounterAndClosesPanelAndMap) {
   EXPECT_TRUE(actorNames().empty());
   EXPECT_TRUE(map->mLeaving);
   EXPECT_EQ(mLog.closed, std::vector<std::string>{"Map,3"});
-  EXPECT_EQ(gameSystem::tutorial::Instance().bonusDrawer, nullptr);
+  EXPECT_EQ(gameSystem::tutorial::Instance().activeBonusDrawer, nullptr);
 }
 
 TEST_F(MapInputTest, PlayChoosesTheLevelAndTheRecordOfItsOwnPoint) {
@@ -243,8 +244,8 @@ TEST_F(MapInputTest, ABlockerWithoutACostOpensNothing) {
 
 TEST_F(MapInputTest, TutorialStepsLockClicks) {
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  tutorial.stepNames = {"MAP_FIRST_HELLO", "MAP_FIRST_THIS_IS_YOUR_STARS",
-                        "MAP_FIRST_CLICK_HERE_TO_START_PLAYING"};
+  testsupport::SetTutorialSteps(
+      {"MAP_FIRST_HELLO", "MAP_FIRST_THIS_IS_YOUR_STARS", "MAP_FIRST_CLICK_HERE_TO_START_PLAYING"});
   ProbeMap map;
   map.mSelectedLevel = 1;
   map.mSelectedPointValid = true;

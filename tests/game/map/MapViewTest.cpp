@@ -5,6 +5,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "tests/game/map/MapBuildSupport.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace maptest {
 namespace {
@@ -108,8 +109,7 @@ TEST_F(MapViewTest, DragsClampAtBothEndsAndEndNearTheEdges) {
 }
 
 TEST_F(MapViewTest, TheClickHereStepRefusesDrags) {
-  gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  tutorial.stepNames = {"MAP_FIRST_CLICK_HERE_TO_START_PLAYING"};
+  testsupport::SetTutorialSteps({"MAP_FIRST_CLICK_HERE_TO_START_PLAYING"});
   ProbeMap map;
   map.mMapOffsetX = -500.0f;
   map.mTutorialScrolledBack = true;
