@@ -3,7 +3,9 @@
 // glFinish before the clock stops (Mesa's software rasteriser fills on threads of its own). The
 // "x_direct" counter is the ratio to the direct drawing, "frame_share" the menu's share of a
 // 16.7 ms frame, "turned_share" the share of the direct drawing spent on the turned pictures
-// (flowers, hands, shines). Needs a display and the assembled data tree: run under Xvfb.
+// (flowers, hands, shines). A second case draws the menu's overlay alone: the welcome text and the
+// hint over a hovered locked mode button. Needs a display and the assembled data tree: run under
+// Xvfb.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -144,5 +146,31 @@ void BM_IdleMainMenuFrame(benchmark::State& state) {
   app.Shutdown();
 }
 BENCHMARK(BM_IdleMainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+void BM_MainMenuOverlay(benchmark::State& state) {
+  const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
+  if (!started) return;
+  Plumo::GameApp& app = *started;
+  app.LoadingThreadProc();
+  {
+    auto menu = std::make_unique<GameScreens::MainMenu>(nullptr);
+    menu->Resize(0, 0, 1024, 768);
+    // The survival mode is locked for a fresh profile: its hint is drawn every frame.
+    menu->mSurvivalHovered = true;
+    Plumo::Graphics g;
+    menu->DrawOverlay(&g);
+    glFinish();
+    double overlayMs = 0;
+    for (auto _ : state) {
+      const Clock::time_point start = Clock::now();
+      menu->DrawOverlay(&g);
+      glFinish();
+      overlayMs += msSince(start);
+    }
+    state.counters["frame_share"] = overlayMs / static_cast<double>(state.iterations()) / kFrameMs;
+  }
+  app.Shutdown();
+}
+BENCHMARK(BM_MainMenuOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 
 }  // namespace

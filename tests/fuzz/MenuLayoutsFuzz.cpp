@@ -1,11 +1,12 @@
 // The menu layout readers over arbitrary bytes, each read from memory: the main menu's item
-// records, the message dialogs' sections and the profile chooser's places. A field is 0 or a parsed
-// number; nothing reads as an index.
+// records, the message dialogs' sections, the profile chooser's places and the credits screen's
+// section. A field is 0 or a parsed number; nothing reads as an index.
 #include <cstddef>
 #include <cstdint>
 
 #include "framework/xml/XMLParser.h"
 #include "game/menus/accounts/AccountsLayout.h"
+#include "game/menus/credits/HelpLayout.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/menus/notices/DialogLayout.h"
 
@@ -28,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reader.OpenData(data, size, L"accounts.xml")) {
       GameScreens::AccountsLayout layout;
       GameScreens::ReadAccountsLayout(reader, layout);
+    }
+  }
+  {
+    Plumo::XMLParser reader;
+    if (reader.OpenData(data, size, L"mainmenu.xml")) {
+      GameScreens::HelpLayout layout;
+      GameScreens::ReadHelpLayout(reader, layout);
     }
   }
   return 0;

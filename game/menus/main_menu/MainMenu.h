@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "framework/widgets/ButtonListener.h"
@@ -16,9 +18,13 @@
 class TAudio;
 
 namespace Plumo {
+class Accounts;
 class ButtonWidget;
 class Graphics;
+class Options;
 class TMainMenu_Parent;
+class TMainMenu_info;
+class TMainMenu_sure;
 class WidgetManager;
 }  // namespace Plumo
 
@@ -41,6 +47,20 @@ class MainMenu : public Plumo::Widget,
   static constexpr std::int32_t kSurvivalId = 6;
   static constexpr std::int32_t kRelaxId = 7;
   static constexpr std::int32_t kMenuMusic = 9;
+  // Dialog results the menu acts on.
+  static constexpr std::int32_t kConfirmed = 15;
+  static constexpr std::int32_t kCancelled = -1;
+  static constexpr std::int32_t kIgnored = -2;
+  static constexpr std::int32_t kOptionsRebuilt = 9;
+  // Cursors: the arrow, and the game's pressed pointer.
+  static constexpr std::int32_t kArrowCursor = 0;
+  static constexpr std::int32_t kPressedCursor = 4;
+  // Where the hint over a locked mode button is drawn.
+  static constexpr std::int32_t kHintX = 68;
+  static constexpr std::int32_t kHintY = 530;
+
+  // Thrown by GetAccountPanel when no opening sprite is the account panel.
+  struct accBtnNotFound : std::exception {};
 
   // The host is not used by the menu.
   explicit MainMenu(Plumo::TMainMenu_Parent* parent);
@@ -57,11 +77,27 @@ class MainMenu : public Plumo::Widget,
   void Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) override;
   void KeyDown(std::int32_t key) override;
   void KeyUp(std::int32_t key) override;
+  void MouseMove(std::int32_t x, std::int32_t y) override;
+  using Widget::MouseDown;
+  using Widget::MouseUp;
+  void MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  void MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  using Widget::DrawOverlay;
+  void DrawOverlay(Plumo::Graphics* g) override;
   virtual void CreateButtonWidgets();
 
   void ButtonDepress(std::int32_t id) override;
   void ButtonMouseEnter(std::int32_t id) override;
   void ButtonMouseLeave(std::int32_t id) override;
+
+  void OnActorOpened(std::wstring name) override;
+  void OnActorClosed(std::wstring name, std::int32_t result) override;
+  void OnActorResumed(std::wstring name, std::int32_t result) override;
+  void OnActorCovered(std::wstring name) override;
+
+  void ShowInfo(char mode);
+  SlideSprite& GetAccountPanel();
+  Plumo::Rect GetAccountPanelRect();
 
   void LoadLayout();
   void CheckRelaxAndSurvivalBonuses();
@@ -116,8 +152,25 @@ class MainMenu : public Plumo::Widget,
   std::vector<MenuImageRef> mRelaxImages;
   MenuImageRef mUpgradeSmallImage;
   std::vector<MenuImageRef> mWelcomeImages;
+  // The last dialog of each kind the menu opened, null once it has closed; each deletes itself.
+  Plumo::TMainMenu_sure* mSureDialog = nullptr;
+  Plumo::Options* mOptionsDialog = nullptr;
+  Plumo::Accounts* mAccountsDialog = nullptr;
+  Plumo::TMainMenu_info* mInfoDialog = nullptr;
+  // The start chooser is up: a second press of Play waits for it.
+  bool mStartChooserOpen = false;
 
  private:
+  // The second Play press: the start chooser for a placeholder name, else the game.
+  void PressPlayAgain();
+  // Opens a chooser, which keeps the damaged-profile notice waiting until it closes.
+  void OpenChooser(const wchar_t* actorName);
+  // Mode 1 survival or 2 relax: owned, it is set and Play pressed; locked, its note opens.
+  void PressModeButton(std::int32_t bonusKind, std::int32_t mode, char infoMode);
+  void ShowCorruptNoticeIfDue();
+  // The hint over a hovered locked mode button, faded in by the counter.
+  void DrawLockHint(Plumo::Graphics* g, const wchar_t* textKey);
+
   void ApplyProfileVolumes();
   void PrepareSprites();
   // Draws the picture turned by angle degrees about its point (pivotX, pivotY), its unturned

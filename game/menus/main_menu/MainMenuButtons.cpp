@@ -5,7 +5,6 @@
 #include "game/devices/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/SoundIds.h"
-#include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
 
 namespace GameScreens {
@@ -112,18 +111,6 @@ void MainMenu::ButtonMouseLeave(std::int32_t id) {
   mLockInfoAlpha = 0;
   mRelaxHovered = false;
   mSurvivalHovered = false;
-}
-
-// Until the menu's dialogs exist: Play starts the game and Exit quits.
-void MainMenu::ButtonDepress(std::int32_t id) {
-  if (!mAutoPlay && !mPlayPressed && mAudio != nullptr)
-    mAudio->PlaySample(SoundIds::Button_Click, true);
-  if (mPlayPressed && id != kPlayId) return;
-  if (id == kPlayId) {
-    GameTheater::Stage::Instance().CloseTopActor(kPlay, 0);
-  } else if (id == kExitId) {
-    GameTheater::Stage::Instance().CloseTopActor(kQuit, 0);
-  }
 }
 
 }  // namespace GameScreens

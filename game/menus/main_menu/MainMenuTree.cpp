@@ -3,7 +3,9 @@
 #include "framework/resources/ResourceManager.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
 #include "game/menus/main_menu/MainMenu.h"
+#include "game/menus/notices/corruptedProfile.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
@@ -65,13 +67,38 @@ void MainMenu::UnloadMenuResources() {
 
 void MainMenu::Update() {
   Widget::Update();
+  // The countdown's own second press of Play, once, mPlayDelay ticks after the first.
+  if (mPlayPressed) {
+    ++mPlayDelayTick;
+    if (mPlayDelayTick >= mPlayDelay && !mPlayStartSent) {
+      mPlayStartSent = true;
+      ButtonDepress(kPlayId);
+    }
+  }
   StepEyes(mEyes);
   StepHands(mHands);
   StepShines(mShines);
   StepFlowers(mFlowers);
+  ShowCorruptNoticeIfDue();
+  if (mAutoPlay) {
+    // A confirmed note on a locked mode: its first press of Play.
+    if (mModeInfoPending) {
+      mModeInfoPending = false;
+      ButtonDepress(kPlayId);
+    }
+    mAutoPlay = false;
+  }
   Plumo::TInstances& instances = Plumo::TInstances::Instance();
   if (instances.Daisy != nullptr && instances.Daisy->IsEnabled()) instances.Daisy->Update();
   if (instances.GameCenter != nullptr) instances.GameCenter->Update();
+}
+
+void MainMenu::ShowCorruptNoticeIfDue() {
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  if (!profile.IsCorrupted() || !mCanShowCorruptNotice) return;
+  GameTheater::Stage::Instance().ShowActor(L"corruptedProfile", new Plumo::corruptedProfile(), this,
+                                           false, GameTheater::Stage::kNoTransition);
+  profile.SetCorrupted(false);
 }
 
 }  // namespace GameScreens

@@ -175,6 +175,11 @@ TEST(DataTree, PicturesHaveTheSizesAndLayoutsTheScreensDraw) {
       {"data/mainmenu_bttns/b_play", 305, 88, 305, 88, PictureRule::ClearCorners},
       {"data/mainmenu_bttns/b_relax_lock", 305, 88, 305, 88, PictureRule::ClearCorners},
       {"data/mainmenu_bttns/button", 4 + 157, 4 + 47, 165, 55, PictureRule::ClearCorners},
+      // The credits: the background and the book's first page full-screen, the cover band
+      // holding the title box (340, 13, 340, 63).
+      {"data/credits/bg", 1024, 768, 1024, 768, PictureRule::Opaque},
+      {"data/help/help_1", 1024, 768, 1024, 768, PictureRule::Opaque},
+      {"data/credits/cover", 1024, 13 + 63, 1024, 130, PictureRule::Any},
   };
   for (const PictureRule& rule : kRules) {
     SCOPED_TRACE(rule.path);
