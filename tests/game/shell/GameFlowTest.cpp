@@ -13,6 +13,7 @@
 #include "engine/window/KKeys.h"
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
+#include "game/data/Profile.h"
 #include "game/map/Comics.h"
 #include "game/map/Map.h"
 #include "game/menus/MainMenu.h"
@@ -104,6 +105,15 @@ class GameFlowTest : public GameShellFixture {
     return widget != nullptr ? widget->GetLevel() : nullptr;
   }
 
+  // Play on the menu: the first press starts the countdown, the second starts the game for a
+  // player who has named the profile.
+  void PressPlay(GameScreens::MainMenu* menu = nullptr) {
+    if (menu == nullptr) menu = TopWidget<GameScreens::MainMenu>();
+    GamePlay::Profile::Instance().SetBool(L"PlayerAccoundUsed", true);
+    menu->ButtonDepress(GameScreens::MainMenu::kPlayId);
+    menu->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  }
+
   // The level shows its intro or result screen.
   void ShowStatistic() {
     Stage().ShowActor(L"Statistic", &mStatistic, GameManager()->GetGameWidget(), false, 0);
@@ -156,7 +166,7 @@ class GameFlowTest : public GameShellFixture {
 
 TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
   EXPECT_EQ(Stage().GetGameManager(), GameManager());
   EXPECT_EQ(mHost->GetMainMenu(), nullptr);
@@ -207,7 +217,7 @@ TEST_F(GameFlowTest, MainMenuToALevelAndBackToTheMap) {
 
 TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
   mParams.comics = {1};
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   Run();
   ASSERT_EQ(TopName(), "Comics");
   TopWidget<Plumo::Comics>()->Skip();
@@ -251,7 +261,7 @@ TEST_F(GameFlowTest, ComicsLevelPauseRestartAndExit) {
 TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
   mParams.comics = {81};
   Profile().SetInteger(L"Level", 80);
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   Run();
   StartFromMap(80);
   FinishLoading();
@@ -269,7 +279,7 @@ TEST_F(GameFlowTest, EndComicsThenTheGameIsComplete) {
 TEST_F(GameFlowTest, TheMapsMainMenuButtonAndEscapeShowAFreshMainMenu) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape);
-    TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+    PressPlay();
     Run();
     ASSERT_EQ(TopName(), "bonusDrawer");
     Plumo::Map* map = GameManager()->GetMapScreen();
@@ -289,13 +299,13 @@ TEST_F(GameFlowTest, TheMapsMainMenuButtonAndEscapeShowAFreshMainMenu) {
     EXPECT_EQ(mHost->GetMainMenu(), TopWidget<GameScreens::MainMenu>());
   }
   // And play again from it.
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   Run();
   EXPECT_EQ(TopName(), "bonusDrawer");
 }
 
 TEST_F(GameFlowTest, ThePlayButtonLetsTheStarCounterFinishThenLoadsTheLevel) {
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   Run();
   ASSERT_EQ(TopName(), "bonusDrawer");
   GameManager()->GetMapScreen()->ButtonDepress(1);
@@ -315,7 +325,7 @@ TEST_F(GameFlowTest, ThePlayButtonLetsTheStarCounterFinishThenLoadsTheLevel) {
 TEST_F(GameFlowTest, PlayQueuesTheOldMenuOnceAndShutdownBuildsNoNewOne) {
   GameScreens::MainMenu* menu = mHost->GetMainMenu();
   ASSERT_EQ(TopWidget<GameScreens::MainMenu>(), menu);
-  menu->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay(menu);
   EXPECT_EQ(std::count(mApp.mDeletionQueue.begin(), mApp.mDeletionQueue.end(), menu), 1);
   Pass();
   EXPECT_TRUE(mApp.mDeletionQueue.empty());
@@ -332,6 +342,8 @@ TEST_F(GameFlowTest, PlayQueuesTheOldMenuOnceAndShutdownBuildsNoNewOne) {
 
 TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
   TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kExitId);
+  ASSERT_EQ(TopName(), "Sure");
+  Stage().CloseTopActor(15, 0);  // the question answered yes
   EXPECT_TRUE(Stage().GetActors().empty());
   EXPECT_EQ(mApp2.closed, (Names{"MainMenuParent,0"}));
   // Shown again so that the teardown finds the host at the bottom.
@@ -339,7 +351,7 @@ TEST_F(GameFlowTest, QuittingTheMainMenuClosesTheHost) {
 }
 
 TEST_F(GameFlowTest, ShutdownDuringALevel) {
-  TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+  PressPlay();
   Run();
   StartFromMap(1);
   FinishLoading();
@@ -360,7 +372,7 @@ TEST_F(GameFlowTest, RandomWalkKeepsTheInvariants) {
     const std::string top = TopName();
     seen.insert(top);
     if (top == "MainMenu") {
-      TopWidget<GameScreens::MainMenu>()->ButtonDepress(GameScreens::MainMenu::kPlayId);
+      PressPlay();
     } else if (top == "bonusDrawer") {
       if (pick(6) == 0) {
         GameManager()->GetMapScreen()->BackToMainMenu();
