@@ -5,6 +5,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
 #include "game/menus/Options.h"
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/accounts/Accounts.h"
@@ -15,7 +16,9 @@ namespace {
 
 TEST_F(MainMenuActionsTest, TheCountdownPressesPlayInTheSixtiethUpdateOnce) {
   MainMenu& menu = ShowMenu();
-  const int loads = gameSystem::tutorial::Instance().stateLoads;
+  // The tutorial's position is read back from the profile as play starts.
+  GamePlay::Profile::Instance().SetInteger(L"currentTutorialStep", 3);
+  gameSystem::tutorial::Instance().currentStep = 0;
   Plumo::Levels_Manager::Instance().KeepMapSelection = true;
   menu.ButtonDepress(MainMenu::kPlayId);
   EXPECT_EQ(Sounds(), 1);
@@ -27,7 +30,7 @@ TEST_F(MainMenuActionsTest, TheCountdownPressesPlayInTheSixtiethUpdateOnce) {
   Updates(1);
   EXPECT_EQ(mListener.closed, Log{"MainMenu,1"});
   EXPECT_EQ(FadeOuts(), 1);
-  EXPECT_EQ(gameSystem::tutorial::Instance().stateLoads, loads + 1);
+  EXPECT_EQ(gameSystem::tutorial::Instance().currentStep, 3);
   EXPECT_FALSE(Plumo::Levels_Manager::Instance().KeepMapSelection);
   // The countdown's press is sent once, even when the menu is updated again.
   menu.Update();
