@@ -33,7 +33,7 @@ struct Scene {
     record.silverScore = 40;
     game = std::make_unique<TGame>(nullptr);
     game->record = &record;
-    tasks.openTasks = 3;
+    for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
     game->taskList = &tasks;
     game->smiles = 12;
     game->elapsed = 5000;

@@ -15,6 +15,7 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
 #include "game/club/TaskList.h"
+#include "game/club/UI_folder_manager.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
@@ -150,6 +151,7 @@ TGame::~TGame() {
   ownClientsManager.reset();
   ownTaskList.reset();
   delete std::exchange(interiorManager, nullptr);
+  delete std::exchange(uiFolderManager, nullptr);
   for (Plumo::HandObject* item : handObjects) delete item;
   handObjects.clear();
   ownStaffManager.reset();

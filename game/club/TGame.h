@@ -186,6 +186,8 @@ class TGame : public GameTheater::StageListener {
   void DrawHeldHandObject(Plumo::Graphics* g, std::int32_t id);
   void DrawHandObjectOnPath(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
   void DrawHandObjectPicture(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
+  // The task list as the task dialog ('T') or the result screen ('S') draws it at (x0, y0).
+  void DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, char mode);
 
   // Stand-ins until the level's input lands: what the player carries reaches the device at once
   // (TGameDevices.cpp).

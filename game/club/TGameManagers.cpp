@@ -3,6 +3,7 @@
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/TGame.h"
+#include "game/club/UI_folder_manager.h"
 
 std::int32_t TGame::ClientsPresent() const {
   return clientsManager != nullptr ? clientsManager->GetClientsCount() : 0;
@@ -17,9 +18,16 @@ void TGame::CountSmilesInFlight() {
   }
 }
 
-void TGame::RefundPendingWork() {}
+void TGame::RefundPendingWork() {
+  if (uiFolderManager != nullptr) uiFolderManager->RefundPendingWork();
+}
 
-void TGame::StartButtonBlink(std::int32_t index) { (void)index; }
+void TGame::StartButtonBlink(std::int32_t index) {
+  if (uiFolderManager == nullptr || index < 0 ||
+      static_cast<std::size_t>(index) >= uiFolderManager->folders.size())
+    return;
+  uiFolderManager->folders[static_cast<std::size_t>(index)]->attention = true;
+}
 
 void TGame::DrawEnergyBars(Plumo::Graphics* g, std::int32_t x, std::int32_t y) {
   (void)g, (void)x, (void)y;

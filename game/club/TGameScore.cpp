@@ -7,6 +7,7 @@
 #include "framework/sound/SoundManager.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/club/UI_folder_manager.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
@@ -64,6 +65,7 @@ void TGame::LoseSmiles(std::int32_t n) {
 void TGame::SpendMoney(std::int32_t amount) {
   money -= amount;
   if (money < 0) money = 0;
+  if (uiFolderManager != nullptr) uiFolderManager->NotifyMoneyChanged();
 }
 
 void TGame::AddMoney(std::int32_t amount) {

@@ -5,6 +5,7 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/club/UI_folder_manager.h"
 #include "game/menus/interior/interierManager.h"
 
 void TGame::InitInterierManager() {
@@ -51,8 +52,9 @@ void TGame::InitTasks() {
   ownTaskList = std::make_unique<Plumo::TaskList>();
   taskList = ownTaskList.get();
   taskList->Init();
-  if (GetRecord() != nullptr)
-    taskList->openTasks = static_cast<std::int32_t>(GetRecord()->tasks.size());
 }
 
-void TGame::InitUIFolderManager() {}
+void TGame::InitUIFolderManager() {
+  uiFolderManager = new Plumo::UI_folder_manager();
+  uiFolderManager->Setup();
+}

@@ -14,6 +14,7 @@
 #include "game/club/NormalizeVector2.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/club/UI_folder_manager.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
@@ -51,6 +52,7 @@ void TGame::Update() {
   if (registry.GameCenter != nullptr) registry.GameCenter->Tick();
   if (registry.Daisy != nullptr && registry.Daisy->IsEnabled()) registry.Daisy->Update();
   ShowResult();
+  if (uiFolderManager != nullptr) uiFolderManager->Update();
   if (owner != nullptr && owner->GetMenuButton() != nullptr)
     owner->GetMenuButton()->SetVisible(resultScreen == nullptr);
   if (particles != nullptr) particles->Update();
@@ -199,6 +201,7 @@ void TGame::SpawnWinParticles(float dt) {
 }
 
 void TGame::UpdateF(float dt) {
+  if (uiFolderManager != nullptr) uiFolderManager->UpdateF(dt);
   if (startBannerActive && bannerTween != nullptr) {
     bannerTween->Update(dt);
     if (bannerTween->mFinished) bannerTween->Stop();

@@ -1,11 +1,22 @@
-// Stand-in for the level's task list: the progress counting the club bases and kinds call, the
-// per-tick update, the sale count and the all-done test that closes the level's door.
+// The level's tasks: read from the level's record, counted by the club's events and the live
+// values of the level, announced once done, reminded after a while without progress, and drawn on
+// the HUD task board.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
+#include "game/club/TaskListLayout.h"
+
+class TGame;
 
 namespace Plumo {
+
+class Graphics;
 
 enum TaskKind : std::int32_t {
   TASK_TRAIN = 0,
@@ -17,41 +28,86 @@ enum TaskKind : std::int32_t {
   TASK_SMILES = 6,
 };
 
+struct TaskRecord {
+  static constexpr std::int32_t kReminderPeriod = 2000;
+  static constexpr std::int32_t kReminderStep = 2;
+
+  std::int32_t kind = TASK_SERVE;
+  bool done = false;
+  bool announced = false;
+  std::int32_t target = 0;
+  std::int32_t counter = 0;
+  SharedItemRef<PlumoImage> icon;
+  SharedItemRef<PlumoImage> sellIcon;    // TASK_SELL: the same picture as icon
+  SharedItemRef<PlumoImage> deviceIcon;  // TASK_TRAIN: the same picture as icon
+  std::int32_t sellId = 0;               // 0 water, 1 towel
+  std::int32_t deviceType = 0;
+  std::wstring caption;
+  std::int32_t reminderIdle = 0;
+  std::int32_t reminderPeriod = kReminderPeriod;
+  std::int32_t reminderPhase = 0;
+  std::int32_t reminderAlpha = 0;
+  std::int32_t reminderStep = kReminderStep;
+
+  // The reminder waits from the start again.
+  void RestartReminder();
+  // One count of progress; done once the target is reached.
+  void Count(std::int32_t n);
+};
+
 class TaskList {
  public:
-  // Reads the level's tasks (none here).
-  void Init() {}
-  // Adds n to the tasks of that kind.
-  void AddProgress(std::int32_t kind, std::int32_t n);
-  // A finished workout on a device of that type.
-  void AddTrainProgress(std::int32_t deviceType, std::int32_t n) {
-    (void)deviceType;
-    AddProgress(TASK_TRAIN, n);
-  }
-  // A towel (1) or a juice (0) sold.
-  void AddSellProgress(std::int32_t parameter, std::int32_t n) {
-    sales[parameter == 1 ? 1 : 0] += n;
-  }
-  // The progress animation of the first task of that kind starts again.
-  void RestartProgressAnimation(std::int32_t kind) { ++restarted[Index(kind)]; }
-  void Update() { ++updates; }
-  // True also for an empty list.
-  bool AllDone() const { return openTasks <= 0; }
+  static constexpr const char* kGlowPicture = "data/tasks/taskGlow";
+  static constexpr const char* kTickPicture = "data/ui/tick";
+  static constexpr std::int32_t kBurstEmitter = 10;
+  static constexpr std::int32_t kBurstLifetime = 50;
+  static constexpr std::int32_t kReminderReversals = 6;
 
-  // The number of the level's tasks.
-  std::int32_t Count() const { return openTasks; }
-  std::int32_t openTasks = 0;
-  // What was counted, by kind.
-  std::array<std::int32_t, 7> counted{};
-  std::array<std::int32_t, 7> restarted{};
-  // Juices, towels.
-  std::array<std::int32_t, 2> sales{};
-  std::int32_t updates = 0;
+  TaskList();
+  ~TaskList();
+  TaskList(const TaskList&) = delete;
+  TaskList& operator=(const TaskList&) = delete;
+
+  // Loads the two pictures and reads the tasks; changed starts cleared.
+  void Init();
+  // The tasks of the current level's record; an unknown name is skipped.
+  void ReadTasks();
+  // True for an empty list.
+  bool AllDone() const;
+  // n more for the first unfinished task of the kind (serve, repair).
+  void AddProgress(std::int32_t kind, std::int32_t n);
+  // sellId 1 towels, 0 juices.
+  void AddSellProgress(std::int32_t sellId, std::int32_t n);
+  void AddTrainProgress(std::int32_t deviceType, std::int32_t n);
+  // The reminder of the first task of the kind, done or not, starts waiting again.
+  void RestartProgressAnimation(std::int32_t kind);
+  std::int32_t Count() const { return static_cast<std::int32_t>(tasks.size()); }
+  // The tasks in list order (the result screen reads their captions).
+  std::vector<TaskRecord*> GetTasks() const;
+  // Per running tick: announcements, reminders, live values.
+  void Update();
+  // The tasks on the HUD task board.
+  void DrawBoard(Graphics& g);
+
+  // The caption of a kind (sellId tells water from towels).
+  static std::wstring CaptionOf(std::int32_t kind, std::int32_t sellId);
+
+  std::vector<std::unique_ptr<TaskRecord>> tasks;
+  SharedItemRef<PlumoImage> glowPicture;
+  // Set by every count that finds its task; the task board reads and clears it.
+  bool changed = false;
+  SharedItemRef<PlumoImage> tickPicture;
+  // Layout arrays shorter than the list are reported once each.
+  LayoutChecker layout;
 
  private:
-  static std::size_t Index(std::int32_t kind) {
-    return kind >= 0 && kind < 7 ? static_cast<std::size_t>(kind) : 0;
-  }
+  // The first unfinished task the test accepts; null when none.
+  template <class Match>
+  TaskRecord* FirstOpen(Match match);
+  void CountFor(TaskRecord* task, std::int32_t n);
+  // Sound, remark and burst of the task at index i.
+  void CelebrateTask(std::size_t i);
+  void FollowLiveValues(TGame& level);
 };
 
 }  // namespace Plumo

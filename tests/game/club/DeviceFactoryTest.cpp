@@ -3,6 +3,7 @@
 #include "game/club/DeviceSystem.h"
 #include "game/data/levelsSystem.h"
 #include "tests/game/club/RegistryTestSupport.h"
+#include "tests/game/club/TaskTestSupport.h"
 
 using clubtest::RegistryTest;
 using Plumo::TDevice;
@@ -93,6 +94,7 @@ TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
   bike->CancelStaffCall();
   EXPECT_FALSE(bike->trainCalled);
   EXPECT_EQ(mRegistry.FindInStaffQueue(bike), -1);
+  const Plumo::TaskRecord& workouts = tasktest::AddTask(mTasks, Plumo::TASK_TRAIN, 4, bike->typeId);
   int ticks = 0;
   while (bike->working && ticks < 5000) {
     bike->Update();
@@ -100,7 +102,7 @@ TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
   }
   EXPECT_EQ(ticks, 1001);
   EXPECT_EQ(clubtest::OpenItems(client), std::vector<std::int32_t>{9});
-  EXPECT_EQ(mTasks.counted[Plumo::TASK_TRAIN], 1);
+  EXPECT_EQ(workouts.counter, 1);
   bike->client = nullptr;
 
   // Broken: a click queues the repair once.

@@ -5,6 +5,7 @@
 #include "game/data/TXML_params.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "tests/game/club/DeviceTestSupport.h"
+#include "tests/game/club/TaskTestSupport.h"
 
 using clubtest::Device;
 using clubtest::DeviceTest;
@@ -201,12 +202,13 @@ TEST_F(OwnParticlesTest, ClassicDevicesBreakFromLevelFourWithFlashAndSmoke) {
     EXPECT_EQ(Lifetimes(d), (std::vector<int>{30, 99999, 30}));
 
     Level();
+    const Plumo::TaskRecord& repairs = tasktest::AddTask(mTasks, Plumo::TASK_REPAIR, 1);
     d.game = mGame.get();
     d.Repair();
     EXPECT_EQ(d.useCount, 0);
     EXPECT_FALSE(d.smokeOn);
     EXPECT_EQ(d.smokeEffectId, -1);
-    EXPECT_EQ(mTasks.counted[Plumo::TASK_REPAIR], 1);
+    EXPECT_EQ(repairs.counter, 1);
   }
   Device plain;  // no particle system: nothing is spawned, nothing fails
   plain.wearLimit = 1;

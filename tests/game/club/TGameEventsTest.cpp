@@ -68,9 +68,11 @@ TEST_F(TGameEventsTest, ResumingThePauseMenuRunsTheLevelWithLetterP) {
   EXPECT_EQ(level->stateLetter, 'p');
   EXPECT_EQ(level->pauseMenu, nullptr);
   EXPECT_EQ(DeviceSoundRegistry::Instance().restores, restores + 1);
-  const std::int32_t updates = level->taskList->updates;
+  // The level's task ticks again.
+  ASSERT_EQ(level->taskList->Count(), 1);
+  const std::int32_t idle = level->taskList->tasks[0]->reminderIdle;
   Run(5);
-  EXPECT_EQ(level->taskList->updates, updates + 5);
+  EXPECT_EQ(level->taskList->tasks[0]->reminderIdle, idle + 5);
 }
 
 TEST_F(TGameEventsTest, PauseReleasesAnOpenTaskDialogAndTheLevelStaysStopped) {

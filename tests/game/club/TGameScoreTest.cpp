@@ -9,6 +9,7 @@
 #include "game/data/Profile.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/LevelTestSupport.h"
+#include "tests/game/club/TaskTestSupport.h"
 
 namespace leveltest {
 namespace {
@@ -141,6 +142,11 @@ TEST_F(TGameScoreTest, AReplayScoresButLeavesTheTotals) {
 
 TEST_F(TGameScoreTest, SmilesAndMoney) {
   TGame* level = Start(Plumo::GameMode::Classic);
+  // Adding smiles restarts the reminder of the first smiles task.
+  Plumo::TaskRecord& smilesTask = tasktest::AddTask(*level->taskList, Plumo::TASK_SMILES, 50);
+  smilesTask.reminderIdle = 2100;
+  smilesTask.reminderAlpha = 40;
+  smilesTask.reminderStep = -2;
   level->LoseSmiles(0);
   EXPECT_EQ(level->angryClients, 1);
   EXPECT_EQ(level->smileArrow, 'd');
@@ -154,7 +160,9 @@ TEST_F(TGameScoreTest, SmilesAndMoney) {
   level->AddSmiles(5);
   EXPECT_EQ(level->smiles, 8);
   EXPECT_EQ(level->smileCapSoundPlayed, 1);
-  EXPECT_EQ(level->taskList->restarted[Plumo::TASK_SMILES], 2);
+  EXPECT_EQ(smilesTask.reminderIdle, 0);
+  EXPECT_EQ(smilesTask.reminderAlpha, 0);
+  EXPECT_EQ(smilesTask.reminderStep, 2);
   level->SpendMoney(30);
   EXPECT_EQ(level->money, 70);
   level->SpendMoney(500);

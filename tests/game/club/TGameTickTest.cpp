@@ -19,6 +19,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/club/LevelTestSupport.h"
+#include "tests/game/club/TaskTestSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace leveltest {
@@ -49,20 +50,21 @@ class TGameTickTest : public LevelFixture {
 
 TEST_F(TGameTickTest, AStoppedLevelKeepsItsClockAndFloorStill) {
   TGame* level = Start(Plumo::GameMode::Classic, 2);
-  level->taskList->openTasks = 1;
+  ASSERT_EQ(level->taskList->Count(), 1);
+  const Plumo::TaskRecord& task = *level->taskList->tasks[0];
   Run(1);
   ASSERT_NE(level->resultScreen, nullptr);
   EXPECT_FALSE(mWidget->GetMenuButton()->mVisible);
   level->timerRunning = true;
   Run(20);
   EXPECT_EQ(level->elapsed, 0);
-  EXPECT_EQ(level->taskList->updates, 0);
+  EXPECT_EQ(task.reminderIdle, 0);
   EXPECT_EQ(level->tickCount, mWidget->GetTickCounter());
   Stage().CloseTopActor(TGame::kIntroClosed, 0);
   Run(20);
   EXPECT_TRUE(mWidget->GetMenuButton()->mVisible);
   EXPECT_EQ(level->elapsed, 20);
-  EXPECT_EQ(level->taskList->updates, 20);
+  EXPECT_EQ(task.reminderIdle, 20);
 }
 
 TEST_F(TGameTickTest, CursorChoice) {
@@ -83,13 +85,14 @@ TEST_F(TGameTickTest, CursorChoice) {
       {4, false, 0, 0, 0, 11, 1},    // held: the drag cursor
       {4, false, 1, 0, 5, 5, 0},     // held after the win: left alone while running
   };
+  // An open task keeps the door open.
+  tasktest::AddTask(*level->taskList, Plumo::TASK_SERVE, 1000);
   for (const Case& c : cases) {
     level->heldObjectId = c.held;
     level->hoverActive = c.hover;
     level->won = c.won;
     level->cursorChanged = c.changedBefore;
     mApp.SetCursor(c.cursorBefore);
-    level->taskList->openTasks = 1;
     Run(1);
     EXPECT_EQ(mApp.GetCursor(), c.cursor) << c.held << c.hover << int(c.won);
     EXPECT_EQ(level->cursorChanged, c.changed) << c.held << c.hover << int(c.won);
@@ -131,6 +134,7 @@ TEST_F(TGameTickTest, AVanishedItemStillEndsItsTransferAndCoinsLand) {
 
 TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   TGame* level = Running();
+  const Plumo::TaskRecord& towels = tasktest::AddTask(*level->taskList, Plumo::TASK_SELL, 5, 1);
   Station target;
   Plumo::Client client;
   target.client = &client;
@@ -146,7 +150,7 @@ TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   EXPECT_EQ(shelf.handObjectId, -1);
   EXPECT_FLOAT_EQ(towel->x, -100.0f);
   EXPECT_EQ(target.reserved, (std::vector<std::int32_t>{towel->instanceId}));
-  EXPECT_EQ(level->taskList->sales[1], 1);
+  EXPECT_EQ(towels.counter, 1);
   EXPECT_TRUE(level->IsDeviceTargeted(&target) == false);
   level->deviceSystem->devices.clear();
 }

@@ -18,6 +18,7 @@
 #include "game/data/levelsSystem.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace resulttest {
 
@@ -39,7 +40,7 @@ class ResultFixture : public testing::Test {
     mRecord.scorePerSecond = 1;
     mGame = std::make_unique<TGame>(nullptr);
     mGame->record = &mRecord;
-    mTasks.openTasks = 5;
+    tasktest::SetTaskCount(mTasks, 5);
     mGame->taskList = &mTasks;
   }
   ~ResultFixture() override {

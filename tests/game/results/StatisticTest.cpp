@@ -147,7 +147,7 @@ TEST_F(StatisticTest, ZonesAreTrimmedToTheLevelsTasks) {
   };
   for (const Case& c : {Case{5, 10}, Case{3, 8}, Case{1, 6}, Case{0, 5}, Case{7, 10}}) {
     SCOPED_TRACE(c.tasks);
-    mTasks.openTasks = c.tasks;
+    tasktest::SetTaskCount(mTasks, c.tasks);
     const Statistic& s = Make('i');
     ASSERT_EQ(s.mZones.size(), c.zones);
     // The task zones that stay are those of the first tasks.
@@ -162,7 +162,7 @@ TEST_F(StatisticTest, TwoZonesAndOneTaskLeaveNone) {
   folder.write("data/properties/statistic.json",
                R"({"Statistic": {"Zones": {"Zone_1": {"x": 1}, "Zone_2": {"x": 2}}}})");
   UseProgramFolder(folder.path());
-  mTasks.openTasks = 1;
+  tasktest::SetTaskCount(mTasks, 1);
   EXPECT_TRUE(Make('i').mZones.empty());
 }
 

@@ -1,0 +1,95 @@
+// The tasks on the HUD task board: icon at half size with its reminder glow, the counter and
+// target beside it (stacked in a column outside classic mode), the tick of a done task.
+#include <string>
+
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Transform.h"
+#include "framework/util/Color.h"
+#include "framework/widgets/Rect.h"
+#include "game/club/Object.h"
+#include "game/club/TaskList.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/TXML_params.h"
+#include "game/shell/ResourceIds.h"
+#include "game/shell/TInstances.h"
+
+namespace Plumo {
+
+namespace {
+
+constexpr float kHalf = 0.5f;
+constexpr float kClassicShift = 11.0f;
+constexpr float kColumnShift = 60.0f;
+constexpr float kIconDrop = 12.0f;
+constexpr std::int32_t kGlowShiftX = -5;
+constexpr std::int32_t kGlowDrop = 2;
+constexpr std::int32_t kColumnLeft = 30;
+constexpr std::int32_t kDoneAlpha = 150;
+
+Color White(std::int32_t alpha = 255) { return Color(255, 255, 255, alpha); }
+
+// Cel 0 at half size, centred on (cx + cel width / 4, cy + cel height / 4) plus the shifts;
+// nothing for an empty picture or a grid below 1 x 1.
+void DrawHalfCel(Graphics& g, PlumoImage* image, float cx, float cy, float shiftX, float shiftY) {
+  if (!HasCel(image, 0)) return;
+  const std::int32_t cw = image->GetWidth() / image->GetNumCols();
+  const std::int32_t ch = image->GetHeight() / image->GetNumRows();
+  Transform half;
+  half.Scale(kHalf, kHalf);
+  g.DrawImageTransform(image, half, Rect(0, 0, cw, ch), cx + static_cast<float>(cw) / 4.0f + shiftX,
+                       cy + static_cast<float>(ch) / 4.0f + shiftY);
+}
+
+}  // namespace
+
+void TaskList::DrawBoard(Graphics& g) {
+  const TXML_params* p = TInstances::Instance().Params;
+  if (p == nullptr) return;
+  const bool classic = Levels_Manager::Instance().IsClassic();
+  const std::int32_t bx = p->taskUI_x;
+  const std::int32_t by = p->taskUI_y;
+  g.SetFont(FONT_ARIAL_12);
+  g.SetColorizeImages(true);
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    const TaskRecord& task = *tasks[i];
+    const TXML_params::Point* at = layout.At(p->taskUICoords, i, "TaskUI_coords");
+    if (at == nullptr) continue;
+    const float px = static_cast<float>(bx + at->x);
+    const float py = static_cast<float>(by + at->y);
+    g.SetColor(White());
+    if (classic && !task.done && task.reminderIdle >= task.reminderPeriod) {
+      g.SetColor(White(task.reminderAlpha));
+      DrawHalfCel(g, glowPicture.Get(), px, py, kGlowShiftX, kGlowDrop);
+      g.SetColor(White());
+    }
+    DrawHalfCel(g, task.icon.Get(), px, py, classic ? kClassicShift : kColumnShift, kIconDrop);
+
+    g.SetColor(White(task.done ? kDoneAlpha : 255));
+    g.SetFont(FONT_MAIN);
+    const std::int32_t v = task.done ? task.target : task.counter;
+    const TXML_params::Point* text = layout.At(p->taskUITextCoords, i, "TaskUI_coords text");
+    if (classic) {
+      if (!task.done && text != nullptr) {
+        g.WriteString(std::to_wstring(v) + L"/" + std::to_wstring(task.target), bx + text->x,
+                      by + text->y, -1, JUSTIFY_CENTER);
+      }
+    } else {
+      const TXML_params::Point* top = layout.At(p->taskUITextCoords, i + 1, "TaskUI_coords text");
+      const TXML_params::Point* bottom =
+          layout.At(p->taskUITextCoords, i + 2, "TaskUI_coords text");
+      if (text != nullptr && top != nullptr && bottom != nullptr) {
+        const std::int32_t column = bx + text->x - kColumnLeft;
+        g.WriteString(std::to_wstring(v), column, by + top->y, -1, JUSTIFY_CENTER);
+        g.WriteString(L"/", column, by + top->y + (bottom->y - top->y) / 2, -1, JUSTIFY_CENTER);
+        g.WriteString(std::to_wstring(task.target), column, by + bottom->y, -1, JUSTIFY_CENTER);
+      }
+    }
+    if (!task.done) continue;
+    g.SetColor(White());
+    const TXML_params::Point* check = layout.At(p->taskUICheckCoords, i, "TaskUI_coords check");
+    if (check != nullptr && tickPicture.Get() != nullptr)
+      g.DrawImage(tickPicture.Get(), bx + check->x + (classic ? 0 : -kColumnLeft), by + check->y);
+  }
+}
+
+}  // namespace Plumo
