@@ -3,7 +3,7 @@
 #include "game/club/DeviceSystem.h"
 #include "game/data/levelsSystem.h"
 #include "tests/game/club/RegistryTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 using clubtest::RegistryTest;
 using Plumo::TDevice;

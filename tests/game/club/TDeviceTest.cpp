@@ -5,7 +5,7 @@
 #include "game/data/TXML_params.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "tests/game/club/DeviceTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 using clubtest::Device;
 using clubtest::DeviceTest;

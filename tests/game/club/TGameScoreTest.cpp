@@ -9,7 +9,7 @@
 #include "game/data/Profile.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/LevelTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace leveltest {
 namespace {

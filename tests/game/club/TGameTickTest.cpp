@@ -19,7 +19,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/club/LevelTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace leveltest {

@@ -11,8 +11,8 @@
 #include "game/club/Task_UI_tablo.h"
 #include "game/data/TXML_params.h"
 #include "tests/game/club/DeviceTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "game/club/UI_folder_manager.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/LevelTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace leveltest {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/club/LevelTestSupport.h"
-#include "tests/game/club/TaskTestSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace leveltest {
 namespace {
