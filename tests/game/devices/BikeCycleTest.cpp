@@ -2,6 +2,7 @@
 
 #include "game/devices/robots/robotFixer.h"
 #include "tests/game/devices/BikeSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 using devicetest::BikeBench;
 using devicetest::Fan;
@@ -12,6 +13,7 @@ namespace {
 using BikeCycleTest = BikeBench;
 
 TEST_F(BikeCycleTest, CycleLengthFollowsTheSpeed) {
+  Plumo::TaskRecord& workouts = tasktest::AddTask(Tasks(), Plumo::TASK_TRAIN, 100, bike->typeId);
   const struct {
     bool staff, fan;
     int bonus;
@@ -34,7 +36,7 @@ TEST_F(BikeCycleTest, CycleLengthFollowsTheSpeed) {
       delete fan;
     }
   }
-  EXPECT_EQ(Tasks().counted[Plumo::TASK_TRAIN], 5);
+  EXPECT_EQ(workouts.counter, 5);
 }
 
 TEST_F(BikeCycleTest, StartsOnlyForALandedClientWhoOrderedItAndIsNotCarried) {
@@ -119,6 +121,7 @@ TEST_F(BikeCycleTest, WearBreaksTheBikeFromLevelFourOnly) {
 }
 
 TEST_F(BikeCycleTest, AHumanRepairIsAFullCycleThatGlowsAtItsEnd) {
+  Plumo::TaskRecord& repairs = tasktest::AddTask(Tasks(), Plumo::TASK_REPAIR, 5);
   Break();
   bike->hovered = true;
   bike->MouseDown();
@@ -144,11 +147,12 @@ TEST_F(BikeCycleTest, AHumanRepairIsAFullCycleThatGlowsAtItsEnd) {
   EXPECT_FALSE(bike->repairCalled);
   EXPECT_EQ(bike->useCount, 0);
   EXPECT_GE(bike->wearLimit, 5);
-  EXPECT_EQ(Tasks().counted[Plumo::TASK_REPAIR], 1);
+  EXPECT_EQ(repairs.counter, 1);
   EXPECT_TRUE(fixer->available);  // no client: released
 }
 
 TEST_F(BikeCycleTest, ARepairRobotMendsOnTheTickItIsAssigned) {
+  Plumo::TaskRecord& repairs = tasktest::AddTask(Tasks(), Plumo::TASK_REPAIR, 5);
   Break();
   bike->repairCalled = true;
   Registry().AddToStaffQueue(bike);
@@ -161,7 +165,7 @@ TEST_F(BikeCycleTest, ARepairRobotMendsOnTheTickItIsAssigned) {
   EXPECT_FALSE(bike->repairCalled);
   EXPECT_TRUE(robot->available);
   EXPECT_EQ(Registry().FindInStaffQueue(bike), -1);
-  EXPECT_EQ(Tasks().counted[Plumo::TASK_REPAIR], 1);
+  EXPECT_EQ(repairs.counter, 1);
 }
 
 TEST_F(BikeCycleTest, StaffAreReleasedWhenTheClientIsDoneOrTheBikeBroke) {

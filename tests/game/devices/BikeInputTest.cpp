@@ -2,6 +2,7 @@
 
 #include "game/shell/TAudio.h"
 #include "tests/game/devices/BikeSupport.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 using devicetest::BikeBench;
 
@@ -76,11 +77,12 @@ TEST_F(BikeInputTest, BuyingNeedsTheWholePrice) {
 }
 
 TEST_F(BikeInputTest, AJuiceTheSeatedClientWantsIsHandedOver) {
+  Plumo::TaskRecord& juices = tasktest::AddTask(Tasks(), Plumo::TASK_SELL, 5, 0);
   Plumo::Client& client = Seat({2, 21});
   Plumo::HandObject* juice = Carry(Plumo::HAND_JUICE);
   bike->MouseDown();
   EXPECT_EQ(OpenItems(client), std::vector<std::int32_t>{2});
-  EXPECT_EQ(Tasks().sales[0], 1);  // one juice sold
+  EXPECT_EQ(juices.counter, 1);  // one juice sold
   EXPECT_EQ(juice->x, -100.0f);
   EXPECT_EQ(juice->y, -100.0f);
   EXPECT_TRUE(juice->IsTaken());
