@@ -42,7 +42,7 @@ TEST_F(TGameClientsTest, TheLevelResetsItsClientsManagerAsItIsBuilt) {
 
 TEST_F(TGameClientsTest, ClientsArriveAndWalkOnlyWhileTheLevelRuns) {
   TGame* level = Start(Plumo::GameMode::Classic, 2);
-  level->taskList->openTasks = 1;
+  ASSERT_FALSE(level->taskList->AllDone());  // its serve task keeps the door open
   Plumo::ClientsManager& manager = *level->clientsManager;
   // The intro screen keeps the level stopped: nobody arrives.
   Run(5);
