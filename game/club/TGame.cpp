@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "framework/app/PlumoAppBase.h"
+#include "framework/widgets/WidgetManager.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
@@ -21,6 +23,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/data/tutorial.h"
+#include "game/menus/interior/Inter_upg_Window.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
@@ -148,6 +151,14 @@ TGame::TGame(Plumo::TGameWidget* ownerWidget) {
 }
 
 TGame::~TGame() {
+  // An interior window still up when the level goes would outlive it.
+  if (Plumo::WidgetManager* manager =
+          Plumo::gApp != nullptr ? Plumo::gApp->GetWidgetManager() : nullptr) {
+    const auto it = manager->mDialogMap.find(Plumo::Inter_upg_Window::kDialogId);
+    if (it != manager->mDialogMap.end() &&
+        dynamic_cast<Plumo::Inter_upg_Window*>(it->second) != nullptr)
+      manager->RemoveDialog(Plumo::Inter_upg_Window::kDialogId, true, true);
+  }
   ownClientsManager.reset();
   ownTaskList.reset();
   delete std::exchange(interiorManager, nullptr);
