@@ -33,19 +33,24 @@ struct Screen {
   std::unique_ptr<KGraphic> brush;
 };
 
-// The process's one window and 1024 x 768 target; none without a display.
+// The suite's one window and 1024 x 768 target; none without a display. Closed when the suite
+// ends, so that no driver thread outlives the tests.
+std::unique_ptr<Screen>& screenSlot() {
+  static std::unique_ptr<Screen> slot;
+  return slot;
+}
+
 Screen* screen() {
-  static Screen* made = [] {
-    auto s = std::make_unique<Screen>();
-    s->window = testsupport::openTestWindow(kWidth, kHeight, "particles");
-    if (!s->window) return static_cast<Screen*>(nullptr);
-    s->target.reset(createKGraphic());
-    s->brush.reset(createKGraphic());
-    if (!s->target->makeRenderTarget(kWidth, kHeight, true, true, false))
-      return static_cast<Screen*>(nullptr);
-    return s.release();
-  }();
-  return made;
+  auto& slot = screenSlot();
+  if (slot) return slot.get();
+  auto s = std::make_unique<Screen>();
+  s->window = testsupport::openTestWindow(kWidth, kHeight, "particles");
+  if (!s->window) return nullptr;
+  s->target.reset(createKGraphic());
+  s->brush.reset(createKGraphic());
+  if (!s->target->makeRenderTarget(kWidth, kHeight, true, true, false)) return nullptr;
+  slot = std::move(s);
+  return slot.get();
 }
 
 // The RGBA pixels of a saved picture.
@@ -67,6 +72,8 @@ bool lit(std::uint32_t rgba) {
 
 class ParticleDraw : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() { screenSlot().reset(); }
+
   void SetUp() override {
     s = screen();
     if (!s) GTEST_SKIP() << "no display for an OpenGL window";
