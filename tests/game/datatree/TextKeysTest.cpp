@@ -1,0 +1,58 @@
+// Every text key the game's code names in full has a text in the shipped default.xml, so no
+// button or page shows an empty label.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "framework/properties/PlumoProperties.h"
+#include "framework/properties/PlumoPropertiesParser.h"
+#include "tests/game/datatree/DataTreeFiles.h"
+
+namespace datatree {
+namespace {
+
+// Keys written as whole literals in the sources below folder; a key ending in '_' is a prefix that
+// the code completes with a number.
+std::set<std::string> keysNamedIn(const std::filesystem::path& folder) {
+  static const std::regex kKey("L\"(IDS_[A-Za-z0-9_]*[A-Za-z0-9])\"");
+  std::set<std::string> keys;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const auto ext = entry.path().extension();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    std::ifstream in(entry.path());
+    const std::string source((std::istreambuf_iterator<char>(in)), {});
+    for (std::sregex_iterator it(source.begin(), source.end(), kKey), end; it != end; ++it)
+      keys.insert((*it)[1].str());
+  }
+  return keys;
+}
+
+TEST(TextKeys, EveryKeyTheGameNamesHasAText) {
+  Plumo::PlumoProperties properties;
+  Plumo::PlumoPropertiesParser parser(&properties);
+  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+  const std::set<std::string> keys =
+      keysNamedIn(std::filesystem::path(VANTOREL_SOURCE_DIR) / "game");
+  ASSERT_GT(keys.size(), 50u);
+  for (const std::string& key : keys)
+    EXPECT_FALSE(properties.GetString(wide(key).c_str(), L"").empty()) << key;
+}
+
+TEST(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
+  Plumo::PlumoProperties properties;
+  Plumo::PlumoPropertiesParser parser(&properties);
+  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+  // Zones 1-5 of statistic.json explain the page; the later ones show the level's tasks.
+  for (int n = 1; n <= 5; ++n) {
+    const std::wstring key = L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n);
+    EXPECT_FALSE(properties.GetString(key.c_str(), L"").empty()) << narrow(key);
+  }
+}
+
+}  // namespace
+}  // namespace datatree
