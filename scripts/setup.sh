@@ -11,7 +11,7 @@ packages=(
   libogg-dev libvorbis-dev libtheora-dev libjsoncpp-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation
-  libcairo2-dev fonts-noto-color-emoji fonts-comic-neue fonts-comfortaa
+  libcairo2-dev fonts-noto-color-emoji fonts-comic-neue fonts-comfortaa fonts-wqy-microhei
   espeak-ng fluidsynth timgm6mb-soundfont lame
 )
 

@@ -65,6 +65,7 @@ constexpr FaceFile kFaces[] = {
     {"sansbold", "/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf"},
     {"comic", "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf"},
     {"emoji", "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"},
+    {"cjk", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
 };
 
 std::string facePath(const std::string& name) {

@@ -33,6 +33,8 @@ struct FontRecipe {
   art::Rgba outlineColor;
   double shadow = 0;  // scale of the one light's shadow; 0 for none
   std::string name;
+  std::string extra;     // UTF-8 characters baked beyond the game's list
+  std::string fallback;  // the face for characters the face lacks
 };
 
 // Reads "key=value" words after the description path.
@@ -62,6 +64,10 @@ FontRecipe parseFont(const art::RecipeLine& l) {
       f.shadow = std::stod(value);
     } else if (key == "name") {
       f.name = value;
+    } else if (key == "extra") {
+      f.extra = value;
+    } else if (key == "fallback") {
+      f.fallback = value;
     } else {
       throw std::runtime_error("unknown font key " + key);
     }
@@ -175,7 +181,10 @@ class Baker {
   Baker(const FontRecipe& recipe, const std::string& outFolder)
       : mRecipe(recipe), mOut(outFolder) {}
 
-  void bake(const std::vector<std::uint32_t>& chars) {
+  void bake(std::vector<std::uint32_t> chars) {
+    for (std::uint32_t cp : decodeUtf8(mRecipe.extra)) {
+      if (std::find(chars.begin(), chars.end(), cp) == chars.end()) chars.push_back(cp);
+    }
     SurfacePtr probe(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1), cairo_surface_destroy);
     cairo_t* cr = cairo_create(probe.get());
     cairo_set_font_face(cr, art::fontFace(mRecipe.face));
@@ -193,7 +202,9 @@ class Baker {
     for (std::uint32_t cp : chars) {
       Glyph g;
       g.code = cp;
-      const unsigned long index = art::glyphIndex(mRecipe.face, cp);
+      const std::string& face = faceFor(cp);
+      const unsigned long index = art::glyphIndex(face, cp);
+      cairo_set_font_face(cr, art::fontFace(face));
       cairo_glyph_t cg{index, 0, 0};
       cairo_text_extents_t e;
       cairo_glyph_extents(cr, &cg, 1, &e);
@@ -220,7 +231,7 @@ class Baker {
       g.x = penX;
       g.y = penY;
       g.yOffset = mBaseline + top;
-      if (e.width > 0 && e.height > 0) drawGlyph(g, index, -left, -top);
+      if (e.width > 0 && e.height > 0) drawGlyph(g, face, index, -left, -top);
       penX += g.w + kGutter;
       rowHeight = std::max(rowHeight, g.h);
       mGlyphs.push_back(g);
@@ -231,6 +242,12 @@ class Baker {
   }
 
  private:
+  // The recipe's face, or its fallback for a character only the fallback has.
+  const std::string& faceFor(std::uint32_t cp) const {
+    if (mRecipe.fallback.empty() || art::glyphIndex(mRecipe.face, cp) != 0) return mRecipe.face;
+    return art::glyphIndex(mRecipe.fallback, cp) != 0 ? mRecipe.fallback : mRecipe.face;
+  }
+
   void newPage(int usedHeight) {
     if (!mPages.empty()) mUsedHeight.push_back(usedHeight);
     if (static_cast<int>(mPages.size()) == kMaxPages) throw std::runtime_error("more than 8 pages");
@@ -239,11 +256,11 @@ class Baker {
   }
 
   // Draws one glyph with its origin at (ox, oy) inside its cell.
-  void drawGlyph(const Glyph& g, unsigned long index, int ox, int oy) {
+  void drawGlyph(const Glyph& g, const std::string& face, unsigned long index, int ox, int oy) {
     SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, g.w, g.h),
                      cairo_surface_destroy);
     cairo_t* cr = cairo_create(layer.get());
-    cairo_set_font_face(cr, art::fontFace(mRecipe.face));
+    cairo_set_font_face(cr, art::fontFace(face));
     cairo_set_font_size(cr, mRecipe.size);
     cairo_glyph_t cg{index, static_cast<double>(ox), static_cast<double>(oy)};
     cairo_glyph_path(cr, &cg, 1);

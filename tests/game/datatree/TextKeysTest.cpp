@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -52,6 +53,23 @@ TEST(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
     const std::wstring key = L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n);
     EXPECT_FALSE(properties.GetString(key.c_str(), L"").empty()) << narrow(key);
   }
+}
+
+// The welcome word of the main menu and the confirming label of the message dialogs are Chinese
+// words drawn in the main font: its pages must carry them.
+TEST(TextKeys, TheMainFontCarriesTheWelcomeAndConfirmWords) {
+  std::map<std::wstring, int> width;
+  for (const Plumo::XMLElement& e : readXml("data/fonts/main.xml").elements) {
+    if (e.value != L"Char") continue;
+    const auto code = e.attributes.find(L"code");
+    const auto x1 = e.attributes.find(L"sx1");
+    const auto x2 = e.attributes.find(L"sx2");
+    if (code == e.attributes.end() || x1 == e.attributes.end() || x2 == e.attributes.end())
+      continue;
+    width[code->second] = std::stoi(x2->second) - std::stoi(x1->second) + 1;
+  }
+  for (const wchar_t* c : {L"\u6B22", L"\u8FCE", L"\u786E", L"\u5B9A"})
+    EXPECT_GT(width[c], 8) << narrow(c);
 }
 
 }  // namespace
