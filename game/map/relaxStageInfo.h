@@ -1,41 +1,37 @@
-// Stand-in for the relax stage dialog: mode 1 offers the unlock with yes and no, modes 0 and 2
-// show one "Ok". Yes stores the stage under "relaxStageToUnlock" in memory.
+// The relax stage dialog the map opens over a locked relax stage: mode 1 offers the unlock with
+// yes and no, modes 0 (not enough money) and 2 (the previous stage first) explain with one "Ok".
+// Yes stores the stage under "relaxStageToUnlock" in the profile, unsaved; the map unlocks it
+// when the dialog has closed with 15.
 #pragma once
 
 #include <cstdint>
 
-#include "framework/controls/DialogButton.h"
-#include "game/data/Profile.h"
-#include "game/shell/TMyDialog.h"
+#include "game/menus/DialogMakeUp.h"
 
 namespace Plumo {
 
-class relaxStageInfo : public TMyDialog {
+class relaxStageInfo : public DialogMakeUp {
  public:
   static constexpr std::int32_t kNoMoney = 0;
   static constexpr std::int32_t kUnlockOffer = 1;
   static constexpr std::int32_t kPreviousFirst = 2;
+  // The one button of modes 0 and 2 stands this far left of the layout's Cancel place.
+  static constexpr std::int32_t kSingleButtonShift = 85;
 
-  relaxStageInfo(std::int32_t mode, std::int32_t value) : mMode(mode), mValue(value) {
-    mFrameX = 306;
-    mFrameY = 234;
-    mYesOffsetX = 48;
-    mYesOffsetY = 248;
-    mNoOffsetX = mode == kUnlockOffer ? 221 : 134;
-    mNoOffsetY = 248;
-    mSingleButton = mode != kUnlockOffer;
-    if (mSingleButton && mNoButton != nullptr) mNoButton->mLabel = L"Ok";
-    Resize(mX, mY, mWidth, mHeight);
-  }
+  // value: the stage index in modes 1 and 2, the stage's cost in mode 0.
+  relaxStageInfo(std::int32_t mode, std::int32_t value);
 
-  void ButtonDepress(std::int32_t id) override {
-    if (GetTween() != nullptr && id == kYesId && mMode == kUnlockOffer)
-      GamePlay::Profile::Instance().SetInteger(L"relaxStageToUnlock", mValue);
-    TMyDialog::ButtonDepress(id);
-  }
+  void InitDialog() override;
+  // The hidden yes button of the explaining modes answers nothing.
+  void ButtonDepress(std::int32_t id) override;
 
   std::int32_t GetMode() const { return mMode; }
   std::int32_t GetValue() const { return mValue; }
+
+ protected:
+  void LoadLayout() override;
+  void DrawTexts(Graphics& g, std::int32_t dy) override;
+  void OnAnswer(std::int32_t id) override;
 
  private:
   std::int32_t mMode;
