@@ -11,6 +11,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
+#include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
 #include "game/map/Statistic.h"
 #include "game/menus/MenuShine.h"
@@ -117,7 +118,16 @@ void Statistic::DrawShines(Graphics* g, std::int32_t dy) {
 }
 
 std::wstring Statistic::ZoneText(std::int32_t n) const {
-  // The level's task list carries no task texts yet: every zone shows its fixed text.
+  // A task zone shows the task named by the id of the zone before it; a first zone or an id
+  // outside the level's tasks shows the fixed text.
+  const auto index = static_cast<std::size_t>(n - 1);
+  if (n >= 2 && index < mZones.size() && mZones[index].task == 1 && mGame != nullptr &&
+      mGame->taskList != nullptr) {
+    const std::int32_t id = mZones[index - 1].id;
+    const std::vector<TaskRecord*> tasks = mGame->taskList->GetTasks();
+    if (id >= 0 && static_cast<std::size_t>(id) < tasks.size() && tasks[id] != nullptr)
+      return tasks[static_cast<std::size_t>(id)]->caption;
+  }
   return Text(L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n));
 }
 

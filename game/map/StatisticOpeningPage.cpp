@@ -75,6 +75,8 @@ void Statistic::DrawOpeningPage(Graphics* g) {
   const auto Y = [&f](std::int32_t v) { return v + f.rel; };
   g->SetColorizeImages(true);
   g->SetColor(Color(255, 255, 255, f.alpha));
+  // The list moves with the panel's offset alone.
+  if (mGame) mGame->DrawTaskList(*g, f.px, f.py + f.offset, 'S');
 
   g->SetFont(FONT_TITLE);
   g->WriteString(Text(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,

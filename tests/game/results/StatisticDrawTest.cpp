@@ -12,15 +12,18 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/SharedImageCache.h"
+#include "framework/properties/PlumoProperties.h"
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
+#include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
 #include "game/map/Statistic.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/results/ResultFixture.h"
+#include "tests/support/game/TaskTestSupport.h"
 
 namespace {
 
@@ -148,6 +151,47 @@ TEST_F(StatisticDrawTest, InformationTextStandsBesideItsZone) {
   EXPECT_TRUE(mG.calls.empty());
 }
 
+TEST_F(StatisticDrawTest, ATaskZoneShowsTheTaskNamedByTheZoneBeforeIt) {
+  Statistic& s = Make('i');
+  Settle();
+  for (std::size_t i = 0; i < mTasks.tasks.size(); ++i)
+    mTasks.tasks[i]->caption = L"task " + std::to_wstring(i);
+  mApp.mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  for (const wchar_t* key : {L"IDS_STAT_INTRO_ZONE_INFO_1", L"IDS_STAT_INTRO_ZONE_INFO_2"})
+    mApp.mDefaultProperties->SetString(key, key);
+  const auto zone = [](std::int32_t id, std::int32_t task) {
+    Statistic::sZone z;
+    z.x = 100;
+    z.y = 300;
+    z.wid = 50;
+    z.hei = 40;
+    z.id = id;
+    z.task = task;
+    return z;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Statistic::sZone> zones;
+    std::int32_t shown;
+    std::wstring text;
+  };
+  const Case cases[] = {
+      {"named by the zone before", {zone(0, 0), zone(3, 1)}, 2, L"task 0"},
+      {"its own id is not read", {zone(4, 1), zone(1, 1)}, 2, L"task 4"},
+      {"a first task zone", {zone(2, 1)}, 1, L"IDS_STAT_INTRO_ZONE_INFO_1"},
+      {"an id past the tasks", {zone(99, 0), zone(0, 1)}, 2, L"IDS_STAT_INTRO_ZONE_INFO_2"},
+      {"a plain zone", {zone(1, 0), zone(2, 0)}, 2, L"IDS_STAT_INTRO_ZONE_INFO_2"},
+  };
+  for (const Case& c : cases) {
+    s.mZones = c.zones;
+    mG.calls.clear();
+    s.DrawZoneInfo(&mG, c.shown);
+    const std::vector<Call> boxes = mG.Find("box");
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ(boxes[0].text, c.text) << c.name;
+  }
+}
+
 TEST_F(StatisticDrawTest, BoardPortraitByLetterAtRest) {
   struct Case {
     char letter;
@@ -229,6 +273,32 @@ TEST_F(StatisticDrawTest, SmallPanelsShowTheTimePlayed) {
                     box.text.compare(box.text.size() - c.time.size(), c.time.size(), c.time) == 0);
     EXPECT_TRUE(found) << c.elapsed;
   }
+}
+
+TEST_F(StatisticDrawTest, TheOpeningPageDrawsTheTaskListShiftedByThePanelOffsetAlone) {
+  Plumo::TXML_params params;
+  params.statisticTasksNum = {{40, 50}, {40, 90}};
+  mGame->params = &params;
+  tasktest::SetTaskCount(mTasks, 2);
+  mTasks.tasks[0]->target = 713;
+  mTasks.tasks[1]->target = 947;
+  Statistic& s = Make('i');
+  for (int step : {5, 400}) {
+    for (int i = 0; i < step; ++i) s.UpdateF(1.0f);
+    const std::int32_t offset = static_cast<std::int32_t>(s.mPanelTween->mChannels[1].mValue);
+    mG.calls.clear();
+    s.Draw(&mG);
+    // The targets stand 4 px above their layout places.
+    std::vector<Plumo::Rect> targets;
+    for (const Call& c : mG.Find("text"))
+      if (c.text == L"713" || c.text == L"947") targets.push_back(c.at);
+    ASSERT_EQ(targets.size(), 2u) << step;
+    EXPECT_EQ(targets[0],
+              Plumo::Rect(s.mPanelTween->mX + 40, s.mPanelTween->mY + offset + 46, 0, 0))
+        << step;
+    EXPECT_EQ(targets[1].y - targets[0].y, 40) << step;
+  }
+  mGame->params = nullptr;
 }
 
 TEST_F(StatisticDrawTest, LevelNumberWithinItsStage) {
