@@ -117,6 +117,12 @@ class Statistic : public Widget,
   // The focus comes back when an actor above the screen closes.
   void OnActorClosed(std::wstring name, std::int32_t result) override;
 
+  // The opening page's first-time tutorial: started from AddedToManager in classic mode, then
+  // driven by the drawer's messages.
+  static constexpr const char* kTutorialGroup = "STATISTIC_FIRST_TUTORIAL";
+  void StartTutorial();
+  void OnTutorialMessage(std::string text) override;
+
   // Closes the screen on the Stage with the code and transition for its letter and choice.
   void CloseWithResult();
   void UpdateCounters();

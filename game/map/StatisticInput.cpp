@@ -72,6 +72,8 @@ void Statistic::AddedToManager(WidgetManager* manager) {
       GameTheater::Stage::Instance().CloseTopActor(kIntroClosed, 0);
       TGameWidget* owner = mGame ? mGame->GetOwner() : nullptr;
       if (owner && owner->mManager) owner->mManager->SetFocus(owner);
+    } else {
+      StartTutorial();
     }
   }
 }

@@ -20,12 +20,14 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/levelsSystem.h"
+#include "game/data/tutorial.h"
 #include "game/map/Statistic.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/results/ResultFixture.h"
+#include "tests/support/game/TutorialTestSupport.h"
 
 namespace {
 
@@ -389,6 +391,104 @@ TEST_F(StatisticBehaviourTest, SeededRandomScriptsCloseAtMostOnceWithTheTablesCo
     }
     mApp.DeleteQueuedObjects();
   }
+}
+
+// The first-time tutorial of the opening page, on steps of its group followed by another part's.
+class StatisticTutorialTest : public StatisticBehaviourTest {
+ protected:
+  StatisticTutorialTest() {
+    testsupport::SetTutorialSteps({"GAME_FIRST_TUTORIAL_X", "STATISTIC_FIRST_TUTORIAL_INTRO",
+                                   "STATISTIC_FIRST_TUTORIAL_MOUSE_OVER",
+                                   "STATISTIC_FIRST_TUTORIAL_MOVE_OUT",
+                                   "STATISTIC_FIRST_TUTORIAL_BEST_SCORE", "MAP_SECOND_TUTORIAL_X"});
+    GamePlay::Profile::Instance().SetBool(L"isSkipped", false);
+    testsupport::SetTutorialMark(Statistic::kTutorialGroup, false);
+    // The drawer takes the focus, so it sits in the widget tree as in the game; it deletes
+    // itself once removed.
+    mDrawer = new gameSystem::tutorialDrawer;
+    mDrawer->SetVisible(false);
+    Lesson().SetDrawer(mDrawer);
+    mApp.mWidgetManager->AddWidget(mDrawer);
+  }
+  ~StatisticTutorialTest() override {
+    testsupport::ResetTutorial();
+    mApp.mWidgetManager->RemoveWidget(mDrawer);
+  }
+
+  static gameSystem::tutorial& Lesson() { return gameSystem::tutorial::Instance(); }
+  static std::string Step() { return Lesson().GetCurrentStepName(); }
+  Plumo::Widget* Focus() const { return mApp.mWidgetManager->mFocusWidget; }
+
+  bool Shown() const { return mDrawer->showing && mDrawer->mVisible; }
+
+  gameSystem::tutorialDrawer* mDrawer = nullptr;
+};
+
+TEST_F(StatisticTutorialTest, StartsOnTheClassicOpeningPageOnlyWhileItsGroupIsOpen) {
+  struct Case {
+    const char* name;
+    char letter;
+    bool done;
+    bool skipped;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"first opening page", 'i', false, false, true},
+      {"group done", 'i', true, false, false},
+      {"tutorial skipped", 'i', false, true, false},
+      {"a result page", 'G', false, false, false},
+  };
+  for (const Case& c : cases) {
+    testsupport::SetTutorialMark(Statistic::kTutorialGroup, c.done);
+    Lesson().currentStep = 0;
+    Lesson().isSkipped = c.skipped;
+    Lesson().listener = nullptr;
+    GamePlay::Profile::Instance().SetBool(L"isSkipped", c.skipped);
+    Statistic& s = Show(c.letter);
+    EXPECT_EQ(Step() == "STATISTIC_FIRST_TUTORIAL_INTRO", c.starts) << c.name;
+    EXPECT_EQ(Lesson().listener == &s, c.starts) << c.name;
+    EXPECT_EQ(Shown(), c.starts) << c.name;
+    EXPECT_EQ(Focus(), c.starts ? static_cast<Plumo::Widget*>(mDrawer) : &s) << c.name;
+    GameTheater::Stage::Instance().CloseTopActor(0, 0);
+    mApp.DeleteQueuedObjects();
+    // The screen leaves the tutorial when it is deleted.
+    EXPECT_EQ(Lesson().listener, nullptr) << c.name;
+    mDrawer->showing = false;
+    mDrawer->SetVisible(false);
+  }
+}
+
+TEST_F(StatisticTutorialTest, MessagesWalkTheStepsAndTheLastClosesTheGroup) {
+  Statistic& s = Show('i');
+  for (int i = 0; i < 400; ++i) s.UpdateF(1.0f);
+  // Near misses change nothing.
+  for (const char* wrong : {"statistic_first_tutorial_intro_button_click",
+                            "STATISTIC_FIRST_TUTORIAL_INTRO_BUTTON_CLICK ", ""})
+    s.OnTutorialMessage(wrong);
+  EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_INTRO");
+  s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_INTRO_BUTTON_CLICK");
+  EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_MOUSE_OVER");
+  // Pointing opens the window of the zone under (550, 230), the first of the shipped layout.
+  s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER_MESSAGE");
+  EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_MOVE_OUT");
+  EXPECT_EQ(s.mHoverZone, 1);
+  EXPECT_TRUE(s.mInfoVisible);
+  s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_MOVE_OUT_MESSAGE");
+  EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_BEST_SCORE");
+  EXPECT_FALSE(s.mInfoVisible);
+  s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_BEST_SCORE_BUTTON_CLICK");
+  EXPECT_TRUE(mDrawer->closing);
+  EXPECT_EQ(Focus(), &s);
+  EXPECT_EQ(Step(), "MAP_SECOND_TUTORIAL_X");
+  EXPECT_TRUE(GamePlay::Profile::Instance().GetBool(L"STATISTIC_FIRST_TUTORIAL", false));
+}
+
+TEST_F(StatisticTutorialTest, TheOkOfThePointingStepSkipsTheMoveOutStep) {
+  Show('i');
+  Lesson().GoToStep("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER");
+  mScreen->OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER_MESSAGE_BUTTON");
+  EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_BEST_SCORE");
+  EXPECT_FALSE(mScreen->mInfoVisible);
 }
 
 }  // namespace

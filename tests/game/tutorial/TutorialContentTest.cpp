@@ -97,7 +97,11 @@ TEST_F(TutorialContentTest, StepsTheCodeNamesExistOnce) {
                          "GameWaitForCustomerThirdTutor",
                          "GameWaitForCustomerOnRunningTrackThird",
                          "GameWaitForCustomerOnDeviceJuice",
-                         "WaitingStaffBuyingCompleted"};
+                         "WaitingStaffBuyingCompleted",
+                         "STATISTIC_FIRST_TUTORIAL_INTRO",
+                         "STATISTIC_FIRST_TUTORIAL_MOUSE_OVER",
+                         "STATISTIC_FIRST_TUTORIAL_MOVE_OUT",
+                         "STATISTIC_FIRST_TUTORIAL_BEST_SCORE"};
   for (const char* name : named) {
     int count = 0;
     for (const auto& step : mLesson.steps) count += step->name == name ? 1 : 0;
