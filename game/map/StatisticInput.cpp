@@ -11,6 +11,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/map/Statistic.h"
+#include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -109,8 +110,7 @@ void Statistic::SetButtonLabels() {
 }
 
 void Statistic::RemovedFromManager(WidgetManager* manager) {
-  Widget::RemovedFromManager(manager);
-  if (gApp) gApp->QueueForDeletion(this);
+  RemoveThenQueueForDeletion(*this, manager);
 }
 
 void Statistic::ButtonDepress(std::int32_t id) {
@@ -192,7 +192,7 @@ void Statistic::MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount)
   (void)x;
   (void)y;
   (void)clickCount;
-  TGame::UpdateCursor(TInstances::Instance().Game, 1);
+  RestorePointerOnRelease();
 }
 
 void Statistic::MouseMove(std::int32_t x, std::int32_t y) {

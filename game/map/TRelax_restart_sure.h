@@ -1,4 +1,5 @@
-// Stand-in for the relax restart question: a game dialog that closes with 15 (yes) or -1 (no).
+// The relax level's restart question, opened by the pause menu: yes closes with 15, no and
+// Escape with -1. A fixed layout on the shared dialog frame.
 #pragma once
 
 #include "game/shell/TMyDialog.h"
@@ -7,15 +8,15 @@ namespace Plumo {
 
 class TRelax_restart_sure : public TMyDialog {
  public:
-  TRelax_restart_sure() {
-    mFrameX = 306;
-    mFrameY = 234;
-    mYesOffsetX = 48;
-    mYesOffsetY = 248;
-    mNoOffsetX = 221;
-    mNoOffsetY = 248;
-    Resize(mX, mY, mWidth, mHeight);
-  }
+  static constexpr char kFramePicture[] = "data/mainmenu/window_quit";
+
+  TRelax_restart_sure();
+
+  // The layout, then the frame picture.
+  virtual void InitDialog();
+  void SetLayout();
+  // The frame through the tween, then the title and the body centred in its box.
+  void Draw(Graphics* g) override;
 };
 
 }  // namespace Plumo

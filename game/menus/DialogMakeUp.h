@@ -39,11 +39,7 @@ class DialogMakeUp : public TMyDialog {
   bool IsAnswered() const { return mAnswered; }
   const FadeAnim& GetFade() const { return *mFade; }
 
-  std::int32_t mTitleX = 0;
-  std::int32_t mTitleY = 0;
-  // Read and kept; the text boxes use fixed offsets.
-  std::int32_t mTextX = 0;
-  std::int32_t mTextY = 0;
+  // The base's mTextX and mTextY are read and kept; the text boxes use fixed offsets.
 
  protected:
   virtual void LoadLayout() = 0;

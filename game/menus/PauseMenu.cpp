@@ -17,6 +17,7 @@
 #include "game/map/TRelax_restart_sure.h"
 #include "game/menus/Options.h"
 #include "game/menus/TPauseMenu_sure.h"
+#include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -46,7 +47,6 @@ constexpr const char* kPictures[kPictureCount] = {
     "data/pausemenu/b_restart_pause_0", "data/pausemenu/b_restart_pause_1"};
 constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 constexpr int kPressedCursor = 4;
-constexpr std::int32_t kNormalCursorMode = 1;
 
 std::int32_t channelValue(const TweenEffect& tween, std::size_t channel) {
   return channel < tween.mChannels.size()
@@ -318,8 +318,7 @@ void PauseMenu::AddedToManager(WidgetManager* manager) {
 }
 
 void PauseMenu::RemovedFromManager(WidgetManager* manager) {
-  Widget::RemovedFromManager(manager);
-  if (gApp != nullptr) gApp->QueueForDeletion(this);
+  RemoveThenQueueForDeletion(*this, manager);
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
   gameSystem::tutorialDrawer* drawer = tutorial.GetDrawer();
   if (mDrawerHidden && !mLeaving && tutorial.IsActive() && drawer != nullptr && !drawer->mVisible)
@@ -338,9 +337,7 @@ void PauseMenu::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
   if (gApp != nullptr && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(kPressedCursor);
 }
 
-void PauseMenu::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
-  TGame::UpdateCursor(TInstances::Instance().Game, kNormalCursorMode);
-}
+void PauseMenu::MouseUp(std::int32_t, std::int32_t, std::int32_t) { RestorePointerOnRelease(); }
 
 void PauseMenu::Draw(Graphics* g) {
   if (g == nullptr) return;

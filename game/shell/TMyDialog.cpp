@@ -7,6 +7,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/club/TGame.h"
+#include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -92,8 +93,7 @@ void TMyDialog::AddedToManager(WidgetManager* manager) {
 }
 
 void TMyDialog::RemovedFromManager(WidgetManager* manager) {
-  WidgetContainer::RemovedFromManager(manager);
-  if (gApp) gApp->QueueForDeletion(this);
+  RemoveThenQueueForDeletion(*this, manager);
 }
 
 void TMyDialog::UpdateF(float dt) {
@@ -169,8 +169,6 @@ void TMyDialog::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
   if (customCursors()) gApp->SetCursor(kPressCursor);
 }
 
-void TMyDialog::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
-  TGame::UpdateCursor(TInstances::Instance().Game, kNormalCursorMode);
-}
+void TMyDialog::MouseUp(std::int32_t, std::int32_t, std::int32_t) { RestorePointerOnRelease(); }
 
 }  // namespace Plumo

@@ -1,9 +1,11 @@
-// The relax stage dialog: one "Ok" left of the Cancel place in the explaining modes, the stage
-// stored by the first yes only, and the title and text of each mode.
+// The relax dialogs: the stage dialog with one "Ok" left of the Cancel place in the explaining
+// modes, the stage stored by the first yes only and the texts of each mode; the restart question
+// with its fixed layout, centred body and answers.
 #include <unistd.h>
 
 #include "framework/controls/DialogButton.h"
 #include "game/data/Profile.h"
+#include "game/map/TRelax_restart_sure.h"
 #include "game/map/relaxStageInfo.h"
 #include "tests/game/menus/MenuDialogsSupport.h"
 
@@ -24,7 +26,9 @@ TEST_F(MenuDialogsTest, RelaxStageInfoShowsOneOkLeftOfCancelUnlessItOffersTheUnl
     const bool offer = mode == relaxStageInfo::kUnlockOffer;
     EXPECT_EQ(dialog->mNoOffsetX, offer ? 221 : 221 - 85) << mode;
     EXPECT_EQ(dialog->mNoButton->mX, 306 + dialog->mNoOffsetX) << mode;
-    if (!offer) EXPECT_EQ(dialog->mNoButton->mLabel, L"Ok") << mode;
+    if (!offer) {
+      EXPECT_EQ(dialog->mNoButton->mLabel, L"Ok") << mode;
+    }
     EXPECT_EQ(dialog->mSingleButton, !offer) << mode;
     EXPECT_EQ(dialog->mYesButton->mDisabled, !offer) << mode;
   }
@@ -98,6 +102,43 @@ TEST_F(MenuDialogsTest, RelaxStageInfoDrawsTheTextsOfItsMode) {
         << c.mode;
     Stage().CloseTopActor(0, 0);
     mApp->DeleteQueuedObjects();
+  }
+}
+
+TEST_F(MenuDialogsTest, TheRelaxRestartQuestionCentresItsBodyInTheFixedLayout) {
+  const struct {
+    int h;
+    int boxY;  // against frameY + dy
+  } cases[] = {{40, 65 + 43}, {126, 65}, {201, 65 - 37}};
+  for (const auto& c : cases) {
+    auto* dialog = Show(new Plumo::TRelax_restart_sure());
+    EXPECT_EQ(dialog->mNoButton->mX, 308 + 221);
+    EXPECT_EQ(dialog->mYesButton->mY, 205 + 210);
+    for (int n = 0; n < 12; ++n) Step();
+    TextGraphics g;
+    g.mWrappedHeight = c.h;
+    dialog->Draw(&g);
+    const int dy = Truncated(*dialog, TweenEffect::kOffsetY);
+    ASSERT_EQ(g.Only("Text").size(), 1u) << c.h;
+    EXPECT_EQ(g.Only("Text")[0].text, L"Quit");
+    EXPECT_EQ(g.Only("Text")[0].args, (std::vector<int>{308 + 206, 205 + 17 + dy, -1, 0}));
+    ASSERT_EQ(g.Only("Box").size(), 1u) << c.h;
+    EXPECT_EQ(g.Only("Box")[0].text, L"Are you sure?");
+    EXPECT_EQ(g.Only("Box")[0].args, (std::vector<int>{308 + 44, 205 + dy + c.boxY, 325, 126, 0}))
+        << c.h;
+    Stage().CloseTopActor(0, 0);
+    mApp->DeleteQueuedObjects();
+  }
+}
+
+TEST_F(MenuDialogsTest, TheRelaxRestartQuestionClosesWith15OrMinusOne) {
+  for (const auto& [id, heard] : {std::pair{0, "Dialog,15"}, std::pair{1, "Dialog,-1"}}) {
+    mListener.closed.clear();
+    auto* dialog = Show(new Plumo::TRelax_restart_sure());
+    Open(dialog);
+    dialog->ButtonDepress(id);
+    ASSERT_TRUE(StepUntilClosed()) << id;
+    EXPECT_EQ(mListener.closed, Log{heard}) << id;
   }
 }
 
