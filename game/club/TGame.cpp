@@ -16,6 +16,7 @@
 #include "game/club/HandObject.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
+#include "game/club/TGameUIZone.h"
 #include "game/club/TaskList.h"
 #include "game/club/UI_folder_manager.h"
 #include "game/data/DataLog.h"
@@ -163,6 +164,7 @@ TGame::~TGame() {
   ownTaskList.reset();
   delete std::exchange(interiorManager, nullptr);
   delete std::exchange(uiFolderManager, nullptr);
+  delete std::exchange(uiZone, nullptr);
   for (Plumo::HandObject* item : handObjects) delete item;
   handObjects.clear();
   ownStaffManager.reset();

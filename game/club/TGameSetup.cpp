@@ -1,6 +1,5 @@
 // The set-up steps of the level: each makes the manager of its part of the floor.
 #include "game/club/ClientsManager.h"
-#include "game/club/DeviceSystem.h"
 #include "game/club/GameGraph.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
@@ -15,23 +14,12 @@ void TGame::InitInterierManager() {
 
 void TGame::InitPasserManager() { passersReady = 1; }
 
-void TGame::SetUIZone() {}
-
 void TGame::InitStaffManager() {
   ownStaffManager = std::make_unique<Plumo::Staff_manager>();
   staffManager = ownStaffManager.get();
 }
 
 void TGame::InitLevelSettings() {}
-
-void TGame::InitDeviceSystem() {
-  ownDeviceSystem = std::make_unique<Plumo::DeviceSystem>();
-  deviceSystem = ownDeviceSystem.get();
-}
-
-void TGame::InitBonusSystem() {}
-
-void TGame::reloadDevicesTypesList() {}
 
 void TGame::InitClientsManager() {
   ownClientsManager = std::make_unique<Plumo::ClientsManager>(this);

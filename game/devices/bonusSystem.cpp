@@ -39,6 +39,15 @@ bool bonusSystem::HasBonus(std::int32_t kind) const {
   return false;
 }
 
+bool bonusSystem::IsKindInSlots(std::int32_t kind, std::int32_t uid1, std::int32_t uid2,
+                                std::int32_t uid3) const {
+  for (const std::int32_t uid : {uid1, uid2, uid3}) {
+    const BonusRecord* record = FindByUid(uid);
+    if (record != nullptr && record->kind == kind) return true;
+  }
+  return false;
+}
+
 std::string bonusSystem::GetDeviceImageFolder(std::int32_t uid) const {
   const BonusRecord* record = FindByUid(uid);
   if (!record) return {};

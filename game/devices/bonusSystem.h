@@ -11,11 +11,14 @@ class bonusSystem {
  public:
   // The kinds whose bonus places an object of its own.
   static constexpr std::int32_t BONUS_ENERGY_BAR = 0;
+  static constexpr std::int32_t BONUS_ARTICLE = 1;
   static constexpr std::int32_t BONUS_FREEZE = 2;
+  static constexpr std::int32_t BONUS_SHOWER = 3;
   static constexpr std::int32_t BONUS_FAN = 4;
   static constexpr std::int32_t BONUS_SHOP = 5;
   static constexpr std::int32_t BONUS_RELAX_CHAIR = 6;
   static constexpr std::int32_t BONUS_DEVICE_UPGRADE = 7;
+  static constexpr std::int32_t BONUS_DEVICE_UPGRADE_SECOND = 8;
   static constexpr std::int32_t BONUS_ROBOT_TRAINER = 9;
   static constexpr std::int32_t BONUS_RELAX_OPEN = 10;
   static constexpr std::int32_t BONUS_SURVIVAL_OPEN = 12;
@@ -61,6 +64,9 @@ class bonusSystem {
   std::int32_t GetNextCost(std::int32_t stars);
   // Whether a record of that kind is owned, as last refreshed.
   bool HasBonus(std::int32_t kind) const;
+  // Whether one of the three uids (-1: none) names a record of that kind.
+  bool IsKindInSlots(std::int32_t kind, std::int32_t uid1, std::int32_t uid2,
+                     std::int32_t uid3) const;
 
   // Records of the catalogue (tests).
   void AddRecordForTests(std::int32_t kind, std::int32_t uid);

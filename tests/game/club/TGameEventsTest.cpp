@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/club/Client.h"
@@ -224,7 +225,9 @@ TEST_F(TGameEventsTest, CursorAndLookUps) {
   Station shelf, bench;
   Plumo::Client client;
   shelf.handObjectId = 4;
-  level->deviceSystem->devices = {&bench, &shelf};
+  // The level's own devices step aside for the test's two.
+  const std::vector<Plumo::TDevice*> placed =
+      std::exchange(level->deviceSystem->devices, {&bench, &shelf});
   level->SelectHandObjectHolder(4);
   EXPECT_EQ(level->staffSourceDevice, &shelf);
   EXPECT_EQ(shelf.reserved, (std::vector<std::int32_t>{4}));
@@ -236,7 +239,7 @@ TEST_F(TGameEventsTest, CursorAndLookUps) {
   EXPECT_TRUE(level->IsClientInTransit(&client));
   EXPECT_FALSE(level->IsClientInTransit(nullptr));
   level->staffSourceDevice = nullptr;
-  level->deviceSystem->devices.clear();
+  level->deviceSystem->devices = placed;
 }
 
 }  // namespace

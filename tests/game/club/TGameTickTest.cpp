@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/ButtonWidget.h"
@@ -141,7 +142,8 @@ TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   Station shelf;
   Plumo::HandObject* towel = AddItem(level, Plumo::HAND_TOWEL);
   shelf.handObjectId = towel->instanceId;
-  level->deviceSystem->devices = {&shelf};
+  // The level's own devices step aside for the test's shelf.
+  const std::vector<Plumo::TDevice*> placed = std::exchange(level->deviceSystem->devices, {&shelf});
   level->transfers.push_back(
       new TGame::FlyingTransfer{3, &target, towel->instanceId, Landed(), 0, nullptr});
   level->UpdateF(1.0f);
@@ -152,7 +154,7 @@ TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   EXPECT_EQ(target.reserved, (std::vector<std::int32_t>{towel->instanceId}));
   EXPECT_EQ(towels.counter, 1);
   EXPECT_TRUE(level->IsDeviceTargeted(&target) == false);
-  level->deviceSystem->devices.clear();
+  level->deviceSystem->devices = placed;
 }
 
 TEST_F(TGameTickTest, MoneyChangesOnlyWhenAFlyerLands) {
