@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "game/devices/DeviceTypes.h"
 #include "tests/game/devices/DeviceBench.h"
 
@@ -52,9 +54,11 @@ TEST_F(FactoryTest, SetsTheSharedFieldsByType) {
 }
 
 TEST_F(FactoryTest, FreePlacesAndUnknownNamesBuildNothing) {
+  // The level's set-up has placed its pseudo exit already.
+  const std::vector<TDevice*> placed = Registry().devices;
   for (const char* name : {"DEVICE_NONE", "device_bike", "", "FREE_PLACE_2"})
     EXPECT_EQ(Registry().CreateDevice(name, 300, 400, 1, 0, false), nullptr) << name;
-  EXPECT_TRUE(Registry().devices.empty());
+  EXPECT_EQ(Registry().devices, placed);
   ASSERT_EQ(Registry().freePlaces.size(), 1u);
   EXPECT_EQ(Registry().freePlaces[0].x, 300);
   EXPECT_EQ(Registry().freePlaces[0].y, 400);
@@ -67,7 +71,11 @@ TEST_F(FactoryTest, EntriesKeepTheirOrderAndEachGetsItsOwnSample) {
   TDevice* first = Place("DEVICE_BIKE", 0, 0);
   TDevice* article = Place("DEVICE_CLIENT_ARTICLE", 200, 0);
   TDevice* second = Place("DEVICE_BIKE", 400, 0);
-  ASSERT_EQ(Registry().devices, (std::vector<TDevice*>{first, article, second}));
+  // After what the level's set-up placed.
+  const std::vector<TDevice*>& devices = Registry().devices;
+  ASSERT_GE(devices.size(), 3u);
+  ASSERT_EQ(std::vector<TDevice*>(devices.end() - 3, devices.end()),
+            (std::vector<TDevice*>{first, article, second}));
   // The shipped tree is not there: nothing loads, nothing is recorded.
   EXPECT_EQ(DeviceSoundRegistry::Instance().SampleOf(first), -1);
   EXPECT_EQ(DeviceSoundRegistry::Instance().SampleOf(article), -1);
