@@ -108,6 +108,41 @@ TEST_F(OptionsTest, StoredVolumesComeBackUnchangedAndSoundIsAlways100) {
   EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(L"SOUND_VOLUME", -1), 100);
 }
 
+TEST_F(OptionsTest, EachControlClicksByItsOwnRule) {
+  Volumes(30, 40, 50);
+  Options* options = Open();
+  const auto clicks = [this] {
+    const int n = mCalls.count("PlaySampleGap") + mCalls.count("PlayVoiceSample");
+    mCalls.clear();
+    return n;
+  };
+  // A drag as the slider reports it: changes while dragging, then the release's value.
+  const auto drag = [&](Plumo::Slider* slider, std::int32_t id) {
+    slider->mDragging = true;
+    for (double v : {0.1, 0.2, 0.3}) options->SliderValueChanged(id, v);
+    const int whileDragging = clicks();
+    slider->MouseUp(0, 0);
+    return std::pair{whileDragging, clicks()};
+  };
+  clicks();
+  EXPECT_EQ(drag(options->mSoundSlider, Options::kSoundId), (std::pair{0, 1}));
+  EXPECT_EQ(drag(options->mMusicSlider, Options::kMusicId), (std::pair{0, 0}));
+  // The voice slider's click goes through the voice channel.
+  options->mVoiceSlider->mDragging = true;
+  options->SliderValueChanged(Options::kVoiceId, 0.4);
+  EXPECT_EQ(clicks(), 0);
+  options->mVoiceSlider->MouseUp(0, 0);
+  EXPECT_EQ(mCalls.count("PlayVoiceSample"), 1);
+  EXPECT_EQ(clicks(), 1);
+  // Muting stacks the sound and voice sliders' clicks, the box's own two and the press.
+  Volumes(30, 40, 50);
+  options->mMuteAllBox->SetChecked(true, true);
+  EXPECT_EQ(clicks(), 5);
+  options->mMuteAllBox->SetChecked(false, true);
+  EXPECT_EQ(clicks(), 1);
+  Close();
+}
+
 TEST_F(OptionsTest, WindowedShowsTheBoxClearAndAScreenModeChangeRebuilds) {
   Options* options = Open();
   EXPECT_FALSE(options->mFullScreenBox->mChecked);
@@ -118,6 +153,38 @@ TEST_F(OptionsTest, WindowedShowsTheBoxClearAndAScreenModeChangeRebuilds) {
   mApp->mWindowed = false;
   Step();
   EXPECT_EQ(mListener.closed, Log{"Dialog,9"});
+}
+
+TEST_F(OptionsTest, WidescreenTakesClicksOnlyInFullScreenOnADesktopItFits) {
+  struct Case {
+    const char* name;
+    bool windowed;
+    bool unfit;  // a 1280 x 1024 desktop is too narrow, 1920 x 1080 fits
+    bool usable;
+  };
+  const Case cases[] = {
+      {"windowed, 1920 x 1080", true, false, false},
+      {"full screen, 1280 x 1024", false, true, false},
+      {"full screen, 1920 x 1080", false, false, true},
+  };
+  for (const Case& c : cases) {
+    mApp->mWindowed = c.windowed;
+    mApp->mAspectCorrectionUnfit = c.unfit;
+    Options* options = Open();
+    EXPECT_EQ(options->mFullScreenBox->mChecked, !c.windowed) << c.name;
+    EXPECT_EQ(options->mWideScreenBox->mDisabled, !c.usable) << c.name;
+    EXPECT_EQ(options->mWideScreenBox->GetShowDisabled(), !c.usable) << c.name;
+    // Switching it rebuilds the display: the dialog closes with 9.
+    if (c.usable) {
+      mListener.closed.clear();
+      options->mWideScreenBox->SetChecked(true, true);
+      Step();
+      EXPECT_EQ(mListener.closed, Log{"Dialog,9"}) << c.name;
+      continue;
+    }
+    Close();
+  }
+  mApp->mAspectCorrectionUnfit = false;
 }
 
 TEST_F(OptionsTest, EscapeClosesWithZeroOnlyAfterBothClosingsAndLaterPressesAreIgnored) {

@@ -47,6 +47,9 @@ class MenuReviewTest : public ::testing::Test {
     mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
     if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(mHarness->initResult());
+    // Each frame takes as long as eight updates: the pictures need settled screens, not every
+    // frame drawn on the way.
+    mHarness->setPresentTime(std::int64_t{8} * 10'000'000);
     // The logos, then the title screen while the loading thread runs.
     const auto& actors = Stage().GetActors();
     for (int i = 0; i < 600 && (actors.empty() || actors.back().GetName() != L"TitleScreen"); ++i)
