@@ -114,6 +114,8 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   Harness h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
+  // Each frame takes as long as four updates, as on a slow machine: fewer frames to draw.
+  h.setPresentTime(std::int64_t{4} * 10'000'000);
   ASSERT_TRUE(stepUntilTop(h, "TitleScreen", 600));
   ASSERT_TRUE(h.finishLoading());
   ASSERT_TRUE(stepUntilTop(h, "MainMenu", 800));
