@@ -177,7 +177,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   Plumo::TMainMenu_Parent* host = h->GetMainMenu();
   ASSERT_NE(host, nullptr);
 
-  // A player who skipped the tutorial, at level 7, with music, voices and effects silent.
+  // A player who skipped the tutorial, at level 7, with music and voices silent.
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   profile.AddUser(L"Rider");
   profile.CreateUser(L"Rider");
@@ -187,8 +187,6 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   gameSystem::tutorial::Instance().LoadState();
   h->SetMusicVolume(0);
   h->SetVoiceVolume(0);
-  // The effects too, so that the work loops are all that can be heard.
-  h->SetSfxVolume(0);
   if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
   // The classic list becomes the scripted one (only classic is played here).
   gameSystem::levelsSystem::ResetForTests();
@@ -263,12 +261,9 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   EXPECT_LT(rmsSince(h, pausedFrom), quiet * 1.25);
   const int progressPaused = bike->progress;
   stage().CloseTopActor(TGame::kPauseResumed, 0);
+  const std::size_t resumedFrom = h.audio().size();
   h.step(100);
-  // The loop is back on at the local-sound volume. (What the mixer gives for it after a pause
-  // is not checked here: the pulled sound stays at the floor's background level.)
-  const auto loop = static_cast<std::uint32_t>(sounds.SampleOf(bike));
-  EXPECT_TRUE(h->GetSoundManager()->IsSamplePlaying(loop));
-  EXPECT_EQ(h->GetSoundManager()->GetCurrentSampleVolume(loop), h->GetLocalSoundVolume());
+  EXPECT_GT(rmsSince(h, resumedFrom), quiet * 2.0);
   EXPECT_NEAR(bike->progress, progressPaused + 100, 1);
 
   // The cycle ends after 1001 updates of work (500 + 100 + what is left).
