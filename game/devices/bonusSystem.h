@@ -41,6 +41,9 @@ class bonusSystem {
     std::int32_t shadowY = 0;
     std::int32_t costX = 0;
     std::int32_t costY = 0;
+    // Works by being owned, without a slot; never listed in the bonus chooser.
+    bool passive = false;
+    bool notSelectable = false;
   };
 
   // The one catalogue, made on first use.

@@ -49,7 +49,8 @@ void Map::ButtonDepress(std::int32_t id) {
       EnterAwardRoom();
       break;
     case kBackButtonId:
-      if (mBonusDrawer != nullptr && mBonusDrawer->isOpen) mBonusDrawer->ButtonDepress(0);
+      if (mBonusDrawer != nullptr && mBonusDrawer->ShowsCloseLabel())
+        mBonusDrawer->ButtonDepress(0);
       LeaveAwardRoom();
       if (mHighlightEffectId != -1) {
         if (mParticles) mParticles->Kill(mHighlightEffectId);

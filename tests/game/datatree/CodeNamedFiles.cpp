@@ -5,6 +5,7 @@
 #include "game/club/TDevice.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
+#include "game/devices/bonus_ui/BonusLayouts.h"
 #include "game/devices/catalogue/DeviceCatalogue.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
@@ -88,6 +89,9 @@ std::vector<NamedFile> codeNamedFiles() {
   files.push_back({tables.comics, Kind::Xml});
   files.push_back({treePath(Plumo::MapJsonReader::kFile), Kind::Json});
   files.push_back({treePath(Plumo::StatisticLayout::kFile), Kind::Json});
+  for (const wchar_t* layout : {gameSystem::kBonusDrawerFile, gameSystem::kBonusSelectorFile,
+                                gameSystem::kBonusSelectorItemFile})
+    files.push_back({treePath(layout), Kind::Json});
   files.push_back({platform::utf16ToUtf8(GameScreens::kMainMenuLayoutPath), Kind::Xml});
   return files;
 }

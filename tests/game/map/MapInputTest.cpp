@@ -142,7 +142,7 @@ TEST_F(MapInputTest, BackClosesAnOpenPanelAndTheAwardEffect) {
   ASSERT_TRUE(map->mInAwardRoom);
   EXPECT_TRUE(map->mBackButton->mVisible);
   panel->ButtonDepress(0);
-  ASSERT_TRUE(panel->isOpen);
+  ASSERT_TRUE(panel->ShowsCloseLabel());
   map->mHighlightEffectId = map->mParticles->SpawnAt(0, 1.0f, 1.0f, 100);
   map->mPopupVisible = true;
   map->ButtonMouseEnter(5);
@@ -150,13 +150,15 @@ TEST_F(MapInputTest, BackClosesAnOpenPanelAndTheAwardEffect) {
   EXPECT_TRUE(map->mInfoTimerOn);
   EXPECT_EQ(map->mInfoTimer, 100);
   map->ButtonDepress(5);
-  EXPECT_FALSE(panel->isOpen);
+  EXPECT_TRUE(panel->movingUp);
+  EXPECT_FALSE(panel->ShowsCloseLabel());
   EXPECT_EQ(map->mHighlightEffectId, -1);
   EXPECT_TRUE(map->mLeavingAwardRoom);
   EXPECT_FALSE(map->mBackButton->mVisible);
-  // A closed panel stays closed.
+  // A closing panel stays closing.
   map->ButtonDepress(5);
-  EXPECT_FALSE(panel->isOpen);
+  EXPECT_TRUE(panel->movingUp);
+  EXPECT_FALSE(panel->movingDown);
 }
 
 TEST_F(MapInputTest, EscapeIsIgnoredWhileAnAwardLocksTheMap) {

@@ -10,6 +10,7 @@
 #include "game/data/levelsSystem.h"
 #include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
+#include "game/devices/bonus_ui/BonusLayouts.h"
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -191,6 +192,8 @@ class MapScreenTest : public MapFolderTest {
     gameSystem::bonusSystem::Instance().ResetForTests();
     gameSystem::tutorial::Instance() = gameSystem::tutorial();
     writeMap(smallMapJson());
+    // The bonus panel the map shows reads the shipped layout files.
+    gameSystem::SetBonusLayoutFolderForTests(platform::utf8ToUtf16(VANTOREL_SOURCE_DIR));
     GamePlay::Profile& profile = GamePlay::Profile::Instance();
     profile.CreateUser(L"Tester");
     profile.ResetLevelValues();
@@ -207,6 +210,7 @@ class MapScreenTest : public MapFolderTest {
     manager().RemoveWidget(&GameTheater::Stage::Instance());
     mApp->DeleteQueuedObjects();
     Plumo::Map::SetFileForTests(L"");
+    gameSystem::SetBonusLayoutFolderForTests(L"");
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
     gameSystem::levelsSystem::ResetForTests();

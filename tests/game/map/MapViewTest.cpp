@@ -161,7 +161,8 @@ TEST_F(MapViewTest, ATrophyClickAfterAPointHoverOpensThePanelAndStartsNothing) {
   map->mAwardHover = true;
   map->MouseDown(10, 10, 1);
   EXPECT_FALSE(map->mStartRequested);
-  EXPECT_TRUE(map->GetBonusDrawer()->isOpen);
+  // The panel starts down.
+  EXPECT_TRUE(map->GetBonusDrawer()->movingDown);
 }
 
 }  // namespace
