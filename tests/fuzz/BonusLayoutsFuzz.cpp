@@ -14,11 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gameSystem::BonusDrawerLayout drawer;
     drawer.position_x = -5;
     std::vector<gameSystem::BonusIconOffset> offsets{{-5, -5}};
-    if (!gameSystem::ReadBonusDrawerLayout(text, size, drawer, offsets) &&
-        (drawer.position_x != -5 || offsets.size() != 1))
-      std::abort();
+    const bool read = gameSystem::ReadBonusDrawerLayout(text, size, drawer, offsets);
+    if (!read && (drawer.position_x != -5 || offsets.size() != 1)) std::abort();
     // One entry per member of "bonuses_offset", never more than the text could name.
-    if (offsets.size() > size) std::abort();
+    if (read && offsets.size() > size) std::abort();
 
     gameSystem::BonusSelectorLayout window;
     window.sliderX = -5;

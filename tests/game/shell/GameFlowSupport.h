@@ -16,6 +16,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
+#include "game/devices/bonus_ui/BonusLayouts.h"
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
@@ -64,6 +65,8 @@ class GameShellFixture : public ::testing::Test {
     // A map file without points, so that maps can be built.
     Plumo::Map::SetFileForTests(
         platform::utf8ToUtf16(mMapFolder.write("map.json", R"({"Map": {}})")));
+    // The map's bonus panel reads the shipped layout files.
+    gameSystem::SetBonusLayoutFolderForTests(platform::utf8ToUtf16(VANTOREL_SOURCE_DIR));
   }
 
   ~GameShellFixture() override {
@@ -77,6 +80,7 @@ class GameShellFixture : public ::testing::Test {
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
     Plumo::Map::SetFileForTests(L"");
+    gameSystem::SetBonusLayoutFolderForTests(L"");
     gameSystem::levelsSystem::ResetForTests();
   }
 
