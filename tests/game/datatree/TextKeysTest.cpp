@@ -55,8 +55,8 @@ TEST(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
   }
 }
 
-// The welcome word of the main menu and the confirming label of the message dialogs are Chinese
-// words drawn in the main font: its pages must carry them.
+// The welcome word of the main menu, the confirming label of the message dialogs and the bonus
+// panel's back label are Chinese words drawn in the main font: its pages must carry them.
 TEST(TextKeys, TheMainFontCarriesTheWelcomeAndConfirmWords) {
   std::map<std::wstring, int> width;
   for (const Plumo::XMLElement& e : readXml("data/fonts/main.xml").elements) {
@@ -68,7 +68,7 @@ TEST(TextKeys, TheMainFontCarriesTheWelcomeAndConfirmWords) {
       continue;
     width[code->second] = std::stoi(x2->second) - std::stoi(x1->second) + 1;
   }
-  for (const wchar_t* c : {L"\u6B22", L"\u8FCE", L"\u786E", L"\u5B9A"})
+  for (const wchar_t* c : {L"\u6B22", L"\u8FCE", L"\u786E", L"\u5B9A", L"\u8FD4", L"\u56DE"})
     EXPECT_GT(width[c], 8) << narrow(c);
 }
 
