@@ -2,81 +2,195 @@
 
 #include "framework/util/Random.h"
 #include "game/club/DeviceSystem.h"
+#include "game/club/Hero.h"
+#include "game/club/Staff.h"
 #include "game/club/TGame.h"
+#include "game/club/UI_folder_manager.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/TXML_params.h"
 #include "game/devices/kinds/deviceStaffPlace.h"
 #include "game/devices/robots/robotFixer.h"
 #include "game/devices/robots/robotTrainer.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/particles/ParticleSystem.h"
 
 namespace Plumo {
 
-namespace {
-
-constexpr std::int32_t kRobotDepthBias = 600;
-constexpr float kRobotHomeOffset = 64.0f;
-
-TDevice* LevelStaffPlace() {
-  TGame* level = TInstances::Instance().Game;
-  if (level == nullptr || level->deviceSystem == nullptr) return nullptr;
-  return level->deviceSystem->FindStaffPlace();
-}
-
-void PlaceRobot(Staff* robot, std::int32_t x, std::int32_t y, TDevice* place) {
-  robot->depthBias = kRobotDepthBias;
-  robot->homeX = static_cast<float>(x) + kRobotHomeOffset;
-  robot->homeY = static_cast<float>(y) + kRobotHomeOffset;
-  robot->x = robot->homeX;
-  robot->y = robot->homeY;
-  robot->kind = Object::kKindStaff;
-  robot->targetDevice = place;
-  robot->staff = robot;
-}
-
-}  // namespace
+Staff_manager::Staff_manager() : game(TInstances::Instance().Game) {}
 
 Staff_manager::~Staff_manager() {
   for (Staff* member : staff) delete member;
 }
 
+void Staff_manager::Init() {
+  staff.clear();
+  robotTrainer = nullptr;
+  robotFixer = nullptr;
+  heldStaff = nullptr;
+  heroHired = false;
+  lookSet = 1;
+  game = TInstances::Instance().Game;
+  hireIndex = game != nullptr ? game->staffCount : 0;
+  lookBag.clear();
+}
+
+TGame* Staff_manager::Level() const { return game != nullptr ? game : TInstances::Instance().Game; }
+
+TDevice* Staff_manager::StaffPlace() const {
+  TGame* level = Level();
+  if (level == nullptr || level->deviceSystem == nullptr) return nullptr;
+  return level->deviceSystem->FindStaffPlace();
+}
+
+void Staff_manager::Update() {
+  for (Staff* member : staff) member->Update();
+}
+
+void Staff_manager::UpdateF(float step) {
+  for (Staff* member : staff) member->UpdateF(step);
+}
+
+std::int32_t Staff_manager::FreeStaffSlots() const {
+  const TGame* level = Level();
+  return level != nullptr ? level->staffMax - level->staffCount : 0;
+}
+
+bool Staff_manager::IsStaffAtDevice(const TDevice* device) const {
+  for (const Staff* member : staff)
+    if (member->targetDevice == device) return true;
+  return false;
+}
+
+void Staff_manager::AppendStaff(std::vector<TDevice*>& out) const {
+  out.insert(out.end(), staff.begin(), staff.end());
+}
+
+void Staff_manager::AppendStaff(std::vector<Object*>& out) const {
+  out.insert(out.end(), staff.begin(), staff.end());
+}
+
 void Staff_manager::HireStaff(TDevice* place) {
   if (place == nullptr) return;
-  auto* member = new Staff();
+  Staff* member = nullptr;
+  if (!heroHired) {
+    member = new Hero();
+    heroHired = true;
+  } else {
+    member = new Staff();
+    member->look = -1;
+  }
+  member->homeX = place->x + 40.0f + static_cast<float>(RandRange(2) * 48);
+  member->homeY = place->y + 40.0f + static_cast<float>(RandRange(2) * 48);
   if (auto* spots = dynamic_cast<gameSystem::deviceStaffPlace*>(place)) {
     std::int32_t spotX = 0;
     std::int32_t spotY = 0;
     spots->NextFreeSpot(spotX, spotY);
     member->homeX = static_cast<float>(spotX);
     member->homeY = static_cast<float>(spotY);
-  } else {
-    member->homeX = place->x + 40.0f + static_cast<float>(RandRange(2) * 48);
-    member->homeY = place->y + 40.0f + static_cast<float>(RandRange(2) * 48);
   }
-  member->x = member->homeX;
-  member->y = member->homeY;
-  member->kind = Object::kKindStaff;
-  member->instanceId = 0;
-  member->targetDevice = place;
-  member->clickPriority = place->clickPriority + 1;
+  member->Init(0, place);
   place->staff = member;
   staff.push_back(member);
 }
 
-void Staff_manager::AddRobotTrainer(std::int32_t x, std::int32_t y) {
-  TDevice* place = LevelStaffPlace();
+void Staff_manager::HireAtStaffPlace() {
+  TDevice* place = StaffPlace();
   if (place == nullptr) return;
-  auto* robot = new Plumo::robotTrainer();
-  PlaceRobot(robot, x, y, place);
-  robotTrainer = robot;
+  HireStaff(place);
+  Staff* hired = staff.back();
+  TGame* level = Level();
+  UI_folder_manager* bar = level != nullptr ? level->uiFolderManager : nullptr;
+  if (bar != nullptr && bar->particles != nullptr) {
+    bar->particles->SpawnAt(
+        kHireEmitter, static_cast<float>(hired->offsetX) + hired->x,
+        static_cast<float>(hired->offsetY) + hired->y - static_cast<float>(hired->height / 2),
+        kHireEffectLifetime);
+    bar->particlesOn = true;
+  }
+  hired->highlighted = false;
+}
+
+std::int32_t Staff_manager::TakeRandomLook() {
+  if (lookBag.empty()) lookBag = {Staff::kLookMan, Staff::kLookBlonde};
+  const auto index =
+      static_cast<std::size_t>(RandRange(static_cast<std::uint32_t>(lookBag.size())));
+  const std::int32_t look = lookBag[index];
+  lookBag.erase(lookBag.begin() + static_cast<std::ptrdiff_t>(index));
+  return look;
+}
+
+void Staff_manager::PlaceRobot(Staff* robot, std::int32_t x, std::int32_t y, std::int32_t look) {
+  robot->isRobot = true;
+  robot->look = look;
+  robot->isHero = false;
+  robot->depthBias = kRobotDepthBias;
+  robot->homeX = static_cast<float>(x) + kRobotHomeOffset;
+  robot->homeY = static_cast<float>(y) + kRobotHomeOffset;
+  robot->x = robot->homeX;
+  robot->y = robot->homeY;
+  robot->Init(0, StaffPlace());
+  robot->staff = robot;
   staff.push_back(robot);
 }
 
+void Staff_manager::AddRobotTrainer(std::int32_t x, std::int32_t y) {
+  if (StaffPlace() == nullptr) return;
+  auto* robot = new Plumo::robotTrainer();
+  robot->isRobotTrainer = true;
+  PlaceRobot(robot, x, y, Staff::kLookRobotTrainer);
+  robotTrainer = robot;
+}
+
 void Staff_manager::AddRobotFixer(std::int32_t x, std::int32_t y) {
-  TDevice* place = LevelStaffPlace();
-  if (place == nullptr) return;
+  if (StaffPlace() == nullptr) return;
   auto* robot = new Plumo::robotFixer();
-  PlaceRobot(robot, x, y, place);
+  robot->isRobotFixer = true;
+  PlaceRobot(robot, x, y, Staff::kLookRobotFixer);
   robotFixer = robot;
-  staff.push_back(robot);
+}
+
+void Staff_manager::DropHeldStaff() {
+  TGame* level = Level();
+  TDevice* target = level != nullptr ? level->currentPlace : nullptr;
+  if (heldStaff == nullptr || target == nullptr) return;
+  Staff* held = heldStaff;
+  if (TAudio* audio = TInstances::Instance().Audio) {
+    audio->PlaySample(
+        held->look == Staff::kLookMan ? SoundIds::Staff_deselect : SoundIds::Staff_2_deselect,
+        true);
+  }
+  if (!IsStaffAtDevice(target)) {
+    level->heldObjectId = -1;
+    TDevice* from = held->targetDevice;
+    if (from != nullptr && from->factoryMark == TDevice::kFactoryMark) from->staff = nullptr;
+    target->look = held->look;
+    if (target->factoryMark == TDevice::kFactoryMark) {
+      held->targetDevice = target;
+      held->ResetToPlace();
+      target->staff = held;
+    }
+  }
+  level->SortStaticObjects();
+  heldStaff = nullptr;
+}
+
+std::int32_t Staff_manager::GetHirePrice() const {
+  if (Levels_Manager::Instance().IsClassic()) {
+    const TXML_params* params = TInstances::Instance().Params;
+    if (params == nullptr || hireIndex < 0) return 0;
+    const auto index = static_cast<std::size_t>(hireIndex);
+    return index < params->hireCosts.size() ? params->hireCosts[index] : 0;
+  }
+  const TGame* level = Level();
+  if (level == nullptr || level->staffPriceLadder.empty()) return kDefaultHirePrice;
+  const std::vector<std::int32_t>& ladder = level->staffPriceLadder;
+  const std::int32_t last = static_cast<std::int32_t>(ladder.size()) - 1;
+  std::int32_t step = level->staffPriceStep;
+  if (step > last) step = last;
+  if (step < 0) step = 0;
+  return ladder[static_cast<std::size_t>(step)];
 }
 
 }  // namespace Plumo

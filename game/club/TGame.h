@@ -332,7 +332,7 @@ class TGame : public GameTheater::StageListener {
   std::int32_t staffCount = 0;
   std::int32_t staffMax = 0;
   std::int32_t hireCount = 0;
-  std::int32_t currentPlace = 0;
+  Plumo::TDevice* currentPlace = nullptr;
 
   std::int32_t sortRequests = 0;
 

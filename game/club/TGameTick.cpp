@@ -12,6 +12,7 @@
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
 #include "game/club/NormalizeVector2.h"
+#include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/club/UI_folder_manager.h"
@@ -64,6 +65,7 @@ void TGame::Update() {
   if (clientsManager != nullptr) clientsManager->Update();
   if (deviceSystem != nullptr) deviceSystem->Update();
   if (taskList != nullptr) taskList->Update();
+  if (staffManager != nullptr) staffManager->Update();
   if (smileArrowActive) {
     ++smileArrowCounter;
     if (static_cast<float>(smileArrowCounter) >
@@ -221,6 +223,7 @@ void TGame::UpdateF(float dt) {
   if (particles != nullptr) particles->Tick(dt);
   if (clientsManager != nullptr) clientsManager->UpdateF(dt);
   if (deviceSystem != nullptr) deviceSystem->UpdateF(dt);
+  if (staffManager != nullptr) staffManager->UpdateF(dt);
   if (trophyStage == 1 || trophyStage == 3) {
     if (trophyTween != nullptr) trophyTween->Update(dt);
   }

@@ -1,6 +1,8 @@
 // Stand-in for the repair robot: its ready flag and the call that sends it to a device.
 #pragma once
 
+#include <cstdint>
+
 #include "game/club/Staff.h"
 
 namespace Plumo {
@@ -17,6 +19,9 @@ class robotFixer : public Staff {
   void GoRepairAt(TDevice* device) {
     if (device != nullptr) target = device;
   }
+
+  // The robot's own pictures; nothing yet.
+  void LoadAnimations(std::int32_t) {}
 
   bool charged = true;
   TDevice* target = nullptr;

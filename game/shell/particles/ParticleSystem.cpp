@@ -135,6 +135,9 @@ void ParticleSystem::RemoveEffect(std::int32_t id) {
   for (EffectRecord& r : mEffects) {
     if (r.id == id) {
       r.stopRequested = true;
+      // The owner may be gone before the next tick: the effect ends where it last was.
+      r.ownerX = nullptr;
+      r.ownerY = nullptr;
       return;
     }
   }
