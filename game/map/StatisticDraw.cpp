@@ -42,12 +42,6 @@ SharedItemRef<PlumoImage> Picture(const char* name) {
   return cache ? cache->GetSharedImage(name, std::string(), true) : SharedItemRef<PlumoImage>();
 }
 
-std::int32_t ChannelValue(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size()
-             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
-             : 0;
-}
-
 // "h:mm:ss" of the elapsed ticks, two digits at least each.
 std::wstring TimePlayed(std::int32_t ticks) {
   const std::int32_t s = ticks / 100;
@@ -73,8 +67,8 @@ Statistic::PanelFrame Statistic::FrameOf(const TweenEffect& tween) const {
   PanelFrame frame;
   frame.px = tween.mX;
   frame.py = tween.mY;
-  frame.alpha = ChannelValue(tween, TweenEffect::kAlpha);
-  frame.offset = ChannelValue(tween, TweenEffect::kOffsetY);
+  frame.alpha = tween.ChannelValue(TweenEffect::kAlpha);
+  frame.offset = tween.ChannelValue(TweenEffect::kOffsetY);
   frame.rel = frame.offset - mPanelBaseY;
   return frame;
 }

@@ -18,12 +18,6 @@ constexpr std::int32_t kBoxY = 65;
 constexpr std::int32_t kBoxWidth = 325;
 constexpr std::int32_t kBoxHeight = 126;
 
-std::int32_t ChannelValue(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size()
-             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
-             : 0;
-}
-
 }  // namespace
 
 TRelax_restart_sure::TRelax_restart_sure() { InitDialog(); }
@@ -50,8 +44,8 @@ void TRelax_restart_sure::Draw(Graphics* g) {
   const TweenEffect* tween = GetTween();
   if (g == nullptr || tween == nullptr) return;
   TMyDialog::Draw(g);
-  const std::int32_t alpha = ChannelValue(*tween, TweenEffect::kAlpha);
-  const std::int32_t dy = ChannelValue(*tween, TweenEffect::kOffsetY);
+  const std::int32_t alpha = tween->ChannelValue(TweenEffect::kAlpha);
+  const std::int32_t dy = tween->ChannelValue(TweenEffect::kOffsetY);
   g->PushState();
   g->SetColorizeImages(true);
   g->SetColor(Color(255, 255, 255, alpha));

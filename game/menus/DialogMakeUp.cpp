@@ -17,12 +17,6 @@ namespace {
 constexpr std::int32_t kFadeStep = 15;
 constexpr std::int32_t kFadeMaximum = 100;
 
-std::int32_t channelValue(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size()
-             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
-             : 0;
-}
-
 }  // namespace
 
 DialogMakeUp::DialogMakeUp()
@@ -98,8 +92,8 @@ void DialogMakeUp::Draw(Graphics* g) {
   if (g == nullptr || tween == nullptr) return;
   mFade->Draw(*g);
   TMyDialog::Draw(g);
-  const std::int32_t alpha = channelValue(*tween, TweenEffect::kAlpha);
-  const std::int32_t dy = channelValue(*tween, TweenEffect::kOffsetY);
+  const std::int32_t alpha = tween->ChannelValue(TweenEffect::kAlpha);
+  const std::int32_t dy = tween->ChannelValue(TweenEffect::kOffsetY);
   g->PushState();
   g->SetColorizeImages(true);
   g->SetColor(Color(255, 255, 255, alpha));

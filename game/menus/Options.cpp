@@ -39,12 +39,6 @@ std::wstring text(const wchar_t* key, const wchar_t* fallback) {
   return strings->GetString(key, fallback);
 }
 
-std::int32_t channelValue(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size()
-             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
-             : 0;
-}
-
 // A slider position as a volume: rounded, so that a stored volume comes back unchanged.
 std::int32_t volumeOf(const Slider* slider) {
   return slider != nullptr ? static_cast<std::int32_t>(std::lround(slider->mValue * 100.0)) : 0;
@@ -222,8 +216,8 @@ void Options::UpdateF(float frames) {
     mOkButton->mComponentImage = nullptr;
     mCreditsButton->mComponentImage = nullptr;
   }
-  const std::int32_t alpha = channelValue(tween, TweenEffect::kAlpha);
-  const std::int32_t dy = channelValue(tween, TweenEffect::kOffsetY);
+  const std::int32_t alpha = tween.ChannelValue(TweenEffect::kAlpha);
+  const std::int32_t dy = tween.ChannelValue(TweenEffect::kOffsetY);
   const float scale = TweenEffect::kScaleX < tween.mChannels.size()
                           ? tween.mChannels[TweenEffect::kScaleX].mValue
                           : 1.0f;
@@ -267,8 +261,8 @@ void Options::Draw(Graphics* g) {
   mDimFade->Draw(*g);
   g->PushState();
   mBackgroundTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
-  const std::int32_t alpha = channelValue(*mBackgroundTween, TweenEffect::kAlpha);
-  const std::int32_t dy = channelValue(*mBackgroundTween, TweenEffect::kOffsetY);
+  const std::int32_t alpha = mBackgroundTween->ChannelValue(TweenEffect::kAlpha);
+  const std::int32_t dy = mBackgroundTween->ChannelValue(TweenEffect::kOffsetY);
   g->SetColorizeImages(true);
   g->SetColor(Color(255, 255, 255, alpha));
   DrawTexts(*g, dy);

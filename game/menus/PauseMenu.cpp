@@ -48,12 +48,6 @@ constexpr const char* kPictures[kPictureCount] = {
 constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 constexpr int kPressedCursor = 4;
 
-std::int32_t channelValue(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size()
-             ? static_cast<std::int32_t>(tween.mChannels[channel].mValue)
-             : 0;
-}
-
 std::wstring text(const wchar_t* key) {
   PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
   return strings != nullptr ? strings->GetString(key) : std::wstring();
@@ -161,7 +155,7 @@ void PauseMenu::UpdateF(float frames) {
   for (Widget* button : std::initializer_list<Widget*>{mResumeButton, mHelpButton, mOptionsButton,
                                                        mRestartButton, mExitButton})
     button->SetVisible(false);
-  if (channelValue(tween, TweenEffect::kAlpha) >= tween.mAlphaThreshold) {
+  if (tween.ChannelValue(TweenEffect::kAlpha) >= tween.mAlphaThreshold) {
     for (Widget* button :
          std::initializer_list<Widget*>{mResumeButton, mOptionsButton, mRestartButton, mExitButton})
       button->SetVisible(true);
@@ -171,7 +165,7 @@ void PauseMenu::UpdateF(float frames) {
                           : 1.0f;
   PlumoImage* panel = tween.mImage.Get();
   const std::int32_t width = panel != nullptr ? panel->GetWidth() : 0;
-  const std::int32_t dy = channelValue(tween, TweenEffect::kOffsetY);
+  const std::int32_t dy = tween.ChannelValue(TweenEffect::kOffsetY);
   const std::int32_t d = static_cast<std::int32_t>((1.0f - scale) * width) / 3;
   const LayoutPoint o = mLayout.origin;
   mOptionsButton->mY = mLayout.optionsButton.y + o.y + mLayout.optionsPicture.y + dy;
@@ -346,8 +340,8 @@ void PauseMenu::Draw(Graphics* g) {
   mFade->Draw(*g);
   g->PushState();
   mTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
-  const std::int32_t alpha = channelValue(*mTween, TweenEffect::kAlpha);
-  const std::int32_t dy = channelValue(*mTween, TweenEffect::kOffsetY) - mRestOffset;
+  const std::int32_t alpha = mTween->ChannelValue(TweenEffect::kAlpha);
+  const std::int32_t dy = mTween->ChannelValue(TweenEffect::kOffsetY) - mRestOffset;
   const LayoutPoint o = mLayout.origin;
   g->SetFont(FONT_TITLE);
   g->SetColor(Color(255, 255, 255, alpha));

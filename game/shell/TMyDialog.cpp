@@ -107,14 +107,9 @@ void TMyDialog::UpdateF(float dt) {
     mYesButton->mComponentImage = nullptr;
     mNoButton->mComponentImage = nullptr;
   }
-  const auto channelValue = [this](std::size_t channel) {
-    return channel < mTween->mChannels.size()
-               ? static_cast<std::int32_t>(mTween->mChannels[channel].mValue)
-               : 0;
-  };
-  mSlideOffset = channelValue(TweenEffect::kOffsetY);
+  mSlideOffset = mTween->ChannelValue(TweenEffect::kOffsetY);
   mFrameY = mTween->mY;
-  const bool shown = channelValue(TweenEffect::kAlpha) >= mTween->mAlphaThreshold;
+  const bool shown = mTween->ChannelValue(TweenEffect::kAlpha) >= mTween->mAlphaThreshold;
   mYesButton->SetVisible(shown && !mSingleButton);
   mNoButton->SetVisible(shown);
   PlaceButtons(mSlideOffset);

@@ -105,6 +105,10 @@ std::int32_t TweenEffect::GetProgressPercent() const {
   return static_cast<std::int32_t>(static_cast<double>(done) / total * 100.0);
 }
 
+std::int32_t TweenEffect::ChannelValue(std::size_t channel) const {
+  return channel < mChannels.size() ? static_cast<std::int32_t>(mChannels[channel].mValue) : 0;
+}
+
 std::int32_t TweenEffect::GetFirstKeyTime() const {
   return static_cast<std::int32_t>(ValueOr(kAlpha, 0.0f));
 }

@@ -62,6 +62,8 @@ class TweenEffect {
   std::int32_t GetProgressPercent() const;
   // The current alpha, truncated; 0 without channels.
   std::int32_t GetFirstKeyTime() const;
+  // A channel's current value, truncated; 0 for a channel the track lacks.
+  std::int32_t ChannelValue(std::size_t channel) const;
   float GetOrbitRadius() const;
   float GetOrbitAngle() const;
 
