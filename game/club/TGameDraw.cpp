@@ -14,6 +14,7 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
 #include "game/club/TGame.h"
+#include "game/club/TGameUIZone.h"
 #include "game/club/TaskList.h"
 #include "game/club/UI_button.h"
 #include "game/club/UI_folder_manager.h"
@@ -150,6 +151,9 @@ void TGame::Draw(Plumo::Graphics* g) {
 
 void TGame::DrawHUD(Plumo::Graphics* g) {
   if (g == nullptr) return;
+  if (uiZone != nullptr && !uiZone->images.empty())
+    g->DrawImage(uiZone->images.front().Get(), Plumo::TruncFloat(uiZone->x),
+                 Plumo::TruncFloat(uiZone->y));
   if (trophyTween != nullptr) trophyTween->Draw(g, -1, 0, 0);
   DrawClock(g, elapsed);
 

@@ -12,6 +12,7 @@
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
+#include "game/club/TGameUIZone.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/ClientsTestSupport.h"
 #include "tests/game/club/DrawTestPictures.h"
@@ -208,9 +209,18 @@ TEST_F(TGameDrawTest, HudShowsMoneyAndTheLevelOrStageTitle) {
     EXPECT_EQ(OneTextAt(70, 80), L"345");
   }
   TGame* level = Start(GameMode::Survival, 1, 3);
+  PlumoImage* zone = pics.Picture(161, 600);
+  level->uiZone->images.front() = pics.Ref(zone);
+  level->uiZone->x = 3.7f;
+  level->uiZone->y = 5.2f;
   g.mCalls.clear();
   level->DrawHUD(&g);
   EXPECT_EQ(OneTextAt(57, 12), L"Stage 3");
+  // The zone's picture first, at its truncated position.
+  const auto images = g.Only("Image");
+  ASSERT_FALSE(images.empty());
+  EXPECT_EQ(images[0].image, zone);
+  EXPECT_EQ(images[0].args, (Ints{3, 5}));
 }
 
 TEST_F(TGameDrawTest, DrawIsClippedToTheWidgetAndRestoresTheState) {
