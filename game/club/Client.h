@@ -22,6 +22,7 @@ namespace Plumo {
 
 class ClientsManager;
 class DeviceSystem;
+class Graphics;
 class FlyingItem;
 class TDevice;
 
@@ -149,6 +150,17 @@ class Client : public TBody {
   // The level's clients manager and device registry, when there are.
   ClientsManager* Manager() const;
   DeviceSystem* Devices() const;
+
+  // Drawing (ClientDraw.cpp).
+  void Draw(Graphics& g) override;
+  // Cel c of the picture scaled by the depth scale (mirrored on request), its scaled top-left
+  // corner at (x, y); nothing for an empty picture, a grid below 1 x 1 or a cel outside it.
+  void DrawCel(Graphics& g, PlumoImage* picture, float x, float y, std::int32_t cel, bool mirror);
+  // The mood face over the box's head with the patience bar.
+  void DrawMood(Graphics& g, const Rect& r, float depthScale);
+  // The bubble of the open order items over the mood face; order may be null.
+  void DrawOrderBubble(Graphics& g, const Order* shown, const Rect& r, float depthScale);
+  void SetMoodTweenPosition(std::int32_t px, std::int32_t py, SharedItemRef<PlumoImage> picture);
 
   // Stand-ins for the client's side of a device's work, until the client interaction lands.
   void FinishDeviceUse(std::int32_t deviceType);

@@ -45,6 +45,9 @@ class HandObject : public TDevice {
   std::int32_t effectTime = -5;
   std::int32_t effectTimer = 0;
   std::int32_t effectId = -1;
+  // The carried client of a kind-4 object; where the level last drew a held item.
+  Client* carriedClient = nullptr;
+  float offsetPositionX = 0.0f, offsetPositionY = 0.0f;
   SharedItemRef<PlumoImage> glowImage;
   SharedItemRef<PlumoImage> shadowImage;
 };

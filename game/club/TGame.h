@@ -26,6 +26,7 @@ class FlyingItem;
 class GameGraph;
 class Graphics;
 class HandObject;
+class Object;
 class PassersManager;
 class PauseMenu;
 class Staff_manager;
@@ -129,8 +130,8 @@ class TGame : public GameTheater::StageListener {
   void refreshDynamicAndStaticList();
   // By y, an exchange sort (equal y never swap directly, but it is not stable).
   void SortBodies(bool sort);
-  // Re-sorts the drawing order of the club floor (counted here).
-  void SortStaticObjects() { ++sortRequests; }
+  // Rebuilds the static drawing list and sorts it by foot y (each call counted in sortRequests).
+  void SortStaticObjects();
 
   // Hand objects.
   std::int32_t NextHandObjectId() { return ++nextHandObjectId; }
@@ -335,6 +336,15 @@ class TGame : public GameTheater::StageListener {
   Plumo::TDevice* currentPlace = nullptr;
 
   std::int32_t sortRequests = 0;
+
+  // Drawing (TGameDraw*.cpp): the HUD, the clock, the static list and its merge with the bodies.
+  void DrawHUD(Plumo::Graphics* g);
+  void DrawClock(Plumo::Graphics* g, std::int32_t ticks);
+  void CollectStaticObjects(std::vector<Plumo::Object*>& list);
+  void MergeDrawLists();
+  std::vector<Plumo::Object*> staticObjects;  // not owned
+  std::vector<Plumo::Object*> drawList;       // not owned
+  std::vector<Plumo::Object*> hiddenList;     // not owned
 
  protected:
   // What the level made itself; the public pointers above name them (tests may point them at

@@ -1,8 +1,6 @@
-// The level's drawing passes and its input.
+// The level's input.
 #include "game/club/TGame.h"
 
-void TGame::Draw(Plumo::Graphics* g) { (void)g; }
-void TGame::DrawOverlay(Plumo::Graphics* g) { (void)g; }
 void TGame::KeyDown(std::int32_t key) { (void)key; }
 
 void TGame::MouseDown(std::int32_t x, std::int32_t y, std::int32_t button) {

@@ -14,6 +14,16 @@ inline void GiveOrder(Plumo::Client& client, const std::vector<std::int32_t>& ty
   for (const std::int32_t t : types) client.order->push_back(Plumo::OrderItem::FromType(t));
 }
 
+// An order of those types, the closed ones given by a negative type.
+inline std::unique_ptr<Plumo::Order> OrderOf(const std::vector<std::int32_t>& types) {
+  auto order = std::make_unique<Plumo::Order>();
+  for (const std::int32_t t : types) {
+    order->push_back(Plumo::OrderItem::FromType(t < 0 ? -t : t));
+    order->back().open = t >= 0;
+  }
+  return order;
+}
+
 inline std::vector<std::int32_t> OpenTypes(const Plumo::Client& client) {
   std::vector<std::int32_t> types;
   if (client.order)

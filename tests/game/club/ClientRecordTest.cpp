@@ -10,6 +10,7 @@
 #include "game/data/tutorial.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/club/ClientOrderSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace {
@@ -21,16 +22,6 @@ class ClientRecordTest : public ::testing::Test {
  protected:
   void SetUp() override { Plumo::TInstances::ResetForTests(); }
   void TearDown() override { Plumo::TInstances::ResetForTests(); }
-
-  // An order of those types, the closed ones given by a negative type.
-  static std::unique_ptr<Plumo::Order> OrderOf(std::vector<int> types) {
-    auto order = std::make_unique<Plumo::Order>();
-    for (const int t : types) {
-      order->push_back(OrderItem::FromType(t < 0 ? -t : t));
-      order->back().open = t >= 0;
-    }
-    return order;
-  }
 };
 
 TEST_F(ClientRecordTest, ConstructionValues) {
@@ -51,14 +42,14 @@ TEST_F(ClientRecordTest, OrderQueriesSeeOnlyOpenItems) {
   EXPECT_FALSE(c.HasOrderFor(2));
   EXPECT_FALSE(c.WantsHandObject(1));
   EXPECT_FALSE(c.WantsShower());
-  c.order = OrderOf({2, -11, 22});
+  c.order = clubtest::OrderOf({2, -11, 22});
   EXPECT_TRUE(c.HasOrderFor(2));
   EXPECT_FALSE(c.HasOrderFor(11));
   EXPECT_FALSE(c.WantsShower());
   EXPECT_TRUE(c.WantsHandObject(1));
   EXPECT_FALSE(c.WantsHandObject(2));
   EXPECT_FALSE(c.WantsHandObject(4));
-  c.order = OrderOf({21, 11});
+  c.order = clubtest::OrderOf({21, 11});
   EXPECT_TRUE(c.WantsHandObject(2));
   EXPECT_FALSE(c.WantsHandObject(1));
   EXPECT_TRUE(c.WantsShower());
@@ -140,7 +131,7 @@ TEST_F(ClientRecordTest, TowelOrJuiceRequestClosesTheOrderAndTakesATicket) {
 
   Client towel;
   towel.game = &level;
-  towel.order = OrderOf({2, 5});
+  towel.order = clubtest::OrderOf({2, 5});
   towel.wantsTowel = true;
   towel.wantsJuice = true;
   towel.RequestHandObject();
@@ -159,7 +150,7 @@ TEST_F(ClientRecordTest, TowelOrJuiceRequestClosesTheOrderAndTakesATicket) {
   Plumo::Levels_Manager::Instance().SetLevel(3);
   Client juice;
   juice.game = &level;
-  juice.order = OrderOf({2});
+  juice.order = clubtest::OrderOf({2});
   juice.wantsJuice = true;
   juice.RequestHandObject();
   EXPECT_EQ(juice.handObjectTicket, 5);

@@ -233,6 +233,8 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
                         return client != nullptr;
                       }),
             0);
+  // Drawn, it plays its thinking cels out before it takes its order.
+  ASSERT_GE(stepUntil(h, 4000, [&] { return client->orderTaken; }), 0);
   shoot(*seat, sheet, 4);
   const std::size_t quietFrom = h.audio().size();
   h.step(50);
