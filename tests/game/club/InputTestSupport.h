@@ -25,8 +25,12 @@ class Spot : public Plumo::TDevice {
   }
   void MouseDown() override { ++presses; }
   void CancelStaffCall() override { ++cancels; }
+  void MouseEnter() override { ++enters; }
+  void MouseLeave() override { ++leaves; }
   int presses = 0;
   int cancels = 0;
+  int enters = 0;
+  int leaves = 0;
 };
 
 class InputBench : public devicetest::DeviceBench {
@@ -68,7 +72,17 @@ class InputBench : public devicetest::DeviceBench {
   }
   // A client of the level standing with its foot at (x, y), a 40 x 80 rectangle above it.
   Plumo::Client& Standing(const std::vector<std::int32_t>& types, float px, float py) {
-    Plumo::Client& client = NewClient(types);
+    return Stand(NewClient(types), px, py);
+  }
+  // The same in the clients manager's list, which owns it.
+  Plumo::Client& Listed(const std::vector<std::int32_t>& types, float px, float py) {
+    auto* client = new Plumo::Client();
+    client->order = std::make_unique<Plumo::Order>();
+    for (std::int32_t t : types) client->order->push_back(Plumo::OrderItem::FromType(t));
+    Clients().clients.push_back(client);
+    return Stand(*client, px, py);
+  }
+  static Plumo::Client& Stand(Plumo::Client& client, float px, float py) {
     client.x = px;
     client.y = py;
     client.width = 40;

@@ -20,6 +20,8 @@ namespace {
 
 using inputtest::Spot;
 
+constexpr std::int32_t kBikeType = 2;
+
 class TGameInputTest : public inputtest::InputBench {
  protected:
   // Takes every device, staff member and hand object off the floor.
@@ -140,6 +142,62 @@ TEST_F(TGameInputTest, ARightPressWithoutASelectionSelectsTheCarriedClientAgain)
   EXPECT_EQ(Clients().heldClient, &client);
   EXPECT_EQ(Level().heldObjectId, carrier->instanceId);
   EXPECT_TRUE(Level().transfers.empty());
+}
+
+TEST_F(TGameInputTest, HoverEntersTheDevicesUnderTheMoveAndFindsTheClient) {
+  Spot* under = Own<Spot>(0.0f, 0.0f, 10, 10);
+  under->hoverRect = Plumo::Rect(100, 100, 50, 50);
+  Spot* away = Own<Spot>(0.0f, 0.0f, 10, 10);
+  away->hoverRect = Plumo::Rect(150, 100, 50, 50);
+  Plumo::Client& first = Listed({kBikeType}, 125.0f, 200.0f);
+  Plumo::Client& second = Listed({kBikeType}, 125.0f, 200.0f);
+  Level().MouseMove(110, 149);
+  EXPECT_EQ(under->enters, 1);
+  EXPECT_EQ(away->leaves, 1);
+  EXPECT_EQ(Clients().hoveredClient, &first) << "the first in the list";
+  first.highlight = true;
+  second.highlight = true;
+  Level().MouseMove(900, 600);
+  EXPECT_EQ(under->leaves, 1);
+  EXPECT_EQ(Clients().hoveredClient, nullptr);
+  EXPECT_FALSE(first.highlight);
+  EXPECT_TRUE(second.highlight) << "only the hovered client is cleared";
+  // A hovered client that left the list is not touched.
+  Plumo::Client& gone = Standing({kBikeType}, 0.0f, 0.0f);
+  gone.highlight = true;
+  Clients().hoveredClient = &gone;
+  Level().MouseMove(900, 600);
+  EXPECT_TRUE(gone.highlight);
+  EXPECT_EQ(Clients().hoveredClient, nullptr);
+}
+
+TEST_F(TGameInputTest, ARightClickSendsAClientWantingTheShowerToAFreeOne) {
+  const struct {
+    const char* what;
+    bool wantsShower, showerFree;
+    bool sent;
+    std::size_t sounds;
+  } cases[] = {
+      {"free shower", true, true, true, 0},
+      {"shower in use", true, false, false, 1},
+      {"no shower wanted", false, true, false, 1},
+  };
+  float px = 100.0f;
+  for (const auto& c : cases) {
+    ClearFloor();
+    Clients().heldClient = nullptr;
+    Spot* shower = Own<Spot>(0.0f, 0.0f, 10, 10);
+    shower->typeId = Plumo::Client::kShower;
+    shower->targeted = !c.showerFree;
+    px += 100.0f;  // clear of the earlier cases' clients
+    Plumo::Client& client =
+        Listed({c.wantsShower ? Plumo::Client::kShower : kBikeType}, px, 500.0f);
+    const std::size_t before = Sounds();
+    Level().RightClickClientAt(static_cast<int>(px), 450);
+    EXPECT_EQ(Sounds() - before, c.sounds) << c.what;
+    EXPECT_EQ(client.device == shower, c.sent) << c.what;
+    EXPECT_EQ(Level().IsClientInTransit(&client), c.sent) << c.what;
+  }
 }
 
 TEST_F(TGameInputTest, APaymentFliesFromBesideThePointAndCountsOnLanding) {
