@@ -162,12 +162,19 @@ class Client : public TBody {
   void DrawOrderBubble(Graphics& g, const Order* shown, const Rect& r, float depthScale);
   void SetMoodTweenPosition(std::int32_t px, std::int32_t py, SharedItemRef<PlumoImage> picture);
 
-  // Stand-ins for the client's side of a device's work, until the client interaction lands.
+  // Interaction: the player's click and hover, a device or hand object finished, the spots.
+  // The order item of that type is done: pay, the shower, the leave, a towel or juice request.
   void FinishDeviceUse(std::int32_t deviceType);
+  // At the device's first (second) spot, which becomes the client's device.
   void SetTargetDevice(TDevice* target);
   void SetTargetDeviceSecondSpot(TDevice* target);
+  // A carried towel (1) or juice (2) reaches the client.
   void ServeHandObject(std::int32_t handKind);
+  // Picks the client up, swaps it with the carried one, or hands it the carried item.
   void HandleClick();
+  // The pointer is over the unlocked client; lights it when it wants the carried item.
+  bool MouseOver(std::int32_t px, std::int32_t py);
+  void ClearHighlight() { highlight = false; }
 
   bool showerAdded = false;
   bool orderTaken = false;

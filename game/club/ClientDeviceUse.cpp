@@ -1,17 +1,19 @@
-// Stand-in for the client's side of a device's work until the client interaction lands: the
-// finished item leaves the order (the device counts the use, the client earns its pay), the
-// shower closes every order, an empty order pays at once and lets the device go.
+// The client's side of a device's work: a finished item with its pay, the closing shower, the
+// leave with the money flight, the towel or juice request, and the device spots.
 #include "game/club/Client.h"
-#include "game/club/HandObject.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/menus/interior/interierManager.h"
 
 namespace Plumo {
 
 namespace {
 
 constexpr std::int32_t kPayPerUse = 15;
+// Paid on top with the second interior upgrade.
+constexpr std::int32_t kUpgradePay = 5;
 
 }  // namespace
 
@@ -24,6 +26,9 @@ void Client::FinishDeviceUse(std::int32_t deviceType) {
       if (deviceType != kShower && deviceType != kJuice && deviceType != kTowel) {
         if (device != nullptr) device->CountUse();
         payment += kPayPerUse;
+        if (game != nullptr && game->interiorManager != nullptr &&
+            game->interiorManager->IsSecondUpgradeOn())
+          payment += kUpgradePay;
       }
       break;
     }
@@ -36,9 +41,12 @@ void Client::FinishDeviceUse(std::int32_t deviceType) {
   } else if (empty) {
     if (device != nullptr && device->client == this) device->client = nullptr;
     if (!leavesWithoutPay && game != nullptr) {
-      game->AddMoney(payment);
+      float left = 0.0f, top = 0.0f;
+      FootToTopLeft(left, top);
+      game->SpawnMoneyFlyer(left, top, payment);
       if (game->taskList != nullptr) game->taskList->AddProgress(TASK_SERVE, 1);
     }
+    Route('x');
   } else if (!showerAdded && (wantsJuice || wantsTowel)) {
     RequestHandObject();
   }
@@ -62,10 +70,17 @@ void Client::SetTargetDeviceSecondSpot(TDevice* target) {
 }
 
 void Client::ServeHandObject(std::int32_t handKind) {
-  if (handKind == HAND_TOWEL) FinishDeviceUse(kTowel);
-  if (handKind == HAND_JUICE) FinishDeviceUse(kJuice);
+  if (handKind == 0) return;
+  if (handKind == 1 || handKind == 2) {
+    RenewMoodPicture();
+    FinishDeviceUse(handKind == 1 ? kTowel : kJuice);
+  }
+  ClientsManager* manager = Manager();
+  if (manager != nullptr && manager->hoveredClient == this) {
+    highlight = false;
+    manager->hoveredClient = nullptr;
+  }
+  PlayVoice(kVoiceThankful);
 }
-
-void Client::HandleClick() {}
 
 }  // namespace Plumo

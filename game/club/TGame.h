@@ -190,10 +190,24 @@ class TGame : public GameTheater::StageListener {
   // The task list as the task dialog ('T') or the result screen ('S') draws it at (x0, y0).
   void DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, char mode);
 
-  // Stand-ins until the level's input lands: what the player carries reaches the device at once
-  // (TGameDevices.cpp).
+  // Input, client routing and hand objects (TGameInput*.cpp, TGameDevices.cpp).
+  // Starts the flight of what the cursor carries to the device (its first or second spot).
   void SendClientToDevice(Plumo::TDevice* device);
   void SendClientToDeviceSecondSpot(Plumo::TDevice* device);
+  // The clickable device under the point; none when a client or passer-by is on top.
+  Plumo::TDevice* FindObjectAt(std::int32_t x, std::int32_t y);
+  void UpdateHover(std::int32_t x, std::int32_t y);
+  void ClickClientAt(std::int32_t x, std::int32_t y);
+  void RightClickClientAt(std::int32_t x, std::int32_t y);
+  // Coins flying from (x + 35, y + 25) to the money counter; the amount counts on landing.
+  void SpawnMoneyFlyer(float x, float y, std::int32_t amount);
+  // The slide of the picked-up item's picture towards (x, y).
+  void PlanHandObjectPath(float x, float y, std::int32_t id);
+  // A new hand object of kind 1..5 in the level's list; its id, or -1.
+  std::int32_t CreateHandObject(std::int32_t kind, std::int32_t parameter);
+  // The move point while no button is down, else the drag point.
+  std::int32_t CursorX() const { return buttonLetter == 'n' ? moveX : dragX; }
+  std::int32_t CursorY() const { return buttonLetter == 'n' ? moveY : dragY; }
 
   Plumo::TGameWidget* GetOwner() const { return owner; }
   // The classic clock runs or stands.

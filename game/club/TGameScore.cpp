@@ -68,12 +68,6 @@ void TGame::SpendMoney(std::int32_t amount) {
   if (uiFolderManager != nullptr) uiFolderManager->NotifyMoneyChanged();
 }
 
-void TGame::AddMoney(std::int32_t amount) {
-  money += amount;
-  if (!Levels().IsClassic()) moneyEarned += amount;
-  if (taskList != nullptr) taskList->RestartProgressAnimation(Plumo::TASK_MONEY);
-}
-
 void TGame::PlayLoseCupSound() {
   Plumo::SoundManager* sounds = Plumo::gApp != nullptr ? Plumo::gApp->GetSoundManager() : nullptr;
   if (sounds == nullptr) return;

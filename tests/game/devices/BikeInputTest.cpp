@@ -47,7 +47,8 @@ TEST_F(BikeInputTest, ACarriedClientIsSentOnlyWhereItCanTrain) {
     Carry(Plumo::HAND_CLIENT, &carried);
     const std::size_t before = Sounds();
     bike->MouseDown();
-    EXPECT_EQ(bike->client == &carried, c.sent) << c.what;
+    EXPECT_EQ(carried.device == bike, c.sent) << c.what;
+    EXPECT_EQ(Level().IsClientInTransit(&carried), c.sent) << c.what;
     EXPECT_EQ(Sounds(), before + (c.sent ? 0u : 1u)) << c.what;
     if (c.sent) {
       EXPECT_EQ(carried.x, 24.0f + bike->spot2X);
@@ -106,7 +107,7 @@ TEST_F(BikeInputTest, ACarriedStaffMemberGoesWhereNobodyIsComing) {
   bike->staffComing = false;
   bike->MouseDown();
   EXPECT_TRUE(Level().clickConsumed);
-  EXPECT_EQ(Level().heldObjectId, -1);
+  EXPECT_TRUE(bike->targeted);
 }
 
 TEST_F(BikeInputTest, HoverAndCancelFollowTheBikesState) {

@@ -20,6 +20,7 @@
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
+#include "game/club/HandObject.h"
 #include "game/club/Staff.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
@@ -246,9 +247,10 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   // later); the seat lets it go.
   bike->useCount = bike->wearLimit - 1;
   level->clientsManager->heldClient = client;
+  level->heldObjectId = level->CreateHandObject(Plumo::HAND_CLIENT, client->clientType);
   seat->client = nullptr;
   level->SendClientToDevice(bike);
-  ASSERT_GE(stepUntil(h, 10, [&] { return bike->working; }), 0);
+  ASSERT_GE(stepUntil(h, 400, [&] { return bike->working; }), 0);
   const std::size_t cycleFrom = h.audio().size();
   h.step(500);
   EXPECT_GT(rmsSince(h, cycleFrom), quiet * 2.0);
