@@ -5,8 +5,11 @@
 #include "game/devices/catalogue/StandInDevice.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
+#include "game/devices/kinds/deviceJumpingRope.h"
+#include "game/devices/kinds/deviceKinds.h"
 #include "game/devices/kinds/devicePseudoExit.h"
 #include "game/devices/kinds/deviceStaffPlace.h"
+#include "game/devices/kinds/deviceTracks.h"
 
 namespace gameSystem {
 
@@ -31,23 +34,23 @@ Plumo::TDevice* Create(std::int32_t, std::int32_t x, std::int32_t y, std::int32_
 const std::map<std::int32_t, DeviceCreator>& Creators() {
   static const std::map<std::int32_t, DeviceCreator> creators = {
       {0, Create<deviceClientArticle>},
-      {1, CreateStandIn},
+      {1, Create<deviceArmWeight>},
       {2, Create<deviceBike>},
-      {3, CreateStandIn},
-      {4, CreateStandIn},
-      {5, CreateStandIn},
-      {6, CreateStandIn},
+      {3, Create<deviceBoxingRobot>},
+      {4, Create<deviceHammer>},
+      {5, Create<deviceJumpingRope>},
+      {6, Create<deviceLegsWeight>},
       {7, CreateStandIn},
-      {8, CreateStandIn},
-      {9, CreateStandIn},
-      {10, CreateStandIn},
+      {8, Create<deviceRockClimber>},
+      {9, Create<deviceRunningTrack>},
+      {10, Create<deviceWalkingTrack>},
       {11, CreateStandIn},
       {12, CreateStandIn},
       {13, CreateStandIn},
       {14, CreateStandIn},
       {15, CreateStandIn},
-      {19, CreateStandIn},
-      {20, CreateStandIn},
+      {19, Create<deviceBallsBath>},
+      {20, Create<deviceDanceCentral>},
       {21, CreateStandIn},
       {22, CreateStandIn},
       {23, Create<deviceStaffPlace>},

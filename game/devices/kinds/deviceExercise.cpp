@@ -11,6 +11,7 @@
 #include "game/club/TaskList.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/devices/robots/robotFixer.h"
+#include "game/shell/TInstances.h"
 
 namespace gameSystem {
 
@@ -59,6 +60,9 @@ void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t lay
   workPicture = LoadSheet(layout.workPicture, layout.columns, layout.rows);
   brokenPicture = LoadSheet(layout.brokenPicture, 1, 1);
   idlePicture = LoadSheet(layout.idlePicture, 1, 1);
+  sheetCels = std::max(layout.columns, 1) * std::max(layout.rows, 1);
+  animates = layout.animates;
+  hasRestPicture = layout.idlePicture != nullptr;
   offsetX = 0;
   offsetY = 0;
   width = kSize;
@@ -144,6 +148,15 @@ void deviceExercise::Update() {
   }
   StartRepair();
   UpdateFanEffect();
+}
+
+void deviceExercise::AnimStep() {
+  if (!animates) return;
+  animTicks += 1;
+  const float delay = Plumo::TInstances::Instance().FrameFactor * static_cast<float>(animDelay);
+  if (static_cast<float>(animTicks) <= delay) return;
+  animTicks = 0;
+  animFrame = (animFrame + 1) % std::max(sheetCels, 1);
 }
 
 void deviceExercise::UpdateF(float dt) { UpdateParticlesDelta(dt); }

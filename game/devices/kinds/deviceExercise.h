@@ -46,6 +46,8 @@ class deviceExercise : public Plumo::TDevice {
     Offset sign;
     bool signCentred = true;
     Offset walkPoint{128.0f, 128.0f};
+    // The kind steps its own cel counter (AnimStep).
+    bool animates = false;
   };
 
   deviceExercise();
@@ -54,13 +56,15 @@ class deviceExercise : public Plumo::TDevice {
   // Variant A: the rest picture (the broken one while broken) unless a client trains.
   void Draw(Plumo::Graphics& g) override;
   void StartUse() override;
-  // Cel 0 of the work sheet.
+  // Cel 0 of the work sheet; a kind with a rest picture draws it (the broken one while broken).
   void DrawBack(Plumo::Graphics& g) override;
   // The sheet at the client's frame, then the client's pose on it.
   void DrawWithClient(Plumo::Graphics& g) override;
   // The carried client's preview on the device.
   void DrawClientFront(Plumo::Graphics& g) override;
   void Update() override;
+  // The own cel counter of the animating kinds: a cel every second tick, wrapping at the sheet.
+  void AnimStep() override;
   void UpdateF(float dt) override;
   void MouseDown() override;
   void CancelStaffCall() override;
@@ -73,16 +77,25 @@ class deviceExercise : public Plumo::TDevice {
 
   Plumo::SharedItemRef<Plumo::PlumoImage> idlePicture;
   Plumo::SharedItemRef<Plumo::PlumoImage> brokenPicture;
+  // Cels of the work sheet's grid (at least 1), whether AnimStep runs, and whether the kind has
+  // a rest picture of its own.
+  std::int32_t sheetCels = 1;
+  bool animates = false;
+  bool hasRestPicture = false;
 
  protected:
   // Stores the position and layer, loads the pictures and lays the kind out.
   void LoadKind(std::int32_t px, std::int32_t py, std::int32_t layer, const KindLayout& layout);
+  // The same with the layout of that type id from the kinds' table.
+  void LoadKindOf(std::int32_t type, std::int32_t px, std::int32_t py, std::int32_t layer);
   // The picture drawn while no client trains; variant B kinds choose it in DrawBack.
   virtual void DrawRest(Plumo::Graphics& g);
   // A cycle has just ended, before the shared handling (the tracks' tutorial hooks).
   virtual void OnCycleEnded() {}
   // The client the player carries, or none.
   Plumo::Client* HeldClient() const;
+  // The client's picture while it trains on this kind, or none.
+  Plumo::PlumoImage* ClientPose(const Plumo::Client* who) const;
   // The player carries something of that hand-object kind.
   bool Carries(std::int32_t handKind) const;
 

@@ -36,14 +36,27 @@ void deviceExercise::DrawRest(Plumo::Graphics& g) {
 }
 
 void deviceExercise::DrawBack(Plumo::Graphics& g) {
-  DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
+  if (!hasRestPicture) {
+    DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
+  } else if (IsBroken()) {
+    g.DrawImage(brokenPicture.Get(), PictureX(), PictureY());
+  } else {
+    g.DrawImage(idlePicture.Get(), PictureX(), PictureY());
+  }
+}
+
+Plumo::PlumoImage* deviceExercise::ClientPose(const Plumo::Client* who) const {
+  if (who == nullptr) return nullptr;
+  if (Plumo::PlumoImage* pose = who->GetDeviceImage(typeId)) return pose;
+  const auto found = who->deviceAnimImages.find(typeId);
+  return found == who->deviceAnimImages.end() ? nullptr : found->second.Get();
 }
 
 void deviceExercise::DrawWithClient(Plumo::Graphics& g) {
   Plumo::Client* who = client;
   if (who == nullptr) return;
   // The client's pose while it trains here: its picture for this kind.
-  Plumo::PlumoImage* pose = who->GetDeviceImage(typeId);
+  Plumo::PlumoImage* pose = ClientPose(who);
   who->visible = false;
   DrawCel(g, workPicture.Get(), PictureX(), PictureY(), who->frame);
   if (pose == nullptr) return;
@@ -55,7 +68,7 @@ void deviceExercise::DrawClientFront(Plumo::Graphics& g) {
   Plumo::Client* held = HeldClient();
   if (held == nullptr) return;
   DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
-  DrawCel(g, held->GetDeviceImage(typeId), PictureX() + held->GetDeviceOffsetX(typeId),
+  DrawCel(g, ClientPose(held), PictureX() + held->GetDeviceOffsetX(typeId),
           PictureY() + held->GetDeviceOffsetY(typeId), 0);
 }
 

@@ -1,30 +1,29 @@
-// Stand-in for the repair robot: its ready flag and the call that sends it to a device.
+// The repair robot: flies to a broken device, hides its signs and mends it in 100 ticks.
 #pragma once
 
-#include <cstdint>
-
-#include "game/club/Staff.h"
+#include "game/devices/robots/FlyingRobot.h"
 
 namespace Plumo {
 
-class robotFixer : public Staff {
+class robotFixer : public FlyingRobot {
  public:
-  robotFixer() {
-    isRobotFixer = true;
-    isRobot = true;
-  }
+  static const Look kLook;
+  // Cels of the repair animation: the repair lasts kRepairCels x kWorkCelTicks ticks.
+  static constexpr std::int32_t kRepairCels = 20;
+
+  robotFixer();
   ~robotFixer() override = default;
 
-  // Takes the device as its target; a null device is ignored.
-  void GoRepairAt(TDevice* device) {
-    if (device != nullptr) target = device;
-  }
+  // Sent to repair the device; a null device is ignored.
+  void GoRepairAt(TDevice* device) { SendTo(device); }
 
-  // The robot's own pictures; nothing yet.
-  void LoadAnimations(std::int32_t) {}
+ protected:
+  // Leaves the staff-call queue and hides the device's signs.
+  void OnArrived() override;
+  void WorkTick() override;
 
-  bool charged = true;
-  TDevice* target = nullptr;
+ private:
+  void FinishRepair();
 };
 
 }  // namespace Plumo

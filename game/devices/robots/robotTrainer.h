@@ -1,30 +1,24 @@
-// Stand-in for the training robot: its ready flag and the call that sends it to a device.
+// The training robot: flies to a device where a client trains and stands in for a staff
+// member there (the cycle runs at the staff rate) until the cycle ends.
 #pragma once
 
-#include <cstdint>
-
-#include "game/club/Staff.h"
+#include "game/devices/robots/FlyingRobot.h"
 
 namespace Plumo {
 
-class robotTrainer : public Staff {
+class robotTrainer : public FlyingRobot {
  public:
-  robotTrainer() {
-    isRobotTrainer = true;
-    isRobot = true;
-  }
+  static const Look kLook;
+
+  robotTrainer();
   ~robotTrainer() override = default;
 
-  // Takes the device as its target; a null device is ignored.
-  void GoTrainAt(TDevice* device) {
-    if (device != nullptr) target = device;
-  }
+  // Sent to train at the device; a null device is ignored.
+  void GoTrainAt(TDevice* device) { SendTo(device); }
 
-  // The robot's own pictures; nothing yet.
-  void LoadAnimations(std::int32_t) {}
-
-  bool charged = true;
-  TDevice* target = nullptr;
+ protected:
+  // The device's staff while its cycle runs; home on the first tick the cycle has stopped.
+  void WorkTick() override;
 };
 
 }  // namespace Plumo

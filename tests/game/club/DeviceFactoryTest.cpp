@@ -2,6 +2,7 @@
 
 #include "game/club/DeviceSystem.h"
 #include "game/data/levelsSystem.h"
+#include "game/devices/catalogue/StandInDevice.h"
 #include "tests/game/club/RegistryTestSupport.h"
 #include "tests/support/game/TaskTestSupport.h"
 
@@ -22,6 +23,13 @@ class FactoryTest : public RegistryTest {
     gameSystem::levelsSystem::ResetForTests();
     RegistryTest::TearDown();
   }
+  // The stand-in kind of that type at (0, 0), in the registry (the kinds with their own class
+  // no longer come through the factory as stand-ins).
+  TDevice* StandIn(std::int32_t type) {
+    auto* device = new gameSystem::StandInDevice(type, 0, 0);
+    mRegistry.devices.push_back(device);
+    return device;
+  }
 };
 
 TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
@@ -31,8 +39,8 @@ TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
     int type;
     bool forSale, notSeat, usesFan;
   } cases[] = {
-      {"DEVICE_HAMMER", 1, 4, true, true, true},   {"DEVICE_HAMMER", 0, 4, false, true, true},
-      {"DEVICE_HAMMER", -3, 4, false, true, true}, {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
+      {"DEVICE_JUICE", 1, 21, true, true, true},   {"DEVICE_JUICE", 0, 21, false, true, true},
+      {"DEVICE_JUICE", -3, 21, false, true, true}, {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
       {"BONUS_FAN", 0, 12, false, true, true},
   };
   for (const auto& c : cases) {
@@ -79,7 +87,7 @@ TEST_F(FactoryTest, StaffPlaceHiresTheStartingStaff) {
 
 TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
   Play(Plumo::GameMode::Classic, 5);
-  TDevice* bike = mRegistry.CreateDevice("DEVICE_ARMS_WEIGHT", 0, 0, 0, 0, false);
+  TDevice* bike = StandIn(1);
   Plumo::Client client;
   clubtest::GiveOrder(client, {3});
   bike->client = &client;
@@ -113,7 +121,8 @@ TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
   EXPECT_EQ(mRegistry.staffQueue.size(), 1u);
 
   // For sale: bought only with enough money.
-  TDevice* sale = mRegistry.CreateDevice("DEVICE_HAMMER", 0, 0, 1, 0, false);
+  TDevice* sale = StandIn(4);
+  sale->forSale = true;
   mGame->money = sale->price - 1;
   sale->MouseDown();
   EXPECT_FALSE(sale->bought);

@@ -1,0 +1,40 @@
+// The running and walking tracks: the shared behaviour with the tutorial hooks of the first,
+// third and fourth tutorials.
+#pragma once
+
+#include <cstdint>
+
+#include "game/devices/kinds/deviceKinds.h"
+
+namespace gameSystem {
+
+class deviceRunningTrack : public deviceKindOf<9> {
+ public:
+  // While the first tutorial asks the player to help, the client stops half way.
+  static constexpr std::int32_t kHeldPercent = 50;
+
+  void Update() override;
+
+ protected:
+  // In the steps that wait for the first use: the next step, and the client gets its marker.
+  void OnCycleEnded() override;
+};
+
+class deviceWalkingTrack : public deviceKindOf<10> {
+ public:
+  // Ticks between two blinks of the hover look.
+  static constexpr std::int32_t kHintPeriod = 30;
+  // Uses counted at once to break the track in the fourth tutorial.
+  static constexpr std::int32_t kTutorialWear = 6;
+
+  void Update() override;
+
+  // The tutorial blink's counter.
+  std::int32_t hintTicks = 0;
+
+ protected:
+  // The fourth tutorial breaks the track after its first finished use.
+  void OnCycleEnded() override;
+};
+
+}  // namespace gameSystem

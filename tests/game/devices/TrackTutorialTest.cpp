@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/data/Profile.h"
+#include "game/data/tutorial.h"
+#include "tests/game/devices/KindsSupport.h"
+
+using devicetest::KindsBench;
+using testsupport::SetTutorialMark;
+using testsupport::SetTutorialSteps;
+
+namespace {
+
+const std::string kFirst = "GAME_FIRST_TUTORIAL";
+const std::string kBroken = "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED";
+const std::wstring kRepaired = L"GAME_FOURTH_TUTORIAL_DEVICE_REPAIRED";
+
+class TrackTutorialTest : public KindsBench {
+ protected:
+  void TearDown() override {
+    GamePlay::Profile::Instance().RemoveInteger(kRepaired);
+    SetTutorialMark("GAME_FOURTH_TUTORIAL", false);
+    KindsBench::TearDown();
+  }
+  static std::string Step() { return gameSystem::tutorial::Instance().GetCurrentStepName(); }
+};
+
+TEST_F(TrackTutorialTest, TheRunningTrackHoldsHalfWayOnlyInTheFirstTutorialsHelpSteps) {
+  const struct {
+    const char* step;
+    std::string group;
+    bool held;
+  } cases[] = {
+      {"GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO", kFirst, true},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", kFirst, true},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", "GAME_THIRD_TUTORIAL", false},
+      {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", kFirst, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetTutorialSteps({c.step, "after"}, {c.group, c.group});
+    gameSystem::deviceExercise* track = Make(9);
+    Seat(track, {9});
+    for (int i = 0; i < 600; ++i) track->Update();
+    ASSERT_TRUE(track->working);
+    EXPECT_EQ(track->progress, c.held ? 500 : 600);
+    track->progress = 600;
+    track->Update();
+    EXPECT_EQ(track->progress, c.held ? 500 : 601);
+    // The next step lets the client go on.
+    gameSystem::tutorial::Instance().NextStep();
+    track->Update();
+    EXPECT_EQ(track->progress, c.held ? 501 : 602);
+    track->client = nullptr;
+  }
+  // Skipped, the tutorial holds nothing.
+  SetTutorialSteps({"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON"}, {kFirst});
+  gameSystem::tutorial::Instance().isSkipped = true;
+  gameSystem::deviceExercise* track = Make(9);
+  Seat(track, {9});
+  EXPECT_EQ(RunCycle(track), 1001);
+  track->client = nullptr;
+}
+
+TEST_F(TrackTutorialTest, AFinishedRunMovesTheWaitingStepsOnAndMarksTheClient) {
+  const struct {
+    const char* step;
+    bool advances;
+  } cases[] = {
+      {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", true},
+      {"GameWaitForCustomerOnRunningTrackThird", true},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    SetTutorialSteps({c.step, "after"}, {kFirst, kFirst});
+    gameSystem::deviceExercise* track = Make(9);
+    Plumo::Client& runner = Seat(track, {9});
+    RunCycle(track);
+    EXPECT_EQ(Step(), c.advances ? "after" : c.step);
+    EXPECT_EQ(runner.tutorialMarker, c.advances);
+    track->client = nullptr;
+  }
+}
+
+TEST_F(TrackTutorialTest, TheWalkingTrackBreaksAfterItsFirstUseInTheFourthTutorial) {
+  const struct {
+    const char* what;
+    const char* step;
+    bool done, repaired, breaks;
+  } cases[] = {
+      {"the step current", kBroken.c_str(), false, false, true},
+      {"another step", "GAME_FOURTH_TUTORIAL_OTHER", false, false, false},
+      {"the tutorial done", kBroken.c_str(), true, false, false},
+      {"already repaired once", kBroken.c_str(), false, true, false},
+  };
+  Play(Plumo::GameMode::Classic, 5);
+  for (const auto& c : cases) {
+    for (int limit : {5, 6, 7}) {
+      SCOPED_TRACE(std::string(c.what) + " limit " + std::to_string(limit));
+      testsupport::TutorialDrawerProbe drawer;
+      SetTutorialSteps({"before", c.step}, {"", ""});
+      gameSystem::tutorial::Instance().NextStep();
+      SetTutorialMark("GAME_FOURTH_TUTORIAL", c.done);
+      if (c.repaired) {
+        GamePlay::Profile::Instance().SetInteger(kRepaired, 1);
+      } else {
+        GamePlay::Profile::Instance().RemoveInteger(kRepaired);
+      }
+      gameSystem::deviceExercise* track = Make(10);
+      track->wearLimit = limit;
+      Plumo::Client& walker = Seat(track, {10, 10});
+      for (int i = 0; i < 1001; ++i) track->Update();
+      EXPECT_EQ(track->IsBroken(), c.breaks);
+      EXPECT_EQ(track->useCount, c.breaks ? 7 : 1);
+      EXPECT_EQ(drawer.Shown(), c.breaks);
+      EXPECT_EQ(Step(), c.step);
+      // Broken, the client leaves with its second use still open; otherwise it goes on.
+      track->Update();
+      EXPECT_EQ(track->working, !c.breaks);
+      EXPECT_EQ(OpenItems(walker).size(), 1u);
+      track->client = nullptr;
+    }
+  }
+}
+
+TEST_F(TrackTutorialTest, TheWalkingTrackBlinksEveryThirtyTicksOfItsStep) {
+  auto* track = static_cast<gameSystem::deviceWalkingTrack*>(Make(10));
+  SetTutorialSteps({"ClickOnWalkingTrackToStaffComing"});
+  for (int i = 1; i <= 90; ++i) {
+    track->Update();
+    const bool expected = (i / 30) % 2 == 1;
+    EXPECT_EQ(track->hovered, expected) << i;
+  }
+  EXPECT_TRUE(track->hovered);
+  EXPECT_EQ(track->hintTicks, 90);
+  SetTutorialSteps({"GAME_FOURTH_TUTORIAL_OTHER"});
+  for (int i = 0; i < 60; ++i) track->Update();
+  EXPECT_TRUE(track->hovered);
+  EXPECT_EQ(track->hintTicks, 90);
+}
+
+}  // namespace
