@@ -167,6 +167,9 @@ void shoot(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int slot) 
 }
 
 TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
+#endif
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
   Harness h(options);
