@@ -217,6 +217,7 @@ TEST_F(ClientLifeTest, SurvivalCountsTheAngrySmileWhenItLands) {
   c.moving = false;
   c.y = 130.0f;
   c.wait = 2500;
+  c.bonusSmiles = 0;  // a sporty client's extra smiles are not this case
   c.moodTween->mX = 600;
   c.moodTween->mY = 100;
   mLevel->smiles = 5;

@@ -23,6 +23,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
+#include "tests/support/game/FixedClock.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace clubtest {
@@ -102,14 +103,14 @@ class ClientsTest : public ::testing::Test {
     Tables(-1, 1);
     Plumo::TInstances::Instance().Params = &mParams;
     Plumo::GetGlobalRand().SRand(20261214);
-    platform::setClockSource([] { return std::int64_t{5000000000}; });
+    testsupport::FixEngineClock(5000);
     Play(Plumo::GameMode::Classic, 1);
   }
   void TearDown() override {
     if (mLevel) mLevel->clientsManager = nullptr;
     mManager.reset();
     mLevel.reset();
-    platform::setClockSource({});
+    testsupport::ReleaseEngineClock();
     Plumo::TakeDataProblems();
     Plumo::TInstances::ResetForTests();
     gameSystem::tutorial::Instance().listener = nullptr;

@@ -26,6 +26,7 @@
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/game/FixedClock.h"
 
 namespace leveltest {
 
@@ -96,14 +97,14 @@ class LevelFixture : public ShellFixture {
     for (int mode = 0; mode < 3; ++mode)
       gameSystem::levelsSystem::Instance().LoadFromText(mode, LevelTable(), "levels.json");
     Plumo::GetGlobalRand().SRand(20261214);
-    platform::setClockSource([] { return std::int64_t{5000000000}; });
+    testsupport::FixEngineClock(5000);
     Plumo::SetGameLogSink([this](const std::string& line) {
       if (line.rfind("TGame", 0) == 0) lines.push_back(line);
     });
   }
   ~LevelFixture() override {
     Plumo::SetGameLogSink({});
-    platform::setClockSource({});
+    testsupport::ReleaseEngineClock();
     Finish();
     gameSystem::levelsSystem::ResetForTests();
   }
