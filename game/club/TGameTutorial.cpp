@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
@@ -46,18 +47,40 @@ class Rows {
     if (mLevel.deviceSystem) mLevel.deviceSystem->AddToStaffQueue(&device);
   }
 
-  // The article's client is picked (its glow off) and the tutorial moves on; a client that
-  // refuses clicks keeps the step. Without an article client the click goes where the pointer is.
-  void PickArticleClient() {
+  // The player's pick of the client; a client that refuses clicks keeps the step.
+  static bool Select(Plumo::Client& client) {
+    if (client.locked) return false;
+    client.HandleClick();
+    return true;
+  }
+  Plumo::Client* Selected() const {
+    return mLevel.clientsManager ? mLevel.clientsManager->heldClient : nullptr;
+  }
+  Plumo::Client* ArticleClient() const {
     TDevice* article = First(Plumo::DeviceSystem::kTypeArticle);
-    Plumo::Client* client = article ? article->client : nullptr;
-    if (client == nullptr) {
+    return article ? article->client : nullptr;
+  }
+
+  // The first tutorial: the article's client is picked, else the click goes where the pointer
+  // is; whichever client is picked then loses its glow.
+  void PickFirstArticleClient() {
+    if (Plumo::Client* client = ArticleClient()) {
+      if (!Select(*client)) return;
+    } else {
       Click(kLeft);
-      Advance();
-      return;
     }
-    if (client->locked) return;
-    client->tutorialMarker = false;
+    if (Plumo::Client* picked = Selected()) picked->tutorialMarker = false;
+    Advance();
+  }
+
+  // The second tutorial: the article's client is picked and loses its glow.
+  void PickArticleClient() {
+    if (Plumo::Client* client = ArticleClient()) {
+      if (!Select(*client)) return;
+      client->tutorialMarker = false;
+    } else {
+      Click(kLeft);
+    }
     Advance();
   }
 
@@ -74,7 +97,10 @@ class Rows {
       mLevel.PlayActionSound();
       return;
     }
-    track->client->tutorialMarker = false;
+    Plumo::Client* client = track->client;
+    client->tutorialMarker = false;
+    client->HandleClick();
+    mLevel.SendClientToDevice(shower);
     Advance();
   }
 
@@ -128,14 +154,33 @@ class Rows {
     Close();
   }
 
-  void DropJuice() {
-    if (mLevel.heldObjectId == -1) return;
+  // The carried object; a held id whose object is gone is forgotten.
+  Plumo::HandObject* Held() {
+    if (mLevel.heldObjectId == -1) return nullptr;
     Plumo::HandObject* held = mLevel.FindHandObjectById(mLevel.heldObjectId);
-    if (held == nullptr) {
-      mLevel.heldObjectId = -1;
-      return;
+    if (held == nullptr) mLevel.heldObjectId = -1;
+    return held;
+  }
+
+  // A carried client goes back to its device's spot, or a free relax chair takes it when
+  // another client holds that device.
+  void DropClient() {
+    Plumo::HandObject* held = Held();
+    if (held == nullptr || held->handKind != Plumo::HAND_CLIENT) return;
+    Plumo::Client* picked = Selected();
+    TDevice* device = picked ? picked->device : nullptr;
+    if (device == nullptr || device->client == nullptr) return;
+    if (device->client == picked) {
+      mLevel.MouseDown(static_cast<std::int32_t>(device->spot1X),
+                       static_cast<std::int32_t>(device->spot1Y), kRight);
+    } else if (TDevice* chair = First(kRelaxChair); chair && chair->client == nullptr) {
+      chair->MouseDown();
     }
-    if (held->handKind == Plumo::HAND_JUICE) Click(kRight);
+  }
+
+  void DropJuice() {
+    Plumo::HandObject* held = Held();
+    if (held != nullptr && held->handKind == Plumo::HAND_JUICE) Click(kRight);
   }
 
   TGame& mLevel;
@@ -146,7 +191,7 @@ using Handler = std::function<void(Rows&)>;
 const std::map<std::string, Handler>& Handlers() {
   static const std::map<std::string, Handler> handlers = {
       {"GAME_FIRST_CLICK_ON_CLIENT_AT_ARTICLE_RECT_MESSAGE",
-       [](Rows& r) { r.PickArticleClient(); }},
+       [](Rows& r) { r.PickFirstArticleClient(); }},
       {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK_RECT_MESSAGE",
        [](Rows& r) {
          if (TDevice* track = r.First(kRunningTrack)) track->MouseDown();
@@ -284,6 +329,7 @@ const std::map<std::string, Handler>& Handlers() {
          Mark("GAME_FIFTH_TUTORIAL");
          Close();
        }},
+      {"dropClientFromCursor", [](Rows& r) { r.DropClient(); }},
       {"dropJuiceFromCursor", [](Rows& r) { r.DropJuice(); }},
   };
   return handlers;

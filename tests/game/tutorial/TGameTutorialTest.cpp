@@ -76,6 +76,7 @@ class TGameTutorialTest : public ::testing::Test {
 TEST_F(TGameTutorialTest, ALockedArticleClientKeepsTheStep) {
   Clicked* article = Place(Plumo::DeviceSystem::kTypeArticle);
   Plumo::Client client;
+  client.game = &Level();
   client.locked = true;
   client.tutorialMarker = true;
   article->client = &client;
