@@ -214,6 +214,9 @@ void tutorialDrawer::HandleMessage(const std::string& message) {
     startY = windowY;
     settled = true;
   } else if (message == "Showing") {
+    // A show wins over a close still under way, which would hide the drawer at its end.
+    closing = false;
+    closeInProgress = false;
     arrowAlpha = 0;
     showing = true;
     SetVisible(true);

@@ -109,6 +109,19 @@ TEST_F(TutorialDrawerTest, ShowSlidesUpFromBelowAndArmsTheButton) {
   EXPECT_EQ(mDrawer.startY, 300.0f);
 }
 
+TEST_F(TutorialDrawerTest, AShowDuringTheCloseLeavesTheDrawerShown) {
+  ShowAt("OK_STEP");
+  Lesson().SendMessage("Closing");
+  Pass(5);
+  Lesson().NextStep();
+  Lesson().SendMessage("Showing");
+  Pass(80);
+  EXPECT_TRUE(mDrawer.mVisible);
+  EXPECT_FALSE(mDrawer.showing);
+  EXPECT_FALSE(mDrawer.closing);
+  EXPECT_EQ(mDrawer.windowAlpha, 255.0f);
+}
+
 TEST_F(TutorialDrawerTest, AnyClickPressesOkOncePerAnimation) {
   ShowAt("OK_STEP");
   mDrawer.MouseDown(900, 700, 1);

@@ -1,0 +1,366 @@
+// The level tutorials played through in the game application on the assembled data tree, one
+// update at a time: each level started by the game manager as the map starts it, each step
+// answered as a player would (a click in its rectangle, OK, or waiting for the game), its
+// rectangle checked to lie over the device it points at, and each answer checked to land on the
+// step that comes next, up to the group's mark.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/window/KInputEvent.h"
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
+#include "game/club/DeviceSystem.h"
+#include "game/club/HandObject.h"
+#include "game/club/TDevice.h"
+#include "game/club/TGame.h"
+#include "game/club/UI_folder_manager.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
+#include "game/data/tutorial.h"
+#include "game/data/tutorialDrawer.h"
+#include "game/map/Map.h"
+#include "game/menus/interior/interierManager.h"
+#include "game/menus/main_menu/MainMenu.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TGameWidget.h"
+#include "game/shell/TInstances.h"
+#include "tests/support/TempDataHome.h"
+#include "tests/support/app/AppHarness.h"
+
+namespace {
+
+using Harness = testsupport::AppHarness<Plumo::GameApp>;
+
+// How the player answers a step.
+enum class Answer {
+  Ok,         // the OK button (a click away from the step's rectangle)
+  Rect,       // a left click in the middle of the step's rectangle
+  RightRect,  // a right click there
+  Wait,       // nothing: a game event moves the tutorial on
+};
+
+constexpr std::int32_t kNoDevice = -1;
+// The rectangle points at the HUD's staff button.
+constexpr std::int32_t kStaffButton = -2;
+constexpr std::int32_t kArticle = 0;
+constexpr std::int32_t kBoxingRobot = 3;
+constexpr std::int32_t kRelaxChair = 7;
+constexpr std::int32_t kRunningTrack = 9;
+constexpr std::int32_t kWalkingTrack = 10;
+constexpr std::int32_t kShower = 11;
+
+// Play the run does not script through the drawer (the level's own events), before the answer
+// and after it.
+using Play = std::function<void(Harness&, TGame&)>;
+
+struct Move {
+  const char* step;
+  Answer answer;
+  // What the rectangle points at (kNoDevice: nothing).
+  std::int32_t target = kNoDevice;
+  Play before = nullptr;
+  Play after = nullptr;
+};
+
+GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
+
+std::string topActor() {
+  const auto& actors = stage().GetActors();
+  if (actors.empty()) return "";
+  const std::wstring& name = actors.back().GetName();
+  return std::string(name.begin(), name.end());
+}
+
+// Steps until the condition holds, ten updates to a drawn frame (the loop catches up after a
+// stall of the clock); false after about `limit` updates.
+template <class Condition>
+bool stepUntil(Harness& h, int limit, Condition done) {
+  constexpr int kBatch = 10;
+  for (int n = 0; n < limit && !h.ended(); n += kBatch) {
+    if (done()) return true;
+    h.stall(kBatch * 10 - 10);
+    h.step(kBatch);
+  }
+  return done();
+}
+
+bool stepUntilTop(Harness& h, const std::string& name, int limit) {
+  return stepUntil(h, limit, [&] { return topActor() == name; });
+}
+
+// Pointer input in game pixels, handed to the application as its window hands it over.
+void pointer(Harness& h, std::int32_t type, int x, int y, std::int32_t button) {
+  KInputEvent event{};
+  event.type = type;
+  event.x = x;
+  event.y = y;
+  event.button = button;
+  event.keyCode = K_NO_KEY;
+  h.queueEvent(event);
+}
+
+Plumo::TDevice* firstOfKind(TGame& level, std::int32_t kind) {
+  return level.deviceSystem ? level.deviceSystem->FindDeviceOfKind(kind) : nullptr;
+}
+
+// The device or HUD button a rectangle points at.
+Plumo::Object* targetOf(TGame& level, std::int32_t target) {
+  if (target != kStaffButton) return firstOfKind(level, target);
+  if (level.uiFolderManager == nullptr || level.uiFolderManager->folders.empty()) return nullptr;
+  return level.uiFolderManager->folders.front().get();
+}
+
+// The first client seated at the article, done thinking; carried to the device by the level's
+// send, as a player's drag does.
+void seatedClientTo(Harness& h, TGame& level, std::int32_t kind) {
+  Plumo::TDevice* article = firstOfKind(level, kArticle);
+  Plumo::TDevice* device = firstOfKind(level, kind);
+  ASSERT_NE(article, nullptr);
+  ASSERT_NE(device, nullptr);
+  ASSERT_TRUE(stepUntil(h, 6000, [&] {
+    return article->client != nullptr && !article->client->locked && level.heldObjectId == -1;
+  }));
+  Plumo::Client* client = article->client;
+  level.clientsManager->heldClient = client;
+  level.heldObjectId = level.CreateHandObject(Plumo::HAND_CLIENT, client->clientType);
+  article->client = nullptr;
+  level.SendClientToDevice(device);
+}
+
+struct FreshStart {
+  FreshStart() {
+    Plumo::StartupStep = 0;
+    Plumo::TInstances::ResetForTests();
+    SoundIds::ResetAll();
+  }
+};
+
+class LevelTutorialRunTest : public ::testing::Test {
+ protected:
+  // Starts classic level `number` for a new player whose earlier level tutorials are done.
+  TGame* StartLevel(Harness& h, int number, const std::vector<std::string>& done) {
+    if (!stepUntilTop(h, "TitleScreen", 600) || !h.finishLoading() ||
+        !stepUntilTop(h, "MainMenu", 800))
+      return nullptr;
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    profile.AddUser(L"Pupil");
+    profile.CreateUser(L"Pupil");
+    profile.SetInteger(L"Level", number);
+    profile.SetInteger(L"Comics_" + std::to_wstring(number), 1);
+    for (const std::string& group : done) lesson().MarkDone(group);
+    // The interior offer of the stage was taken before (the offer's window is its own screen).
+    const std::int32_t levelStage = Plumo::Levels_Manager::Instance().GetStageOfLevel(number);
+    for (std::int32_t part :
+         {Plumo::interierManager::kFloorPart, Plumo::interierManager::kWallsPart})
+      profile.SetInteger(Plumo::InteriorKey(part, levelStage), 1);
+    lesson().LoadState();
+    h->SetMusicVolume(0);
+    h->SetVoiceVolume(0);
+    if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
+    stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);
+    Plumo::GameManager* games = nullptr;
+    if (!stepUntil(h, 200, [&] { return (games = stage().GetGameManager()) != nullptr; }) ||
+        !stepUntil(h, 400, [&] { return games->GetMapScreen() != nullptr; }))
+      return nullptr;
+    h.step(100);
+    games->GetMapScreen()->StartLevel();
+    if (!stepUntilTop(h, "Statistic", 3000)) return nullptr;
+    TGame* level = games->GetGameWidget()->GetLevel();
+    stage().CloseTopActor(TGame::kIntroClosed, 0);
+    return level;
+  }
+
+  // The drawer shows the step and takes clicks.
+  static bool Settled() {
+    const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
+    return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
+           !drawer->closing && !drawer->restartPending;
+  }
+
+  // Plays the moves in order; the last one's answer must reach the group's mark, or the step
+  // `until` when the run ends short of it.
+  void Run(Harness& h, TGame& level, const std::vector<Move>& moves, const std::string& group,
+           const std::string& until = "") {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+      const Move& move = moves[i];
+      SCOPED_TRACE(move.step);
+      ASSERT_EQ(lesson().GetCurrentStepName(), move.step);
+      gameSystem::tutorial::Step* step = lesson().GetCurrentStep();
+      ASSERT_NE(step, nullptr);
+      if (move.target != kNoDevice) {
+        ASSERT_TRUE(step->haveRect);
+        Plumo::Object* target = targetOf(level, move.target);
+        ASSERT_NE(target, nullptr);
+        const Plumo::Rect box = target->GetRect();
+        const auto& r = step->clickingRect;
+        const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+        EXPECT_TRUE(box.x <= cx && cx < box.x + box.width && box.y <= cy && cy < box.y + box.height)
+            << "rectangle centre (" << cx << ", " << cy << ") off the device at (" << box.x << ", "
+            << box.y << ", " << box.width << ", " << box.height << ")";
+      }
+      if (move.before) move.before(h, level);
+      const auto& r = step->clickingRect;
+      const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+      const std::string next = i + 1 < moves.size() ? moves[i + 1].step : until;
+      auto movedOn = [&] {
+        return next.empty() ? lesson().IsDone(group) : lesson().GetCurrentStepName() == next;
+      };
+      if (move.answer == Answer::Wait) {
+        if (move.after) move.after(h, level);
+        ASSERT_TRUE(stepUntil(h, 8000, movedOn)) << "now at " << lesson().GetCurrentStepName();
+        continue;
+      }
+      // A player clicks again while the game is not ready (a client still thinking).
+      const int x = move.answer == Answer::Ok ? 2 : cx;
+      const int y = move.answer == Answer::Ok ? 2 : cy;
+      bool moved = false;
+      for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
+        if (lesson().GetCurrentStepName() == move.step) {
+          ASSERT_TRUE(stepUntil(h, 6000, [] { return Settled(); }));
+          const int button = move.answer == Answer::RightRect ? K_BUTTON_RIGHT : K_BUTTON_LEFT;
+          pointer(h, K_EVENT_MOUSE_MOVE, x, y, 0);
+          h.step();
+          pointer(h, K_EVENT_MOUSE_DOWN, x, y, button);
+          pointer(h, K_EVENT_MOUSE_UP, x, y, button);
+          h.step();
+          if (attempt == 0 && move.after) move.after(h, level);
+        }
+        moved = stepUntil(h, 200, movedOn);
+      }
+      ASSERT_TRUE(moved) << "now at " << lesson().GetCurrentStepName();
+    }
+  }
+
+  FreshStart mFresh;
+  testsupport::TempDataHome mHome;
+};
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKIP_UNDER_SANITIZERS() \
+  GTEST_SKIP() << "minutes of drawing under the sanitizers; the message tests cover the rows"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
+TEST_F(LevelTutorialRunTest, FirstLevel) {
+  SKIP_UNDER_SANITIZERS();
+  testsupport::AppHarnessOptions options;
+  options.dataTree = VANTOREL_DATA_DIR;
+  Harness h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level = StartLevel(h, 1, {});
+  ASSERT_NE(level, nullptr);
+  Run(h, *level,
+      {{"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
+       {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", Answer::Rect, kArticle},
+       {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", Answer::Rect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO", Answer::Ok},
+       {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", Answer::Rect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", Answer::Wait},
+       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_COMPLETE", Answer::Ok}},
+      "GAME_FIRST_TUTORIAL");
+  EXPECT_TRUE(level->timerRunning);
+  // The client left the track for the shower.
+  Plumo::TDevice* shower = firstOfKind(*level, kShower);
+  ASSERT_NE(shower, nullptr);
+  EXPECT_TRUE(shower->targeted || shower->client != nullptr);
+}
+
+// The fan's charge popup ends this part; the fan comes with the bonuses, so the run stops at it.
+TEST_F(LevelTutorialRunTest, SecondLevelUpToTheFan) {
+  SKIP_UNDER_SANITIZERS();
+  testsupport::AppHarnessOptions options;
+  options.dataTree = VANTOREL_DATA_DIR;
+  Harness h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"});
+  ASSERT_NE(level, nullptr);
+  Run(h, *level,
+      {{"GAME_SECOND_TUTORIAL_BONUS_PRESENT", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect, kArticle},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect, kWalkingTrack},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect, kWalkingTrack},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect, kArticle},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect, kRelaxChair},
+       {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok}},
+      "GAME_SECOND_TUTORIAL", "GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP");
+  EXPECT_TRUE(level->timerRunning);
+  // The walking track's trainer was called while the first client trained.
+  Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
+}
+
+TEST_F(LevelTutorialRunTest, ThirdLevel) {
+  GTEST_SKIP() << "the third part is moved by the juice table's own kind, which is not built yet";
+}
+
+TEST_F(LevelTutorialRunTest, FourthLevel) {
+  SKIP_UNDER_SANITIZERS();
+  testsupport::AppHarnessOptions options;
+  options.dataTree = VANTOREL_DATA_DIR;
+  Harness h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level = StartLevel(h, 4, {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL"});
+  ASSERT_NE(level, nullptr);
+  // The club has earned the hire's price by the time the player clicks the staff button, after
+  // the level's start banner.
+  auto earnTheHire = [](Harness& h, TGame& l) {
+    l.AddMoney(1000);
+    ASSERT_TRUE(stepUntil(h, 3000, [&] { return l.startBannerActive == 0; }));
+  };
+  // A client finishes a workout on the walking track, which breaks it.
+  auto useTheWalkingTrack = [](Harness& h, TGame& l) { seatedClientTo(h, l, kWalkingTrack); };
+  Run(h, *level,
+      {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
+       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, kStaffButton, earnTheHire},
+       {"WaitingStaffBuyingCompleted", Answer::Wait},
+       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, kWalkingTrack,
+        useTheWalkingTrack}},
+      "GAME_FOURTH_TUTORIAL");
+  EXPECT_EQ(level->staffCount, 2);
+  Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->repairCalled || track->staffComing || !track->IsBroken());
+}
+
+TEST_F(LevelTutorialRunTest, FifthLevel) {
+  SKIP_UNDER_SANITIZERS();
+  testsupport::AppHarnessOptions options;
+  options.dataTree = VANTOREL_DATA_DIR;
+  Harness h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level = StartLevel(h, 5,
+                            {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL", "GAME_THIRD_TUTORIAL",
+                             "GAME_FOURTH_TUTORIAL"});
+  ASSERT_NE(level, nullptr);
+  // The club earns the rest of the robot's price.
+  auto earn = [](Harness&, TGame& l) { l.AddMoney(150 - l.money); };
+  Run(h, *level,
+      {{"GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY", Answer::Ok},
+       {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", Answer::Ok, kNoDevice, nullptr, earn},
+       {"GAME_FIFTH_TUTORIAL_MONEY_ENOUGHT", Answer::Ok},
+       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", Answer::Rect, kBoxingRobot},
+       {"GAME_FIFTH_TUTORIAL_COMPLETE", Answer::Ok}},
+      "GAME_FIFTH_TUTORIAL");
+  Plumo::TDevice* robot = firstOfKind(*level, kBoxingRobot);
+  ASSERT_NE(robot, nullptr);
+  EXPECT_TRUE(robot->bought || !robot->forSale);
+}
+
+}  // namespace
