@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -239,8 +240,17 @@ class LevelTutorialRunTest : public ::testing::Test {
     }
   }
 
+  // The game application on the assembled data tree.
+  Harness& Open() {
+    testsupport::AppHarnessOptions options;
+    options.dataTree = VANTOREL_DATA_DIR;
+    mHarness = std::make_unique<Harness>(options);
+    return *mHarness;
+  }
+
   FreshStart mFresh;
   testsupport::TempDataHome mHome;
+  std::unique_ptr<Harness> mHarness;
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -252,9 +262,7 @@ class LevelTutorialRunTest : public ::testing::Test {
 
 TEST_F(LevelTutorialRunTest, FirstLevel) {
   SKIP_UNDER_SANITIZERS();
-  testsupport::AppHarnessOptions options;
-  options.dataTree = VANTOREL_DATA_DIR;
-  Harness h(options);
+  Harness& h = Open();
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 1, {});
@@ -279,9 +287,7 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
 // The fan's charge popup ends this part; the fan comes with the bonuses, so the run stops at it.
 TEST_F(LevelTutorialRunTest, SecondLevelUpToTheFan) {
   SKIP_UNDER_SANITIZERS();
-  testsupport::AppHarnessOptions options;
-  options.dataTree = VANTOREL_DATA_DIR;
-  Harness h(options);
+  Harness& h = Open();
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"});
@@ -310,9 +316,7 @@ TEST_F(LevelTutorialRunTest, ThirdLevel) {
 
 TEST_F(LevelTutorialRunTest, FourthLevel) {
   SKIP_UNDER_SANITIZERS();
-  testsupport::AppHarnessOptions options;
-  options.dataTree = VANTOREL_DATA_DIR;
-  Harness h(options);
+  Harness& h = Open();
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 4, {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL"});
@@ -340,9 +344,7 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
 
 TEST_F(LevelTutorialRunTest, FifthLevel) {
   SKIP_UNDER_SANITIZERS();
-  testsupport::AppHarnessOptions options;
-  options.dataTree = VANTOREL_DATA_DIR;
-  Harness h(options);
+  Harness& h = Open();
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 5,
