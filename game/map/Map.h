@@ -193,6 +193,19 @@ class Map : public Widget,
     float x = 0.0f;
     float y = 0.0f;
   };
+  // A flight of the award sequence: the awarded bonus's hop (tag: its icon index) or its
+  // flight to its trophy (tag -5), with the effect that follows it.
+  struct BonusFlyer {
+    // 0 at the start, 1 on arrival.
+    float Progress() const;
+
+    std::unique_ptr<FlyingItem> item;
+    std::int32_t tag = 0;
+    bool flying = true;
+    std::int32_t effectId = -1;
+    // The path's length at the start.
+    float length = 0.0f;
+  };
 
   // F4: a fresh reading replaces the lists and the progress values are applied again; a
   // broken file keeps the current ones.
@@ -240,6 +253,11 @@ class Map : public Widget,
   std::int32_t FindHoveredRelaxStage(std::int32_t x, std::int32_t y) const;
   void ClickRelaxStage(std::int32_t stage);
   bool TutorialLocksClicks() const;
+  // Fog and people stand still in the award room, while sliding and while an award locks.
+  bool ProgressBlocked() const;
+  void StepStageHumans(std::int32_t stage);
+  // One step of a stage's lifting fog; sets `cleared` once the stage is clear.
+  void LiftStageFog(std::int32_t stage, bool& cleared);
   Rect BonusIconRect(const BonusIcon& icon) const;
   void DrawInfoTexts(Graphics* g);
   void DrawInfoMarker(Graphics* g);
@@ -260,6 +278,23 @@ class Map : public Widget,
   // The award room's reveal overlay; the award room draws it.
   void DrawBonusReveal(Graphics* g);
   void DrawFlyingStars(Graphics* g) const;
+  // The award sequence: the award, its flights and lights, and the lock it holds.
+  void AcquireBonus(std::int32_t i);
+  void SaveOwnedBonuses();
+  void StepBonusReveal(float dt);
+  // Frees a map whose lock no award will end.
+  void ReleaseStaleAwardLock();
+  // True on the calls at which the big light steps.
+  bool LightPeriod();
+  void LaunchFlyer(std::int32_t tag, PointF to);
+  BonusFlyer* FindFlyer(std::int32_t tag);
+  BonusIcon* AwardedIcon() const;
+  float RevealScale(const BonusFlyer& flyer) const;
+  void DrawBigPicture(Graphics* g, const BonusIcon& icon);
+  static PointF IconCentre(const BonusIcon& icon);
+  static PointF ScreenCentre();
+  // The second map tutorial, after an award.
+  void StartSecondTutorial();
   void DrawRoomArrows(Graphics* g) const;
   // Whether stage s counts as open outside classic mode: its point is open.
   bool StagePointOpen(std::int32_t s) const;
@@ -357,6 +392,7 @@ class Map : public Widget,
   std::vector<std::unique_ptr<EnvSprite>> mEnvSprites;
   std::vector<std::unique_ptr<FlyingStar>> mFlyingStars;
   bool mFlyersActive = false;
+  std::vector<BonusFlyer> mFlyers;
   PointF mStarFlightTarget;
   std::unique_ptr<ParticleSystem> mParticles;
   PointF mCurrentPointPos;

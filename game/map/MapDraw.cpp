@@ -272,8 +272,6 @@ void Map::DrawOverlay(Graphics* g) {
   DrawRoomArrows(g);
 }
 
-void Map::DrawBonusReveal(Graphics*) {}
-
 void Map::DrawFlyingStars(Graphics* g) const {
   PlumoImage* star = mStarImage.Get();
   if (star == nullptr) return;

@@ -168,6 +168,8 @@ void Map::ShowBonusWindow(std::int32_t k, bool inactive) {
   if (tutorial.IsActive() && tutorial.GetCurrentStepGroup() == "MAP_SECOND_TUTORIAL") return;
   if (k < 0 || k >= static_cast<std::int32_t>(mBonusIcons.size())) return;
   mInfoBonusInactive = inactive;
+  // The award opens it without a hover that would have named the kind.
+  mInfoKind = 'B';
   HoldPopup();
   if (k != mInfoLastIcon) {
     mInfoLastIcon = k;

@@ -23,6 +23,13 @@ inline std::string mapWithPoints(const std::vector<std::pair<int, int>>& points)
   return json.substr(0, from) + "\"storyPoints\": {" + list + "},\n    " + json.substr(to);
 }
 
+// The game's flight settings: without them a flight never ends.
+inline void useGameFlights(Plumo::TXML_params& params) {
+  params.flightN = 0.8;
+  params.flightF = 10.0;
+  params.flightR = 50.0;
+}
+
 class MapBuildTest : public MapScreenTest {
  protected:
   void SetUp() override {

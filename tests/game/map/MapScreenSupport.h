@@ -53,10 +53,13 @@ inline gameSystem::bonusSystem::BonusRecord bonus(int uid, int starsCost, bool a
 // The map's protected state, for reading.
 class ProbeMap : public Plumo::Map {
  public:
+  using Map::AcquireBonus;
   using Map::ApplyRestartRule;
   using Map::AwardRoomLeft;
+  using Map::BonusFlyer;
   using Map::BonusIconRect;
   using Map::DrawBonusIcons;
+  using Map::DrawBonusReveal;
   using Map::DrawFog;
   using Map::DrawInfoMarker;
   using Map::DrawInfoTexts;
@@ -66,6 +69,7 @@ class ProbeMap : public Plumo::Map {
   using Map::DrawStageTitles;
   using Map::DrawStarCounter;
   using Map::HighlightAwardedIcon;
+  using Map::IconCentre;
   using Map::MakeBonusDrawer;
   using Map::mArrowImages;
   using Map::mAwardHover;
@@ -90,6 +94,8 @@ class ProbeMap : public Plumo::Map {
   using Map::mDragging;
   using Map::mDragSuppressesArrows;
   using Map::mEnvSprites;
+  using Map::mFlyers;
+  using Map::mFlyersActive;
   using Map::mFlyingStars;
   using Map::mHighlightBonusIcon;
   using Map::mHighlightEffectId;
@@ -119,6 +125,11 @@ class ProbeMap : public Plumo::Map {
   using Map::mInfoTween;
   using Map::mInfoX;
   using Map::mInfoY;
+  using Map::mIntroDelayDone;
+  using Map::mIntroDelayTicks;
+  using Map::mIntroRunning;
+  using Map::mIntroSoundPlayed;
+  using Map::mIntroTicks;
   using Map::mIntroTimes;
   using Map::mLeaving;
   using Map::mLeavingAwardRoom;
@@ -128,6 +139,11 @@ class ProbeMap : public Plumo::Map {
   using Map::mLevelRecordHolder;
   using Map::mLevelRecordHolders;
   using Map::mLevelRecords;
+  using Map::mLightBigAngle;
+  using Map::mLightBigImage;
+  using Map::mLightBigScale;
+  using Map::mLightSmallImage;
+  using Map::mLightSmallScale;
   using Map::mMainMenuButton;
   using Map::mMapImage;
   using Map::mMapOffsetX;
@@ -140,6 +156,7 @@ class ProbeMap : public Plumo::Map {
   using Map::mPointEffectId;
   using Map::mPointImage;
   using Map::mPopupVisible;
+  using Map::mPrevStageFogCleared;
   using Map::mRelaxBlockerImage;
   using Map::mRelaxBlockerUnavailableImage;
   using Map::mRelaxMoneyCounter;
@@ -161,6 +178,7 @@ class ProbeMap : public Plumo::Map {
   using Map::mScrollRight;
   using Map::mSelectedLevel;
   using Map::mSelectedPointValid;
+  using Map::mStageFogCleared;
   using Map::mStarCounterRunning;
   using Map::mStarCounterSteps;
   using Map::mStarCounterWait;
@@ -168,13 +186,22 @@ class ProbeMap : public Plumo::Map {
   using Map::mStarImage;
   using Map::mStarsCounter;
   using Map::mStarsFrom;
+  using Map::mStarsLastShown;
   using Map::mStarsShown;
   using Map::mStarsTotal;
   using Map::mStartRequested;
   using Map::mTutorialScrolledBack;
+  using Map::mTutorialStarsShown;
   using Map::mUserNames;
+  using Map::mWreathAlpha;
+  using Map::mWreathAlphaStep;
+  using Map::mWreathFading;
+  using Map::mWreathImage;
   using Map::PlaceByPointRule;
   using Map::RemovePointMarker;
+  using Map::SaveOwnedBonuses;
+  using Map::StepAwardHover;
+  using Map::StepBonusReveal;
 };
 
 class MapScreenTest : public MapFolderTest {
