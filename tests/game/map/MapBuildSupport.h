@@ -30,8 +30,33 @@ inline void useGameFlights(Plumo::TXML_params& params) {
   params.flightR = 50.0;
 }
 
+// Hears the map's own actor close.
+struct ClosedLog : GameTheater::StageListener {
+  void OnActorClosed(std::wstring name, std::int32_t result) override {
+    closed.push_back(std::string(name.begin(), name.end()) + "," + std::to_string(result));
+  }
+  std::vector<std::string> closed;
+};
+
 class MapBuildTest : public MapScreenTest {
  protected:
+  GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+  // The Stage's actors, bottom first.
+  std::vector<std::string> actorNames() {
+    std::vector<std::string> names;
+    for (const GameTheater::StageActor& a : stage().GetActors()) {
+      const std::wstring name = a.GetName();
+      names.emplace_back(name.begin(), name.end());
+    }
+    return names;
+  }
+  // Shows a new map as the Stage's actor "Map", its closing heard by mLog.
+  ProbeMap* showMap() {
+    auto* map = new ProbeMap();
+    stage().ShowActor(L"Map", map, &mLog, true, GameTheater::Stage::kNoTransition);
+    return map;
+  }
+
   void SetUp() override {
     MapScreenTest::SetUp();
     for (int stage = 0; stage < 8; ++stage)
@@ -41,6 +66,7 @@ class MapBuildTest : public MapScreenTest {
   }
 
   Plumo::TXML_params mParams{Plumo::TXML_params::NoLoad{}};
+  ClosedLog mLog;
 };
 
 }  // namespace maptest

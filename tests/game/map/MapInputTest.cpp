@@ -16,34 +16,11 @@
 namespace maptest {
 namespace {
 
-// Hears the map's own actor close.
-struct ClosedLog : GameTheater::StageListener {
-  void OnActorClosed(std::wstring name, std::int32_t result) override {
-    closed.push_back(std::string(name.begin(), name.end()) + "," + std::to_string(result));
-  }
-  std::vector<std::string> closed;
-};
-
 class MapInputTest : public MapBuildTest {
  protected:
-  GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-  std::vector<std::string> actorNames() {
-    std::vector<std::string> names;
-    for (const GameTheater::StageActor& a : stage().GetActors()) {
-      const std::wstring name = a.GetName();
-      names.emplace_back(name.begin(), name.end());
-    }
-    return names;
-  }
   Plumo::Widget* stageTop() {
     return stage().GetActors().empty() ? nullptr : stage().GetActors().back().GetWidget();
   }
-  ProbeMap* showMap() {
-    auto* map = new ProbeMap();
-    stage().ShowActor(L"Map", map, &mLog, true, GameTheater::Stage::kNoTransition);
-    return map;
-  }
-  ClosedLog mLog;
 };
 
 TEST_F(MapInputTest, AStartWaitsForTheHurriedCounterAndClosesPanelAndMap) {

@@ -27,13 +27,6 @@ const std::vector<std::string> kSteps = {"MAP_FIRST_HELLO",
                                          "MAP_SECOND_TUTORIAL_COMPLETE",
                                          "LEVEL_TWO"};
 
-struct ClosedLog : GameTheater::StageListener {
-  void OnActorClosed(std::wstring name, std::int32_t result) override {
-    closed.push_back(std::string(name.begin(), name.end()) + "," + std::to_string(result));
-  }
-  std::vector<std::string> closed;
-};
-
 class MapTutorialTest : public MapBuildTest {
  protected:
   void SetUp() override {
@@ -58,25 +51,11 @@ class MapTutorialTest : public MapBuildTest {
   }
 
   gameSystem::tutorial& tutorial() { return gameSystem::tutorial::Instance(); }
-  GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-  ProbeMap* showMap() {
-    auto* map = new ProbeMap();
-    stage().ShowActor(L"Map", map, &mLog, true, GameTheater::Stage::kNoTransition);
-    return map;
-  }
   static bool allDisabled(ProbeMap& map, bool disabled) {
     for (Plumo::ButtonWidget* b :
          {map.mMainMenuButton, map.mAwardsButton, map.mBackButton, map.mPlayButton})
       if (b->mDisabled != disabled) return false;
     return true;
-  }
-  std::vector<std::string> actorNames() {
-    std::vector<std::string> names;
-    for (const GameTheater::StageActor& a : stage().GetActors()) {
-      const std::wstring name = a.GetName();
-      names.emplace_back(name.begin(), name.end());
-    }
-    return names;
   }
   // Ticks until the scroll back has ended; their count.
   static int scrollBack(ProbeMap& map) {
@@ -96,7 +75,6 @@ class MapTutorialTest : public MapBuildTest {
   }
 
   testsupport::TutorialDrawerProbe mDrawer;
-  ClosedLog mLog;
 };
 
 TEST_F(MapTutorialTest, HelloOpensScrolledWithTheMapLocked) {
