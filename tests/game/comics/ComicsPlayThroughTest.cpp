@@ -182,6 +182,10 @@ TEST_P(ComicsPlayThrough, TheComicPlaysToTheMapAndClosesOnce) {
     return std::find(actors.begin(), actors.end(), name) != actors.end();
   };
   for (int i = 0; i < 100 && !hasActor(L"Map"); ++i) h.step(kUpdatesPerDraw);
+  // The comic's sample slots are free again, before a new stage's intro on the map takes one.
+  Plumo::SoundManager* sounds = h->GetSoundManager();
+  ASSERT_NE(sounds, nullptr);
+  const std::int32_t freeSlot = sounds->GetFreeSampleId();
   h.step(200);
   EXPECT_TRUE(hasActor(L"Map"));
   const std::vector<std::wstring> actors = ActorNames();
@@ -191,11 +195,8 @@ TEST_P(ComicsPlayThrough, TheComicPlaysToTheMapAndClosesOnce) {
     EXPECT_EQ(profile.GetInteger(L"GameComplete", 0), 1);
   }
 
-  // The comic's sample slots are free again.
-  Plumo::SoundManager* sounds = h->GetSoundManager();
-  ASSERT_NE(sounds, nullptr);
   if (!slots.empty()) {
-    EXPECT_GE(sounds->GetFreeSampleId(), *slots.rbegin());
+    EXPECT_GE(freeSlot, *slots.rbegin());
   }
   EXPECT_EQ(Plumo::TakeDataProblems(), std::vector<std::string>{});
   for (const std::string& line : log) {

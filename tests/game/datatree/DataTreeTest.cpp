@@ -24,8 +24,8 @@ constexpr int kMaxPageSide = 512;
 constexpr double kMinMusicSeconds = 30;
 constexpr double kMaxMusicSeconds = 60;
 // What the loading thread may decode below the start-up folders, in bytes of 32-bit pixels; the
-// map's town and trophy hall alone take about 9 MiB.
-constexpr double kStartupPictureBudget = 48.0 * 1024 * 1024;
+// map's town and trophy hall take about 9 MiB, the hall's trophies in their five looks about 7.
+constexpr double kStartupPictureBudget = 64.0 * 1024 * 1024;
 
 std::string fileBytes(const std::string& codePath) {
   std::ifstream in(onDisk(codePath), std::ios::binary);
