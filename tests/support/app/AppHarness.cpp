@@ -347,7 +347,21 @@ static_assert(kSdlKeyLeftControl == SDLK_LCTRL && kSdlModLeftControl == KMOD_LCT
 
 void AppHarnessBase::pushEvent(void* sdlEvent) { SDL_PushEvent(static_cast<SDL_Event*>(sdlEvent)); }
 
+namespace {
+// Game pixels to the SDL window's points (the client area may be scaled into the window); the
+// pointer goes there too, since the engine reads the pointer's place from the display.
+void PointAt(int& x, int& y) {
+  const platform::WindowRecord* record = platform::windowRecord(KWindow::gameWindowHandle());
+  if (record == nullptr || record->sdl == nullptr) return;
+  const POINT p = platform::clientToSdl(*record, x, y);
+  x = static_cast<int>(p.x);
+  y = static_cast<int>(p.y);
+  SDL_WarpMouseInWindow(record->sdl, x, y);
+}
+}  // namespace
+
 void AppHarnessBase::mouseMove(int x, int y) {
+  PointAt(x, y);
   SDL_Event e{};
   e.type = SDL_MOUSEMOTION;
   e.motion.windowID = windowId();
@@ -363,6 +377,7 @@ Uint8 SdlButton(int button) {
 }  // namespace
 
 void AppHarnessBase::mouseButton(int x, int y, int button, bool down, int clicks) {
+  PointAt(x, y);
   SDL_Event e{};
   e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
   e.button.windowID = windowId();
