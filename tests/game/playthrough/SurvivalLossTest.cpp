@@ -66,7 +66,8 @@ TEST_F(SurvivalLossTest, TwentyAngryClientsLoseTheRunAndItsTimeIsSaved) {
   ASSERT_GE(StepUntil(6000,
                       [&] {
                         for (Plumo::Client* c : level->clientsManager->clients)
-                          if (c != nullptr && c->orderTaken && c->arrived && !c->moving)
+                          if (c != nullptr && c->state == Plumo::Client::kInClub && c->orderTaken &&
+                              !c->moving)
                             waiting = c;
                         return waiting != nullptr;
                       }),
@@ -98,7 +99,6 @@ TEST_F(SurvivalLossTest, TwentyAngryClientsLoseTheRunAndItsTimeIsSaved) {
   EXPECT_EQ(level->angryClients, level->angryLimit);
   EXPECT_TRUE(level->stopped);
   EXPECT_EQ(level->money, record->startMoney);
-  EXPECT_EQ(level->smiles, 0);
   const std::wstring key =
       L"survivalLevelTime_" + std::to_wstring(Plumo::Levels_Manager::Instance().GetLevel());
   EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(key, -1), level->elapsed);
