@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <map>
 
-#include "PlaythroughSupport.h"
 #include "framework/controls/DialogButton.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
@@ -24,6 +23,7 @@
 #include "game/map/Statistic.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/playthrough/PlaythroughSupport.h"
 
 namespace playthrough {
 namespace {

@@ -1,4 +1,4 @@
-#include "PlaythroughSupport.h"
+#include "tests/game/playthrough/PlaythroughSupport.h"
 
 #include <filesystem>
 #include <vector>

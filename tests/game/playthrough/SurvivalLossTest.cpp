@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "PlaythroughSupport.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
+#include "tests/game/playthrough/PlaythroughSupport.h"
 #include "tests/support/FramePng.h"
 
 namespace playthrough {
