@@ -140,6 +140,7 @@ void Staff_manager::AddRobotTrainer(std::int32_t x, std::int32_t y) {
   auto* robot = new Plumo::robotTrainer();
   robot->isRobotTrainer = true;
   PlaceRobot(robot, x, y, Staff::kLookRobotTrainer);
+  robot->SetDefaultSpeed();
   robotTrainer = robot;
 }
 
@@ -148,6 +149,7 @@ void Staff_manager::AddRobotFixer(std::int32_t x, std::int32_t y) {
   auto* robot = new Plumo::robotFixer();
   robot->isRobotFixer = true;
   PlaceRobot(robot, x, y, Staff::kLookRobotFixer);
+  robot->SetDefaultSpeed();
   robotFixer = robot;
 }
 

@@ -9,6 +9,7 @@
 #include "game/devices/kinds/deviceKinds.h"
 #include "game/devices/kinds/devicePseudoExit.h"
 #include "game/devices/kinds/deviceStaffPlace.h"
+#include "game/devices/kinds/deviceTable.h"
 #include "game/devices/kinds/deviceTracks.h"
 
 namespace gameSystem {
@@ -51,8 +52,8 @@ const std::map<std::int32_t, DeviceCreator>& Creators() {
       {15, CreateStandIn},
       {19, Create<deviceBallsBath>},
       {20, Create<deviceDanceCentral>},
-      {21, CreateStandIn},
-      {22, CreateStandIn},
+      {21, Create<deviceJuice>},
+      {22, Create<deviceTowel>},
       {23, Create<deviceStaffPlace>},
       {24, Create<devicePseudoExit>},
       {27, CreateStandIn},

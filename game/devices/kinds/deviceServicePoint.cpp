@@ -2,15 +2,12 @@
 
 namespace gameSystem {
 
-namespace {
-
-std::int32_t Half(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref, bool wide) {
+std::int32_t deviceServicePoint::Half(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref,
+                                      bool wide) {
   Plumo::PlumoImage* picture = ref.Get();
   if (picture == nullptr) return 0;
   return (wide ? picture->GetWidth() : picture->GetHeight()) / 2;
 }
-
-}  // namespace
 
 void deviceServicePoint::Place(std::int32_t px, std::int32_t py, std::int32_t layer, std::int32_t w,
                                std::int32_t h) {

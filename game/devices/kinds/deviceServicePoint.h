@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "framework/images/PlumoImage.h"
+#include "framework/util/SharedItem.h"
 #include "game/club/TDevice.h"
 
 namespace gameSystem {
@@ -21,6 +23,8 @@ class deviceServicePoint : public Plumo::TDevice {
   void PlaceBarAndSign(float cx, float by, float cy);
   // The client spot, also where items and clients land: its offset from (x, y + h / 2).
   void PlaceSpot(float sx, float sy);
+  // Half the picture's width (or height), truncated; 0 without a picture.
+  static std::int32_t Half(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref, bool wide);
 };
 
 }  // namespace gameSystem

@@ -46,6 +46,17 @@ TEST_F(RobotTest, AFreshRobotRestsChargedOnItsLastCel) {
   EXPECT_TRUE(robots[1]->isRobotFixer);
 }
 
+TEST_F(RobotTest, RobotsPlacedByTheStaffManagerTakeTheirOwnSpeed) {
+  Place("STAFF_PLACE", 0, 0);
+  Plumo::Staff_manager& manager = *Level().staffManager;
+  manager.AddRobotTrainer(200, 100);
+  manager.AddRobotFixer(400, 100);
+  ASSERT_NE(manager.robotTrainer, nullptr);
+  ASSERT_NE(manager.robotFixer, nullptr);
+  EXPECT_EQ(manager.robotTrainer->body.speed, 6.0f);
+  EXPECT_EQ(manager.robotFixer->body.speed, 6.0f);
+}
+
 TEST_F(RobotTest, WakesThenFliesTwentyTicksWhateverTheDistance) {
   // The bike's corner point is (228, 328).
   const struct {
