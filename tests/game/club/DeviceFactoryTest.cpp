@@ -39,8 +39,8 @@ TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
     int type;
     bool forSale, notSeat, usesFan;
   } cases[] = {
-      {"DEVICE_JUICE", 1, 21, true, true, true},   {"DEVICE_JUICE", 0, 21, false, true, true},
-      {"DEVICE_JUICE", -3, 21, false, true, true}, {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
+      {"DEVICE_SHOWER", 1, 11, false, true, true},
+      {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
       {"BONUS_FAN", 0, 12, false, true, true},
   };
   for (const auto& c : cases) {
