@@ -30,7 +30,8 @@ constexpr int kFrameLimit = 40000;
 int AngryFaces(TGame& level) {
   int n = 0;
   for (Plumo::Client* c : level.clientsManager->clients)
-    if (c != nullptr && c->state == Plumo::Client::kInClub && c->lastMood == Plumo::Client::kAngry)
+    if (c != nullptr && c->state == Plumo::Client::kInClub &&
+        c->clientMoodLevel() == Plumo::Client::kAngry)
       ++n;
   return n;
 }
