@@ -1,13 +1,15 @@
-// A club floor of 24 bikes and 3 waiting seats, every bike with a client in the middle of a
-// cycle (half of them helped by a staff member, the others showing the staff-wanted sign) and its
-// progress bar: one device tick, one frame update and one draw into the 1024 x 768 back buffer,
-// against drawing the same cels, signs and bars straight through the drawing context, and the
-// ticks alone (to compare with the 10 ms update step). Wall time with glFinish before the clock
-// stops. Needs a display (Xvfb).
+// A club floor of 24 exercise devices (the eleven kinds in turn) and 3 waiting seats, every device
+// with a client in the middle of a cycle (half of them helped by a staff member, the others
+// showing the staff-wanted sign) and its progress bar, the juice and towel tables making an item,
+// the training robot at work on a device and the repair robot mid-repair: one tick, one frame
+// update and one draw into the 1024 x 768 back buffer, against drawing the same cels, pictures,
+// signs and bars straight through the drawing context, and the ticks alone (to compare with the
+// 10 ms update step). Wall time with glFinish before the clock stops. Needs a display (Xvfb).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <vector>
@@ -20,16 +22,24 @@
 #include "game/club/Client.h"
 #include "game/club/OrderItem.h"
 #include "game/club/Staff.h"
-#include "game/devices/kinds/deviceBike.h"
+#include "game/devices/catalogue/DeviceCatalogue.h"
 #include "game/devices/kinds/deviceClientArticle.h"
+#include "game/devices/kinds/deviceExercise.h"
+#include "game/devices/kinds/deviceTable.h"
+#include "game/devices/robots/robotFixer.h"
+#include "game/devices/robots/robotTrainer.h"
 
 namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr int kBikes = 24;
+constexpr int kDevices = 24;
 constexpr int kSeats = 3;
 constexpr std::int32_t kMidCycle = 500;
+constexpr std::int32_t kMidMaking = 100;
+constexpr std::int32_t kMidRepairCel = 10;
+constexpr std::int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 19, 20};
+constexpr std::int32_t kRope = 5;
 
 using ImageRef = Plumo::SharedItemRef<Plumo::PlumoImage>;
 
@@ -50,15 +60,40 @@ void Hold(ImageRef& ref, Plumo::PlumoImage* image) {
   new (&ref) ImageRef(image, false);
 }
 
+// Cel n of the sheet with its top-left at (x, y), drawn straight.
+void DrawCelAt(Plumo::Graphics& g, Plumo::PlumoImage* sheet, int cel, int x, int y) {
+  const int columns = sheet->GetNumCols();
+  const int cels = columns * sheet->GetNumRows();
+  cel %= cels;
+  const Plumo::Rect src = sheet->GetCelRect(cel % columns, cel / columns);
+  Plumo::Transform plain;
+  g.DrawImageTransform(sheet, plain, src, static_cast<float>(x) + src.width / 2.0f,
+                       static_cast<float>(y) + src.height / 2.0f);
+}
+
+// The bar background and the bar filled to the device's progress.
+void DrawBarAt(Plumo::Graphics& g, Plumo::PlumoImage* back, Plumo::PlumoImage* bar,
+               const Plumo::TDevice& d) {
+  g.PushState();
+  g.DrawImage(back, Plumo::TruncFloat(d.barX), Plumo::TruncFloat(d.barY));
+  g.DrawImage(bar, Plumo::TruncFloat(d.barX) + 1, Plumo::TruncFloat(d.barY) + 2,
+              Plumo::Rect(1, 2, 30, 8));
+  g.PopState();
+}
+
 struct Floor {
   std::unique_ptr<KWindow> window;
   Plumo::PlumoAppBase app;
   std::unique_ptr<Plumo::Graphics> context;
-  std::unique_ptr<Plumo::PlumoImage> work, pose, seat, sign, barBack, bar;
-  std::vector<std::unique_ptr<gameSystem::deviceBike>> bikes;
+  std::unique_ptr<Plumo::PlumoImage> work, rope, pose, seat, sign, barBack, bar, table, pad;
+  std::vector<std::unique_ptr<Plumo::PlumoImage>> robotSheets;
+  std::vector<std::unique_ptr<gameSystem::deviceExercise>> devices;
+  std::vector<std::unique_ptr<gameSystem::deviceTable>> tables;
   std::vector<std::unique_ptr<gameSystem::deviceClientArticle>> seats;
   std::vector<std::unique_ptr<Plumo::Client>> clients;
   std::vector<std::unique_ptr<Plumo::Staff>> staff;
+  std::unique_ptr<Plumo::robotTrainer> trainer;
+  std::unique_ptr<Plumo::robotFixer> fixer;
   bool ready = false;
 
   Floor() {
@@ -69,55 +104,118 @@ struct Floor {
     app.mWindow = window.get();
     context = std::make_unique<Plumo::Graphics>();
     work = Sheet(520, 476, 0xC01FA3A0u, 5, 4);
+    rope = Sheet(520, 40, 0xC0F2E8CFu, 13, 1);
     pose = Sheet(320, 448, 0xC0FF7A59u, 5, 4);
     seat = Sheet(100, 80, 0xC08FDED8u);
     sign = Sheet(48, 48, 0xE0FFC94Au);
     barBack = Sheet(64, 12, 0xFF1E2A3Au);
     bar = Sheet(64, 12, 0xFF6CC46Bu);
-    for (int i = 0; i < kBikes; ++i) AddBike(i);
+    table = Sheet(128, 128, 0xC0C9A27Eu);
+    pad = Sheet(96, 48, 0xC05A6B7Cu);
+    for (int i = 0; i < kDevices; ++i) AddDevice(i);
     for (int i = 0; i < kSeats; ++i) {
       auto s = std::make_unique<gameSystem::deviceClientArticle>();
       Hold(s->articleImage, seat.get());
       s->LayOut(520 + i * 110, 20, 6);
       seats.push_back(std::move(s));
     }
+    AddTable(21, 40);
+    AddTable(22, 200);
+    trainer = MakeRobot<Plumo::robotTrainer>(880.0f, 80.0f);
+    fixer = MakeRobot<Plumo::robotFixer>(960.0f, 80.0f);
+    SendToWork(trainer.get(), devices[1].get());
+    SendToWork(fixer.get(), devices[3].get());
     ready = work->GetGraphic() != nullptr;
     window->setWorldView(0, 0, 0, 1, true);
   }
   ~Floor() {
-    for (auto& b : bikes) b->client = nullptr;
+    for (auto& d : devices) d->client = nullptr;
     app.mWindow = nullptr;  // the window is this set-up's own
   }
 
-  void AddBike(int i) {
-    auto b = std::make_unique<gameSystem::deviceBike>();
-    b->Load(10 + (i % 8) * 125, 150 + (i / 8) * 200, 6);
-    b->typeId = 2;
-    b->showSigns = true;
-    Hold(b->workPicture, work.get());
-    Hold(b->brokenPicture, work.get());
-    Hold(b->wantStaffSign, sign.get());
-    Hold(b->scaleBackImage, barBack.get());
-    Hold(b->scaleImage, bar.get());
+  void AddDevice(int i) {
+    const std::int32_t type = kTypes[i % std::size(kTypes)];
+    Plumo::TDevice* made =
+        gameSystem::FindDeviceCreator(type)(type, 10 + (i % 8) * 125, 150 + (i / 8) * 200, 6);
+    std::unique_ptr<gameSystem::deviceExercise> d(static_cast<gameSystem::deviceExercise*>(made));
+    d->typeId = type;
+    d->showSigns = true;
+    Hold(d->workPicture, type == kRope ? rope.get() : work.get());
+    Hold(d->brokenPicture, table.get());
+    Hold(d->idlePicture, table.get());
+    Hold(d->wantStaffSign, sign.get());
+    Hold(d->scaleBackImage, barBack.get());
+    Hold(d->scaleImage, bar.get());
     auto c = std::make_unique<Plumo::Client>();
-    c->order = std::make_unique<Plumo::Order>(4, Plumo::OrderItem::FromType(2));
+    c->order = std::make_unique<Plumo::Order>(4, Plumo::OrderItem::FromType(type));
     c->landed = true;
-    Hold(c->deviceAnimImages[2], pose.get());
+    Hold(c->deviceAnimImages[type], pose.get());
     c->frame = i % 20;
-    b->client = c.get();
+    d->client = c.get();
     if (i % 2 == 0) {
       staff.push_back(std::make_unique<Plumo::Staff>());
-      b->staff = staff.back().get();
+      d->staff = staff.back().get();
     }
-    b->Update();
-    b->progress = kMidCycle;
+    d->Update();
+    d->progress = kMidCycle;
     clients.push_back(std::move(c));
-    bikes.push_back(std::move(b));
+    devices.push_back(std::move(d));
   }
 
-  // Keeps every bike in the middle of its cycle.
+  // A table making its item (no level: no effect and no item).
+  void AddTable(std::int32_t type, int x) {
+    Plumo::TDevice* made = gameSystem::FindDeviceCreator(type)(type, x, 20, 6);
+    std::unique_ptr<gameSystem::deviceTable> t(static_cast<gameSystem::deviceTable*>(made));
+    t->typeId = type;
+    Hold(t->tableImage, table.get());
+    Hold(t->orderSign, sign.get());
+    Hold(t->orderSignOver, sign.get());
+    Hold(t->scaleBackImage, barBack.get());
+    Hold(t->scaleImage, bar.get());
+    t->working = true;
+    t->progress = kMidMaking;
+    tables.push_back(std::move(t));
+  }
+
+  template <class Kind>
+  std::unique_ptr<Kind> MakeRobot(float hx, float hy) {
+    auto robot = std::make_unique<Kind>();
+    robot->homeX = hx;
+    robot->homeY = hy;
+    Hold(robot->scaleBackImage, barBack.get());
+    robot->LoadAnimations(0);
+    const Plumo::FlyingRobot::Look& look = Kind::kLook;
+    for (int s = 0; s < Plumo::FlyingRobot::kStates; ++s) {
+      robotSheets.push_back(Sheet(96 * look.columns[s], 112 * look.rows[s], 0xC0B0B8C8u,
+                                  look.columns[s], look.rows[s]));
+      Hold(robot->sheets[s], robotSheets.back().get());
+    }
+    Hold(robot->landingImage, pad.get());
+    return robot;
+  }
+
+  // Wakes, flies and reaches the device's work.
+  static void SendToWork(Plumo::FlyingRobot* robot, Plumo::TDevice* device) {
+    robot->dispatched = true;
+    if (auto* t = dynamic_cast<Plumo::robotTrainer*>(robot)) t->GoTrainAt(device);
+    if (auto* f = dynamic_cast<Plumo::robotFixer*>(robot)) f->GoRepairAt(device);
+    for (int n = 0; n < 100 && robot->state != Plumo::FlyingRobot::kWork; ++n) robot->Update();
+  }
+
+  // Keeps every device, table and robot in the middle of its work.
   void Rewind() {
-    for (auto& b : bikes) b->progress = kMidCycle;
+    for (auto& d : devices) d->progress = kMidCycle;
+    for (auto& t : tables) t->progress = kMidMaking;
+    fixer->animFrame = kMidRepairCel;
+  }
+
+  void Tick() {
+    Rewind();
+    for (auto& d : devices) d->Update();
+    for (auto& t : tables) t->Update();
+    for (auto& s : seats) s->Update();
+    trainer->Update();
+    fixer->Update();
   }
 };
 
@@ -133,18 +231,20 @@ void BM_DeviceFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    f.Rewind();
-    for (auto& b : f.bikes) b->Update();
-    for (auto& s : f.seats) s->Update();
-    for (auto& b : f.bikes) b->UpdateF(1.0f);
+    f.Tick();
+    for (auto& d : f.devices) d->UpdateF(1.0f);
     for (auto& s : f.seats) s->Draw(*f.context);
-    for (auto& b : f.bikes) b->Draw(*f.context);
+    for (auto& t : f.tables) t->Draw(*f.context);
+    for (auto& d : f.devices) d->Draw(*f.context);
+    f.trainer->Draw(*f.context);
+    f.fixer->Draw(*f.context);
     glFinish();
   }
 }
 BENCHMARK(BM_DeviceFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// The same pictures, drawn straight: each bike's cel and its client's cel, the sign, the bar.
+// The same pictures, drawn straight: each device's cel and its client's cel (the rope over its
+// client), the sign, the bars, the tables, and each robot's pad and cel.
 void BM_DirectDraw(benchmark::State& state) {
   Floor& f = floor();
   if (!f.ready) {
@@ -155,24 +255,32 @@ void BM_DirectDraw(benchmark::State& state) {
   for (auto _ : state) {
     for (auto& s : f.seats)
       g.DrawImage(f.seat.get(), Plumo::TruncFloat(s->x), Plumo::TruncFloat(s->y));
-    for (auto& b : f.bikes) {
-      const int px = b->PictureX();
-      const int py = b->PictureY();
-      const int cel = b->client->frame;
-      Plumo::Transform plain;
-      const Plumo::Rect src = f.work->GetCelRect(cel % 5, cel / 5);
-      g.DrawImageTransform(f.work.get(), plain, src, static_cast<float>(px) + 52.0f,
-                           static_cast<float>(py) + 59.5f);
-      const Plumo::Rect body = f.pose->GetCelRect(cel % 5, cel / 5);
-      g.DrawImageTransform(f.pose.get(), plain, body, static_cast<float>(px) + 32.0f,
-                           static_cast<float>(py) + 56.0f);
-      if (b->staff == nullptr)
-        g.DrawImage(f.sign.get(), Plumo::TruncFloat(b->signX), Plumo::TruncFloat(b->signY));
-      g.PushState();
-      g.DrawImage(f.barBack.get(), Plumo::TruncFloat(b->barX), Plumo::TruncFloat(b->barY));
-      g.DrawImage(f.bar.get(), Plumo::TruncFloat(b->barX) + 1, Plumo::TruncFloat(b->barY) + 2,
-                  Plumo::Rect(1, 2, 30, 8));
-      g.PopState();
+    for (auto& t : f.tables) {
+      g.DrawImage(f.table.get(), Plumo::TruncFloat(t->x), Plumo::TruncFloat(t->y));
+      DrawBarAt(g, f.barBack.get(), f.bar.get(), *t);
+    }
+    for (auto& d : f.devices) {
+      const int px = d->PictureX();
+      const int py = d->PictureY();
+      const int cel = d->client->frame;
+      const int cx = px + d->client->GetDeviceOffsetX(d->typeId);
+      const int cy = py + d->client->GetDeviceOffsetY(d->typeId);
+      if (d->typeId == kRope) {
+        DrawCelAt(g, f.pose.get(), cel, cx, cy);
+        DrawCelAt(g, f.rope.get(), d->animFrame, px, py);
+      } else {
+        DrawCelAt(g, f.work.get(), cel, px, py);
+        DrawCelAt(g, f.pose.get(), cel, cx, cy);
+      }
+      if (d->staff == nullptr)
+        g.DrawImage(f.sign.get(), Plumo::TruncFloat(d->signX), Plumo::TruncFloat(d->signY));
+      DrawBarAt(g, f.barBack.get(), f.bar.get(), *d);
+    }
+    for (Plumo::FlyingRobot* r : {static_cast<Plumo::FlyingRobot*>(f.trainer.get()),
+                                  static_cast<Plumo::FlyingRobot*>(f.fixer.get())}) {
+      g.DrawImage(f.pad.get(), Plumo::TruncFloat(r->homeX) - 48, Plumo::TruncFloat(r->homeY) - 24);
+      DrawCelAt(g, r->sheets[Plumo::FlyingRobot::kWork].Get(), r->animFrame, r->position.x - 48,
+                r->position.y - 112);
     }
     glFinish();
   }
@@ -182,10 +290,8 @@ BENCHMARK(BM_DirectDraw)->Unit(benchmark::kMicrosecond)->UseRealTime();
 void BM_DeviceTicks(benchmark::State& state) {
   Floor& f = floor();
   for (auto _ : state) {
-    f.Rewind();
-    for (auto& b : f.bikes) b->Update();
-    for (auto& s : f.seats) s->Update();
-    benchmark::DoNotOptimize(f.bikes.front()->progress);
+    f.Tick();
+    benchmark::DoNotOptimize(f.devices.front()->progress);
   }
 }
 BENCHMARK(BM_DeviceTicks)->Unit(benchmark::kMicrosecond)->UseRealTime();
