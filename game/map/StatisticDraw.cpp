@@ -209,10 +209,13 @@ void Statistic::DrawStars(Graphics* g, const PanelFrame& f) {
     return;
   }
   while (static_cast<std::int32_t>(mStarFades.size()) < mLevelStars) AddStar();
+  // The bursts are stepped so that they play out and end; a star's burst starts again once its
+  // last one has ended, not on every frame, which would pile up thousands of running bursts.
+  if (!mStarFades.empty()) mParticlesOn = true;
   for (const auto& fade : mStarFades) {
-    if (fade->effectId >= 0) mParticles->RemoveEffect(fade->effectId);
     fade->alpha = 255;
     fade->done = true;
+    if (fade->effectId >= 0 && mParticles->IsEffectAlive(fade->effectId)) continue;
     float x = 0, y = 0;
     burstAt(*fade, x, y);
     fade->effectId = mParticles->SpawnAt(kStarEmitter, x, y, kStarBurstLifetime);

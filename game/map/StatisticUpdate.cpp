@@ -125,7 +125,8 @@ void Statistic::UpdateF(float dt) {
   }
   mPanelTween->Update(dt);
   if (mResult == 'G' && mUpdateCount % 2 == 0 && mCupAnim[3] > kCupRiseLimit) mCupAnim[3] -= 1.0f;
-  if (Levels_Manager::Instance().IsClassic()) StepItems(dt);
+  // The lost panel shows none of the items, so they neither tick nor earn the trophy comment.
+  if (Levels_Manager::Instance().IsClassic() && mResult != 'l') StepItems(dt);
   PlaceButtons();
   StepInfoWindow(dt);
   if (mParticlesOn) mParticles->Tick(dt);

@@ -1,6 +1,6 @@
 // What every result-screen test stands on: the build folder as the working and program folder,
 // an application with its image cache, classic mode, and a level made from a record of our own
-// with five open tasks.
+// with five open tasks. App is the application type (the game's own where a test needs its tables).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,9 +22,10 @@
 
 namespace resulttest {
 
-class ResultFixture : public testing::Test {
+template <class App>
+class ResultFixtureOn : public testing::Test {
  protected:
-  ResultFixture() {
+  ResultFixtureOn() {
     mOldDir = std::filesystem::current_path();
     // Pictures are named below the build folder, the layout below the program's folder.
     const std::filesystem::path build = std::filesystem::path(VANTOREL_DATA_DIR).parent_path();
@@ -43,7 +44,7 @@ class ResultFixture : public testing::Test {
     tasktest::SetTaskCount(mTasks, 5);
     mGame->taskList = &mTasks;
   }
-  ~ResultFixture() override {
+  ~ResultFixtureOn() override {
     mGame.reset();
     mApp.mSharedImageCache.reset();
     Plumo::Levels_Manager::ResetForTests();
@@ -57,11 +58,13 @@ class ResultFixture : public testing::Test {
   }
 
   testsupport::RecordingRendererScope mRenderer;
-  Plumo::PlumoAppBase mApp;
+  App mApp;
   std::filesystem::path mOldDir;
   gameSystem::levelsSystem::LevelRecord mRecord;
   Plumo::TaskList mTasks;
   std::unique_ptr<TGame> mGame;
 };
+
+using ResultFixture = ResultFixtureOn<Plumo::PlumoAppBase>;
 
 }  // namespace resulttest

@@ -26,7 +26,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "platform/seams/Seams.h"
-#include "tests/game/results/ResultFixture.h"
+#include "tests/game/results/StageFixture.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace {
@@ -35,54 +35,9 @@ using Plumo::Point;
 using Plumo::Rect;
 using Plumo::Statistic;
 
-struct ClosedLog : GameTheater::StageListener {
-  void OnActorClosed(std::wstring name, std::int32_t result) override {
-    closes.push_back({std::string(name.begin(), name.end()), result});
-  }
-  std::vector<std::pair<std::string, std::int32_t>> closes;
-};
-
-class StatisticBehaviourTest : public resulttest::ResultFixture {
+class StatisticBehaviourTest : public resulttest::OnStage<Plumo::PlumoAppBase> {
  protected:
-  StatisticBehaviourTest() {
-    mApp.mWidgetManager = std::make_unique<Plumo::WidgetManager>(&mApp);
-    GameTheater::Stage& stage = GameTheater::Stage::Instance();
-    stage.PendingOperation = GameTheater::Stage::kNothing;
-    mApp.mWidgetManager->AddWidget(&stage);
-  }
-  ~StatisticBehaviourTest() override {
-    GameTheater::Stage& stage = GameTheater::Stage::Instance();
-    while (!stage.GetActors().empty()) stage.CloseTopActor(0, 0);
-    stage.PendingOperation = GameTheater::Stage::kNothing;
-    mApp.mWidgetManager->RemoveWidget(&stage);
-    mApp.mRunLoopEnded = true;
-    mApp.DeleteQueuedObjects();
-  }
-
-  // The screen for the letter, shown on the Stage as the level shows it.
-  Statistic& Show(char letter) {
-    mGame->stateLetter = letter;
-    mScreen = new Statistic(mGame.get());
-    GameTheater::Stage::Instance().ShowActor(L"Statistic", mScreen, &mLog, false, 0);
-    return *mScreen;
-  }
-  // Fixed steps, each followed by a frame step, as the main loop runs them.
-  void Run(int steps) {
-    for (int i = 0; i < steps && mLog.closes.empty(); ++i) {
-      mScreen->Update();
-      if (mLog.closes.empty()) mScreen->UpdateF(1.0f);
-    }
-  }
-  // Lets a Stage fade run through the widget manager until it has removed itself.
-  void FinishFade() {
-    Plumo::WidgetManager& manager = *mApp.mWidgetManager;
-    for (int i = 0; i < 1000 && manager.mChildren.size() > 1; ++i) manager.UpdateFrame();
-    mApp.DeleteQueuedObjects();
-  }
   static Rect Place(const Plumo::Widget& w) { return Rect(w.mX, w.mY, w.mWidth, w.mHeight); }
-
-  Statistic* mScreen = nullptr;  // the Stage's; deleted at the end of the pass
-  ClosedLog mLog;
 };
 
 TEST_F(StatisticBehaviourTest, SparkleWaitsTurnsAndWaitsAgainOnlyOnceDark) {

@@ -21,6 +21,7 @@
 #include "game/data/levelsSystem.h"
 #include "game/map/Statistic.h"
 #include "game/shell/TweenEffect.h"
+#include "game/shell/particles/ParticleSystem.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/results/ResultFixture.h"
 #include "tests/support/game/TaskTestSupport.h"
@@ -231,6 +232,31 @@ TEST_F(StatisticDrawTest, SkipCompletesTheStarsUpToTheLevels) {
       EXPECT_GE(star->effectId, 0);
     }
   }
+}
+
+TEST_F(StatisticDrawTest, SkipModeRestartsTheStarBurstsWithoutPilingThemUp) {
+  mGame->stars = 3;
+  Statistic& s = Make('G');
+  s.MouseDown(5, 5, 1);
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      s.Update();
+      s.UpdateF(1.0f);
+      mG.calls.clear();
+      s.Draw(&mG);
+    }
+  };
+  // Thirty seconds of skip mode: one running burst per star, and the ended ones that still play
+  // out no more numerous at the end than half-way.
+  frames(1500);
+  ASSERT_EQ(s.mStarFades.size(), 3u);
+  EXPECT_TRUE(s.mParticlesOn);
+  EXPECT_LE(s.mParticles->GetEffects().size(), 3u);
+  const std::size_t ended = s.mParticles->GetRetiredCount();
+  EXPECT_GT(ended, 0u);
+  frames(1500);
+  EXPECT_LE(s.mParticles->GetEffects().size(), 3u);
+  EXPECT_LE(s.mParticles->GetRetiredCount(), ended);
 }
 
 TEST_F(StatisticDrawTest, PanelItemsTakeTheLowerAlphaAndCountingTextsShowTheirFigure) {
