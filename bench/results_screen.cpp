@@ -1,22 +1,254 @@
 // Building and deleting the level result screen inside the level's tick, with its pictures
 // already in the shared cache as the resource lists leave them; "step_share" is the time as a
 // share of one 10 ms update. The particle system's set-up, the first suspect, is timed alone.
+//
+// Frames of the classic gold board on the game window (1024 x 768, run under Xvfb): its updates
+// at their rate of 100 a second, the frame step and the drawing with the buttons, glFinish before
+// the clock stops; once from the first count-up on (items, count-ups, bursts) and once after 10 s
+// of skip mode. "frame_share" is the share of a 16.7 ms frame, "x_direct" the ratio to drawing
+// the same pictures and texts straight through Plumo::Graphics (the particles left out).
+// It registers first: it starts the game application, which the build benchmarks' headless
+// one would otherwise stand beside.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/BenchGameApp.h"
 #include "engine/core/KMiscTools.h"
 #include "framework/app/PlumoAppBase.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Transform.h"
 #include "framework/images/SharedImageCache.h"
+#include "framework/widgets/WidgetFlags.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
 #include "game/map/Statistic.h"
+#include "game/shell/GameApp.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/seams/Seams.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+constexpr int kDirectFrames = 50;
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Draws as the plain context does and keeps each picture and text call with the state it was
+// made in, to be drawn again without the screen.
+class KeepingGraphics : public Plumo::Graphics {
+ public:
+  using Op = std::function<void(Plumo::Graphics&)>;
+
+  void FillRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) override {
+    Keep([=](Plumo::Graphics& g) { g.FillRect(x, y, w, h); });
+    Graphics::FillRect(x, y, w, h);
+  }
+  using Graphics::FillRect;
+  void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
+    Keep([=](Plumo::Graphics& g) { g.DrawImage(image, x, y); });
+    Nested([&] { Graphics::DrawImage(image, x, y); });
+  }
+  void DrawImage(Plumo::PlumoImage* image, const Plumo::Rect& dest,
+                 const Plumo::Rect& src) override {
+    Keep([=](Plumo::Graphics& g) { g.DrawImage(image, dest, src); });
+    Nested([&] { Graphics::DrawImage(image, dest, src); });
+  }
+  using Graphics::DrawImage;
+  void DrawImageF(Plumo::PlumoImage* image, float x, float y) override {
+    Keep([=](Plumo::Graphics& g) { g.DrawImageF(image, x, y); });
+    Nested([&] { Graphics::DrawImageF(image, x, y); });
+  }
+  using Graphics::DrawImageF;
+  void DrawImageTransform(Plumo::PlumoImage* image, Plumo::Transform& transform, float x,
+                          float y) override {
+    Keep([=](Plumo::Graphics& g) {
+      Plumo::Transform copy = transform;
+      g.DrawImageTransform(image, copy, x, y);
+    });
+    Nested([&] { Graphics::DrawImageTransform(image, transform, x, y); });
+  }
+  using Graphics::DrawImageTransform;
+  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
+                           std::int32_t width, std::int32_t justification, bool draw,
+                           std::int32_t start, std::int32_t length,
+                           std::int32_t oldColor) override {
+    if (draw)
+      Keep([=](Plumo::Graphics& g) {
+        g.WriteString(text, x, y, width, justification, true, start, length, oldColor);
+      });
+    std::int32_t result = 0;
+    Nested([&] {
+      result =
+          Graphics::WriteString(text, x, y, width, justification, draw, start, length, oldColor);
+    });
+    return result;
+  }
+  std::int32_t WriteWordWrappedFit(const Plumo::Rect& rect, const std::wstring& text,
+                                   std::int32_t spacing, std::int32_t justification,
+                                   bool draw) override {
+    if (draw)
+      Keep([=](Plumo::Graphics& g) { g.WriteWordWrappedFit(rect, text, spacing, justification); });
+    std::int32_t result = 0;
+    Nested(
+        [&] { result = Graphics::WriteWordWrappedFit(rect, text, spacing, justification, draw); });
+    return result;
+  }
+  void DrawStringPlain(const std::wstring& text, std::int32_t x, std::int32_t y) override {
+    Keep([=](Plumo::Graphics& g) { g.DrawStringPlain(text, x, y); });
+    Nested([&] { Graphics::DrawStringPlain(text, x, y); });
+  }
+
+  // Draws the kept calls again, each in its state.
+  void Replay(Plumo::Graphics& g) const {
+    for (const auto& [state, op] : mOps) {
+      static_cast<Plumo::GraphicsState&>(g) = state;
+      op(g);
+    }
+  }
+  void Clear() { mOps.clear(); }
+  bool mKeeping = false;
+
+ private:
+  void Keep(Op op) {
+    if (mKeeping && mDepth == 0) mOps.emplace_back(static_cast<Plumo::GraphicsState&>(*this), op);
+  }
+  // Calls the plain drawing, whose own inner calls are not kept again.
+  template <class F>
+  void Nested(F&& f) {
+    ++mDepth;
+    f();
+    --mDepth;
+  }
+
+  int mDepth = 0;
+  std::vector<std::pair<Plumo::GraphicsState, Op>> mOps;
+};
+
+struct Board {
+  explicit Board(benchmark::State& state) : app(bench::startGameApp(state)) {
+    if (!app) return;
+    app->LoadingThreadProc();
+    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+    Plumo::Levels_Manager::Instance().SetLevel(3);
+    record.levelScore = 10;
+    record.smileScore = 3;
+    record.goldScore = 140;
+    record.silverScore = 40;
+    record.scorePerSecond = 1;
+    game = std::make_unique<TGame>(nullptr);
+    game->record = &record;
+    for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
+    game->taskList = &tasks;
+    game->smiles = 12;
+    game->elapsed = 5000;
+    game->goldTime = 9000;
+    game->silverTime = 15000;
+    game->stars = 4;
+    game->stateLetter = 'G';
+    screen = std::make_unique<Plumo::Statistic>(game.get());
+    flags.mIsOver = true;
+    flags.mOverFlags = Plumo::DrawFlag;
+  }
+  ~Board() {
+    screen.reset();
+    game.reset();
+    if (app) app->Shutdown();
+  }
+
+  // One 60 Hz frame: the 100 Hz updates it owes, the frame step and the drawing.
+  void Frame() {
+    owed += 100.0 / 60.0;
+    while (owed >= 1.0) {
+      screen->Update();
+      owed -= 1.0;
+    }
+    screen->UpdateF(1.0f);
+    g.SetColor(Plumo::Color(0, 0, 0, 255));
+    g.FillRect(0, 0, 1024, 768);
+    screen->DrawAll(flags, &g);
+  }
+
+  std::unique_ptr<Plumo::GameApp> app;
+  gameSystem::levelsSystem::LevelRecord record;
+  Plumo::TaskList tasks;
+  std::unique_ptr<TGame> game;
+  std::unique_ptr<Plumo::Statistic> screen;
+  KeepingGraphics g;
+  Plumo::ModalFlags flags;
+  double owed = 0;
+};
+
+// The ratio of a board frame to drawing its pictures and texts directly, and the board frame's
+// share of a 16.7 ms frame, over n frames (or the benchmark's iterations when state is given).
+struct Timing {
+  double directMs = 0;
+  double frameMs = 0;
+};
+
+Timing TimeFrames(Board& board, int n, benchmark::State* state) {
+  board.g.Clear();
+  board.g.mKeeping = true;
+  board.Frame();
+  board.g.mKeeping = false;
+  Plumo::Graphics direct;
+  glFinish();
+  const Clock::time_point directStart = Clock::now();
+  for (int i = 0; i < kDirectFrames; ++i) board.g.Replay(direct);
+  glFinish();
+  Timing t;
+  t.directMs = msSince(directStart) / kDirectFrames;
+  double total = 0;
+  int frames = 0;
+  const auto one = [&] {
+    const Clock::time_point start = Clock::now();
+    board.Frame();
+    glFinish();
+    total += msSince(start);
+    ++frames;
+  };
+  if (state) {
+    for (auto _ : *state) one();
+  } else {
+    for (int i = 0; i < n; ++i) one();
+  }
+  t.frameMs = total / frames;
+  return t;
+}
+
+void Report(benchmark::State& state, const std::string& prefix, const Timing& t) {
+  state.counters[prefix + "direct_ms"] = t.directMs;
+  if (t.directMs > 0) state.counters[prefix + "x_direct"] = t.frameMs / t.directMs;
+  state.counters[prefix + "frame_share"] = t.frameMs / kFrameMs;
+}
+
+// The iterations time the board from its first count-up on; the "skip_" counters a further 200
+// frames once 10 s of skip mode have passed. One application start serves both.
+void BM_GoldBoard(benchmark::State& state) {
+  Board board(state);
+  if (!board.app) return;
+  Plumo::Statistic& s = *board.screen;
+  for (int i = 0; i < 2000 && !(s.mTotalCounting && s.mBonusCounting); ++i) board.Frame();
+  Report(state, "", TimeFrames(board, 0, &state));
+  s.MouseDown(5, 5, 1);
+  for (int i = 0; i < 600; ++i) board.Frame();
+  Report(state, "skip_", TimeFrames(board, 200, nullptr));
+}
+BENCHMARK(BM_GoldBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
+
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The menu layout readers over arbitrary bytes, each read from memory: the main menu's item
-// records, the message dialogs' sections, the profile chooser's places and the credits screen's
-// section. A field is 0 or a parsed number; nothing reads as an index.
+// records, the message dialogs' sections (the confirmation's "Sure" among them), the profile
+// chooser's places and the credits screen's section. A field is 0 or a parsed number; nothing
+// reads as an index.
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       GameScreens::ReadMainMenuLayout(reader, layout);
     }
   }
-  for (const wchar_t* element : {L"Info", L"corruptedProfile"}) {
+  for (const wchar_t* element : {L"Info", L"corruptedProfile", L"Sure"}) {
     Plumo::XMLParser reader;
     if (!reader.OpenData(data, size, L"mainmenu.xml")) continue;
     GameScreens::DialogLayout layout;
