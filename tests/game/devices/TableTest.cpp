@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/devices/kinds/deviceTable.h"
@@ -26,10 +27,16 @@ class TableTest : public KindsBench {
     sound = WorkSound();
   }
   void TearDown() override {
-    Registry().devices.clear();
-    tables.clear();
+    DropTables();
     Level().particles = mLevelParticles;
     KindsBench::TearDown();
+  }
+  // The test's tables leave the registry (which owns the rest) and are deleted.
+  void DropTables() {
+    auto& devices = Registry().devices;
+    for (const auto& t : tables)
+      devices.erase(std::remove(devices.begin(), devices.end(), t.get()), devices.end());
+    tables.clear();
   }
   // A table of that kind at (100, 200) with the bench's bar and sign and its work sound, owned
   // by the test.
@@ -282,8 +289,7 @@ TEST_F(TableTest, ATableDestroyedMidCycleTakesItsEffectAlong) {
   for (int i = 0; i < 50; ++i) t->Update();
   ASSERT_TRUE(t->makingFxOn);
   const std::int32_t effectId = t->makingFxId;
-  Registry().devices.clear();
-  tables.clear();
+  DropTables();
   EXPECT_FALSE(Running(effectId));
   for (int i = 0; i < 20; ++i) {
     particles.Update();
