@@ -71,6 +71,8 @@ bool JsonDocument::Node::IsArray() const { return Exists() && AsValue(mValue)->i
 
 bool JsonDocument::Node::IsObject() const { return Exists() && AsValue(mValue)->isObject(); }
 
+bool JsonDocument::Node::IsBool() const { return Exists() && AsValue(mValue)->isBool(); }
+
 JsonDocument::Node JsonDocument::Node::operator[](const std::string& key) const {
   const std::string path = mPath + "/" + key;
   if (!Exists()) return Node(mDocument, nullptr, path);
@@ -142,6 +144,14 @@ double JsonDocument::Node::Real(double fallback) const {
   if (value.isBool()) return value.asBool() ? 1.0 : 0.0;
   if (value.isNumeric()) return value.asDouble();
   Problem("not a number");
+  return fallback;
+}
+
+bool JsonDocument::Node::Bool(bool fallback) const {
+  if (!Exists()) return fallback;
+  const Json::Value& value = *AsValue(mValue);
+  if (value.isBool()) return value.asBool();
+  Problem("not a boolean");
   return fallback;
 }
 

@@ -22,6 +22,7 @@ class JsonDocument {
     bool Exists() const;
     bool IsArray() const;
     bool IsObject() const;
+    bool IsBool() const;
     // A member; absent (with a problem when this is present but no object) otherwise.
     Node operator[](const std::string& key) const;
     // An element; absent (with a problem when this is present but no array) otherwise.
@@ -37,6 +38,8 @@ class JsonDocument {
     // The same, or nothing (with a problem when present) so that a caller can skip the value.
     std::optional<std::int32_t> OptInt() const;
     double Real(double fallback) const;
+    // Booleans only; another kind gives the fallback with a problem.
+    bool Bool(bool fallback) const;
     std::string Text(const std::string& fallback) const;
     std::optional<std::string> OptText() const;
     const std::string& Path() const { return mPath; }

@@ -315,7 +315,7 @@ void Map::InitInfoWindow() {
 bool Map::CheckNewBonusExpected() {
   if (!Levels_Manager::Instance().IsClassic()) return false;
   gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
-  bonuses.MarkNextToBuy(mStarsTotal, 0);
+  bonuses.MarkNextToBuy();
   const std::int32_t uid = bonuses.GetNextAffordableUid(mStarsTotal);
   if (uid == -1) return false;
   // Only an icon the visit can award locks the buttons.

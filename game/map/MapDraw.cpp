@@ -215,7 +215,7 @@ void Map::DrawEdgeCovers(Graphics* g) const {
 
 void Map::DrawBonusIcons(Graphics* g) {
   gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
-  const std::int32_t next = bonuses.GetNextUid(mStarsShown);
+  const std::int32_t next = bonuses.GetNextUid();
   g->SetFont(FONT_SILVER);
   g->SetColorizeImages(true);
   const float left = AwardRoomLeft();
@@ -252,7 +252,7 @@ void Map::DrawStarCounter(Graphics* g) {
   if (mHighlightBonusIcon >= 0 &&
       mHighlightBonusIcon < static_cast<std::int32_t>(mBonusIcons.size()))
     goal = mBonusIcons[static_cast<std::size_t>(mHighlightBonusIcon)]->mStarsCost;
-  if (mStarsShown >= goal) goal = gameSystem::bonusSystem::Instance().GetNextCost(mStarsShown);
+  if (mStarsShown >= goal) goal = gameSystem::bonusSystem::Instance().GetNextCost();
   if (goal == -1) goal = kAllStars;
   WriteCentred(g, StrFormat(L"%d/%d", mStarsShown, goal), kCounterText);
 }

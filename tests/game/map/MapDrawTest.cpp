@@ -224,7 +224,7 @@ TEST_F(MapDrawTest, TheStarCounterShowsTheNextGoal) {
       map.mBonusIcons.push_back(std::make_unique<Plumo::MapBonusIcon>());
       map.mBonusIcons.back()->mStarsCost = cost;
     }
-    bonusSystem::Instance().MarkNextToBuy(0, 0);
+    bonusSystem::Instance().MarkNextToBuy();
     map.mStarsShown = c.shown;
     map.mHighlightBonusIcon = c.highlight;
     RecordingPlumoGraphics g;
