@@ -1,0 +1,85 @@
+#include "game/devices/bonuses/BonusPictures.h"
+
+#include <algorithm>
+
+#include "game/club/Client.h"
+#include "game/club/ClubPictures.h"
+#include "game/club/HandObject.h"
+#include "game/club/TDevice.h"
+#include "game/club/TGame.h"
+#include "game/club/TaskList.h"
+
+namespace gameSystem {
+
+namespace {
+
+// Where a stand spot lies below the device's top.
+constexpr float kStandDepth = 90.0f;
+constexpr float kBarLift = 10.0f;
+// Where a delivered item is put away.
+constexpr float kAwayX = -100.0f;
+constexpr float kAwayY = -100.0f;
+// The sale task's parameter of a juice and of a towel.
+constexpr std::int32_t kJuiceSale = 0;
+constexpr std::int32_t kTowelSale = 1;
+
+}  // namespace
+
+PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t rows) {
+  PictureRef sheet = Plumo::LoadClubPicture(path);
+  if (Plumo::PlumoImage* picture = sheet.Get()) {
+    columns = std::max(columns, 1);
+    rows = std::max(rows, 1);
+    picture->SetNumCols(columns);
+    picture->SetNumRows(rows);
+    picture->SetNumCels(columns * rows);
+  }
+  return sheet;
+}
+
+std::int32_t PictureWidth(const PictureRef& picture) {
+  return picture.Get() != nullptr ? picture.Get()->GetWidth() : 0;
+}
+
+std::int32_t PictureHeight(const PictureRef& picture) {
+  return picture.Get() != nullptr ? picture.Get()->GetHeight() : 0;
+}
+
+void PlaceBonusSpots(Plumo::TDevice& device, std::int32_t w, std::int32_t h) {
+  device.offsetX = 0;
+  device.offsetY = 0;
+  device.width = w;
+  device.height = h;
+  device.walkPointX = device.x + static_cast<float>(w);
+  device.walkPointY = device.y + static_cast<float>(h);
+  device.spot1X = device.x + static_cast<float>(w / 2);
+  device.spot1Y = device.y + kStandDepth;
+  device.barX = device.x + static_cast<float>(w / 2 - PictureWidth(device.scaleBackImage) / 2);
+  device.barY =
+      device.y + static_cast<float>(h - PictureHeight(device.scaleBackImage) / 2) - kBarLift;
+  device.signX = device.x + static_cast<float>(w / 2 - PictureWidth(device.brokenSign) / 2);
+  device.signY = device.y + static_cast<float>(h / 2 - PictureHeight(device.brokenSign) / 2);
+  device.plateOffsetX = w / 2;
+  device.plateOffsetY = static_cast<std::int32_t>(kStandDepth) - h / 2;
+}
+
+bool ServeCarriedItem(Plumo::TDevice& device) {
+  TGame* level = device.game;
+  Plumo::Client* inside = device.client;
+  if (level == nullptr || inside == nullptr) return false;
+  Plumo::HandObject* item = level->FindHandObjectById(level->heldObjectId);
+  if (item == nullptr || !item->IsInUseState() || !inside->WantsHandObject(item->handKind))
+    return false;
+  const std::int32_t kind = item->handKind;
+  inside->ServeHandObject(kind);
+  if (level->taskList != nullptr)
+    level->taskList->AddSellProgress(kind == Plumo::HAND_JUICE ? kJuiceSale : kTowelSale, 1);
+  item->SetPosition(kAwayX, kAwayY);
+  level->heldObjectId = -1;
+  level->clickConsumed = 1;
+  item->MarkDelivered();
+  item->MarkTaken();
+  return true;
+}
+
+}  // namespace gameSystem

@@ -1,0 +1,143 @@
+#include "game/devices/kinds/deviceRelaxChair.h"
+
+#include "framework/graphics/Graphics.h"
+#include "framework/util/Color.h"
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
+#include "game/club/ClubPictures.h"
+#include "game/club/HandObject.h"
+#include "game/club/TGame.h"
+#include "game/devices/bonuses/BonusPictures.h"
+#include "game/devices/catalogue/DeviceSoundRegistry.h"
+
+namespace gameSystem {
+
+namespace {
+
+constexpr float kSpotDx = 64.0f;
+constexpr float kSpotDy = 128.0f;
+constexpr float kBarDy = 118.0f;
+constexpr float kSignDy = 64.0f;
+constexpr std::int32_t kLandingOffset = 64;
+
+}  // namespace
+
+deviceRelaxChair::deviceRelaxChair() {
+  client = nullptr;
+  notSeat = false;
+}
+
+deviceRelaxChair::~deviceRelaxChair() = default;
+
+void deviceRelaxChair::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
+  x = static_cast<float>(px);
+  y = static_cast<float>(py);
+  clickPriority = layer;
+  chairImage = Plumo::LoadClubPicture(kChairPicture);
+  chairWorkImage = Plumo::LoadClubPicture(kWorkPicture);
+  offsetX = 0;
+  offsetY = 0;
+  width = kSize;
+  height = kSize;
+  walkPointX = x + static_cast<float>(kSize);
+  walkPointY = y + static_cast<float>(kSize);
+  spot1X = spot2X = x + kSpotDx;
+  spot1Y = spot2Y = y + kSpotDy;
+  barX = x + kSpotDx - static_cast<float>(PictureWidth(scaleBackImage) / 2);
+  barY = y + kBarDy - static_cast<float>(PictureHeight(scaleBackImage) / 2);
+  signX = x + kSpotDx - static_cast<float>(PictureWidth(brokenSign) / 2);
+  signY = y + kSignDy - static_cast<float>(PictureHeight(brokenSign) / 2);
+  plateOffsetX = kLandingOffset;
+  plateOffsetY = kLandingOffset;
+  workLength = kWorkLength;
+  cellsB = {{2, 1}, {1, 2}};
+}
+
+Plumo::Client* deviceRelaxChair::CarriedClient() const {
+  return game != nullptr && game->clientsManager != nullptr ? game->clientsManager->heldClient
+                                                            : nullptr;
+}
+
+std::int32_t deviceRelaxChair::PictureX() const { return Plumo::TruncFloat(x) + workOffsetX; }
+
+std::int32_t deviceRelaxChair::PictureY() const { return Plumo::TruncFloat(y) + workOffsetY; }
+
+void deviceRelaxChair::MouseDown() {
+  if (game == nullptr || game->heldObjectId == -1) return;
+  if (game->GetHandObjectKindById(game->heldObjectId) != Plumo::HAND_CLIENT) {
+    ServeCarriedItem(*this);
+    return;
+  }
+  if (game->IsDeviceTargeted(this)) return;
+  if (client != nullptr) {
+    client->HandleClick();
+    return;
+  }
+  Plumo::Client* carried = CarriedClient();
+  if (carried == nullptr) return;
+  if (carried->device != nullptr && carried->device != this && carried->device->client == carried)
+    carried->device->client = nullptr;
+  client = carried;
+  game->SendClientToDevice(this);
+}
+
+void deviceRelaxChair::StartUse() {
+  if (client == nullptr) return;
+  wantsStaff = true;
+  client->PlayVoice(kSitVoice);
+  if (!workSoundOn) {
+    DeviceSoundRegistry::Instance().Start(this);
+    workSoundOn = true;
+  }
+}
+
+void deviceRelaxChair::StopWorkSound() {
+  if (!workSoundOn) return;
+  DeviceSoundRegistry::Instance().Stop(this);
+  workSoundOn = false;
+}
+
+void deviceRelaxChair::Update() {
+  if (wantsStaff && client != nullptr && client == CarriedClient()) {
+    wantsStaff = false;
+    StopWorkSound();
+  }
+  if (client == nullptr) StopWorkSound();
+  // The chair never ends a stay on its own.
+  if (client != nullptr) client->waiting = false;
+}
+
+void deviceRelaxChair::Draw(Plumo::Graphics& g) {
+  g.DrawImage(chairImage.Get(), PictureX(), PictureY());
+  if (client == nullptr && dropHighlight && (game == nullptr || !game->IsDeviceTargeted(this)))
+    DrawClientFront(g);
+  if (wantsStaff && client != nullptr) DrawWithClient(g);
+  DrawProgress(g, kProgressBar, 0, 1.0f);
+}
+
+void deviceRelaxChair::DrawClientFront(Plumo::Graphics& g) {
+  Plumo::Client* carried = CarriedClient();
+  if (carried == nullptr) return;
+  g.PushState();
+  g.SetColorizeImages(true);
+  g.SetDrawMode(Plumo::DRAWMODE_ADDITIVE);
+  g.SetColor(Plumo::Color(255, 255, 255, kPreviewAlpha));
+  g.DrawImage(chairImage.Get(), PictureX(), PictureY());
+  g.PopState();
+  DrawCel(g, carried->GetDeviceImage(typeId), PictureX() + carried->GetDeviceOffsetX(typeId),
+          PictureY() + carried->GetDeviceOffsetY(typeId), 0);
+}
+
+void deviceRelaxChair::DrawWithClient(Plumo::Graphics& g) {
+  Plumo::Client* seated = client;
+  if (seated == nullptr) return;
+  const std::int32_t state = seated->GetAnimState();
+  seated->visible = false;
+  Plumo::PlumoImage* sheet = seated->GetStateImage(state);
+  g.DrawImage(chairWorkImage.Get(), PictureX(), PictureY());
+  if (sheet != nullptr)
+    DrawCel(g, sheet, PictureX() + seated->GetDeviceOffsetX(typeId),
+            PictureY() + seated->GetDeviceOffsetY(typeId), seated->frame);
+}
+
+}  // namespace gameSystem
