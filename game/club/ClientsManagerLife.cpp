@@ -13,6 +13,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/tutorial.h"
+#include "game/devices/bonuses/robotAdvert.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -21,6 +22,8 @@ namespace {
 
 constexpr std::int32_t kTypeRotationSize = 10;
 constexpr std::int32_t kSpawnBase = 500;
+// The advertising robot's device type.
+constexpr std::int32_t kAdvertRobotType = 27;
 constexpr std::uint32_t kSpawnSpread = 300;
 constexpr std::int32_t kLateStageLead = 100;
 constexpr const wchar_t* kFirstArrivalKey = L"GAME_SECOND_TUTORIAL_FIRST_CLIENT_CREATED";
@@ -33,6 +36,13 @@ void ArriveOnce(ClientsManager& manager, const char* step, const wchar_t* key) {
   if (profile.GetInteger(key, -1) == 1) return;
   manager.SpawnClientNow(true);
   profile.SetInteger(key, 1);
+}
+
+// The advertising robot, when it stands in the club, brings an extra client after this arrival.
+void ArmAdvertRobot(TGame* level) {
+  DeviceSystem* registry = level != nullptr ? level->deviceSystem : nullptr;
+  TDevice* device = registry != nullptr ? registry->FindDeviceOfKind(kAdvertRobotType) : nullptr;
+  if (auto* robot = dynamic_cast<gameSystem::robotAdvert*>(device)) robot->extraClientArmed = true;
 }
 
 }  // namespace
@@ -121,6 +131,7 @@ void ClientsManager::SpawnStep() {
   if (spawnCounter < spawnInterval || hold) return;
   CreateClient(false);
   firstClient = false;
+  ArmAdvertRobot(game);
   spawnCounter = 0;
   spawnInterval = RandRange(kSpawnSpread) + kSpawnBase;
   if (position.GetStageOfLevel() > 2) spawnInterval -= kLateStageLead;

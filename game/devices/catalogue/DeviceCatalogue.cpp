@@ -2,12 +2,19 @@
 
 #include <map>
 
+#include "game/devices/bonuses/bonusEnergyBar.h"
+#include "game/devices/bonuses/bonusFan.h"
+#include "game/devices/bonuses/bonusFreeze.h"
+#include "game/devices/bonuses/bonusShop.h"
+#include "game/devices/bonuses/robotAdvert.h"
 #include "game/devices/catalogue/StandInDevice.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
 #include "game/devices/kinds/deviceJumpingRope.h"
 #include "game/devices/kinds/deviceKinds.h"
 #include "game/devices/kinds/devicePseudoExit.h"
+#include "game/devices/kinds/deviceRelaxChair.h"
+#include "game/devices/kinds/deviceShower.h"
 #include "game/devices/kinds/deviceStaffPlace.h"
 #include "game/devices/kinds/deviceTable.h"
 #include "game/devices/kinds/deviceTracks.h"
@@ -41,22 +48,22 @@ const std::map<std::int32_t, DeviceCreator>& Creators() {
       {4, Create<deviceHammer>},
       {5, Create<deviceJumpingRope>},
       {6, Create<deviceLegsWeight>},
-      {7, CreateStandIn},
+      {7, Create<deviceRelaxChair>},
       {8, Create<deviceRockClimber>},
       {9, Create<deviceRunningTrack>},
       {10, Create<deviceWalkingTrack>},
-      {11, CreateStandIn},
-      {12, CreateStandIn},
-      {13, CreateStandIn},
-      {14, CreateStandIn},
-      {15, CreateStandIn},
+      {11, Create<deviceShower>},
+      {12, Create<bonusFan>},
+      {13, Create<bonusFreeze>},
+      {14, Create<bonusEnergyBar>},
+      {15, Create<bonusShop>},
       {19, Create<deviceBallsBath>},
       {20, Create<deviceDanceCentral>},
       {21, Create<deviceJuice>},
       {22, Create<deviceTowel>},
       {23, Create<deviceStaffPlace>},
       {24, Create<devicePseudoExit>},
-      {27, CreateStandIn},
+      {27, Create<robotAdvert>},
   };
   return creators;
 }

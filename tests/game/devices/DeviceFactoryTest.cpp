@@ -48,8 +48,9 @@ TEST_F(FactoryTest, SetsTheSharedFieldsByType) {
     EXPECT_EQ(d->clickPriority, 6) << c.name;
     EXPECT_EQ(d->forSale, c.forSale) << c.name << " " << c.sale;
     EXPECT_EQ(d->showSigns, c.showSigns) << c.name;
-    EXPECT_EQ(d->x, 100.0f) << c.name;
-    EXPECT_EQ(d->y, 200.0f) << c.name;
+    // The advertising robot walks its own fixed line.
+    EXPECT_EQ(d->x, c.type == 27 ? 418.0f : 100.0f) << c.name;
+    EXPECT_EQ(d->y, c.type == 27 ? 38.0f : 200.0f) << c.name;
   }
 }
 

@@ -1,0 +1,49 @@
+#include "game/devices/bonuses/bonusFan.h"
+
+#include <algorithm>
+
+#include "game/club/TGame.h"
+#include "game/data/tutorial.h"
+#include "game/devices/bonuses/BonusPictures.h"
+
+namespace gameSystem {
+
+namespace {
+
+constexpr bonusCharged::Kind kFan = {5, 8, 2000, 1000, 43, 34.0f, 20.0f, 500};
+// The second tutorial holds the charge at this share of what is needed.
+constexpr std::int32_t kTutorialHoldPercent = 50;
+
+}  // namespace
+
+bonusFan::bonusFan() : bonusCharged(kFan) {}
+
+bonusFan::~bonusFan() = default;
+
+void bonusFan::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
+  fanImage = LoadBonusSheet(kSheetPicture, kFan.columns, kFan.rows);
+  LoadCharged(px, py, layer);
+  workOffsetX = kSheetDx;
+  workOffsetY = kSheetDy;
+}
+
+void bonusFan::OnCharged() {
+  tutorial& lesson = tutorial::Instance();
+  if (!lesson.IsActive() || lesson.GetCurrentStepName() != kChargeStep) return;
+  if (game != nullptr) {
+    game->OnTutorialMessage("dropClientFromCursor");
+    game->OnTutorialMessage("dropJuiceFromCursor");
+  }
+  lesson.SendMessage("Showing");
+}
+
+void bonusFan::AfterUpdate() {
+  const tutorial& lesson = tutorial::Instance();
+  if (charged || !lesson.IsActive() || lesson.GetCurrentStepGroup() != kSecondTutorial ||
+      lesson.GetCurrentStepName() == kChargeStep) {
+    return;
+  }
+  charge = std::min(charge, chargeNeeded * kTutorialHoldPercent / 100);
+}
+
+}  // namespace gameSystem
