@@ -54,11 +54,11 @@ TXML_params::TXML_params() {
     levels.LoadLevels();
     levels.LoadRelaxLevels();
     levels.LoadSurvivalLevels();
+    gameSystem::bonusSystem::Instance();
   } catch (...) {
     registry.Params = nullptr;
     throw;
   }
-  gameSystem::bonusSystem::Instance();
   std::uint32_t start = KMiscTools::getMilliseconds();
   loadUIJson();
   LogTimed("loadUIJson", start);

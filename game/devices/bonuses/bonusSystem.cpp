@@ -69,12 +69,22 @@ std::string ReadDataFile() {
   return data ? std::string(data, static_cast<std::size_t>(buffer.GetDataLen())) : std::string();
 }
 
+// The one catalogue; empty until a read succeeds.
+std::unique_ptr<bonusSystem>& Owner() {
+  static std::unique_ptr<bonusSystem> owner;
+  return owner;
+}
+
 }  // namespace
 
 bonusSystem& bonusSystem::Instance() {
-  static std::unique_ptr<bonusSystem> owner;
+  std::unique_ptr<bonusSystem>& owner = Owner();
   if (!owner) owner = std::make_unique<bonusSystem>();
   return *owner;
+}
+
+void bonusSystem::UseForTests(const std::string& text) {
+  Owner() = std::make_unique<bonusSystem>(text, kFileName);
 }
 
 bonusSystem::bonusSystem() {

@@ -15,7 +15,9 @@ namespace gameSystem {
 class bonusSystem {
  public:
   // The file cannot be read or is not JSON.
-  struct cantLoadFile : std::exception {};
+  struct cantLoadFile : std::exception {
+    const char* what() const noexcept override { return "cantLoadFile"; }
+  };
 
   // The bonus kinds, by their names in bonuses.json.
   static constexpr std::int32_t BONUS_ENERGY_BAR = 0;
@@ -112,6 +114,8 @@ class bonusSystem {
   // A copy of the records in list order.
   std::vector<BonusRecord> GetBonuses() const;
 
+  // Makes the one catalogue from text instead of the file (tests, whose folders have none).
+  static void UseForTests(const std::string& text);
   // Records of the catalogue (tests).
   void AddRecordForTests(std::int32_t kind, std::int32_t uid);
   void AddRecordForTests(const BonusRecord& record);

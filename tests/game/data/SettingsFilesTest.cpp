@@ -11,6 +11,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
+#include "game/devices/bonuses/bonusSystem.h"
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/TempDataHome.h"
@@ -79,6 +80,7 @@ TEST_F(SettingsFilesTest, LoadsEveryFileInOrderFromAFolderNamedOutsideAscii) {
   Write("personnel.json", R"({"Personnel": {"speed": {"0": 2.5, "1": 3}}})");
   Write("clients.json", R"({"Clients": {"ClientsTypes": {"voices_num": 2}}})");
   Write("comics/comics_settings.xml", "<Settings><Show><Comics_9/></Show></Settings>");
+  Write("bonuses.json", R"({"Bonuses": {"BONUS_FAN": {"uid": 0}}})");
 
   TXML_params params;
   params.LoadComicsSettings();
@@ -119,6 +121,14 @@ TEST_F(SettingsFilesTest, ALevelFileThatDoesNotLoadStopsTheTablesAndSaysWhich) {
   const std::vector<std::string> problems = Plumo::TakeDataProblems();
   ASSERT_FALSE(problems.empty());
   EXPECT_EQ(problems.front().rfind("levels_survival.json", 0), 0u) << problems.front();
+}
+
+TEST_F(SettingsFilesTest, AMissingBonusFileStopsTheTablesAndLeavesNoneRegistered) {
+  Write("levels.json", R"({"Levels": {"0": {}}})");
+  Write("levels_relax.json", R"({"Levels": {"0": {}}})");
+  Write("levels_survival.json", R"({"Levels": {"0": {}}})");
+  EXPECT_THROW(TXML_params params, gameSystem::bonusSystem::cantLoadFile);
+  EXPECT_EQ(Plumo::TInstances::Instance().Params, nullptr);
 }
 
 }  // namespace

@@ -255,7 +255,7 @@ TEST_F(MapBuildTest, OnlyAnAwardableIconLocksTheButtons) {
   };
   for (const Case c :
        {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
-    bonusSystem::Instance().ResetForTests();
+    bonusSystem::UseForTests("{}");
     bonusSystem::Instance().AddRecordForTests(bonus(5, 20, c.additional));
     ProbeMap map;
     if (!c.icons) map.mBonusIcons.clear();

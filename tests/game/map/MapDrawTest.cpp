@@ -214,7 +214,7 @@ TEST_F(MapDrawTest, TheStarCounterShowsTheNextGoal) {
                                    {{{4, 30}, {5, 60}}, 12, 1, L"12/60"},
                                    {{{4, 10}}, 12, 0, L"12/10"}};
   for (const Case& c : cases) {
-    bonusSystem::Instance().ResetForTests();
+    bonusSystem::UseForTests("{}");
     map.mBonusIcons.clear();
     for (const auto& [uid, cost] : c.bonuses) {
       bonusSystem::BonusRecord record;

@@ -216,7 +216,7 @@ class MapScreenTest : public MapFolderTest {
     // Three levels with the default times: gold within 120 seconds.
     gameSystem::levelsSystem::Instance().LoadFromText(
         0, R"({"Levels": {"0": {}, "1": {}, "2": {}}})", "levels.json");
-    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     gameSystem::tutorial::Instance() = gameSystem::tutorial();
     writeMap(smallMapJson());
     // The bonus panel the map shows reads the shipped layout files.
@@ -241,7 +241,7 @@ class MapScreenTest : public MapFolderTest {
     Plumo::TInstances::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
     gameSystem::levelsSystem::ResetForTests();
-    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     gameSystem::tutorial::Instance() = gameSystem::tutorial();
     MapFolderTest::TearDown();
   }

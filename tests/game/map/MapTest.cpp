@@ -149,7 +149,7 @@ TEST_F(RelaxUnlockTest, UnlockingTheLastStageAwardsTheRelaxBonus) {
 
 TEST_F(RelaxUnlockTest, AnOwnedOrAdditionalRelaxBonusLocksNothing) {
   for (const bool owned : {true, false}) {
-    bonusSystem::Instance().ResetForTests();
+    bonusSystem::UseForTests("{}");
     bonusSystem::Instance().AddRecordForTests(bonus(13, -1, !owned));
     profile().SetInteger(L"Bonus_13", owned ? 1 : -1);
     profile().SetBool(L"relax_3", false);

@@ -29,8 +29,8 @@ class MainMenuActionsTest : public menudialogs::MenuDialogsTest {
     mPanelPicture.Create(305, 88);
     mApp->mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
     SoundIds::ResetAll();
+    gameSystem::bonusSystem::UseForTests("{}");
     gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
-    bonuses.ResetForTests();
     bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_RELAX_OPEN, 10);
     bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_SURVIVAL_OPEN, 12);
     Profile().CreateUser(L"Ann");
@@ -41,7 +41,7 @@ class MainMenuActionsTest : public menudialogs::MenuDialogsTest {
     Stage().CloseAllActors();
     mApp->DeleteQueuedObjects();
     mMenu.reset();
-    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     Profile().SetCorrupted(false);
     MenuDialogsTest::TearDown();
   }

@@ -156,7 +156,7 @@ class MainMenuPicturesTest : public MainMenuTest {
     ASSERT_EQ(chdir(mTree.path().c_str()), 0);
   }
   void TearDown() override {
-    gameSystem::bonusSystem::Instance().ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     MainMenuTest::TearDown();
   }
   testsupport::TempFolder mTree;

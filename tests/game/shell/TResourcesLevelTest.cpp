@@ -43,7 +43,7 @@ class TResourcesLevelTest : public TResourcesTest {
       "4": {"devices": [{"DEVICE_BIKE": [1, 2, 0, 0, 0]}, {"DEVICE_SHOWER": [3, 4, 0, 0, 0]}]}
     }})",
                                                       "levels.json");
-    bonusSystem::Instance().ResetForTests();
+    bonusSystem::UseForTests("{}");
     bonusSystem::Instance().AddRecordForTests(bonusSystem::BONUS_FAN, kFanUid);
     bonusSystem::Instance().AddRecordForTests(bonusSystem::BONUS_DEVICE_UPGRADE, kUpgradeUid);
     SetSlots(L"", -1, kFanUid, kUpgradeUid);
@@ -55,7 +55,7 @@ class TResourcesLevelTest : public TResourcesTest {
     profile().RemoveInteger(L"Level");
     profile().RemoveLevelValue(L"Bonus_13_1");
     profile().RemoveLevelValue(L"Bonus_14_1");
-    bonusSystem::Instance().ResetForTests();
+    bonusSystem::UseForTests("{}");
     gameSystem::levelsSystem::ResetForTests();
     Levels_Manager::ResetForTests();
     Plumo::TInstances::Instance().Params = nullptr;
