@@ -45,6 +45,13 @@ std::int32_t PictureHeight(const PictureRef& picture) {
   return picture.Get() != nullptr ? picture.Get()->GetHeight() : 0;
 }
 
+void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY) {
+  device.barX = barX - static_cast<float>(PictureWidth(device.scaleBackImage) / 2);
+  device.barY = barY - static_cast<float>(PictureHeight(device.scaleBackImage) / 2);
+  device.signX = signX - static_cast<float>(PictureWidth(device.brokenSign) / 2);
+  device.signY = signY - static_cast<float>(PictureHeight(device.brokenSign) / 2);
+}
+
 void PlaceBonusSpots(Plumo::TDevice& device, std::int32_t w, std::int32_t h) {
   device.offsetX = 0;
   device.offsetY = 0;

@@ -22,6 +22,9 @@ PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t r
 std::int32_t PictureWidth(const PictureRef& picture);
 std::int32_t PictureHeight(const PictureRef& picture);
 
+// The progress bar centred on (barX, barY) and the broken sign on (signX, signY).
+void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY);
+
 // The spots of a bonus whose picture is w x h at the device's (x, y): hit box, walk point, stand
 // spot, bar, sign and the landing offset of what is sent to it.
 void PlaceBonusSpots(Plumo::TDevice& device, std::int32_t w, std::int32_t h);

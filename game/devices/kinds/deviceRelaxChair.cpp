@@ -43,10 +43,7 @@ void deviceRelaxChair::Load(std::int32_t px, std::int32_t py, std::int32_t layer
   walkPointY = y + static_cast<float>(kSize);
   spot1X = spot2X = x + kSpotDx;
   spot1Y = spot2Y = y + kSpotDy;
-  barX = x + kSpotDx - static_cast<float>(PictureWidth(scaleBackImage) / 2);
-  barY = y + kBarDy - static_cast<float>(PictureHeight(scaleBackImage) / 2);
-  signX = x + kSpotDx - static_cast<float>(PictureWidth(brokenSign) / 2);
-  signY = y + kSignDy - static_cast<float>(PictureHeight(brokenSign) / 2);
+  CentreBarAndSign(*this, x + kSpotDx, y + kBarDy, x + kSpotDx, y + kSignDy);
   plateOffsetX = kLandingOffset;
   plateOffsetY = kLandingOffset;
   workLength = kWorkLength;

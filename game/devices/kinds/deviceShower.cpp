@@ -60,10 +60,7 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   walkPointY = y + kSpotDy;
   spot1X = spot2X = x + kSpotDx;
   spot1Y = spot2Y = y + kSpotDy;
-  barX = x + kBarDx - static_cast<float>(PictureWidth(scaleBackImage) / 2);
-  barY = y + kBarDy - static_cast<float>(PictureHeight(scaleBackImage) / 2);
-  signX = x + kSignDx - static_cast<float>(PictureWidth(brokenSign) / 2);
-  signY = y + kSignDy - static_cast<float>(PictureHeight(brokenSign) / 2);
+  CentreBarAndSign(*this, x + kBarDx, y + kBarDy, x + kSignDx, y + kSignDy);
   workLength = kWorkLength;
   depthBias = kDepthBias;
   wears = false;
