@@ -32,36 +32,16 @@ class FactoryTest : public RegistryTest {
   }
 };
 
-TEST_F(FactoryTest, BuildsTheStandInKindForKindsWithoutTheirOwnClass) {
-  const struct {
-    const char* name;
-    int sale;
-    int type;
-    bool forSale, notSeat, usesFan;
-  } cases[] = {
-      {"DEVICE_SHOWER", 1, 11, false, true, true},
-      {"DEVICE_RELAX_CHAIR", 0, 7, false, false, true},
-      {"BONUS_FAN", 0, 12, false, true, true},
-  };
-  for (const auto& c : cases) {
-    TDevice* d = mRegistry.CreateDevice(c.name, 100, 200, c.sale, 9, true);
-    ASSERT_NE(d, nullptr) << c.name;
+TEST_F(FactoryTest, TheKindsLastBuiltAsStandInsHaveTheirOwnClassNow) {
+  for (const char* name : {"DEVICE_SHOWER", "DEVICE_RELAX_CHAIR", "BONUS_FAN", "DEVICE_JUICE"}) {
+    TDevice* d = mRegistry.CreateDevice(name, 100, 200, 0, 9, true);
+    ASSERT_NE(d, nullptr) << name;
     EXPECT_EQ(mRegistry.devices.back(), d);
-    EXPECT_EQ(d->typeId, c.type) << c.name;
+    EXPECT_EQ(dynamic_cast<gameSystem::StandInDevice*>(d), nullptr) << name;
     EXPECT_EQ(d->kind, Plumo::Object::kKindDevice);
     EXPECT_EQ(d->factoryMark, 3323);
     EXPECT_EQ(d->levelValue, 9);
-    EXPECT_EQ(d->forSale, c.forSale) << c.name << " " << c.sale;
-    EXPECT_EQ(d->notSeat, c.notSeat) << c.name;
-    EXPECT_EQ(d->usesFan, c.usesFan) << c.name;
     EXPECT_EQ(d->x, 100.0f);
-    EXPECT_EQ(d->width, 128);
-    EXPECT_EQ(d->walkPointX, 228.0f);
-    EXPECT_EQ(d->walkPointY, 328.0f);
-    EXPECT_EQ(d->spot1X, 84.0f);
-    EXPECT_EQ(d->spot1Y, 320.0f);
-    EXPECT_EQ(d->spot2X, 164.0f);
-    EXPECT_EQ(d->workLength, 1000);
   }
 }
 

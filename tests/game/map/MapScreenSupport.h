@@ -45,8 +45,13 @@ inline gameSystem::bonusSystem::BonusRecord bonus(int uid, int starsCost, bool a
   record.starsCost = starsCost;
   record.additional = additional;
   record.mapX = uid * 10;
+  record.mapY = 0;
   record.shadowX = uid * 20;
+  record.shadowY = 0;
   record.costX = uid * 30;
+  record.costY = 0;
+  record.pyroX = 0;
+  record.pyroY = 0;
   return record;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "game/data/Profile.h"
+#include "game/devices/bonuses/bonusSystem.h"
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
@@ -40,6 +41,7 @@ class MainMenuHostTest : public ::testing::Test {
   MainMenuHostTest() {
     static testsupport::TempDataHome home;  // the profile store keeps its first folder
     Plumo::TInstances::ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     mApp.mSettingsProperties = std::make_unique<Plumo::PlumoProperties>();
     mAudio = std::make_unique<TAudio>(&mApp);
     Plumo::MusicSoundBase::SetGlobalMusicVolume(0);

@@ -17,6 +17,7 @@
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
 #include "game/devices/bonus_ui/BonusLayouts.h"
+#include "game/devices/bonuses/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
@@ -37,6 +38,7 @@ class GameShellFixture : public ::testing::Test {
     ProfileHome();
     mApp.mWidgetManager = std::make_unique<Plumo::WidgetManager>(&mApp);
     Plumo::TInstances::ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     Plumo::Levels_Manager::ResetForTests();
     Plumo::TInstances::Instance().Params = &mParams;
     // Eight stages of ten levels; the last level is 80.
