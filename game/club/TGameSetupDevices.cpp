@@ -85,7 +85,14 @@ void TGame::InitDeviceSystem() {
 void TGame::InitBonusSystem() {
   if (deviceSystem == nullptr) return;
   const Slots slots = ReadSlots();
-  Bonus& bonuses = Bonus::Instance();
+  Bonus* catalogue = nullptr;
+  try {
+    catalogue = &Bonus::Instance();
+  } catch (const Bonus::cantLoadFile&) {
+    // Start-up has already reported the file; the level goes on without bonuses.
+    return;
+  }
+  Bonus& bonuses = *catalogue;
   bonuses.RefreshOwned();
   if (bonuses.HasBonus(Bonus::BONUS_DEVICE_UPGRADE)) {
     deviceSystem->workSpeedBonusOn = true;

@@ -27,8 +27,8 @@ int Uid(int kind) { return kUidOffset + kind; }
 class TGameSetupDevicesTest : public LevelFixture {
  protected:
   TGameSetupDevicesTest() {
+    Bonus::UseForTests("{}");
     Bonus& bonuses = Bonus::Instance();
-    bonuses.ResetForTests();
     for (int kind = 0; kind <= 15; ++kind) bonuses.AddRecordForTests(kind, Uid(kind));
   }
   ~TGameSetupDevicesTest() override {
