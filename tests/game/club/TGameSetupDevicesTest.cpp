@@ -132,7 +132,7 @@ TEST_F(TGameSetupDevicesTest, BonusesTakeTheFreePlacesFirstComeFirstServed) {
        Bonus::BONUS_ADVERT_ROBOT,
        Bonus::BONUS_FREEZE,
        -1,
-       {"27@698,35", "13@590,600"},
+       {"27@418,38", "13@590,600"},  // the robot walks its own line
        {true, true},
        false,
        false},
