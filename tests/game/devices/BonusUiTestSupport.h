@@ -55,7 +55,7 @@ class BonusUiTest : public testing::Test {
     mApp->mWidgetManager = std::make_unique<Plumo::WidgetManager>(mApp.get());
     Plumo::TakeDataProblems();
     Plumo::Levels_Manager::ResetForTests();
-    catalogue().ResetForTests();
+    gameSystem::bonusSystem::UseForTests("{}");
     gameSystem::tutorial::Instance() = gameSystem::tutorial();
     profile().CreateUser(L"Tester");
     profile().ResetLevelValues();
