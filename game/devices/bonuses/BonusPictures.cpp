@@ -37,14 +37,6 @@ PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t r
   return sheet;
 }
 
-std::int32_t PictureWidth(const PictureRef& picture) {
-  return picture.Get() != nullptr ? picture.Get()->GetWidth() : 0;
-}
-
-std::int32_t PictureHeight(const PictureRef& picture) {
-  return picture.Get() != nullptr ? picture.Get()->GetHeight() : 0;
-}
-
 void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY) {
   device.barX = barX - static_cast<float>(PictureWidth(device.scaleBackImage) / 2);
   device.barY = barY - static_cast<float>(PictureHeight(device.scaleBackImage) / 2);

@@ -7,6 +7,7 @@
 
 #include "framework/images/PlumoImage.h"
 #include "framework/util/SharedItem.h"
+#include "game/devices/bonus_ui/BonusUiSupport.h"
 
 namespace Plumo {
 class TDevice;
@@ -18,9 +19,8 @@ using PictureRef = Plumo::SharedItemRef<Plumo::PlumoImage>;
 
 // The shared picture cut into columns x rows cels; a missing picture stays empty (one cel that
 // draws nothing).
+// Sizes: PictureWidth and PictureHeight of the bonus panel's helpers (0 for a missing picture).
 PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t rows);
-std::int32_t PictureWidth(const PictureRef& picture);
-std::int32_t PictureHeight(const PictureRef& picture);
 
 // The progress bar centred on (barX, barY) and the broken sign on (signX, signY).
 void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY);
