@@ -70,19 +70,9 @@ void bonusEnergyBar::MouseDown() {
   }
 }
 
-std::int32_t bonusEnergyBar::CreatePlate() {
-  // Until the level makes carried items itself: the plate item with its picture.
-  auto* plate = new Plumo::HandObject();
-  plate->handKind = Plumo::HAND_PLATE;
-  plate->instanceId = game->NextHandObjectId();
-  plate->images.assign(1, plateImage);
-  game->handObjects.push_back(plate);
-  return plate->instanceId;
-}
-
 void bonusEnergyBar::PickUpPlate() {
   if (game == nullptr || barOffsets.empty()) return;
-  const std::int32_t id = CreatePlate();
+  const std::int32_t id = game->CreateHandObject(Plumo::HAND_PLATE, -1);
   Plumo::HandObject* plate = id == -1 ? nullptr : game->FindHandObjectById(id);
   if (plate == nullptr) return;
   handObjectId = id;
@@ -90,7 +80,7 @@ void bonusEnergyBar::PickUpPlate() {
   const std::int32_t ph = PictureHeight(plateImage);
   plate->SetPosition(x + static_cast<float>(barOffsets[0].first + pw / 2),
                      y + static_cast<float>(barOffsets[0].second + ph / 2));
-  plate->sentTo = this;
+  plate->holder = this;
   plate->offsetX = barStackDx;
   plate->offsetY = barStackDy;
   plate->width = pw;

@@ -54,8 +54,6 @@ class bonusEnergyBar : public Plumo::TDevice {
   std::vector<std::pair<std::int32_t, std::int32_t>> barOffsets;
 
  private:
-  // A new plate item in the level's carried items; -1 without a level.
-  std::int32_t CreatePlate();
   void EndCycle();
 };
 
