@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Color.h"
+#include "framework/widgets/Rect.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
@@ -19,6 +20,7 @@ constexpr float kSpotDy = 128.0f;
 constexpr float kBarDy = 118.0f;
 constexpr float kSignDy = 64.0f;
 constexpr std::int32_t kLandingOffset = 64;
+constexpr std::int32_t kSeatedDrop = 20;
 
 }  // namespace
 
@@ -135,6 +137,14 @@ void deviceRelaxChair::DrawWithClient(Plumo::Graphics& g) {
   if (sheet != nullptr)
     DrawCel(g, sheet, PictureX() + seated->GetDeviceOffsetX(typeId),
             PictureY() + seated->GetDeviceOffsetY(typeId), seated->frame);
+  // The mood and the order over the seated client, a little lower than over a standing one.
+  float left = 0.0f, top = 0.0f;
+  seated->FootToTopLeft(left, top);
+  const Plumo::Rect box(Plumo::TruncFloat(left + static_cast<float>(seated->offsetX)),
+                        Plumo::TruncFloat(top + static_cast<float>(seated->offsetY + kSeatedDrop)),
+                        seated->width, seated->height);
+  seated->DrawMood(g, box, seated->scale);
+  seated->DrawOrderBubble(g, seated->order.get(), box, seated->scale);
 }
 
 }  // namespace gameSystem

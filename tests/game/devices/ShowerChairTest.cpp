@@ -42,11 +42,12 @@ class ShowerTest : public DeviceBench {
     who.showerAdded = !types.empty() && types.front() == Plumo::Client::kShower;
     return who;
   }
-  // The client dropped on the shower and arrived there.
+  // The client dropped on the shower and flown there; its arrival starts the shower.
   void Drop(Plumo::Client& who) {
     Carry(Plumo::HAND_CLIENT, &who);
     shower->MouseDown();
-    shower->StartUse();
+    ASSERT_EQ(Level().transfers.size(), 1u);
+    ASSERT_GT(Land(), 0);
   }
   // Updates until the cycle ends; the count.
   int RunCycle() {
@@ -216,7 +217,7 @@ class RelaxChairTest : public DeviceBench {
     Plumo::Client& who = NewClient(types);
     Carry(Plumo::HAND_CLIENT, &who);
     chair->MouseDown();
-    chair->StartUse();
+    Land();
     return who;
   }
   deviceRelaxChair* chair = nullptr;
@@ -274,13 +275,23 @@ TEST_F(RelaxChairTest, ACarriedItemGoesToTheSeatedClientOnlyWhenItWantsIt) {
   EXPECT_EQ(juice->x, -100.0f);
 }
 
-TEST_F(RelaxChairTest, AClientDroppedOnAnOccupiedChairIsNotSeated) {
+TEST_F(RelaxChairTest, AClientDroppedOnAnOccupiedChairIsHandedToTheSeatedClient) {
   Plumo::Client& seated = Seat({2});
+  ASSERT_EQ(seated.device, chair);
   Plumo::Client& other = NewClient({2});
   Carry(Plumo::HAND_CLIENT, &other);
+  // The seated client takes the click: the two swap, the seated one goes onto the cursor.
   chair->MouseDown();
-  EXPECT_EQ(chair->client, &seated);
-  EXPECT_EQ(Clients().heldClient, &other);
+  EXPECT_EQ(chair->client, &other);
+  EXPECT_EQ(other.device, chair);
+  EXPECT_EQ(Clients().heldClient, &seated);
+  EXPECT_EQ(Level().GetHandObjectKindById(Level().heldObjectId), Plumo::HAND_CLIENT);
+  // While the other is on its way there, the chair takes no further drop.
+  ASSERT_EQ(Level().transfers.size(), 1u);
+  chair->MouseDown();
+  EXPECT_EQ(Clients().heldClient, &seated);
+  Land();
+  EXPECT_TRUE(other.landed);
 }
 
 TEST_F(RelaxChairTest, DrawsTheSeatedClientOnTheWorkPicture) {
@@ -295,8 +306,27 @@ TEST_F(RelaxChairTest, DrawsTheSeatedClientOnTheWorkPicture) {
   who.visible = true;
   g.mCalls.clear();
   chair->Draw(g);
-  EXPECT_EQ(g.Only("Image").size(), 2u);
+  // The work picture over the chair, then the order bubble (the client has no pictures here).
+  const auto drawn = g.Only("Image");
+  ASSERT_EQ(drawn.size(), 3u);
+  EXPECT_EQ(drawn[0].image, &seat);
+  EXPECT_EQ(drawn[1].image, &work);
   EXPECT_FALSE(who.visible);
+  // The mood face sits over the seated client's box, 20 lower than over a standing client.
+  Plumo::PlumoImage face;
+  face.Create(30, 30);
+  who.state = Plumo::Client::kInClub;
+  who.moodTween = std::make_unique<TweenEffect>();
+  testsupport::PointAt(who.moodTween->mImage, &face);
+  who.x = 260.0f;
+  who.y = 228.0f;
+  who.offsetX = 0;
+  who.offsetY = 0;
+  who.width = 40;
+  who.height = 80;
+  chair->Draw(g);
+  EXPECT_EQ(who.moodTween->mX, 240 + 20 - 15);
+  EXPECT_EQ(who.moodTween->mY, 148 + 20 - 30 + 7);
 }
 
 }  // namespace

@@ -127,6 +127,19 @@ class DeviceBench : public audiotest::AudioTest {
     return item;
   }
 
+  // Frames of the running level until every flight under way has arrived; the frames taken.
+  int Land(int limit = 5000) {
+    const std::uint8_t stopped = Level().stopped;
+    Level().stopped = 0;
+    int frames = 0;
+    while (!Level().transfers.empty() && frames < limit) {
+      Level().UpdateF(1.0f);
+      ++frames;
+    }
+    Level().stopped = stopped;
+    return frames;
+  }
+
   std::unique_ptr<TGame> mGame;
   std::vector<std::unique_ptr<Plumo::Client>> mClients;
 };
