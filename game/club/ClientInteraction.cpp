@@ -1,5 +1,6 @@
 // The player's hand on a client: hovering it, picking it up, dropping the carried client on its
-// device or swapping the two on a relax chair, and handing it the carried towel or juice.
+// device or swapping the two on a relax chair, and handing it the carried towel, juice or energy
+// bar.
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
@@ -7,17 +8,28 @@
 #include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
+#include "game/devices/bonuses/bonusEnergyBar.h"
 
 namespace Plumo {
 
 namespace {
 
 constexpr int kHandCursor = 1;
+constexpr std::int32_t kEnergyBarType = 14;
 
 // The client is at a device it has not used yet and can use now.
 bool WantsItsDevice(const Client& client) {
   return client.device != nullptr && client.HasOrderFor(client.device->typeId) &&
          !client.device->IsBroken();
+}
+
+// The placed energy bar table whose plate the cursor carries; none otherwise.
+gameSystem::bonusEnergyBar* CarriedPlateTable(const TGame& level) {
+  if (level.heldObjectId == -1 || level.deviceSystem == nullptr ||
+      level.GetHandObjectKindById(level.heldObjectId) != HAND_PLATE)
+    return nullptr;
+  return dynamic_cast<gameSystem::bonusEnergyBar*>(
+      level.deviceSystem->FindDeviceOfKind(kEnergyBarType));
 }
 
 // The cursor carries the client (hidden meanwhile); at a device it still wants, it goes to the
@@ -47,6 +59,12 @@ void Client::HandleClick() {
   TGame& level = *game;
   if (level.IsClientInTransit(this)) return;
   if (level.deviceSystem != nullptr) level.deviceSystem->ClearHighlights();
+  if (gameSystem::bonusEnergyBar* table = CarriedPlateTable(level)) {
+    level.clickConsumed = 1;
+    table->ServeClient(this);
+    RenewMoodPicture();
+    return;
+  }
   if (locked) return;
   if (level.heldObjectId == -1) {
     PickUp(*this, level);

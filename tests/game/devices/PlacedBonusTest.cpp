@@ -1,6 +1,7 @@
 // The energy bar table, the shop stall and the advertising robot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/images/PlumoImage.h"
@@ -90,9 +91,12 @@ TEST_F(EnergyBarTest, TheSixthBarSendsThePlateBackAndTheSeventhGivesNothing) {
   EXPECT_EQ(who.wait, 7000);
   EXPECT_TRUE(table->empty);
   EXPECT_EQ(table->charges, 0);
-  EXPECT_TRUE(table->plateOnTable);
   EXPECT_EQ(Level().heldObjectId, -1);
   EXPECT_EQ(Level().pickedUpThisClick, 1);
+  // The plate flies back and lies on the table again.
+  EXPECT_FALSE(table->plateOnTable);
+  EXPECT_GT(Land(), 0);
+  EXPECT_TRUE(table->plateOnTable);
   table->ServeClient(&who);
   EXPECT_EQ(who.wait, 7000);
   // The empty table draws its plate without bars and gives nothing more.
@@ -115,9 +119,10 @@ TEST_F(EnergyBarTest, AClickWithThePlateSendsItBackAndTheBarsStay) {
   PickUp(*table);
   table->ServeClient(&Waiting(600));
   table->MouseDown();
-  EXPECT_TRUE(table->plateOnTable);
   EXPECT_EQ(Level().heldObjectId, -1);
   EXPECT_EQ(Level().clickConsumed, 1);
+  EXPECT_GT(Land(), 0);
+  EXPECT_TRUE(table->plateOnTable);
   EXPECT_EQ(table->charges, 5);
   Plumo::PlumoImage plate, bar;
   plate.Create(70, 40);
@@ -145,6 +150,31 @@ TEST_F(EnergyBarTest, ATowelOrJuiceOnTheCursorMakesTheClickDoNothing) {
     EXPECT_TRUE(table->plateOnTable);
     EXPECT_EQ(Level().clickConsumed, 0);
   }
+}
+
+TEST_F(EnergyBarTest, AClientClickedWithThePlateTakesABarOnlyWhileTheTableStands) {
+  auto* table = PlaceTable();
+  PickUp(*table);
+  const std::int32_t plate = Level().heldObjectId;
+  // A locked client takes its bar too; the plate stays on the cursor.
+  Plumo::Client& who = Waiting(800);
+  who.locked = true;
+  who.HandleClick();
+  EXPECT_EQ(who.wait, 300);
+  EXPECT_EQ(table->charges, 5);
+  EXPECT_EQ(Level().clickConsumed, 1);
+  EXPECT_GT(who.voiceCooldowns[bonusEnergyBar::kThankfulVoice], 0);
+  EXPECT_EQ(Level().heldObjectId, plate);
+  // Without the table in the club the click neither serves nor picks the client up.
+  Level().clickConsumed = 0;
+  Registry().devices.erase(std::find(Registry().devices.begin(), Registry().devices.end(), table));
+  Plumo::Client& other = Waiting(800);
+  other.HandleClick();
+  EXPECT_EQ(other.wait, 800);
+  EXPECT_EQ(Level().clickConsumed, 0);
+  EXPECT_EQ(Level().heldObjectId, plate);
+  EXPECT_TRUE(other.visible);
+  delete table;
 }
 
 TEST_F(EnergyBarTest, AnOrderForTheTableRunsOnlyWithStaff) {
