@@ -111,6 +111,10 @@ class bonusSystem {
   // The marked record's cost and uid, -1 when none is marked.
   std::int32_t GetNextCost();
   std::int32_t GetNextUid();
+  // The same for callers that pass the player's stars, which the choice does not use.
+  void MarkNextToBuy(std::int32_t /*stars*/, std::int32_t /*unused*/) { MarkNextToBuy(); }
+  std::int32_t GetNextCost(std::int32_t /*stars*/) { return GetNextCost(); }
+  std::int32_t GetNextUid(std::int32_t /*stars*/) { return GetNextUid(); }
   // A copy of the records in list order.
   std::vector<BonusRecord> GetBonuses() const;
 
