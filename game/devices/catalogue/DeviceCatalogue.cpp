@@ -7,7 +7,6 @@
 #include "game/devices/bonuses/bonusFreeze.h"
 #include "game/devices/bonuses/bonusShop.h"
 #include "game/devices/bonuses/robotAdvert.h"
-#include "game/devices/catalogue/StandInDevice.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
 #include "game/devices/kinds/deviceJumpingRope.h"
@@ -23,14 +22,6 @@ namespace gameSystem {
 
 namespace {
 
-// A kind whose own class has not been written yet.
-Plumo::TDevice* CreateStandIn(std::int32_t type, std::int32_t x, std::int32_t y,
-                              std::int32_t layer) {
-  auto* device = new StandInDevice(type, x, y);
-  device->clickPriority = layer;
-  return device;
-}
-
 // A kind with its own class, laid out by its loader.
 template <class Kind>
 Plumo::TDevice* Create(std::int32_t, std::int32_t x, std::int32_t y, std::int32_t layer) {
@@ -41,28 +32,17 @@ Plumo::TDevice* Create(std::int32_t, std::int32_t x, std::int32_t y, std::int32_
 
 const std::map<std::int32_t, DeviceCreator>& Creators() {
   static const std::map<std::int32_t, DeviceCreator> creators = {
-      {0, Create<deviceClientArticle>},
-      {1, Create<deviceArmWeight>},
-      {2, Create<deviceBike>},
-      {3, Create<deviceBoxingRobot>},
-      {4, Create<deviceHammer>},
-      {5, Create<deviceJumpingRope>},
-      {6, Create<deviceLegsWeight>},
-      {7, Create<deviceRelaxChair>},
-      {8, Create<deviceRockClimber>},
-      {9, Create<deviceRunningTrack>},
-      {10, Create<deviceWalkingTrack>},
-      {11, Create<deviceShower>},
-      {12, Create<bonusFan>},
-      {13, Create<bonusFreeze>},
-      {14, Create<bonusEnergyBar>},
-      {15, Create<bonusShop>},
-      {19, Create<deviceBallsBath>},
-      {20, Create<deviceDanceCentral>},
-      {21, Create<deviceJuice>},
-      {22, Create<deviceTowel>},
-      {23, Create<deviceStaffPlace>},
-      {24, Create<devicePseudoExit>},
+      {0, Create<deviceClientArticle>}, {1, Create<deviceArmWeight>},
+      {2, Create<deviceBike>},          {3, Create<deviceBoxingRobot>},
+      {4, Create<deviceHammer>},        {5, Create<deviceJumpingRope>},
+      {6, Create<deviceLegsWeight>},    {7, Create<deviceRelaxChair>},
+      {8, Create<deviceRockClimber>},   {9, Create<deviceRunningTrack>},
+      {10, Create<deviceWalkingTrack>}, {11, Create<deviceShower>},
+      {12, Create<bonusFan>},           {13, Create<bonusFreeze>},
+      {14, Create<bonusEnergyBar>},     {15, Create<bonusShop>},
+      {19, Create<deviceBallsBath>},    {20, Create<deviceDanceCentral>},
+      {21, Create<deviceJuice>},        {22, Create<deviceTowel>},
+      {23, Create<deviceStaffPlace>},   {24, Create<devicePseudoExit>},
       {27, Create<robotAdvert>},
   };
   return creators;
