@@ -78,9 +78,14 @@ function(vantorel_tests layer_target dir)
     if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
       set(lock RESOURCE_LOCK display)
     endif()
+    # Areas that play whole levels on the software rasteriser get more time per test.
+    set(timeout 120)
+    if("${layer}/${area}" IN_LIST VANTOREL_LONG_AREAS)
+      set(timeout 300)
+    endif()
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${layer}/${area}" TIMEOUT 120 ${lock}
+      PROPERTIES LABELS "${layer}/${area}" TIMEOUT ${timeout} ${lock}
         ENVIRONMENT "${sanitizer_options}"
       EXTRA_ARGS --gtest_color=no)
   endforeach()
