@@ -1,6 +1,7 @@
 // The level's clients over time: the reset at the level's start, the arrivals, the looks, the
 // ticks and frames, and the deletion of gone clients.
 #include <array>
+#include <vector>
 
 #include "framework/util/Random.h"
 #include "game/club/Client.h"
@@ -8,6 +9,7 @@
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
+#include "game/club/PassersManager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
@@ -160,6 +162,12 @@ std::int32_t ClientsManager::ChooseClientType() const {
   };
   for (const Client* client : clients)
     if (client != nullptr) count(client->clientType);
+  if (game != nullptr && game->passersManager != nullptr) {
+    std::vector<std::int32_t> looks(kClientTypes, 0);
+    game->passersManager->CountClientLooks(looks);
+    for (std::int32_t t = 0; t < kClientTypes; ++t)
+      counts[static_cast<std::size_t>(t)] += looks[static_cast<std::size_t>(t)];
+  }
   for (std::int32_t used = 0; used < 3; ++used) {
     std::vector<std::int32_t> types;
     for (std::int32_t t = 0; t < kClientTypes; ++t)

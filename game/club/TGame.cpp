@@ -14,6 +14,7 @@
 #include "game/club/FlyingItem.h"
 #include "game/club/GameGraph.h"
 #include "game/club/HandObject.h"
+#include "game/club/PassersManager.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
 #include "game/club/TGameUIZone.h"
@@ -168,6 +169,7 @@ TGame::~TGame() {
   for (Plumo::HandObject* item : handObjects) delete item;
   handObjects.clear();
   ownStaffManager.reset();
+  delete std::exchange(passersManager, nullptr);
   delete std::exchange(goldTrophyTween, nullptr);
   delete std::exchange(silverTrophyTween, nullptr);
   delete std::exchange(trophyTween, nullptr);
@@ -241,6 +243,7 @@ void TGame::refreshDynamicAndStaticList() {
     clientsManager->CollectClients(clients);
     bodies.insert(bodies.end(), clients.begin(), clients.end());
   }
+  if (passersManager != nullptr) passersManager->CollectPassers(bodies);
   SortBodies(true);
 }
 

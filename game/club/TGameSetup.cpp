@@ -12,8 +12,6 @@ void TGame::InitInterierManager() {
   interiorManager->LoadStageDecor();
 }
 
-void TGame::InitPasserManager() { passersReady = 1; }
-
 void TGame::InitStaffManager() {
   ownStaffManager = std::make_unique<Plumo::Staff_manager>();
   staffManager = ownStaffManager.get();

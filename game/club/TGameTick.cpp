@@ -12,6 +12,7 @@
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
 #include "game/club/NormalizeVector2.h"
+#include "game/club/PassersManager.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
@@ -75,6 +76,7 @@ void TGame::Update() {
       smileArrowActive = 0;
     }
   }
+  if (passersManager != nullptr) passersManager->Update();
   UpdateHandPath();
   if (interiorManager != nullptr) interiorManager->UpdateDoor();
   if (!clickReady) {
@@ -224,6 +226,7 @@ void TGame::UpdateF(float dt) {
   if (clientsManager != nullptr) clientsManager->UpdateF(dt);
   if (deviceSystem != nullptr) deviceSystem->UpdateF(dt);
   if (staffManager != nullptr) staffManager->UpdateF(dt);
+  if (passersManager != nullptr) passersManager->UpdateF(dt);
   if (trophyStage == 1 || trophyStage == 3) {
     if (trophyTween != nullptr) trophyTween->Update(dt);
   }

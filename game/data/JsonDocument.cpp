@@ -167,4 +167,15 @@ std::optional<std::string> JsonDocument::Node::OptText() const {
   return std::nullopt;
 }
 
+std::string SafeDataName(const JsonDocument::Node& node) {
+  std::string name = node.Text("");
+  const bool absolute =
+      !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
+  if (absolute || name.find("..") != std::string::npos) {
+    ReportDataProblem(node.Path() + ": picture name leaves the data folder");
+    name.clear();
+  }
+  return name;
+}
+
 }  // namespace Plumo

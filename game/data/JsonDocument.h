@@ -76,4 +76,8 @@ class JsonDocument {
   std::unique_ptr<Impl> mImpl;
 };
 
+// A file name read from the node that must stay below the data folder: an absolute name or one
+// holding ".." reads as empty, with a problem.
+std::string SafeDataName(const JsonDocument::Node& node);
+
 }  // namespace Plumo

@@ -47,18 +47,6 @@ void AtLeastOne(std::vector<std::int32_t>& table, const std::string& what) {
   }
 }
 
-// A picture name must stay below the data folder.
-std::string SafePictureName(const Node& node) {
-  std::string name = node.Text("");
-  const bool absolute =
-      !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
-  if (absolute || name.find("..") != std::string::npos) {
-    ReportDataProblem(node.Path() + ": picture name leaves the data folder");
-    name.clear();
-  }
-  return name;
-}
-
 enum Columns : unsigned {
   kImg = 1,
   kRect = 2,
@@ -143,7 +131,7 @@ void TXML_params::LoadClients(const JsonDocument& document) {
     ClientAnim& anim = clientAnims[a];
     const std::uint32_t n = s[(columns & kImg) ? "img" : "pic_x"].ArraySize();
     for (std::uint32_t t = 0; t < n; ++t) {
-      if (columns & kImg) anim.img.push_back(SafePictureName(s["img"].At(t)));
+      if (columns & kImg) anim.img.push_back(SafeDataName(s["img"].At(t)));
       anim.rect.push_back(RectAt(s, t));
       if (columns & kGrid) {
         anim.row.push_back(s["row"].At(t).Int(0));
