@@ -52,6 +52,11 @@ endforeach()
 # The clients' sheets: every look's animations below client_<n>_e/.
 vantorel_data_recipe(art_clients ${data_src}/art/clients/looks.txt vantorel_clients
   ${data_src}/art/clients/looks.txt ${VANTOREL_DATA_OUT})
+# The staff looks and the walking passers-by, drawn by the same tool.
+foreach(figures staff passers)
+  vantorel_data_recipe(art_${figures} ${data_src}/art/${figures}/looks.txt vantorel_clients
+    ${data_src}/art/${figures}/looks.txt ${VANTOREL_DATA_OUT})
+endforeach()
 
 # Baked fonts: their character list is the default properties' IDS_STR_LIST.
 set(VANTOREL_DATA_EXTRA_DEPENDS ${data_src}/properties/default.xml)

@@ -2,6 +2,8 @@
 // Usage: vantorel_clients <looks file> <output folder> [stamp]
 // The looks file holds "sheet <file> <animation> <cel width> <cel height> <columns> <rows>"
 // lines, then "look <n> <skin> <hair> <hair style> <shirt> <shorts> <shoes> <width> <height>".
+// An "into <folder>" line before a look sends that look's sheets to the folder instead (staff,
+// passers-by).
 #include <cairo.h>
 
 #include <fstream>
@@ -24,16 +26,31 @@ using art::word;
 struct Sheet {
   std::string file, animation;
   int celWidth = 0, celHeight = 0, columns = 1, rows = 1;
+  bool glow = false;  // a "glow" after the grid: the figures' soft light halo only
 };
 
 struct NumberedLook {
   int number = 0;
   art::ClientLook look;
+  std::string folder;  // below the output folder; empty for client_<n>_e
 };
 
 // Standing cels are 140 high; smaller cels (devices, seats) draw the figure smaller.
 constexpr double kStandingCel = 140;
 constexpr double kFeetMargin = 4;
+
+// The figures' outline as a soft warm halo, painted through their blurred alpha.
+void paintGlow(cairo_t* out, cairo_surface_t* layer, int w, int h) {
+  cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+  cairo_t* m = cairo_create(mask);
+  cairo_set_source_surface(m, layer, 0, 0);
+  cairo_paint(m);
+  cairo_destroy(m);
+  art::blurAlpha(mask, 0, 0, w, h, 5.0);
+  cairo_set_source_rgba(out, 1.0, 0.93, 0.55, 1.0);
+  cairo_mask_surface(out, mask, 0, 0);
+  cairo_surface_destroy(mask);
+}
 
 void drawSheet(const Sheet& sheet, const art::ClientLook& look, const std::string& path) {
   const int w = sheet.celWidth * sheet.columns, h = sheet.celHeight * sheet.rows;
@@ -56,9 +73,13 @@ void drawSheet(const Sheet& sheet, const art::ClientLook& look, const std::strin
   cairo_destroy(cr);
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* out = cairo_create(canvas);
-  // A small soft shadow of the same light as every other picture.
-  art::compositeWithShadow(out, layer, art::kShadowBlur * 0.4, art::kShadowDx * 0.4,
-                           art::kShadowDy * 0.4, art::kShadowAlpha * 0.7, 1.0);
+  if (sheet.glow) {
+    paintGlow(out, layer, w, h);
+  } else {
+    // A small soft shadow of the same light as every other picture.
+    art::compositeWithShadow(out, layer, art::kShadowBlur * 0.4, art::kShadowDx * 0.4,
+                             art::kShadowDy * 0.4, art::kShadowAlpha * 0.7, 1.0);
+  }
   cairo_destroy(out);
   art::writePng(canvas, path);
   cairo_surface_destroy(canvas);
@@ -68,12 +89,18 @@ void drawSheet(const Sheet& sheet, const art::ClientLook& look, const std::strin
 void run(const std::string& looksFile, const std::string& outFolder) {
   std::vector<Sheet> sheets;
   std::vector<NumberedLook> looks;
+  std::string into;
   for (const art::RecipeLine& l : art::readRecipe(looksFile)) {
     const std::string& c = word(l, 0);
-    if (c == "sheet") {
+    if (c == "into") {
+      into = word(l, 1);
+      if (into.empty() || into.front() == '/' || into.find("..") != std::string::npos)
+        throw std::runtime_error("line " + std::to_string(l.number) + ": bad folder " + into);
+    } else if (c == "sheet") {
       sheets.push_back({word(l, 1), word(l, 2), static_cast<int>(number(l, 3)),
                         static_cast<int>(number(l, 4)), static_cast<int>(number(l, 5)),
-                        static_cast<int>(number(l, 6))});
+                        static_cast<int>(number(l, 6)),
+                        l.words.size() > 7 && word(l, 7) == "glow"});
     } else if (c == "look") {
       NumberedLook n;
       n.number = static_cast<int>(number(l, 1));
@@ -85,13 +112,17 @@ void run(const std::string& looksFile, const std::string& outFolder) {
       n.look.shoes = art::parseColor(word(l, 7));
       n.look.width = number(l, 8);
       n.look.height = number(l, 9);
+      n.folder = into;
+      into.clear();
       looks.push_back(n);
     } else {
       throw std::runtime_error("line " + std::to_string(l.number) + ": unknown command " + c);
     }
   }
   for (const NumberedLook& n : looks) {
-    const std::string folder = outFolder + "/client_" + std::to_string(n.number) + "_e/";
+    const std::string folder =
+        outFolder + "/" +
+        (n.folder.empty() ? "client_" + std::to_string(n.number) + "_e" : n.folder) + "/";
     for (const Sheet& sheet : sheets) drawSheet(sheet, n.look, folder + sheet.file);
   }
 }
