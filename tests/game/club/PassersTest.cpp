@@ -131,7 +131,7 @@ TEST_F(PassersTest, ASecondRiderOnASideSwitchesSideAndAThirdWalks) {
   // Riders keep their rows and the wheels of their side.
   for (const Passer* p : {&a, &b}) {
     EXPECT_EQ(p->y, p->side == 1 ? 39.0f : 52.0f);
-    EXPECT_EQ(p->wheelOffsets[0], p->side == 1 ? 5.0f : 2.0f);
+    EXPECT_EQ(p->wheelOffsets[0], (p->side == 1 ? 5.0f : 2.0f) * 4.0f);  // default scale 4
     EXPECT_EQ(p->cols, 1);
   }
   EXPECT_GE(c.y, 70.0f);
