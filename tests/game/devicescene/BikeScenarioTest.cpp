@@ -52,6 +52,8 @@ using Harness = testsupport::AppHarness<Plumo::GameApp>;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr int kLevel = 7;
+// The root mean square above which the work loop counts as heard, whatever the background.
+constexpr double kHeard = 800.0;
 // Interleaved stereo samples of one 10 ms update.
 constexpr std::size_t kSamplesPerUpdate = 441 * 2;
 
@@ -189,6 +191,9 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   profile.SetInteger(L"Comics_" + std::to_wstring(kLevel), 1);
   profile.SetBool(L"isSkipped", true);
   gameSystem::tutorial::Instance().LoadState();
+  // The level's music fades in to the profile's volume; its track and the part of it that falls
+  // in a measured window follow the level's random draws, so it is kept silent as well.
+  profile.SetInteger(L"MUSIC_VOLUME", 0);
   h->SetMusicVolume(0);
   h->SetVoiceVolume(0);
   if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
@@ -256,7 +261,8 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   ASSERT_GE(stepUntil(h, 400, [&] { return bike->working; }), 0);
   const std::size_t cycleFrom = h.audio().size();
   h.step(500);
-  EXPECT_GT(rmsSince(h, cycleFrom), quiet * 2.0);
+  const double heard = std::max(quiet * 2.0, kHeard);
+  EXPECT_GT(rmsSince(h, cycleFrom), heard);
   shoot(*bike, sheet, 1);
 
   // Paused: the loop is silent, and it comes back once resumed.
@@ -265,12 +271,12 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   h.step(20);
   const std::size_t pausedFrom = h.audio().size();
   h.step(100);
-  EXPECT_LT(rmsSince(h, pausedFrom), quiet * 1.25);
+  EXPECT_LE(rmsSince(h, pausedFrom), quiet * 1.25);
   const int progressPaused = bike->progress;
   stage().CloseTopActor(TGame::kPauseResumed, 0);
   const std::size_t resumedFrom = h.audio().size();
   h.step(100);
-  EXPECT_GT(rmsSince(h, resumedFrom), quiet * 2.0);
+  EXPECT_GT(rmsSince(h, resumedFrom), heard);
   EXPECT_NEAR(bike->progress, progressPaused + 100, 1);
 
   // The cycle ends after 1001 updates of work (500 + 100 + what is left).
@@ -280,7 +286,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   const int money = level->money;
   const std::size_t endedFrom = h.audio().size();
   h.step(50);
-  EXPECT_LT(rmsSince(h, endedFrom), quiet * 1.25);
+  EXPECT_LE(rmsSince(h, endedFrom), quiet * 1.25);
 
   // The use reached the wear limit: the bike broke at its end, smoking and signed, and its
   // client went to its first spot.
