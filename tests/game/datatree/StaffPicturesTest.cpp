@@ -39,9 +39,15 @@ TEST(StaffPictures, EachLookHasItsSheetsOnThePersonnelGrids) {
       EXPECT_EQ(sheet.width, grid.y * p.staffRects[a][look.look].w);
       EXPECT_EQ(sheet.height, grid.x * p.staffRects[a][look.look].h);
       const std::string name = TXML_params::kStaffAnimNames[a];
-      if (name == "train") EXPECT_GE(grid.x * grid.y, 25);
-      if (name == "fix") EXPECT_GE(grid.x * grid.y, 26);
-      if (name == "b_stand") EXPECT_GE(grid.x * grid.y, 31);
+      if (name == "train") {
+        EXPECT_GE(grid.x * grid.y, 25);
+      }
+      if (name == "fix") {
+        EXPECT_GE(grid.x * grid.y, 26);
+      }
+      if (name == "b_stand") {
+        EXPECT_GE(grid.x * grid.y, 31);
+      }
     }
     EXPECT_TRUE(Load(std::string(look.folder) + "b_stand_glow").ok);
   }
@@ -73,7 +79,9 @@ TEST(StaffPictures, EveryPasserPictureExistsAndEveryStageHasAWalker) {
       EXPECT_EQ(walk.width % type.cols, 0) << name;
       EXPECT_EQ(walk.height % type.rows, 0) << name;
     }
-    if (type.wheeled) EXPECT_TRUE(Load("data/" + type.wheelImg).ok);
+    if (type.wheeled) {
+      EXPECT_TRUE(Load("data/" + type.wheelImg).ok);
+    }
   }
   for (int stage = 1; stage <= 8; ++stage) {
     bool walker = false;

@@ -40,8 +40,6 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr std::uint32_t kBackground = 0xFF404040u;  // RGBA bytes, red lowest
 
-int channel(std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); }
-
 class ResultReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
