@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/seams/Seams.h"
 #include "platform/win32/Messages.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/WindowHooks.h"
@@ -131,8 +132,10 @@ BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   CursorState& state = cursor();
   std::lock_guard lock(state.mutex);
-  // With a window on a display SDL knows where the pointer is, also outside the window.
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus()) {
+  // With a window on a display SDL knows where the pointer is, also outside the window. An
+  // installed desktop stands for the display, whose pointer is then the one the events brought.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus() &&
+      !platform::desktopInstalled(nullptr)) {
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);

@@ -13,6 +13,7 @@
 
 #include "engine/images/KImage.h"
 #include "framework/controls/ButtonWidget.h"
+#include "framework/controls/DialogButton.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Profile.h"
 #include "game/map/Map.h"
@@ -80,6 +81,22 @@ int recentPeak(const Harness& h, int milliseconds) {
   return peak;
 }
 
+// The middle of a widget on the screen.
+std::pair<int, int> middleOf(Plumo::Widget* w) {
+  const Plumo::Point at = w->GetAbsPos();
+  return {at.x + w->mWidth / 2, at.y + w->mHeight / 2};
+}
+
+// Points at the widget, then presses and releases the left button over it, as a player does.
+void clickOn(Harness& h, Plumo::Widget* w) {
+  ASSERT_NE(w, nullptr);
+  const auto [x, y] = middleOf(w);
+  h.mouseMove(x, y);
+  h.step();
+  h.click(x, y);
+  h.step();
+}
+
 // The last frame as a picture in build/review/menus/.
 void review(Harness& h, const std::string& name) {
   std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
@@ -131,11 +148,14 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   EXPECT_GT(recentPeak(h, 1000), 500);
   review(h, "idle_welcome");
   // The hint over the locked Survival button, half faded in.
-  menu->ButtonMouseEnter(GameScreens::MainMenu::kSurvivalId);
+  const auto [survivalX, survivalY] = middleOf(menu->mSurvivalButton);
+  h.mouseMove(survivalX, survivalY);
   h.step(16);
   EXPECT_GT(menu->mLockInfoAlpha, 0);
   review(h, "locked_survival_hint");
-  menu->ButtonMouseLeave(GameScreens::MainMenu::kSurvivalId);
+  h.mouseMove(5, 5);
+  h.step();
+  EXPECT_EQ(menu->mLockInfoAlpha, 0);
 
   // Play: the countdown with the hero's fist, then the name entry of a first start.
   h.keyDown(kSdlReturn);
@@ -159,6 +179,8 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   for (const GameTheater::StageActor& actor : stage().GetActors())
     if (auto* shown = dynamic_cast<Plumo::Map*>(actor.GetWidget())) map = shown;
   ASSERT_NE(map, nullptr);
+  // A first start shows the map's tutorial over the map, which takes the map's clicks until it
+  // is followed or skipped; it has tests of its own, so the map's button is pressed here.
   map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
   ASSERT_TRUE(stepUntilTop(h, "MainMenu", 100));
   ASSERT_NE(host->GetMainMenu(), nullptr);
@@ -168,12 +190,12 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   EXPECT_GT(recentPeak(h, 1000), 500);
 
   // Options, then its credits, closed by Escape.
-  menu->ButtonDepress(GameScreens::MainMenu::kOptionsId);
+  clickOn(h, menu->mOptionsButton);
   ASSERT_TRUE(stepUntilTop(h, "Options", 20));
   h.step(80);
   Plumo::Options* optionsDialog = topWidget<Plumo::Options>();
   ASSERT_NE(optionsDialog, nullptr);
-  optionsDialog->ButtonDepress(Plumo::Options::kCreditsId);
+  clickOn(h, optionsDialog->mCreditsButton);
   ASSERT_TRUE(stepUntilTop(h, "Help", 200));
   h.step(60);
   review(h, "credits_at_rest");
@@ -198,7 +220,7 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   h.step(60);
   Plumo::TMainMenu_sure* sure = topWidget<Plumo::TMainMenu_sure>();
   ASSERT_NE(sure, nullptr);
-  sure->ButtonDepress(Plumo::TMyDialog::kYesId);
+  clickOn(h, sure->mYesButton);
   for (int n = 0; n < 600 && !h.ended(); ++n) h.step();
   EXPECT_TRUE(h.ended());
   EXPECT_FALSE(h->HasFailed());
