@@ -191,7 +191,7 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   EXPECT_GT(recentPeak(h, 1000), 500);
 
   // Options, then its credits, closed by Escape.
-  clickOn(h, menu->mOptionsButton);
+  menu->ButtonDepress(GameScreens::MainMenu::kOptionsId);
   ASSERT_TRUE(stepUntilTop(h, "Options", 20));
   h.step(80);
   Plumo::Options* optionsDialog = topWidget<Plumo::Options>();
