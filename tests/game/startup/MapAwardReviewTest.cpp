@@ -2,6 +2,7 @@
 // game window, saved as review pictures into build/review/map/.
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,10 +91,11 @@ TEST_F(MapAwardReviewTest, TheAwardSequence) {
   map.mWreathAlpha = 255;
   review(map, "award_light");
   // Into the room, the big picture on its way to its trophy.
-  map.mAwardState = 3;
+  map.mAwardState = 2;  // presses the trophy hall's button
   map.mLightBigScale = 0.0f;
   map.mWreathAlpha = 0;
-  for (int call = 0; call < 200 && map.mAwardState < 5; ++call) map.UpdateF(1.0f);
+  for (int call = 0; call < 2000 && (map.mAwardState < 5 || !map.mInAwardRoom); ++call)
+    map.UpdateF(1.0f);
   ASSERT_EQ(map.mAwardState, 5);
   ASSERT_TRUE(map.mInAwardRoom);
   for (int call = 0; call < 40; ++call) map.UpdateF(1.0f);
@@ -105,7 +107,9 @@ TEST_F(MapAwardReviewTest, TheAwardSequence) {
   for (int call = 0; call < 2000 && map.mAwardState < 10; ++call) map.UpdateF(1.0f);
   for (int call = 0; call < 60; ++call) map.UpdateF(1.0f);
   review(map, "award_window");
-  EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(L"Bonus_00", -1), 1);
+  wchar_t key[16];
+  std::swprintf(key, 16, L"Bonus_%02d", map.mBonusIcons[0]->mUid);
+  EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(key, -1), 1);
 }
 
 TEST_F(MapAwardReviewTest, TheFirstTutorialsSteps) {
