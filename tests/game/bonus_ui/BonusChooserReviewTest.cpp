@@ -25,6 +25,7 @@
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/LoadedGameApp.h"
 
 namespace {
 
@@ -38,15 +39,8 @@ int brightness(std::uint32_t pixel) {
 class BonusChooserReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_DIR;
-    mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
-    if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(mHarness->initResult());
-    (*mHarness)->OnActorClosed(L"", 0);
-    ASSERT_TRUE(mHarness->finishLoading());
+    testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR);
+    if (IsSkipped() || HasFatalFailure()) return;
   }
   void TearDown() override {
     gameSystem::bonusSystem::Instance().ResetForTests();

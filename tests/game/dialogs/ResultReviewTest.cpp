@@ -29,6 +29,7 @@
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/LoadedGameApp.h"
 #include "tests/support/game/TaskTestSupport.h"
 
 namespace {
@@ -43,15 +44,8 @@ constexpr std::uint32_t kBackground = 0xFF404040u;  // RGBA bytes, red lowest
 class ResultReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_DIR;
-    mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
-    if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(mHarness->initResult());
-    (*mHarness)->OnActorClosed(L"", 0);
-    ASSERT_TRUE(mHarness->finishLoading());
+    testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR);
+    if (IsSkipped() || HasFatalFailure()) return;
     // The opening page's first-time tutorial has its own tests.
     GamePlay::Profile::Instance().SetBool(L"STATISTIC_FIRST_TUTORIAL", true);
     GamePlay::Profile::Instance().SetInteger(L"Level", 3);

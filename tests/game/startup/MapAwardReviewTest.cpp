@@ -21,6 +21,7 @@
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/LoadedGameApp.h"
 
 namespace {
 
@@ -48,15 +49,8 @@ class AwardMap : public Plumo::Map {
 class MapAwardReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_DIR;
-    mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
-    if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(mHarness->initResult());
-    (*mHarness)->OnActorClosed(L"", 0);  // the logos closed: the loading thread starts
-    ASSERT_TRUE(mHarness->finishLoading());
+    testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR);
+    if (IsSkipped() || HasFatalFailure()) return;
     GameTheater::Stage::Instance().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
     Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
     Plumo::Levels_Manager::Instance().SetLevel(2);

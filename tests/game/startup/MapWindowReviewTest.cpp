@@ -21,6 +21,7 @@
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/LoadedGameApp.h"
 
 namespace {
 
@@ -50,15 +51,8 @@ void savePng(const std::vector<std::uint32_t>& frame, const std::string& path) {
 class MapWindowReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_DIR;
-    mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);
-    if (!mHarness->hasDisplay()) GTEST_SKIP() << "no display";
-    ASSERT_TRUE(mHarness->initResult());
-    (*mHarness)->OnActorClosed(L"", 0);
-    ASSERT_TRUE(mHarness->finishLoading());
+    testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR);
+    if (IsSkipped() || HasFatalFailure()) return;
     GameTheater::Stage::Instance().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
   }
   void TearDown() override { mHarness.reset(); }
