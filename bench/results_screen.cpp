@@ -137,26 +137,33 @@ class KeepingGraphics : public Plumo::Graphics {
   std::vector<std::pair<Plumo::GraphicsState, Op>> mOps;
 };
 
+// A classic level at its end on `record`: three tasks, 12 smiles, 50 s played against gold at
+// 90 s, four stars.
+void SetUpFinishedLevel(gameSystem::levelsSystem::LevelRecord& record, Plumo::TaskList& tasks,
+                        std::unique_ptr<TGame>& game) {
+  record.levelScore = 10;
+  record.smileScore = 3;
+  record.goldScore = 140;
+  record.silverScore = 40;
+  game = std::make_unique<TGame>(nullptr);
+  game->record = &record;
+  for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
+  game->taskList = &tasks;
+  game->smiles = 12;
+  game->elapsed = 5000;
+  game->goldTime = 9000;
+  game->silverTime = 15000;
+  game->stars = 4;
+}
+
 struct Board {
   explicit Board(benchmark::State& state) : app(bench::startGameApp(state)) {
     if (!app) return;
     app->LoadingThreadProc();
     Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
     Plumo::Levels_Manager::Instance().SetLevel(3);
-    record.levelScore = 10;
-    record.smileScore = 3;
-    record.goldScore = 140;
-    record.silverScore = 40;
+    SetUpFinishedLevel(record, tasks, game);
     record.scorePerSecond = 1;
-    game = std::make_unique<TGame>(nullptr);
-    game->record = &record;
-    for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
-    game->taskList = &tasks;
-    game->smiles = 12;
-    game->elapsed = 5000;
-    game->goldTime = 9000;
-    game->silverTime = 15000;
-    game->stars = 4;
     game->stateLetter = 'G';
     screen = std::make_unique<Plumo::Statistic>(game.get());
     flags.mIsOver = true;
@@ -259,19 +266,7 @@ struct Scene {
     platform::setModuleFileName(build.string() + "/vantorel");
     KMiscTools::refreshDataPath();
     app.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
-    record.levelScore = 10;
-    record.smileScore = 3;
-    record.goldScore = 140;
-    record.silverScore = 40;
-    game = std::make_unique<TGame>(nullptr);
-    game->record = &record;
-    for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
-    game->taskList = &tasks;
-    game->smiles = 12;
-    game->elapsed = 5000;
-    game->goldTime = 9000;
-    game->silverTime = 15000;
-    game->stars = 4;
+    SetUpFinishedLevel(record, tasks, game);
     // Holds every picture of both pages in the cache for the whole run.
     for (char letter : {'i', 'G'}) {
       game->stateLetter = letter;
