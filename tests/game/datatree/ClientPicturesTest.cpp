@@ -30,27 +30,32 @@ Grid ExpectedGrid(const TXML_params& p, const std::string& name, std::size_t typ
   return {grid->col[type], grid->row[type]};
 }
 
-TEST(ClientPictures, EveryLookHasEachAnimationAtItsCelSizeAndGrid) {
+// One look per test: every sheet is decoded in full.
+class ClientLookPictures : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(ClientLookPictures, EachAnimationIsAtItsCelSizeAndGrid) {
   const ShippedTables& tables = shippedTables();
   ASSERT_NE(tables.params, nullptr);
   const TXML_params& p = *tables.params;
-  for (std::size_t type = 0; type < TXML_params::kClientTypes; ++type) {
-    const std::string folder = Plumo::Client::PictureFolder(static_cast<std::int32_t>(type));
-    for (const char* name : TXML_params::kClientAnimNames) {
-      if (std::string(name) == "walkW") continue;  // drawn as walkE mirrored
-      const TXML_params::ClientAnim* anim = p.ClientAnimation(name);
-      ASSERT_NE(anim, nullptr) << name;
-      const std::string path = folder + anim->img[type];
-      SCOPED_TRACE(path);
-      const Picture sheet = decodePicture(resolve(path, pictureExtensions()));
-      ASSERT_TRUE(sheet.ok);
-      EXPECT_TRUE(sheet.alpha);
-      const Grid grid = ExpectedGrid(p, name, type);
-      EXPECT_EQ(sheet.width, grid.columns * anim->rect[type].w);
-      EXPECT_EQ(sheet.height, grid.rows * anim->rect[type].h);
-    }
+  const std::size_t type = GetParam();
+  const std::string folder = Plumo::Client::PictureFolder(static_cast<std::int32_t>(type));
+  for (const char* name : TXML_params::kClientAnimNames) {
+    if (std::string(name) == "walkW") continue;  // drawn as walkE mirrored
+    const TXML_params::ClientAnim* anim = p.ClientAnimation(name);
+    ASSERT_NE(anim, nullptr) << name;
+    const std::string path = folder + anim->img[type];
+    SCOPED_TRACE(path);
+    const Picture sheet = decodePicture(resolve(path, pictureExtensions()));
+    ASSERT_TRUE(sheet.ok);
+    EXPECT_TRUE(sheet.alpha);
+    const Grid grid = ExpectedGrid(p, name, type);
+    EXPECT_EQ(sheet.width, grid.columns * anim->rect[type].w);
+    EXPECT_EQ(sheet.height, grid.rows * anim->rect[type].h);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLook, ClientLookPictures,
+                         ::testing::Range<std::size_t>(0, TXML_params::kClientTypes));
 
 TEST(ClientPictures, DeviceAnimationsLieWhereTheLevelPreloadsThemOnTheirDevicesGrid) {
   const TXML_params& p = *shippedTables().params;
