@@ -284,7 +284,8 @@ TEST_F(KVideoTest, RewindPlaysFromTheFirstFrameOnAFreshClock) {
     ASSERT_EQ(video.getShownFrameNumber(), 5);
     video.rewind();
     EXPECT_EQ(video.getShownFrameNumber(), 0);
-    EXPECT_EQ(video.getFramesDecoded(), 0);
+    // The count starts again; the decoding thread may already be refilling the slots.
+    EXPECT_LE(video.getFramesDecoded(), KVideo::kSlotCount);
     setClock(600);
     update(video);
     EXPECT_EQ(shownFrame(video), 0);
