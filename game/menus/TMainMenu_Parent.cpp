@@ -82,6 +82,9 @@ void TMainMenu_Parent::CreateScreen(std::int32_t which) {
 
 void TMainMenu_Parent::OnActorClosed(std::wstring name, std::int32_t result) {
   if (name == L"GameManager") {
+    // The Stage must not name the manager once it is queued for deletion.
+    GameTheater::Stage& stage = GameTheater::Stage::Instance();
+    if (stage.GetGameManager() == mGameManager) stage.SetGameManager(nullptr);
     if (mGameManager != nullptr) queueDelete(mGameManager);
     mGameManager = nullptr;
     // The map's main-menu button empties the stack down to here: show the menu again, but not

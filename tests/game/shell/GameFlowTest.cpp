@@ -292,6 +292,7 @@ TEST_F(GameFlowTest, TheMapsMainMenuButtonAndEscapeShowAFreshMainMenu) {
     EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "MainMenu"}));
     // The game manager and the map went at the end of their pass; the program runs on.
     EXPECT_EQ(GameManager(), nullptr);
+    EXPECT_EQ(Stage().GetGameManager(), nullptr);
     EXPECT_TRUE(mApp.mDeletionQueue.empty());
     EXPECT_TRUE(mApp2.closed.empty());
     // The new menu is the Stage's only child.
@@ -336,6 +337,7 @@ TEST_F(GameFlowTest, PlayQueuesTheOldMenuOnceAndShutdownBuildsNoNewOne) {
   Manager().RemoveWidget(&Stage());
   EXPECT_EQ(mHost->GetMainMenu(), nullptr);
   EXPECT_EQ(mHost->GetGameManager(), nullptr);
+  EXPECT_EQ(Stage().GetGameManager(), nullptr);
   EXPECT_TRUE(Stage().GetActors().empty());
   EXPECT_EQ(mApp2.closed, (Names{"MainMenuParent,-2"}));
 }
