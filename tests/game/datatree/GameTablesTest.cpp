@@ -146,6 +146,22 @@ TEST(GameTables, HudPointsAreOnTheScreen) {
   EXPECT_LT(p.currTime.x, p.tablo_wid);
 }
 
+// The board draws its icons, counts and ticks from its own origin: every point, so placed, lands
+// on the board's picture.
+TEST(GameTables, TaskBoardPointsLandOnTheBoard) {
+  const TXML_params& p = params();
+  const Rect board{p.taskUI_x + p.taskUIPic.x, p.taskUI_y + p.taskUIPic.y, p.taskUIPic.w,
+                   p.taskUIPic.h};
+  for (const auto* list : {&p.taskUICoords, &p.taskUITextCoords, &p.taskUICheckCoords}) {
+    for (const Point& pt : *list) {
+      const int x = p.taskUI_x + pt.x;
+      const int y = p.taskUI_y + pt.y;
+      EXPECT_TRUE(x >= board.x && x < board.x + board.w && y >= board.y && y < board.y + board.h)
+          << x << ", " << y;
+    }
+  }
+}
+
 TEST(GameTables, StaffTables) {
   const TXML_params& p = params();
   EXPECT_EQ(p.staffScale, 1.0);
