@@ -1,21 +1,31 @@
-// A busy level of the game application on the assembled data tree: classic level 53 of the
-// shipped tables (14 devices, 5 tasks) started through the game manager, kept at 30 clients that
-// walk, wait, train and leave, and at 4 staff members. One Update (against the 10 ms step), one
-// UpdateF and one Draw (against a 16.7 ms frame), the draw once on the recording context and once
-// into the 1024 x 768 back buffer with glFinish before the clock stops; the static list's sort
-// alone beside them. Wall times; the list is topped up outside the clocks. Run under Xvfb.
+// A busy classic level built without the run loop: the game application started on the assembled
+// data tree for its tables, pictures and fonts, then classic level 53 of the shipped tables (its
+// devices and 5 tasks) built by its in-game widget on the Stage, as a level starts. The set-up
+// plays it like a player through the level's own mouse operations (waiting clients carried to a
+// free device they want, trained ones sent to the shower) and keeps it at 30 clients, 4 staff
+// members and 5 passers, so clients stroll, wait, fly, train, shower and leave at once. One
+// Update (against the 10 ms step), one UpdateF and one Draw with its overlay (against a 16.7 ms
+// frame) apart; the draw once on the recording context and once into the 1024 x 768 back buffer
+// with glFinish before the clock stops; the static list's sort alone beside them. Wall times; the
+// playing and topping up stay outside the clocks. Run under Xvfb.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/support/BenchGameApp.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/util/MTRand.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
+#include "game/club/PassersManager.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
@@ -23,26 +33,25 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/tutorial.h"
-#include "game/map/Map.h"
-#include "game/menus/main_menu/MainMenu.h"
+#include "game/map/Statistic.h"
 #include "game/shell/GameApp.h"
-#include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"
+#include "game/shell/StageListener.h"
 #include "game/shell/TGameWidget.h"
-#include "game/shell/TInstances.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/TempDataHome.h"
-#include "tests/support/app/AppHarness.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using Harness = testsupport::AppHarness<Plumo::GameApp>;
 
 constexpr int kLevel = 53;
 constexpr std::size_t kClients = 30;
 constexpr std::size_t kStaff = 4;
+constexpr std::size_t kPassers = 5;
 constexpr std::int32_t kStaffPlace = 24;
+constexpr int kWarmUpTicks = 6000;
+constexpr int kTicksPerFrame = 2;
 constexpr double kStepMs = 10.0;
 constexpr double kFrameMs = 1000.0 / 60.0;
 
@@ -55,65 +64,74 @@ std::string TopActor() {
   return std::string(name.begin(), name.end());
 }
 
+class NoListener : public GameTheater::StageListener {
+ public:
+  void OnActorClosed(std::wstring, std::int32_t) override {}
+};
+
 class Club {
  public:
-  Club() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_TREE;
-    options.watchdogSeconds = 600;
-    h = std::make_unique<Harness>(options);
-    if (!h->hasDisplay() || !h->initResult()) return;
-    h->setPresentTime(std::int64_t{8} * 10'000'000);
-    if (!StepUntil(600, [] { return TopActor() == "TitleScreen"; }) || !h->finishLoading() ||
-        !StepUntil(800, [] { return TopActor() == "MainMenu"; }))
-      return;
+  explicit Club(benchmark::State& state) : app(bench::startGameApp(state)) {
+    if (!app) return;
+    app->LoadingThreadProc();
+    app->SetMusicVolume(0);
+    app->SetSfxVolume(0);
+    app->SetVoiceVolume(0);
     GamePlay::Profile& profile = GamePlay::Profile::Instance();
     profile.AddUser(L"Bench");
     profile.CreateUser(L"Bench");
-    profile.SetInteger(L"Level", kLevel);
-    profile.SetInteger(L"Comics_" + std::to_wstring(kLevel), 1);
     profile.SetBool(L"isSkipped", true);
     gameSystem::tutorial::Instance().LoadState();
-    (*h)->SetMusicVolume(0);
-    (*h)->SetVoiceVolume(0);
+    Plumo::GetGlobalRand().SRand(20261215);
+    Plumo::Levels_Manager::Instance().SetMode(Plumo::GameMode::Classic);
+    Plumo::Levels_Manager::Instance().SetLevel(kLevel);
+    stage().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
 
-    stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);
-    Plumo::GameManager* games = nullptr;
-    if (!StepUntil(200, [&] { return (games = stage().GetGameManager()) != nullptr; }) ||
-        !StepUntil(400, [&] { return games->GetMapScreen() != nullptr; }))
-      return;
-    h->step(20);
-    GameTheater::Stage::Instance().RequestedLevel = kLevel;
-    games->GetMapScreen()->StartLevel();
-    if (!StepUntil(3000, [&] {
-          return games->GetGameWidget() != nullptr && games->GetGameWidget()->GetLevel() &&
-                 TopActor() == "Statistic";
-        }))
-      return;
-    level = games->GetGameWidget()->GetLevel();
-    // Past the goals page (and an interior offer, if the level makes one) and the start banner.
-    for (int i = 0; i < 4 && TopActor() != "Game"; ++i) {
-      stage().CloseTopActor(TGame::kIntroClosed, 0);
-      h->step(10);
+    widget = std::make_unique<Plumo::TGameWidget>();
+    stage().ShowActor(L"Game", widget.get(), &listener, true, GameTheater::Stage::kNoTransition);
+    level = widget->GetLevel();
+    if (level == nullptr) return;
+    // The opening page (and an interior offer, if the level makes one), then the start banner.
+    for (int i = 0; i < 2000 && (level->stopped || level->startBannerActive); ++i) {
+      if (TopActor() != "Game") stage().CloseTopActor(Plumo::Statistic::kIntroClosed, 0);
+      Tick();
     }
-    StepUntil(2000, [&] { return !level->startBannerActive; });
-    TopUp();
-    // A minute of play with the list kept full spreads the clients over their states.
-    for (int i = 0; i < 750; ++i) {
+    // The serving task stays open, so the door never closes on the run.
+    if (level->taskList != nullptr && !level->taskList->tasks.empty())
+      level->taskList->tasks.front()->target = 1 << 20;
+    for (int i = 0; i < kWarmUpTicks; ++i) {
       TopUp();
-      h->step();
+      Tick();
     }
   }
   ~Club() {
     level = nullptr;
-    h.reset();
+    // The shutdown closes every actor, the level's too, before its widget goes.
+    if (app) app->Shutdown();
+    widget.reset();
   }
 
-  // Back to 30 clients and 4 staff members.
+  bool Ready() const { return level != nullptr && !level->stopped && !level->won; }
+
+  // One update, a frame step after every second one, and the player's turn.
+  void Tick() {
+    widget->Update();
+    After(true);
+  }
+  // What follows an update: the frame step and a drawing on the recording context when they are
+  // due (and wanted; a client's drawing sets the rectangle a click finds it by), the queued
+  // deletions and the player's turn.
+  void After(bool frame) {
+    if (++ticks % kTicksPerFrame == 0 && frame) {
+      widget->UpdateF(1.0f);
+      DrawScratch();
+    }
+    app->DeleteQueuedObjects();
+    Play();
+  }
+
+  // Back to 30 clients, 4 staff members and 5 passers.
   void TopUp() {
-    if (level == nullptr) return;
     Plumo::ClientsManager& clients = *level->clientsManager;
     std::size_t present = 0;
     for (Plumo::Client* c : clients.clients)
@@ -124,76 +142,194 @@ class Club {
       if (device != nullptr && device->typeId == kStaffPlace) place = device;
     while (place != nullptr && level->staffManager->staff.size() < kStaff)
       level->staffManager->HireStaff(place);
+    if (Plumo::PassersManager* street = level->passersManager) {
+      const std::vector<std::int32_t> types = street->CollectTypesForStage();
+      for (std::size_t i = street->passers.size(); i < kPassers && !types.empty(); ++i)
+        street->CreatePasser(types[i % types.size()], i % 2 == 0);
+    }
   }
 
-  bool Ready() const { return level != nullptr; }
-
-  testsupport::TempDataHome home;
-  std::unique_ptr<Harness> h;
+  testsupport::TempDataHome home;  // before the application: the profiles' folder
+  std::unique_ptr<Plumo::GameApp> app;
+  std::unique_ptr<Plumo::TGameWidget> widget;
   TGame* level = nullptr;
 
  private:
-  template <class Condition>
-  bool StepUntil(int limit, Condition done) {
-    for (int n = 0; n < limit && !h->ended(); ++n) {
-      if (done()) return true;
-      h->step();
-    }
-    return done();
+  // Standing at its device with its order taken, nothing carried.
+  bool Waiting(Plumo::Client& c) const {
+    return c.state == Plumo::Client::kInClub && !c.moving && !c.locked && c.orderTaken &&
+           c.device != nullptr && !c.device->IsWorking() && !level->IsClientInTransit(&c) &&
+           level->clientsManager->heldClient == nullptr;
   }
+  Plumo::TDevice* FreeDeviceFor(Plumo::Client& c) const {
+    for (Plumo::TDevice* device : level->deviceSystem->devices)
+      if (device != nullptr && device != c.device && device->client == nullptr &&
+          !device->targeted && device->typeId != Plumo::Client::kSeat &&
+          c.HasOrderFor(device->typeId))
+        return device;
+    return nullptr;
+  }
+  void Click(std::int32_t x, std::int32_t y, std::int32_t button) {
+    level->MouseDown(x, y, button);
+    level->MouseUp(x, y, button);
+  }
+  static Plumo::Rect RectOf(Plumo::Client& c) {
+    float left = 0.0f, top = 0.0f;
+    c.FootToTopLeft(left, top);
+    return Plumo::Rect(static_cast<int>(left) + c.offsetX, static_cast<int>(top) + c.offsetY,
+                       c.width, c.height);
+  }
+  // The player's turn, one action an update as a hand would: every quarter second a waiting
+  // client is pointed at and clicked (a right click sends one that wants its shower there); once
+  // picked up, it is carried to a free device it wants, drawn there once so that its drop box
+  // follows, and dropped with a click.
+  void Play() {
+    if (level->stopped) return;
+    if (!actions.empty()) {
+      const std::function<bool()> action = actions.front();
+      actions.pop_front();
+      if (!action()) actions.clear();
+      return;
+    }
+    if (ticks % 25 != 0) return;
+    for (Plumo::Client* c : level->clientsManager->clients) {
+      if (c == nullptr || !Waiting(*c)) continue;
+      const Plumo::Rect r = RectOf(*c);
+      const std::int32_t x = r.x + r.width / 2, y = r.y + r.height / 2;
+      const std::int32_t id = c->id;
+      if (c->WantsShower()) {
+        PointAndClick(x, y, kRightButton);
+        return;
+      }
+      Plumo::TDevice* target = FreeDeviceFor(*c);
+      if (target == nullptr) continue;
+      PointAndClick(x, y, kLeftButton);
+      actions.push_back([this, id] {
+        const Plumo::Client* held = level->clientsManager->heldClient;
+        return held != nullptr && held->id == id;
+      });
+      const Plumo::Rect d = target->GetRect();
+      const std::int32_t dx = d.x + d.width / 2, dy = d.y + d.height / 2;
+      actions.push_back([this, dx, dy] {
+        level->MouseMove(dx, dy);
+        DrawScratch();
+        return true;
+      });
+      actions.push_back([this, dx, dy] {
+        Click(dx, dy, kLeftButton);
+        return true;
+      });
+      return;
+    }
+  }
+  void DrawScratch() {
+    scratch.mCalls.clear();
+    level->Draw(&scratch);
+    level->DrawOverlay(&scratch);
+  }
+  void PointAndClick(std::int32_t x, std::int32_t y, std::int32_t button) {
+    level->MouseMove(x, y);
+    actions.push_back([this, x, y, button] {
+      Click(x, y, button);
+      return true;
+    });
+  }
+
+  static constexpr std::int32_t kLeftButton = 1;
+  static constexpr std::int32_t kRightButton = -1;
+  std::deque<std::function<bool()>> actions;
+  testsupport::RecordingPlumoGraphics scratch;
+  NoListener listener;
+  long ticks = 0;
 };
 
-Club& TheClub() {
-  static Club club;
-  return club;
+Club* TheClub(benchmark::State& state) {
+  static std::unique_ptr<Club> club = std::make_unique<Club>(state);
+  return club->Ready() ? club.get() : nullptr;
 }
 
-// Times one call per iteration, the top-up left outside the clock; counters as shares.
+// What a benchmark times of the level's turn; the rest of the turn runs outside the clock.
+enum class Timed { kUpdate, kFrameStep, kAfterTurn };
+
+// Times one call per iteration, the top-up and the untimed part of the turn left outside the
+// clock; "share" is the call's share of the step or frame.
 template <class Call>
-void Measure(benchmark::State& state, double budgetMs, Call call) {
-  Club& club = TheClub();
-  if (!club.Ready()) {
+void Measure(benchmark::State& state, double budgetMs, Timed timed, Call call) {
+  Club* club = TheClub(state);
+  if (club == nullptr) {
     state.SkipWithError("the level needs a display and the data tree");
     return;
   }
   double totalMs = 0.0;
   for (auto _ : state) {
-    club.TopUp();
+    club->TopUp();
+    if (timed == Timed::kFrameStep) {
+      for (int i = 0; i < kTicksPerFrame; ++i) {
+        club->widget->Update();
+        club->After(false);
+      }
+    } else if (timed == Timed::kAfterTurn) {
+      for (int i = 0; i < kTicksPerFrame; ++i) club->Tick();
+    }
     const Clock::time_point start = Clock::now();
-    call(*club.level);
+    call(*club);
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (timed == Timed::kUpdate) club->After(true);
     state.SetIterationTime(ms / 1000.0);
     totalMs += ms;
   }
-  const double perCall = totalMs / static_cast<double>(state.iterations());
-  state.counters["share"] = perCall / budgetMs;
-  state.counters["clients"] = static_cast<double>(club.level->clientsManager->clients.size());
-  state.counters["devices"] = static_cast<double>(club.level->deviceSystem->devices.size());
+  TGame& level = *club->level;
+  state.counters["share"] = totalMs / static_cast<double>(state.iterations()) / budgetMs;
+  // The clients at the end, by what they do.
+  double clients = 0, strolling = 0, atDevices = 0, training = 0, leaving = 0;
+  for (Plumo::Client* c : level.clientsManager->clients) {
+    if (c == nullptr) continue;
+    ++clients;
+    if (c->state == Plumo::Client::kStrolling) ++strolling;
+    if (c->state == Plumo::Client::kInClub && c->device != nullptr &&
+        c->device->typeId != Plumo::Client::kSeat) {
+      ++atDevices;
+      if (c->device->IsWorking()) ++training;
+    }
+    if (c->state == Plumo::Client::kLeavingClub || c->state == Plumo::Client::kWalkingOut ||
+        c->state == Plumo::Client::kWalkingAway)
+      ++leaving;
+  }
+  state.counters["clients"] = clients;
+  state.counters["strolling"] = strolling;
+  state.counters["at_devices"] = atDevices;
+  state.counters["training"] = training;
+  state.counters["leaving"] = leaving;
+  state.counters["devices"] = static_cast<double>(level.deviceSystem->devices.size());
+  state.counters["staff"] = static_cast<double>(level.staffManager->staff.size());
+  state.counters["passers"] =
+      level.passersManager ? static_cast<double>(level.passersManager->passers.size()) : 0.0;
   state.counters["tasks"] =
-      club.level->taskList ? static_cast<double>(club.level->taskList->tasks.size()) : 0.0;
+      level.taskList ? static_cast<double>(level.taskList->tasks.size()) : 0.0;
+  state.counters["sorts"] = static_cast<double>(level.sortRequests);
 }
 
 void BM_Update(benchmark::State& state) {
-  Measure(state, kStepMs, [](TGame& level) { level.Update(); });
+  Measure(state, kStepMs, Timed::kUpdate, [](Club& club) { club.widget->Update(); });
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_UpdateF(benchmark::State& state) {
-  Measure(state, kFrameMs, [](TGame& level) { level.UpdateF(1.0f); });
+  Measure(state, kFrameMs, Timed::kFrameStep, [](Club& club) { club.widget->UpdateF(1.0f); });
 }
 BENCHMARK(BM_UpdateF)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_SortStaticObjects(benchmark::State& state) {
-  Measure(state, kFrameMs, [](TGame& level) { level.SortStaticObjects(); });
+  Measure(state, kFrameMs, Timed::kAfterTurn, [](Club& club) { club.level->SortStaticObjects(); });
 }
 BENCHMARK(BM_SortStaticObjects)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_DrawRecording(benchmark::State& state) {
   testsupport::RecordingPlumoGraphics g;
-  Measure(state, kFrameMs, [&](TGame& level) {
+  Measure(state, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
     g.mCalls.clear();
-    level.Draw(&g);
-    level.DrawOverlay(&g);
+    club.level->Draw(&g);
+    club.level->DrawOverlay(&g);
   });
   state.counters["calls"] = static_cast<double>(g.mCalls.size());
 }
@@ -201,9 +337,9 @@ BENCHMARK(BM_DrawRecording)->Unit(benchmark::kMicrosecond)->UseManualTime()->Ite
 
 void BM_DrawGL(benchmark::State& state) {
   Plumo::Graphics g;
-  Measure(state, kFrameMs, [&](TGame& level) {
-    level.Draw(&g);
-    level.DrawOverlay(&g);
+  Measure(state, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
+    club.level->Draw(&g);
+    club.level->DrawOverlay(&g);
     glFinish();
   });
 }
