@@ -1,9 +1,6 @@
 #include "game/devices/bonuses/BonusPictures.h"
 
-#include <algorithm>
-
 #include "game/club/Client.h"
-#include "game/club/ClubPictures.h"
 #include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
@@ -24,18 +21,6 @@ constexpr std::int32_t kJuiceSale = 0;
 constexpr std::int32_t kTowelSale = 1;
 
 }  // namespace
-
-PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t rows) {
-  PictureRef sheet = Plumo::LoadClubPicture(path);
-  if (Plumo::PlumoImage* picture = sheet.Get()) {
-    columns = std::max(columns, 1);
-    rows = std::max(rows, 1);
-    picture->SetNumCols(columns);
-    picture->SetNumRows(rows);
-    picture->SetNumCels(columns * rows);
-  }
-  return sheet;
-}
 
 void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY) {
   device.barX = barX - static_cast<float>(PictureWidth(device.scaleBackImage) / 2);

@@ -17,10 +17,8 @@ namespace gameSystem {
 
 using PictureRef = Plumo::SharedItemRef<Plumo::PlumoImage>;
 
-// The shared picture cut into columns x rows cels; a missing picture stays empty (one cel that
-// draws nothing).
-// Sizes: PictureWidth and PictureHeight of the bonus panel's helpers (0 for a missing picture).
-PictureRef LoadBonusSheet(const char* path, std::int32_t columns, std::int32_t rows);
+// Sheets: Plumo::LoadClubSheet. Sizes: PictureWidth and PictureHeight of the bonus panel's
+// helpers (0 for a missing picture).
 
 // The progress bar centred on (barX, barY) and the broken sign on (signX, signY).
 void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float signX, float signY);

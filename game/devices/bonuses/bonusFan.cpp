@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/club/ClubPictures.h"
 #include "game/club/TGame.h"
 #include "game/data/tutorial.h"
 #include "game/devices/bonuses/BonusPictures.h"
@@ -21,7 +22,7 @@ bonusFan::bonusFan() : bonusCharged(kFan) {}
 bonusFan::~bonusFan() = default;
 
 void bonusFan::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
-  fanImage = LoadBonusSheet(kSheetPicture, kFan.columns, kFan.rows);
+  fanImage = Plumo::LoadClubSheet(kSheetPicture, kFan.columns, kFan.rows);
   LoadCharged(px, py, layer);
   workOffsetX = kSheetDx;
   workOffsetY = kSheetDy;

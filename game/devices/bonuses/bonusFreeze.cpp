@@ -1,5 +1,6 @@
 #include "game/devices/bonuses/bonusFreeze.h"
 
+#include "game/club/ClubPictures.h"
 #include "game/devices/bonuses/BonusPictures.h"
 
 namespace gameSystem {
@@ -15,7 +16,7 @@ bonusFreeze::bonusFreeze() : bonusCharged(kFreeze) {}
 bonusFreeze::~bonusFreeze() = default;
 
 void bonusFreeze::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
-  workPicture = LoadBonusSheet(kSheetPicture, kFreeze.columns, kFreeze.rows);
+  workPicture = Plumo::LoadClubSheet(kSheetPicture, kFreeze.columns, kFreeze.rows);
   freezeImage = workPicture;
   LoadCharged(px, py, layer);
   sheetDx = kSheetDx;

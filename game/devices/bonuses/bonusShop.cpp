@@ -31,7 +31,7 @@ void bonusShop::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   clickPriority = layer;
   workOffsetX = kSheetDx;
   workOffsetY = kSheetDy;
-  shopImage = LoadBonusSheet(kShopPicture, kColumns, kRows);
+  shopImage = Plumo::LoadClubSheet(kShopPicture, kColumns, kRows);
   PlaceBonusSpots(*this, kWidth, kHeight);
   animFrame = 0;
   shopFrameTicks = 0;

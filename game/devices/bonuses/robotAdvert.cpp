@@ -3,6 +3,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "game/club/ClientsManager.h"
+#include "game/club/ClubPictures.h"
 #include "game/club/TGame.h"
 #include "game/devices/bonuses/BonusPictures.h"
 
@@ -34,7 +35,7 @@ void robotAdvert::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   clickPriority = layer;
   workOffsetX = kSheetDx;
   workOffsetY = kSheetDy;
-  robotImage = LoadBonusSheet(kRobotPicture, kColumns, kRows);
+  robotImage = Plumo::LoadClubSheet(kRobotPicture, kColumns, kRows);
   facingLeft = false;
   PlaceBonusSpots(*this, kWidth, kHeight);
   // The walk is fixed whatever the level entry said; the spots stay where they were laid out.

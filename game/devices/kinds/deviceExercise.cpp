@@ -17,21 +17,6 @@ namespace gameSystem {
 
 namespace {
 
-// The picture of that path cut into columns x rows cels; a missing picture stays empty.
-Plumo::SharedItemRef<Plumo::PlumoImage> LoadSheet(const char* path, std::int32_t columns,
-                                                  std::int32_t rows) {
-  if (path == nullptr) return {};
-  Plumo::SharedItemRef<Plumo::PlumoImage> sheet = Plumo::LoadClubPicture(path);
-  if (Plumo::PlumoImage* picture = sheet.Get()) {
-    columns = std::max(columns, 1);
-    rows = std::max(rows, 1);
-    picture->SetNumCols(columns);
-    picture->SetNumRows(rows);
-    picture->SetNumCels(columns * rows);
-  }
-  return sheet;
-}
-
 std::int32_t WidthOf(const Plumo::SharedItemRef<Plumo::PlumoImage>& ref) {
   Plumo::PlumoImage* picture = ref.Get();
   return picture ? picture->GetWidth() : 0;
@@ -57,9 +42,9 @@ void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t lay
   x = static_cast<float>(px);
   y = static_cast<float>(py);
   clickPriority = layer;
-  workPicture = LoadSheet(layout.workPicture, layout.columns, layout.rows);
-  brokenPicture = LoadSheet(layout.brokenPicture, 1, 1);
-  idlePicture = LoadSheet(layout.idlePicture, 1, 1);
+  workPicture = Plumo::LoadClubSheet(layout.workPicture, layout.columns, layout.rows);
+  brokenPicture = Plumo::LoadClubSheet(layout.brokenPicture, 1, 1);
+  idlePicture = Plumo::LoadClubSheet(layout.idlePicture, 1, 1);
   sheetCels = std::max(layout.columns, 1) * std::max(layout.rows, 1);
   animates = layout.animates;
   hasRestPicture = layout.idlePicture != nullptr;

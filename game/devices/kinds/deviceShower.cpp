@@ -51,7 +51,7 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   x = static_cast<float>(px);
   y = static_cast<float>(py);
   clickPriority = layer;
-  curtainSheet = LoadBonusSheet(kCurtainPicture, kCurtainColumns, kCurtainRows);
+  curtainSheet = Plumo::LoadClubSheet(kCurtainPicture, kCurtainColumns, kCurtainRows);
   offsetX = 0;
   offsetY = 0;
   width = kWidth;
