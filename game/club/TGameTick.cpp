@@ -328,7 +328,10 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
           holder->handObjectId = -1;
     }
     item->SetPosition(kGone, kGone);
-    if (taskList != nullptr)
+    // Only a towel or a juice is the client's; the plate going home to its table is not sold.
+    const bool sold = item->handKind == Plumo::HAND_TOWEL || item->handKind == Plumo::HAND_JUICE;
+    if (sold) device->client->ServeHandObject(item->handKind);
+    if (sold && taskList != nullptr)
       taskList->AddSellProgress(item->handKind == Plumo::HAND_TOWEL ? 1 : 0, 1);
   }
   if (device != nullptr) {

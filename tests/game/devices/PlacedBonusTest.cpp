@@ -203,6 +203,36 @@ TEST_F(EnergyBarTest, AnOrderForTheTableRunsOnlyWithStaff) {
   EXPECT_FALSE(member->dispatched);
 }
 
+// What lands at a device with a client: a towel or juice is the client's and counts as sold; the
+// plate flying home to its table is neither given nor sold.
+TEST_F(EnergyBarTest, OnlyATowelOrJuiceLandingAtAClientIsSold) {
+  Plumo::TaskRecord& juices = tasktest::AddTask(Tasks(), Plumo::TASK_SELL, 5, 0);
+  Plumo::TaskRecord& towels = tasktest::AddTask(Tasks(), Plumo::TASK_SELL, 5, 1);
+  auto* table = PlaceTable();
+  const struct {
+    std::int32_t kind;
+    std::vector<std::int32_t> left;
+    int juices, towels;
+  } kCases[] = {{Plumo::HAND_PLATE, {14, 21, 22}, 0, 0},
+                {Plumo::HAND_JUICE, {14, 22}, 1, 0},
+                {Plumo::HAND_TOWEL, {14}, 1, 1}};
+  Plumo::Client& who = NewClient({14, 21, 22});
+  table->client = &who;
+  for (const auto& c : kCases) {
+    if (c.kind == Plumo::HAND_PLATE) {
+      PickUp(*table);
+    } else {
+      Carry(c.kind);
+    }
+    Level().SendClientToDevice(table);
+    EXPECT_GT(Land(), 0);
+    EXPECT_EQ(OpenItems(who), c.left) << c.kind;
+    EXPECT_EQ(juices.counter, c.juices) << c.kind;
+    EXPECT_EQ(towels.counter, c.towels) << c.kind;
+  }
+  EXPECT_TRUE(table->plateOnTable);
+}
+
 class ShopTest : public DeviceBench {
  protected:
   void SetUp() override {
