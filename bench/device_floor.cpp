@@ -1,10 +1,13 @@
 // A club floor of 24 exercise devices (the eleven kinds in turn) and 3 waiting seats, every device
 // with a client in the middle of a cycle (half of them helped by a staff member, the others
 // showing the staff-wanted sign) and its progress bar, the juice and towel tables making an item,
-// the training robot at work on a device and the repair robot mid-repair: one tick, one frame
-// update and one draw into the 1024 x 768 back buffer, against drawing the same cels, pictures,
-// signs and bars straight through the drawing context, and the ticks alone (to compare with the
-// 10 ms update step). Wall time with glFinish before the clock stops. Needs a display (Xvfb).
+// the training robot at work on a device and the repair robot mid-repair, and the placed bonuses:
+// the energy bar table with its plate, the fan and the freeze at work, the shop with ten rising
+// money pictures, the advertising robot on its walk, a shower and a relax chair each with a client.
+// One tick, one frame update and one draw into the 1024 x 768 back buffer, against drawing the
+// same cels, pictures, signs and bars straight through the drawing context, and the ticks alone
+// (to compare with the 10 ms update step). Wall time with glFinish before the clock stops. Needs
+// a display (Xvfb).
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
@@ -22,12 +25,20 @@
 #include "game/club/Client.h"
 #include "game/club/OrderItem.h"
 #include "game/club/Staff.h"
+#include "game/devices/bonuses/bonusEnergyBar.h"
+#include "game/devices/bonuses/bonusFan.h"
+#include "game/devices/bonuses/bonusFreeze.h"
+#include "game/devices/bonuses/bonusShop.h"
+#include "game/devices/bonuses/robotAdvert.h"
 #include "game/devices/catalogue/DeviceCatalogue.h"
 #include "game/devices/kinds/deviceClientArticle.h"
 #include "game/devices/kinds/deviceExercise.h"
+#include "game/devices/kinds/deviceRelaxChair.h"
+#include "game/devices/kinds/deviceShower.h"
 #include "game/devices/kinds/deviceTable.h"
 #include "game/devices/robots/robotFixer.h"
 #include "game/devices/robots/robotTrainer.h"
+#include "game/shell/TweenEffect.h"
 
 namespace {
 
@@ -40,6 +51,9 @@ constexpr std::int32_t kMidMaking = 100;
 constexpr std::int32_t kMidRepairCel = 10;
 constexpr std::int32_t kTypes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 19, 20};
 constexpr std::int32_t kRope = 5;
+constexpr int kMoneyPictures = 10;
+constexpr std::int32_t kMidShower = 100;
+constexpr std::int32_t kMidBonusWork = 10;
 
 using ImageRef = Plumo::SharedItemRef<Plumo::PlumoImage>;
 
@@ -81,6 +95,135 @@ void DrawBarAt(Plumo::Graphics& g, Plumo::PlumoImage* back, Plumo::PlumoImage* b
   g.PopState();
 }
 
+// The placed bonuses along the top of the floor, each with its pictures, working or in use.
+struct BonusCorner {
+  std::unique_ptr<Plumo::PlumoImage> tableBack, plate, bar, fanSheet, freezeSheet, shopSheet, money,
+      robotSheet, curtain, chair, pose;
+  std::unique_ptr<gameSystem::bonusEnergyBar> table;
+  std::unique_ptr<gameSystem::bonusFan> fan;
+  std::unique_ptr<gameSystem::bonusFreeze> freeze;
+  std::unique_ptr<gameSystem::bonusShop> shop;
+  std::unique_ptr<gameSystem::robotAdvert> robot;
+  std::unique_ptr<gameSystem::deviceShower> shower;
+  std::unique_ptr<gameSystem::deviceRelaxChair> relax;
+  std::vector<std::unique_ptr<Plumo::Client>> clients;
+  std::vector<Plumo::TDevice*> all;
+
+  template <class Kind>
+  static std::unique_ptr<Kind> Make(std::int32_t type, int x, int y) {
+    std::unique_ptr<Kind> made(
+        static_cast<Kind*>(gameSystem::FindDeviceCreator(type)(type, x, y, 6)));
+    made->typeId = type;
+    return made;
+  }
+
+  BonusCorner(Plumo::PlumoImage* barBack, Plumo::PlumoImage* barFill) {
+    tableBack = Sheet(128, 96, 0xC0C9A27Eu);
+    plate = Sheet(70, 40, 0xE0E8E8E8u);
+    bar = Sheet(24, 12, 0xFFB5651Du);
+    fanSheet = Sheet(500, 880, 0xC07FB8E0u, 5, 8);
+    freezeSheet = Sheet(600, 220, 0xC0A0E0FFu, 6, 2);
+    shopSheet = Sheet(1000, 350, 0xC0E0A040u, 10, 5);
+    money = Sheet(48, 32, 0xE040A040u);
+    robotSheet = Sheet(500, 480, 0xC0909090u, 5, 4);
+    curtain = Sheet(225, 256, 0xC0F0F0FFu, 3, 2);
+    chair = Sheet(128, 128, 0xC0806040u);
+    pose = Sheet(320, 448, 0xC0FF7A59u, 5, 4);
+    table = Make<gameSystem::bonusEnergyBar>(14, 300, 10);
+    Hold(table->tableImage, tableBack.get());
+    Hold(table->plateImage, plate.get());
+    Hold(table->energyBarImage, bar.get());
+    fan = Make<gameSystem::bonusFan>(12, 420, 0);
+    Hold(fan->fanImage, fanSheet.get());
+    freeze = Make<gameSystem::bonusFreeze>(13, 540, 0);
+    Hold(freeze->workPicture, freezeSheet.get());
+    shop = Make<gameSystem::bonusShop>(15, 666, 30);
+    Hold(shop->shopImage, shopSheet.get());
+    Hold(shop->moneyImage, money.get());
+    robot = Make<gameSystem::robotAdvert>(27, 698, 35);
+    Hold(robot->robotImage, robotSheet.get());
+    shower = Make<gameSystem::deviceShower>(11, 900, 300);
+    Hold(shower->curtainSheet, curtain.get());
+    relax = Make<gameSystem::deviceRelaxChair>(7, 880, 560);
+    Hold(relax->chairImage, chair.get());
+    Hold(relax->chairWorkImage, chair.get());
+    all = {table.get(), fan.get(),    freeze.get(), shop.get(),
+           robot.get(), shower.get(), relax.get()};
+    for (Plumo::TDevice* d : all) {
+      Hold(d->scaleBackImage, barBack);
+      Hold(d->scaleImage, barFill);
+    }
+    for (gameSystem::bonusCharged* charged :
+         {static_cast<gameSystem::bonusCharged*>(fan.get()),
+          static_cast<gameSystem::bonusCharged*>(freeze.get())}) {
+      charged->charge = charged->chargeNeeded + 1;
+      charged->charged = true;
+      charged->working = true;
+    }
+    shower->client = Seat(*shower);
+    shower->working = true;
+    shower->curtainOpening = false;
+    shower->curtainClosing = true;
+    relax->client = Seat(*relax);
+    relax->StartUse();
+  }
+  ~BonusCorner() {
+    shower->client = nullptr;
+    relax->client = nullptr;
+  }
+  Plumo::Client* Seat(Plumo::TDevice& device) {
+    auto who = std::make_unique<Plumo::Client>();
+    who->order = std::make_unique<Plumo::Order>(1, Plumo::OrderItem::FromType(device.typeId));
+    who->patienceLimit = 3000;
+    who->device = &device;
+    who->orderTaken = true;
+    who->thinkingDone = true;
+    Hold(who->deviceAnimImages[device.typeId], pose.get());
+    clients.push_back(std::move(who));
+    return clients.back().get();
+  }
+  // Keeps the working ones in the middle of their work and the money pictures rising.
+  void Rewind() {
+    fan->progress = freeze->progress = kMidBonusWork;
+    shower->progress = kMidShower;
+    while (static_cast<int>(shop->moneyTweens.size()) < kMoneyPictures) shop->AddMoneyTween();
+  }
+  void Tick() {
+    Rewind();
+    for (Plumo::TDevice* d : all) d->Update();
+  }
+  void Frame(Plumo::Graphics& g) {
+    for (Plumo::TDevice* d : all) d->UpdateF(1.0f);
+    for (Plumo::TDevice* d : all) d->Draw(g);
+  }
+  // The same pictures drawn straight: cels, the plate and its bars, the money pictures, the
+  // robot's cel scaled, the seated client's cel and the bars of the fan and the freeze.
+  void DrawDirect(Plumo::Graphics& g, Plumo::PlumoImage* barBack, Plumo::PlumoImage* barFill) {
+    const auto at = [](float v) { return Plumo::TruncFloat(v); };
+    g.DrawImage(tableBack.get(), at(table->x), at(table->y));
+    g.DrawImage(plate.get(), at(table->x) + 30, at(table->y) + 27);
+    for (const auto& [bx, by] : table->barOffsets)
+      g.DrawImage(bar.get(), at(table->x) + 30 + bx, at(table->y) + 27 + by);
+    DrawCelAt(g, fanSheet.get(), fan->animFrame, at(fan->x) + 25, at(fan->y) + 10);
+    DrawCelAt(g, freezeSheet.get(), freeze->animFrame, at(freeze->x) + 25, at(freeze->y) + 10);
+    for (Plumo::TDevice* d :
+         {static_cast<Plumo::TDevice*>(fan.get()), static_cast<Plumo::TDevice*>(freeze.get())})
+      DrawBarAt(g, barBack, barFill, *d);
+    DrawCelAt(g, shopSheet.get(), shop->animFrame, at(shop->x) + 25, at(shop->y) + 10);
+    for (std::size_t i = 0; i < shop->moneyTweens.size(); ++i)
+      g.DrawImage(money.get(), at(shop->x) + 40, at(shop->y) - static_cast<int>(i) * 3);
+    const Plumo::Rect cel = robotSheet->GetCelRect(robot->animFrame % 5, robot->animFrame / 5);
+    Plumo::Transform scaled;
+    scaled.Scale(robot->facingLeft ? -0.7f : 0.7f, 0.7f);
+    g.DrawImageTransform(robotSheet.get(), scaled, cel, static_cast<float>(robot->position.x),
+                         static_cast<float>(robot->position.y));
+    DrawCelAt(g, curtain.get(), shower->curtainCel, at(shower->x), at(shower->y));
+    DrawBarAt(g, barBack, barFill, *shower);
+    g.DrawImage(chair.get(), at(relax->x), at(relax->y));
+    DrawCelAt(g, pose.get(), relax->client->frame, at(relax->x), at(relax->y));
+  }
+};
+
 struct Floor {
   std::unique_ptr<KWindow> window;
   Plumo::PlumoAppBase app;
@@ -94,6 +237,7 @@ struct Floor {
   std::vector<std::unique_ptr<Plumo::Staff>> staff;
   std::unique_ptr<Plumo::robotTrainer> trainer;
   std::unique_ptr<Plumo::robotFixer> fixer;
+  std::unique_ptr<BonusCorner> bonuses;
   bool ready = false;
 
   Floor() {
@@ -125,6 +269,7 @@ struct Floor {
     fixer = MakeRobot<Plumo::robotFixer>(960.0f, 80.0f);
     SendToWork(trainer.get(), devices[1].get());
     SendToWork(fixer.get(), devices[3].get());
+    bonuses = std::make_unique<BonusCorner>(barBack.get(), bar.get());
     ready = work->GetGraphic() != nullptr;
     window->setWorldView(0, 0, 0, 1, true);
   }
@@ -216,6 +361,7 @@ struct Floor {
     for (auto& s : seats) s->Update();
     trainer->Update();
     fixer->Update();
+    bonuses->Tick();
   }
 };
 
@@ -238,13 +384,14 @@ void BM_DeviceFrame(benchmark::State& state) {
     for (auto& d : f.devices) d->Draw(*f.context);
     f.trainer->Draw(*f.context);
     f.fixer->Draw(*f.context);
+    f.bonuses->Frame(*f.context);
     glFinish();
   }
 }
 BENCHMARK(BM_DeviceFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same pictures, drawn straight: each device's cel and its client's cel (the rope over its
-// client), the sign, the bars, the tables, and each robot's pad and cel.
+// client), the sign, the bars, the tables, each robot's pad and cel, and the bonuses' pictures.
 void BM_DirectDraw(benchmark::State& state) {
   Floor& f = floor();
   if (!f.ready) {
@@ -282,6 +429,7 @@ void BM_DirectDraw(benchmark::State& state) {
       DrawCelAt(g, r->sheets[Plumo::FlyingRobot::kWork].Get(), r->animFrame, r->position.x - 48,
                 r->position.y - 112);
     }
+    f.bonuses->DrawDirect(g, f.barBack.get(), f.bar.get());
     glFinish();
   }
 }
