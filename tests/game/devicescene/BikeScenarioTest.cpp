@@ -4,19 +4,19 @@
 // click calls the staff member; the work loop is heard only during cycles and not while paused.
 // The level's mouse input and the staff's walk come later: the client is carried by the level's
 // send, the shower's end is the client's own finish, and the staff member is only seen sent.
-// Leaves build/review/devices.png: the bike idle, in use, broken and for sale, and the seat.
+// Leaves build/review/devices.png: the bike idle, in use, broken and for sale, and the seat; below
+// them the bonus objects as the level placed them: the energy bar table, the fan, the freeze, the
+// shop, the advertising robot, the shower and the relax chair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/graphics/Graphics.h"
-#include "framework/sound/SoundManager.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
@@ -24,94 +24,45 @@
 #include "game/club/Staff.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
-#include "game/data/Profile.h"
-#include "game/data/levelsSystem.h"
-#include "game/data/tutorial.h"
+#include "game/devices/bonuses/robotAdvert.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
-#include "game/map/Map.h"
-#include "game/menus/TMainMenu_Parent.h"
-#include "game/menus/main_menu/MainMenu.h"
-#include "game/shell/GameApp.h"
-#include "game/shell/GameManager.h"
-#include "game/shell/SoundIds.h"
-#include "game/shell/Stage.h"
-#include "game/shell/TAudio.h"
-#include "game/shell/TGameWidget.h"
-#include "game/shell/TInstances.h"
+#include "tests/game/devicescene/SceneSupport.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
-#include "tests/support/app/AppHarness.h"
 
 namespace {
 
-using Harness = testsupport::AppHarness<Plumo::GameApp>;
+using namespace scenetest;
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kLevel = 7;
 // The root mean square above which the work loop counts as heard, whatever the background.
 constexpr double kHeard = 800.0;
-// Interleaved stereo samples of one 10 ms update.
-constexpr std::size_t kSamplesPerUpdate = 441 * 2;
+// The review sheet: the bike's row, then the bonuses' row.
+constexpr int kColumns = 7;
+constexpr int kCell = 200;
+// The classic slots' uids in the shipped catalogue: the fan, the energy bar and the shop.
+constexpr std::int32_t kSlotUids[] = {0, 1, 6};
 
 // Classic level 7 of the scenario: past the levels that never break, not an interior level; a
-// seat, a bike, a bike for sale, a shower and the staff place with one member.
-std::string ScriptedLevels() {
-  const std::string plain =
-      R"({"properties": {"startMoney": 0, "staffAtStart": 1, "staffMax": 1},
-          "tasks": [{"TASK_SERVE": 9}]})";
-  const std::string scripted =
-      R"({"scores": {"goldTime": 900, "silverTime": 1500, "goldScore": 140, "silverScore": 40},
+// seat, a bike, a bike for sale, a shower and the staff place with one member; the freeze and a
+// relax chair, and three free places for the bonuses of the slots.
+std::string ScriptedLevel() {
+  return R"({"scores": {"goldTime": 900, "silverTime": 1500, "goldScore": 140, "silverScore": 40},
           "properties": {"startMoney": 0, "smilesLimit": 30, "staffAtStart": 1, "staffMax": 1},
           "devices": [
             {"DEVICE_CLIENT_ARTICLE": [176, 150, 0, 0, 0]},
             {"DEVICE_BIKE": [400, 300, 0, 0, 0]},
             {"DEVICE_BIKE": [600, 300, 1, 0, 0]},
             {"DEVICE_SHOWER": [866, 600, 0, 0, 0]},
-            {"STAFF_PLACE": [176, 600, 0, 0, 0]}],
+            {"STAFF_PLACE": [176, 600, 0, 0, 0]},
+            {"BONUS_FREEZE": [40, 330, 0, 0, 0]},
+            {"DEVICE_RELAX_CHAIR": [780, 330, 0, 0, 0]},
+            {"FREE_PLACE_1": [330, 520, 0, 0, 0]},
+            {"FREE_PLACE_2": [520, 520, 0, 0, 0]},
+            {"FREE_PLACE_3": [700, 520, 0, 0, 0]}],
           "tasks": [{"TASK_SERVE": 9}]})";
-  std::string text = R"({"Levels": {)";
-  for (int n = 0; n < kLevel; ++n)
-    text += (n ? ", \"" : "\"") + std::to_string(n) + "\": " + (n == kLevel - 1 ? scripted : plain);
-  return text + "}}";
-}
-
-// Every client of level 7 orders the bike.
-std::string BikeOrders() {
-  std::string orders = R"({"Orders": {")" + std::to_string(kLevel - 1) + R"(": {)";
-  for (int n = 0; n < 8; ++n)
-    orders += (n ? ", \"" : "\"") + std::to_string(n) + R"(": ["DEVICE_BIKE"])";
-  return orders + "}}}";
-}
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-
-std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
-
-bool stepUntilTop(Harness& h, const std::string& name, int limit) {
-  for (int n = 0; n < limit && !h.ended(); ++n) {
-    if (topActor() == name) return true;
-    h.step();
-  }
-  return topActor() == name;
-}
-
-// Steps until the condition holds; the updates taken, or -1 after limit updates.
-template <class Condition>
-int stepUntil(Harness& h, int limit, Condition done) {
-  for (int n = 0; n < limit; ++n) {
-    if (done()) return n;
-    h.step();
-  }
-  return done() ? limit : -1;
 }
 
 // The root mean square of the sound pulled since `from`.
@@ -124,48 +75,37 @@ double rmsSince(const Harness& h, std::size_t from) {
   return std::sqrt(sum / static_cast<double>(audio.size() - from));
 }
 
-struct FreshStart {
-  FreshStart() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-  }
-};
-
 class BikeScenarioTest : public ::testing::Test {
  protected:
   FreshStart mFresh;
   testsupport::TempDataHome mHome;
 };
 
-template <class T>
-T* placed(const TGame& level, std::int32_t type, int index = 0) {
-  for (Plumo::TDevice* device : level.deviceSystem->devices)
-    if (device->typeId == type && index-- == 0) return dynamic_cast<T*>(device);
-  return nullptr;
-}
-
-// A square of the frame around (x, y) into the review sheet at column `slot`.
-void cut(const std::vector<std::uint32_t>& frame, std::vector<std::uint32_t>& sheet, int slot,
-         int x, int y) {
-  constexpr int kCell = 200;
-  for (int row = 0; row < kCell; ++row)
-    for (int col = 0; col < kCell; ++col) {
-      const int fx = std::clamp(x + col, 0, kWidth - 1);
-      const int fy = std::clamp(y + row, 0, kHeight - 1);
-      sheet[static_cast<std::size_t>(row) * kCell * 5 + slot * kCell + col] =
-          frame[static_cast<std::size_t>(fy) * kWidth + fx] | 0xFF000000u;
-    }
-}
-
-// Draws the device alone on a cleared frame and cuts it out.
-void shoot(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int slot) {
+// The device drawn alone on a cleared frame.
+std::vector<std::uint32_t> drawAlone(Plumo::TDevice& device) {
   Plumo::Graphics g;
   g.SetColor(Plumo::Color(120, 130, 140, 255));
   g.FillRect(0, 0, kWidth, kHeight);
   device.Draw(g);
-  const std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
-  cut(frame, sheet, slot, static_cast<int>(device.x) - 36, static_cast<int>(device.y) - 40);
+  return testsupport::readFrame(kWidth, kHeight);
+}
+
+// The device cut out into the bike's row of the sheet.
+void shoot(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int slot) {
+  cut(drawAlone(device), sheet, kColumns, slot, 0, static_cast<int>(device.x) - 36,
+      static_cast<int>(device.y) - 40);
+}
+
+// The bonus cut out around its middle into the bonuses' row (the robot is drawn around its
+// walking point).
+void shootCentred(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int slot) {
+  int cx = static_cast<int>(device.x) + device.offsetX + device.width / 2;
+  int cy = static_cast<int>(device.y) + device.offsetY + device.height / 2;
+  if (const auto* robot = dynamic_cast<const gameSystem::robotAdvert*>(&device)) {
+    cx = robot->position.x;
+    cy = robot->position.y;
+  }
+  cut(drawAlone(device), sheet, kColumns, slot, 1, cx - kCell / 2, cy - kCell / 2);
 }
 
 TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
@@ -176,47 +116,21 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   options.dataTree = VANTOREL_DATA_DIR;
   Harness h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
-  ASSERT_TRUE(h.initResult());
-  ASSERT_TRUE(stepUntilTop(h, "TitleScreen", 600));
-  ASSERT_TRUE(h.finishLoading());
-  ASSERT_TRUE(stepUntilTop(h, "MainMenu", 800));
-  Plumo::TMainMenu_Parent* host = h->GetMainMenu();
-  ASSERT_NE(host, nullptr);
-
-  // A player who skipped the tutorial, at level 7, with music and voices silent.
-  GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  profile.AddUser(L"Rider");
-  profile.CreateUser(L"Rider");
-  profile.SetInteger(L"Level", kLevel);
-  profile.SetInteger(L"Comics_" + std::to_wstring(kLevel), 1);
-  profile.SetBool(L"isSkipped", true);
-  gameSystem::tutorial::Instance().LoadState();
-  // The level's music fades in to the profile's volume; its track and the part of it that falls
-  // in a measured window follow the level's random draws, so it is kept silent as well.
-  profile.SetInteger(L"MUSIC_VOLUME", 0);
-  h->SetMusicVolume(0);
-  h->SetVoiceVolume(0);
-  if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
-  // The classic list becomes the scripted one (only classic is played here).
-  gameSystem::levelsSystem::ResetForTests();
-  gameSystem::levelsSystem::Instance().LoadFromText(0, ScriptedLevels(), "levels.json");
-
-  // Play, the map, the map's start of the level, its loading screen and the level's intro.
-  stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);
-  Plumo::GameManager* games = nullptr;
-  ASSERT_GE(stepUntil(h, 200, [&] { return (games = stage().GetGameManager()) != nullptr; }), 0);
-  ASSERT_GE(stepUntil(h, 400, [&] { return games->GetMapScreen() != nullptr; }), 0);
-  h.step(100);
-  games->GetMapScreen()->StartLevel();
-  ASSERT_TRUE(stepUntilTop(h, "Statistic", 3000));
-  TGame* level = games->GetGameWidget()->GetLevel();
+  // A player who skipped the tutorial, at level 7, with the fan, the energy bar and the shop in
+  // the classic slots; every client orders the bike.
+  TGame* level =
+      OpenLevel(h, kLevel, ScriptedLevels(kLevel, ScriptedLevel()),
+                Orders(kLevel, R"(["DEVICE_BIKE"])"), [](GamePlay::Profile& profile) {
+                  for (int i = 0; i < 3; ++i)
+                    profile.SetInteger(L"bonus_slot_" + std::to_wstring(i + 1), kSlotUids[i]);
+                });
   ASSERT_NE(level, nullptr);
-  level->clientsManager->LoadOrdersText(BikeOrders(), kLevel, "orders.json");
-  stage().CloseTopActor(TGame::kIntroClosed, 0);
   ASSERT_EQ(topActor(), "Game");
 
-  // The level's set-up placed the file's entries through the real factory, then the exit.
-  ASSERT_EQ(level->deviceSystem->placedTypes, (std::vector<std::int32_t>{0, 2, 2, 11, 23, 24}));
+  // The level's set-up placed the file's entries through the real factory, then the exit, then
+  // the bonuses of the slots at the free places (the shop at its own spot).
+  ASSERT_EQ(level->deviceSystem->placedTypes,
+            (std::vector<std::int32_t>{0, 2, 2, 11, 23, 13, 7, 24, 14, 12, 15}));
   auto* seat = placed<gameSystem::deviceClientArticle>(*level, 0);
   auto* bike = placed<gameSystem::deviceBike>(*level, 2);
   auto* forSale = placed<gameSystem::deviceBike>(*level, 2, 1);
@@ -229,7 +143,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   DeviceSoundRegistry& sounds = DeviceSoundRegistry::Instance();
   EXPECT_GE(sounds.SampleOf(bike), 0);
 
-  std::vector<std::uint32_t> sheet(200u * 200u * 5u, 0xFF000000u);
+  std::vector<std::uint32_t> sheet(kCell * kCell * kColumns * 2u, 0xFF000000u);
   shoot(*bike, sheet, 0);
   shoot(*forSale, sheet, 3);
 
@@ -317,9 +231,21 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   EXPECT_TRUE(member->dispatched);
   EXPECT_TRUE(bike->staffComing);
 
+  // The bonuses as the level placed them, after a second of their ticks; the advertising robot
+  // joins last, as the set-up would have placed it (its extra arrivals would have crowded the
+  // seat above).
+  level->deviceSystem->CreateDevice("BONUS_ADVERT_ROBOT", 698, 35, 5, 2, false);
+  h.step(100);
+  const std::int32_t bonusTypes[kColumns] = {14, 12, 13, 15, 27, 11, 7};
+  for (int i = 0; i < kColumns; ++i) {
+    Plumo::TDevice* bonus = placed<Plumo::TDevice>(*level, bonusTypes[i]);
+    ASSERT_NE(bonus, nullptr) << bonusTypes[i];
+    shootCentred(*bonus, sheet, i);
+  }
+
   const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
   std::filesystem::create_directories(folder);
-  testsupport::saveFramePng(sheet, 200 * 5, 200, folder + "/devices.png");
+  testsupport::saveFramePng(sheet, kCell * kColumns, kCell * 2, folder + "/devices.png");
 }
 
 }  // namespace
