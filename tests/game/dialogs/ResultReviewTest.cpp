@@ -1,14 +1,18 @@
 // The level result screen and the relax dialogs drawn from the assembled data tree on the game
-// window: each page read back, checked where its pixels are known and saved as a review picture
-// into build/review/results/.
+// window: each page read back, checked where its pixels are known (against the shipped pictures)
+// and saved as a review picture into build/review/results/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/images/KImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
@@ -39,7 +43,49 @@ using Plumo::Statistic;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
-constexpr std::uint32_t kBackground = 0xFF404040u;  // RGBA bytes, red lowest
+constexpr int kBackground = 0x40;  // grey level of every channel
+// The veils' maximum: level 100 drawn at 15 more, black over the background.
+constexpr int kVeilAlpha = 115;
+constexpr std::uint32_t kVeiled = 0x010101u * (kBackground * (255 - kVeilAlpha) / 255);
+
+int Channel(std::uint32_t pixel, int n) { return static_cast<int>((pixel >> (8 * n)) & 0xFFu); }
+
+// Red, green and blue each within the tolerance.
+::testing::AssertionResult Near(std::uint32_t got, std::uint32_t want, int tolerance) {
+  for (int n = 0; n < 3; ++n) {
+    if (std::abs(Channel(got, n) - Channel(want, n)) > tolerance)
+      return ::testing::AssertionFailure()
+             << std::hex << "got 0x" << (got & 0xFFFFFFu) << ", want 0x" << (want & 0xFFFFFFu);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A shipped picture's pixels, in the frame's byte order.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+  bool Opaque(int x, int y) const { return Channel(At(x, y), 3) == 255; }
+};
+
+Picture LoadPicture(const std::string& name) {
+  std::ifstream in(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png", std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  Picture picture;
+  KImage image;
+  if (bytes.empty() ||
+      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+    return picture;
+  picture.width = image.getWidth();
+  picture.height = image.getHeight();
+  picture.pixels.assign(image.getPixels(), image.getPixels() + picture.width * picture.height);
+  return picture;
+}
 
 class ResultReviewTest : public ::testing::Test {
  protected:
@@ -49,6 +95,8 @@ class ResultReviewTest : public ::testing::Test {
     // The opening page's first-time tutorial has its own tests.
     GamePlay::Profile::Instance().SetBool(L"STATISTIC_FIRST_TUTORIAL", true);
     GamePlay::Profile::Instance().SetInteger(L"Level", 3);
+    // As after the main menu: no level picked on the map, so level 3 is the one shown.
+    GameTheater::Stage::Instance().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
     Plumo::Levels_Manager::Instance().SetLevel(3);
     mRecord.levelScore = 10;
     mRecord.smileScore = 3;
@@ -108,7 +156,7 @@ class ResultReviewTest : public ::testing::Test {
   // The shown widget with its children over the grey background; the frame read back and saved.
   std::vector<std::uint32_t> Review(const std::string& name) {
     Plumo::Graphics g;
-    g.SetColor(Plumo::Color(0x40, 0x40, 0x40, 255));
+    g.SetColor(Plumo::Color(kBackground, kBackground, kBackground, 255));
     g.FillRect(0, 0, kWidth, kHeight);
     Plumo::ModalFlags flags;
     flags.mIsOver = true;
@@ -138,7 +186,35 @@ TEST_F(ResultReviewTest, OpeningPage) {
   Steps(600);
   ASSERT_TRUE(s.mPanelTween->IsFinished());
   const std::vector<std::uint32_t> frame = Review("opening_page");
-  (void)frame;
+  // At rest the panel stands at its layout place, moved down by its resting offset.
+  const int px = s.mPanelTween->mX;
+  const int py = s.mPanelTween->mY + s.mPanelBaseY;
+  const Picture panel = LoadPicture("statistic/tasks");
+  const Picture cup = LoadPicture("statistic/gold_cup");
+  const Picture portrait = LoadPicture("statistic/daisy/daisy_intro");
+  ASSERT_GT(panel.width, 0);
+  ASSERT_GT(cup.width, 0);
+  ASSERT_GT(portrait.width, 0);
+  // Bare panel, left of the task box and below the portrait.
+  ASSERT_TRUE(panel.Opaque(30, 330));
+  EXPECT_TRUE(Near(At(frame, px + 30, py + 330), panel.At(30, 330), 1));
+  // The gold cup, a fifth of its size, centred on its point: its middle shows the cup, a point
+  // that the full-size cup would cover shows the panel.
+  const int cupX = px + s.mIntroGoldCupPos.x;
+  const int cupY = s.mIntroGoldCupPos.y;
+  ASSERT_TRUE(cup.Opaque(cup.width / 2, cup.height / 2));
+  EXPECT_TRUE(Near(At(frame, cupX, cupY), cup.At(cup.width / 2, cup.height / 2), 12));
+  const int above = cupY - cup.height / 4;
+  EXPECT_TRUE(Near(At(frame, cupX, above), panel.At(cupX - px, above - py), 1));
+  // The advisor at its screen place, over everything but the sparkles.
+  const int faceX = portrait.width / 2;
+  const int faceY = portrait.height / 3;
+  ASSERT_TRUE(portrait.Opaque(faceX, faceY));
+  EXPECT_TRUE(
+      Near(At(frame, s.mPortraitX + faceX, s.mPortraitY + faceY), portrait.At(faceX, faceY), 1));
+  // The veil at its maximum over the background, away from the panel and the sparkles.
+  EXPECT_TRUE(Near(At(frame, 5, 5), kVeiled, 1));
+  EXPECT_TRUE(Near(At(frame, kWidth - 5, kHeight - 5), kVeiled, 1));
 
   s.MouseMove(550, 230);
   Steps(200);
@@ -187,7 +263,8 @@ TEST_F(ResultReviewTest, RelaxDialogs) {
   for (int mode : {0, 1, 2}) {
     Show(new Plumo::relaxStageInfo(mode, mode == 0 ? 1500 : 2));
     Steps(600);
-    Review("unlock_mode_" + std::to_string(mode));
+    const std::vector<std::uint32_t> frame = Review("unlock_mode_" + std::to_string(mode));
+    EXPECT_TRUE(Near(At(frame, 5, 5), kVeiled, 1)) << "mode " << mode;
     Close();
   }
 }
