@@ -81,8 +81,9 @@ void TGame::DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, c
       g.SetFont(FONT_BIG_GOLD);
     }
     if (const Box* box = layout.At(boxes, i, boxName)) {
-      const std::int32_t h = g.GetWordWrappedHeight(task.caption, box->w, -1, Plumo::JUSTIFY_LEFT);
+      // Measured in the font that writes it, so that every caption is centred in its row.
       g.SetFont(FONT_MAIN);
+      const std::int32_t h = g.GetWordWrappedHeight(task.caption, box->w, -1, Plumo::JUSTIFY_LEFT);
       g.SetColor(White(a));
       g.WriteWordWrapped(task.caption, x0 + box->x + kCaptionIndent, y0 + box->y + (box->h - h) / 2,
                          box->w, -1, Plumo::JUSTIFY_CENTER);
