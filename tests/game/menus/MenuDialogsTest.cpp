@@ -20,7 +20,7 @@ TEST_F(MenuDialogsTest, EachDialogTakesItsShippedLayoutAndTheSharedPictures) {
     std::function<Plumo::DialogMakeUp*()> make;
     int frameX, frameY, titleX, titleY, yesX, yesY, noX, noY;
   } cases[] = {
-      {"info", [] { return new Plumo::TMainMenu_info('r'); }, 305, 220, 207, 50, 40, 250, 130, 250},
+      {"info", [] { return new Plumo::TMainMenu_info('r'); }, 305, 220, 207, 24, 40, 250, 130, 250},
       {"quit", [] { return new Plumo::TMainMenu_sure(); }, 306, 234, 206, 17, 48, 248, 221, 248},
       {"leave", [] { return new Plumo::TPauseMenu_sure(); }, 306, 234, 206, 17, 48, 248, 221, 248},
   };

@@ -132,7 +132,7 @@ TEST(MainMenuLayoutTest, ShippedFileMatchesTheSlideEndPoints) {
   EXPECT_EQ(info.x, 305);
   EXPECT_EQ(info.y, 220);
   EXPECT_EQ(info.titleX, 207);
-  EXPECT_EQ(info.titleY, 50);
+  EXPECT_EQ(info.titleY, 24);
   EXPECT_EQ(info.okX, 40);
   EXPECT_EQ(info.cancelX, 130);
   EXPECT_EQ(info.cancelY, 250);

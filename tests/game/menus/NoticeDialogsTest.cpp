@@ -78,7 +78,7 @@ TEST_F(NoticeDialogs, ErrorDialogIsPlacedByTheInfoSectionWithOnlyItsSecondButton
   const auto texts = Texts(*dialog);
   ASSERT_EQ(texts.size(), 2u);
   const std::int32_t oy = dialog->GetSlideOffset();
-  EXPECT_EQ(texts[0].args, (std::vector<std::int32_t>{305 + 207, 220 + 50 + oy, -1, 0}));
+  EXPECT_EQ(texts[0].args, (std::vector<std::int32_t>{305 + 207, 220 + 24 + oy, -1, 0}));
   EXPECT_EQ(texts[1].args, (std::vector<std::int32_t>{305 + 43, 220 + oy + 113, 329, 0}));
   // The text position of the layout is not used.
   dialog->mTextX = 90;
