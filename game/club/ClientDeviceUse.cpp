@@ -34,7 +34,11 @@ void Client::FinishDeviceUse(std::int32_t deviceType) {
     }
   }
   const bool empty = !order || order->empty();
-  if (empty && !showerAdded) {
+  if (!showerAdded && (wantsJuice || wantsTowel)) {
+    // The wish is asked after the next finished device, the last one too; the shower follows
+    // the served item.
+    RequestHandObject();
+  } else if (empty && !showerAdded) {
     showerAdded = true;
     if (!order) order = std::make_unique<Order>();
     order->push_back(OrderItem::FromType(kShower));
@@ -47,8 +51,6 @@ void Client::FinishDeviceUse(std::int32_t deviceType) {
       if (game->taskList != nullptr) game->taskList->AddProgress(TASK_SERVE, 1);
     }
     Route('x');
-  } else if (!showerAdded && (wantsJuice || wantsTowel)) {
-    RequestHandObject();
   }
   if ((deviceType == kJuice || deviceType == kTowel) && order) {
     for (OrderItem& item : *order) item.open = true;

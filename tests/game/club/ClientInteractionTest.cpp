@@ -212,4 +212,23 @@ TEST_F(ClientInteractionTest, AServedTowelOpensEveryItemAgain) {
   EXPECT_EQ(OpenItems(client), (std::vector<std::int32_t>{kTrack, kBike}));
 }
 
+TEST_F(ClientInteractionTest, AWishIsAskedAfterTheLastDeviceTooAndTheShowerFollowsIt) {
+  const struct {
+    bool towel;
+    std::int32_t item;
+    std::int32_t handKind;
+  } cases[] = {{false, Plumo::Client::kJuice, Plumo::HAND_JUICE},
+               {true, Plumo::Client::kTowel, Plumo::HAND_TOWEL}};
+  for (const auto& c : cases) {
+    Plumo::Client& client = Standing({kTrack}, 0.0f, 0.0f);
+    (c.towel ? client.wantsTowel : client.wantsJuice) = true;
+    client.FinishDeviceUse(kTrack);
+    EXPECT_EQ(OpenItems(client), std::vector<std::int32_t>{c.item});
+    EXPECT_FALSE(client.showerAdded);
+    client.ServeHandObject(c.handKind);
+    EXPECT_EQ(OpenItems(client), std::vector<std::int32_t>{Plumo::Client::kShower});
+    EXPECT_NE(client.state, Plumo::Client::kLeavingClub);
+  }
+}
+
 }  // namespace
