@@ -42,6 +42,7 @@ class Rows {
     return mLevel.deviceSystem ? mLevel.deviceSystem->FindDeviceOfKind(kind) : nullptr;
   }
   void Click(std::int32_t button) { mLevel.MouseDown(mLevel.moveX, mLevel.moveY, button); }
+  bool TakesClicks() const { return !mLevel.won && !mLevel.startBannerActive; }
   void Release(std::int32_t button) { mLevel.MouseUp(mLevel.moveX, mLevel.moveY, button); }
   void CallStaff(TDevice& device) {
     if (mLevel.deviceSystem) mLevel.deviceSystem->AddToStaffQueue(&device);
@@ -289,6 +290,8 @@ const std::map<std::string, Handler>& Handlers() {
       {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION_BUTTON_CLICK", [](Rows&) { Advance(); }},
       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION_RECT_MESSAGE",
        [](Rows& r) {
+         // The level drops clicks under its start banner: the step stays for another click.
+         if (!r.TakesClicks()) return;
          Advance();
          r.Release(kLeft);
          r.Click(kLeft);

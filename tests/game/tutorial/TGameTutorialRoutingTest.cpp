@@ -208,4 +208,26 @@ TEST_F(TGameTutorialRoutingTest, DropRowsLeaveOtherCarriedThingsAndForgetVanishe
   }
 }
 
+TEST_F(TGameTutorialRoutingTest, TheStaffButtonRowWaitsUntilTheLevelTakesTheClick) {
+  // The level drops clicks under its start banner and once won: the step stays, so the
+  // player's next click still reaches the button.
+  Spot* button = PlaceSpot(kBikeType);
+  button->x = 400.0f;
+  button->y = 300.0f;
+  Level().moveX = 405;
+  Level().moveY = 305;
+  const char* row = "GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION_RECT_MESSAGE";
+  for (const bool banner : {true, false}) {
+    Level().startBannerActive = banner ? 1 : 0;
+    Level().won = banner ? 0 : 1;
+    Send(row);
+    EXPECT_EQ(Position(), 0);
+    EXPECT_EQ(button->presses, 0);
+  }
+  Level().won = 0;
+  Send(row);
+  EXPECT_EQ(Position(), 1);
+  EXPECT_EQ(button->presses, 1);
+}
+
 }  // namespace
