@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "engine/window/KInputEvent.h"
+#include "framework/util/StringUtils.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
+#include "game/club/TaskList.h"
 #include "game/club/UI_folder_manager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
@@ -56,6 +58,10 @@ constexpr std::int32_t kRelaxChair = 7;
 constexpr std::int32_t kRunningTrack = 9;
 constexpr std::int32_t kWalkingTrack = 10;
 constexpr std::int32_t kShower = 11;
+constexpr std::int32_t kFan = 12;
+constexpr std::int32_t kJuice = 21;
+// The fan's uid in the bonus catalogue.
+constexpr std::int32_t kFanBonus = 0;
 
 // Play the run does not script through the drawer (the level's own events), before the answer
 // and after it.
@@ -146,8 +152,11 @@ struct FreshStart {
 
 class LevelTutorialRunTest : public ::testing::Test {
  protected:
-  // Starts classic level `number` for a new player whose earlier level tutorials are done.
-  TGame* StartLevel(Harness& h, int number, const std::vector<std::string>& done) {
+  // Starts classic level `number` for a new player whose earlier level tutorials are done, the
+  // tutorial at step `from` when given (where the earlier level left it) and the bonus `bonus`
+  // owned and in the first slot when it is not -1.
+  TGame* StartLevel(Harness& h, int number, const std::vector<std::string>& done,
+                    const std::string& from = "", std::int32_t bonus = -1) {
     if (!stepUntilTop(h, "TitleScreen", 600) || !h.finishLoading() ||
         !stepUntilTop(h, "MainMenu", 800))
       return nullptr;
@@ -162,7 +171,12 @@ class LevelTutorialRunTest : public ::testing::Test {
     for (std::int32_t part :
          {Plumo::interierManager::kFloorPart, Plumo::interierManager::kWallsPart})
       profile.SetInteger(Plumo::InteriorKey(part, levelStage), 1);
+    if (bonus != -1) {
+      profile.SetInteger(Plumo::StrFormat(L"Bonus_%02d", bonus), 1);
+      profile.SetInteger(L"bonus_slot_1", bonus);
+    }
     lesson().LoadState();
+    if (!from.empty()) lesson().GoToStep(from);
     h->SetMusicVolume(0);
     h->SetVoiceVolume(0);
     if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
@@ -284,34 +298,73 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
   EXPECT_TRUE(shower->targeted || shower->client != nullptr);
 }
 
-// The fan's charge popup ends this part; the fan comes with the bonuses, so the run stops at it.
-TEST_F(LevelTutorialRunTest, SecondLevelUpToTheFan) {
+// The fan the player took from the first award charges while the part runs and ends it.
+TEST_F(LevelTutorialRunTest, SecondLevel) {
   SKIP_UNDER_SANITIZERS();
   Harness& h = Open();
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
-  TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"});
+  TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"}, "", kFanBonus);
   ASSERT_NE(level, nullptr);
+  // The walking track's trainer was called while the first client trained.
+  auto trainerCalled = [](Harness&, TGame& l) {
+    Plumo::TDevice* track = firstOfKind(l, kWalkingTrack);
+    ASSERT_NE(track, nullptr);
+    EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
+  };
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_BONUS_PRESENT", Answer::Ok},
        {"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect, kArticle},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect, kWalkingTrack},
        {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect, kWalkingTrack},
-       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, kNoDevice, trainerCalled},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect, kArticle},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect, kRelaxChair},
-       {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok}},
-      "GAME_SECOND_TUTORIAL", "GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP");
+       {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP", Answer::Ok}},
+      "GAME_SECOND_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);
-  // The walking track's trainer was called while the first client trained.
-  Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
-  ASSERT_NE(track, nullptr);
-  EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
+  // The popup came when the fan was charged: a click starts it.
+  Plumo::TDevice* fan = firstOfKind(*level, kFan);
+  ASSERT_NE(fan, nullptr);
+  fan->MouseDown();
+  EXPECT_TRUE(fan->working);
 }
 
+// No start row: the part begins at the step where the second level's part ended. The first
+// client's juice request opens the window on the update its workout ends, so the wait for the
+// client at the juice table is passed on the way.
 TEST_F(LevelTutorialRunTest, ThirdLevel) {
-  GTEST_SKIP() << "the third part is moved by the juice table's own kind, which is not built yet";
+  SKIP_UNDER_SANITIZERS();
+  Harness& h = Open();
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level =
+      StartLevel(h, 3,
+                 {"MAP_FIRST_TUTORIAL", "GAME_FIRST_TUTORIAL", "STATISTIC_FIRST_TUTORIAL",
+                  "MAP_SECOND_TUTORIAL", "GAME_SECOND_TUTORIAL"},
+                 "GameWaitForCustomerThirdTutor");
+  ASSERT_NE(level, nullptr);
+  auto train = [](Harness& h, TGame& l) { seatedClientTo(h, l, kRunningTrack); };
+  Run(h, *level,
+      {{"GameWaitForCustomerThirdTutor", Answer::Wait},
+       {"GameWaitForCustomerOnRunningTrackThird", Answer::Wait, kNoDevice, nullptr, train},
+       {"GAME_THIRD_TUTORIAL_JUICE_INFORMATION_POPUP", Answer::Ok},
+       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", Answer::Rect, kJuice},
+       {"GAME_THIRD_TUTORIAL_WAIT_FOR_JUICE_COOKED", Answer::Wait},
+       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", Answer::RightRect, kJuice},
+       {"GAME_THIRD_TUTORIAL_COMPLETE", Answer::Ok}},
+      "GAME_THIRD_TUTORIAL");
+  EXPECT_TRUE(level->timerRunning);
+  // The juice reached the client who asked for it: the club sold its water.
+  auto sold = [&] {
+    for (const Plumo::TaskRecord* task : level->taskList->GetTasks())
+      if (task->kind == Plumo::TASK_SELL && task->sellId == 0) return task->counter >= 1;
+    return false;
+  };
+  ASSERT_NE(level->taskList, nullptr);
+  EXPECT_TRUE(stepUntil(h, 1000, sold));
 }
 
 TEST_F(LevelTutorialRunTest, FourthLevel) {
