@@ -244,6 +244,8 @@ void translateButton(const SDL_MouseButtonEvent& button) {
   const HWND window = handleOf(record);
   const POINT client = sdlToClient(*record, button.x, button.y);
   gLastClient = client;
+  const POINT screen = screenPoint(window, client);
+  noteCursorPos(screen.x, screen.y);  // a press happens where the pointer is
   const bool pressed = button.state == SDL_PRESSED;
   if (pressed)
     gButtons |= mask;

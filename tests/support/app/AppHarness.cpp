@@ -348,15 +348,17 @@ static_assert(kSdlKeyLeftControl == SDLK_LCTRL && kSdlModLeftControl == KMOD_LCT
 void AppHarnessBase::pushEvent(void* sdlEvent) { SDL_PushEvent(static_cast<SDL_Event*>(sdlEvent)); }
 
 namespace {
-// Game pixels to the SDL window's points (the client area may be scaled into the window); the
-// pointer goes there too, since the engine reads the pointer's place from the display.
+// Game pixels to the SDL window's points (the client area may be scaled into the window). On the
+// real display the pointer goes there too, since the engine then reads the pointer's place from
+// the display; with a stand-in desktop the events carry it, and a warp would be clamped to the
+// smaller virtual screen and arrive as a motion to the wrong place.
 void PointAt(int& x, int& y) {
   const platform::WindowRecord* record = platform::windowRecord(KWindow::gameWindowHandle());
   if (record == nullptr || record->sdl == nullptr) return;
   const POINT p = platform::clientToSdl(*record, x, y);
   x = static_cast<int>(p.x);
   y = static_cast<int>(p.y);
-  SDL_WarpMouseInWindow(record->sdl, x, y);
+  if (!platform::desktopInstalled(nullptr)) SDL_WarpMouseInWindow(record->sdl, x, y);
 }
 }  // namespace
 
