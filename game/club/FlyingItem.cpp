@@ -22,10 +22,21 @@ float Quartic(float v) { return v * v * v * v; }
 }  // namespace
 
 FlyingItem::FlyingItem() {
-  const TXML_params* params = TInstances::Instance().Params;
-  radius = params ? static_cast<float>(params->flightR) : kDefaultRadius;
-  farSpeed = params ? static_cast<float>(params->flightF) : kDefaultFar;
-  nearSpeed = params ? static_cast<float>(params->flightN) : kDefaultNear;
+  radius = kDefaultRadius;
+  farSpeed = kDefaultFar;
+  nearSpeed = kDefaultNear;
+  if (const TXML_params* params = TInstances::Instance().Params) {
+    const auto r = static_cast<float>(params->flightR);
+    const auto f = static_cast<float>(params->flightF);
+    const auto n = static_cast<float>(params->flightN);
+    // Settings not yet read (all zero) or without a positive slope would leave every flight,
+    // and every arc that keeps this slope, short of its end: the defaults are used instead.
+    if (r > 0.0f && n > 0.0f && f > n && std::isfinite(r / (f - n))) {
+      radius = r;
+      farSpeed = f;
+      nearSpeed = n;
+    }
+  }
   slope = radius / (farSpeed - nearSpeed);
 }
 

@@ -18,7 +18,8 @@ class FlyingItem {
   static constexpr std::int32_t kCurveXLeads = 1;
   static constexpr std::int32_t kCurveYLeads = 2;
 
-  // The speeds and the slow-down radius come from the flight settings.
+  // The speeds and the slow-down radius come from the flight settings (the defaults when those
+  // give no positive slope).
   FlyingItem();
 
   void SetPath(float x0, float y0, float x1, float y1);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/club/FlyingItem.h"
+#include "game/data/TXML_params.h"
 #include "game/shell/TInstances.h"
 
 using Plumo::FlyingItem;
@@ -29,6 +30,39 @@ TEST_F(FlyingItemTest, DefaultsComeFromTheFlightSettings) {
   EXPECT_EQ(item.slope, 50.0f / (10.0f - 0.8f));
   EXPECT_EQ(item.id, -1);
   EXPECT_FLOAT_EQ(item.frameCount, 100.0f);
+}
+
+TEST_F(FlyingItemTest, UnusableFlightSettingsFallBackSoThatArcFlightsStillLand) {
+  struct Case {
+    double r, f, n;
+    bool used;
+  };
+  const Case cases[] = {
+      {40.0, 8.0, 0.5, true},    // read settings are taken as they are
+      {0.0, 0.0, 0.0, false},    // settings not read yet
+      {50.0, 0.8, 0.8, false},   // no slope
+      {50.0, 0.5, 0.8, false},   // a negative slope
+      {0.0, 10.0, 0.8, false},   // no radius
+      {50.0, 10.0, 0.0, false},  // it would never quite reach its end
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.r << ", " << c.f << ", " << c.n);
+    Plumo::TXML_params settings{Plumo::TXML_params::NoLoad{}};
+    settings.flightR = c.r;
+    settings.flightF = c.f;
+    settings.flightN = c.n;
+    Plumo::TInstances::Instance().Params = &settings;
+    FlyingItem item;
+    Plumo::TInstances::Instance().Params = nullptr;
+    EXPECT_FLOAT_EQ(item.radius, c.used ? static_cast<float>(c.r) : 50.0f);
+    EXPECT_FLOAT_EQ(item.slope, c.used ? 40.0f / 7.5f : 50.0f / 9.2f);
+    // The map's and the level's arc flights keep the slope.
+    item.SetArc(0.02f, 1.0f, 20.0f);
+    item.SetPath(512, 384, 900, 30);
+    EXPECT_GT(StepsToArrive(item), 0);
+    EXPECT_NEAR(item.x, 900.0f, 0.05f);
+    EXPECT_NEAR(item.y, 30.0f, 0.05f);
+  }
 }
 
 TEST_F(FlyingItemTest, StraightFlightKeepsFarSpeedThenSlowsAndArrivesWithinTheNearSpeed) {
