@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/controls/ButtonWidget.h"
@@ -186,6 +187,26 @@ TEST_F(MapBuildTest, TheStarCounterStartsByReplayAndKeepFlag) {
     EXPECT_EQ(map.mRequestedLevel, c.requested);
     EXPECT_EQ(stage.RequestedLevel, c.requestedAfter);
     EXPECT_FALSE(levels().GetKeepMapSelection());
+  }
+}
+
+TEST_F(MapBuildTest, TheStarCounterReadsTheLastLevelAfterTheGameManagersReset) {
+  // As a finished level leaves the profile: its values committed, then reset to pending values
+  // under their bare names, as the game manager does before it opens the map.
+  profile().SetInteger(L"Level", 5);
+  levels().SetLevel(5);
+  for (const auto& [key, value] :
+       std::vector<std::pair<const wchar_t*, int>>{{L"Stars_3_03", 37},
+                                                   {L"ServedStars_3_03", 5},
+                                                   {L"Stars_4_04", 40},
+                                                   {L"ServedStars_4_04", 3}})
+    profile().SetInteger(key, value);
+  profile().ResetLevelValues();
+  for (const bool keep : {true, false}) {
+    levels().KeepMapSelection = keep;
+    ProbeMap map;
+    EXPECT_EQ(map.mStarsTotal, 40);
+    EXPECT_EQ(map.mStarsShown, keep ? 37 : 40) << keep;
   }
 }
 

@@ -1,0 +1,351 @@
+// The map's first visits played with the mouse in the game application on the assembled data
+// tree: a first start through the main menu and the name entry to the map's greeting, its stars
+// and its pointer at level 1, which starts the level; then a profile as the game leaves it after
+// a gold level 1, whose map counts its stars, awards the first trophy, and walks the player
+// through the bonus panel and its chooser before level 2 starts. Each step's rectangle and
+// arrow are checked against what they point at; pictures go to build/review/map/.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "framework/controls/ButtonWidget.h"
+#include "framework/controls/DialogButton.h"
+#include "framework/images/PlumoImage.h"
+#include "game/club/TGame.h"
+#include "game/data/Levels_Manager.h"
+#include "game/data/Profile.h"
+#include "game/data/tutorial.h"
+#include "game/data/tutorialDrawer.h"
+#include "game/devices/bonus_ui/bonusDrawer.h"
+#include "game/devices/bonus_ui/bonusSelector.h"
+#include "game/devices/bonus_ui/bonusSelectorItemView.h"
+#include "game/map/Map.h"
+#include "game/map/Statistic.h"
+#include "game/menus/TMainMenu_Parent.h"
+#include "game/menus/accounts/Accounts.h"
+#include "game/menus/main_menu/MainMenu.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TAudio.h"
+#include "game/shell/TGameWidget.h"
+#include "game/shell/TInstances.h"
+#include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/FramePng.h"
+
+namespace playthrough {
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+// The fan, the first trophy bought with stars.
+constexpr std::int32_t kFanUid = 0;
+
+GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
+
+// The map's own state, read for the checks (never made).
+struct MapPeek : Plumo::Map {
+  static float OffsetX(const Map& m) { return m.*(&MapPeek::mMapOffsetX); }
+  static bool ScrolledBack(const Map& m) { return m.*(&MapPeek::mTutorialScrolledBack); }
+  static bool InAwardRoom(const Map& m) { return m.*(&MapPeek::mInAwardRoom); }
+  static std::int32_t AwardState(const Map& m) { return m.*(&MapPeek::mAwardState); }
+  static std::int32_t StarsShown(const Map& m) { return m.*(&MapPeek::mStarsShown); }
+  static Plumo::ButtonWidget* Play(const Map& m) { return m.*(&MapPeek::mPlayButton); }
+  static Plumo::ButtonWidget* Back(const Map& m) { return m.*(&MapPeek::mBackButton); }
+  // The four buttons all disabled, or all enabled.
+  static bool ButtonsDisabled(const Map& m, bool disabled) {
+    for (Plumo::ButtonWidget* b : {m.*(&MapPeek::mMainMenuButton), m.*(&MapPeek::mPlayButton),
+                                   m.*(&MapPeek::mAwardsButton), m.*(&MapPeek::mBackButton)})
+      if (b == nullptr || b->mDisabled != disabled) return false;
+    return true;
+  }
+  // Level point i's place on the screen now.
+  static Plumo::Rect PointRect(const Map& m, std::int32_t i) {
+    const Plumo::MapStagePoint* point = m.GetStagePoint(i);
+    Plumo::PlumoImage* box = (m.*(&MapPeek::mPointImage)).Get();
+    if (point == nullptr || box == nullptr) return Plumo::Rect(0, 0, 0, 0);
+    return Plumo::Rect(static_cast<int>(OffsetX(m)) + point->mX,
+                       static_cast<int>(m.*(&MapPeek::mMapOffsetY)) + point->mY, box->GetWidth(),
+                       box->GetHeight());
+  }
+};
+
+bool Holds(const Plumo::Rect& r, int x, int y) {
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
+
+class FirstVisitsTest : public PlaythroughTest {
+ protected:
+  // Up to the main menu with nobody's profile yet; music and voices muted.
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the map's unit tests cover the logic";
+#endif
+    testsupport::AppHarnessOptions options;
+    options.dataTree = VANTOREL_DATA_DIR;
+    if (mGameSizedDisplay) {
+      options.desktopWidth = kWidth;
+      options.desktopHeight = kHeight;
+    }
+    h = std::make_unique<Harness>(options);
+    if (!h->hasDisplay()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(h->initResult());
+    // Each frame takes as long as four updates: fewer frames to draw.
+    h->setPresentTime(std::int64_t{4} * 10'000'000);
+    ASSERT_TRUE(StepUntilTop("TitleScreen", 600));
+    ASSERT_TRUE(h->finishLoading());
+    ASSERT_TRUE(StepUntilTop("MainMenu", 800));
+    (*h)->SetMusicVolume(0);
+    (*h)->SetVoiceVolume(0);
+    if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
+  }
+
+  // The map, once its bonus panel is shown above it (the Stage's game manager may still be the
+  // last test's until then).
+  Plumo::Map* WaitForMap() {
+    if (!StepUntilTop("bonusDrawer", 1500)) return nullptr;
+    games = stage().GetGameManager();
+    return games != nullptr ? games->GetMapScreen() : nullptr;
+  }
+
+  // The drawer shows the step and takes clicks.
+  static bool Settled() {
+    const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
+    return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
+           !drawer->closing && !drawer->restartPending;
+  }
+  bool WaitForStep(const std::string& name, int limit = 2000) {
+    const bool shown =
+        StepUntil(limit, [&] { return lesson().GetCurrentStepName() == name && Settled(); }) >= 0;
+    if (!shown) ADD_FAILURE() << "waiting for " << name << ", at " << lesson().GetCurrentStepName();
+    return shown;
+  }
+  void ClickOk() { ClickAt(WidgetRect(*lesson().GetDrawer()->okButton)); }
+  // The middle of the current step's rectangle, once it and the arrow's destination are checked
+  // to lie on the target.
+  void ClickStepRect(const Plumo::Rect& target) {
+    const gameSystem::tutorial::Step* step = lesson().GetCurrentStep();
+    ASSERT_NE(step, nullptr);
+    ASSERT_TRUE(step->haveRect);
+    const auto& r = step->clickingRect;
+    const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    EXPECT_TRUE(Holds(target, cx, cy))
+        << step->name << ": rectangle centre (" << cx << ", " << cy << ") off its target ("
+        << target.x << ", " << target.y << ", " << target.width << ", " << target.height << ")";
+    if (step->window && step->window->haveArrow) {
+      EXPECT_TRUE(Holds(target, static_cast<int>(step->window->arrowDestX),
+                        static_cast<int>(step->window->arrowDestY)))
+          << step->name << ": the arrow points beside its target at (" << step->window->arrowDestX
+          << ", " << step->window->arrowDestY << ")";
+    }
+    ClickAt(cx, cy);
+  }
+
+  // A display of the game's size, which the game fills. On the default, larger one the window
+  // is centred, and the pointer, warped within the test display, cannot reach the map's bottom
+  // buttons.
+  bool mGameSizedDisplay = false;
+
+  void Review(const std::string& name) {
+    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
+    std::filesystem::create_directories(folder);
+    testsupport::saveFramePng(h->frame(), kWidth, kHeight, folder + "/visit_" + name + ".png");
+  }
+};
+
+TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
+  // Play, and the proposed name confirmed.
+  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  h->step(300);
+  ClickAt(WidgetRect(*menu->mPlayButton));
+  ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
+  h->step(80);
+  auto* names = dynamic_cast<Plumo::Accounts*>(stage().GetActors().back().GetWidget());
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(names->mYesButton, nullptr);
+  ClickAt(WidgetRect(*names->mYesButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  EXPECT_EQ(GamePlay::Profile::Instance().GetUserName(), L"Player");
+
+  // The greeting: the map held at -700 with its buttons disabled.
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
+  EXPECT_EQ(MapPeek::OffsetX(*map), -700.0f);
+  EXPECT_TRUE(MapPeek::ButtonsDisabled(*map, true));
+  // The player reads it.
+  h->step(100);
+  Review("first_hello");
+  ClickOk();
+
+  // The stars, answered while the map still scrolls back: the window closes, the scroll ends
+  // on its own and the pointer at level 1 follows with its ring.
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
+  EXPECT_GT(MapPeek::OffsetX(*map), -700.0f);
+  h->step(20);
+  Review("first_stars");
+  ClickOk();
+  EXPECT_FALSE(MapPeek::ScrolledBack(*map));
+  EXPECT_LT(MapPeek::OffsetX(*map), 0.0f);
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING", 1000));
+  EXPECT_TRUE(MapPeek::ScrolledBack(*map));
+  EXPECT_EQ(MapPeek::OffsetX(*map), 0.0f);
+  EXPECT_TRUE(lesson().GetCurrentStep()->haveImage);
+  h->step(30);
+  Review("first_click_here");
+
+  // The rectangle over level 1's point starts level 1, with its goals page.
+  ClickStepRect(MapPeek::PointRect(*map, 0));
+  EXPECT_TRUE(GamePlay::Profile::Instance().GetBool(L"MAP_FIRST_TUTORIAL", false));
+  ASSERT_GE(StepUntil(3000,
+                      [&] {
+                        return games->GetGameWidget() != nullptr &&
+                               games->GetGameWidget()->GetLevel() != nullptr;
+                      }),
+            0)
+      << "on top: " << TopActor();
+  EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
+  ASSERT_TRUE(StepUntilTop("Statistic", 3000));
+  h->step(100);
+  Review("first_level_one");
+}
+
+class ReturningVisitTest : public FirstVisitsTest {
+ protected:
+  ReturningVisitTest() { mGameSizedDisplay = true; }
+};
+
+TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThroughThePanel) {
+  // The profile as the game leaves it after a gold level 1 played with its tutorials.
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.AddUser(L"Ann");
+  profile.CreateUser(L"Ann");
+  profile.SetBool(Plumo::Accounts::kPlayerUsedKey, true);
+  profile.SetInteger(L"Level", 2);
+  const std::pair<const wchar_t*, std::int32_t> results[] = {
+      {L"Time_1_01", 3900},   {L"ServedBran_1_01", 900}, {L"Brand_1_01", 900},
+      {L"SmilesNum_1_01", 8}, {L"Stars_1_01", 5},        {L"ServedStars_1_01", 5},
+      {L"WinMode_1_01", 'G'}, {L"Money_1_01", 160}};
+  for (const auto& [key, value] : results) profile.SetInteger(key, value);
+  for (const wchar_t* group :
+       {L"MAP_FIRST_TUTORIAL", L"GAME_FIRST_TUTORIAL", L"STATISTIC_FIRST_TUTORIAL"})
+    profile.SetBool(group, true);
+  // The result screen's tutorial leaves the position after its last step.
+  std::int32_t after = 0;
+  for (std::size_t i = 0; i < lesson().steps.size(); ++i)
+    if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
+  profile.SetInteger(L"currentTutorialStep", after);
+  profile.SaveUser();
+  lesson().LoadState();
+
+  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  h->step(300);
+  ClickAt(WidgetRect(*menu->mPlayButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  EXPECT_EQ(MapPeek::AwardState(*map), 0);
+  EXPECT_TRUE(map->mNewBonusExpected);
+
+  // The star counter reaches the fan's price: the fan is awarded and saved at once, the map
+  // still locked.
+  ASSERT_GE(StepUntil(1000, [&] { return MapPeek::AwardState(*map) >= 1; }), 0)
+      << "stars shown " << MapPeek::StarsShown(*map);
+  EXPECT_EQ(MapPeek::StarsShown(*map), 5);
+  EXPECT_TRUE(map->mNewBonusExpected);
+  EXPECT_EQ(profile.ReadSavedIntegers(L"Ann").count(L"Bonus_00"), 1u);
+  h->step(40);
+  Review("award_light");
+
+  // Into the trophy hall, where the second tutorial opens over the lit trophy.
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_INTRO", 3000));
+  EXPECT_TRUE(MapPeek::InAwardRoom(*map));
+  EXPECT_EQ(lesson().listener, map);
+  Review("second_intro");
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_YOU_CAN_SELECT_BONUS_INFO"));
+  ClickOk();
+
+  // The panel's show button, its first slot and the chooser's first tab.
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON"));
+  gameSystem::bonusDrawer* panel = map->GetBonusDrawer();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->showButton, nullptr);
+  ClickStepRect(WidgetRect(*panel->showButton));
+  ASSERT_GE(StepUntil(400, [&] { return panel->isOpen && !panel->movingDown; }), 0);
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_CLICK_ON_EMPTY_SLOT"));
+  ASSERT_FALSE(panel->slotRects.empty());
+  Plumo::Rect slot = panel->slotRects.front();
+  const Plumo::Point panelAt = panel->GetAbsPos();
+  slot.x += panelAt.x;
+  slot.y += panelAt.y;
+  h->step(30);
+  Review("second_panel_open");
+  ClickStepRect(slot);
+  gameSystem::bonusSelectorItemView* list = nullptr;
+  ASSERT_GE(StepUntil(400,
+                      [&] {
+                        list = lesson().activeBonusItemView;
+                        return list != nullptr && list->selector != nullptr &&
+                               list->selector->GetContentOffsetY() == 0;
+                      }),
+            0);
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_SELECT_BONUS"));
+  ASSERT_FALSE(list->items.empty());
+  const gameSystem::BonusSelectorItem& fan = *list->items.front();
+  EXPECT_EQ(fan.uid, kFanUid);
+  const Plumo::Point listAt = list->GetAbsPos();
+  h->step(30);
+  Review("second_chooser");
+  ClickStepRect(Plumo::Rect(listAt.x + fan.x, listAt.y + fan.y + list->scrollOffset,
+                            gameSystem::PictureWidth(list->tabImage),
+                            gameSystem::PictureHeight(list->tabImage)));
+  EXPECT_TRUE(fan.equipped);
+
+  // Done: the chooser's OK saves the slot; the map is free and Play starts level 2.
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_COMPLETE"));
+  ClickOk();
+  EXPECT_TRUE(profile.GetBool(L"MAP_SECOND_TUTORIAL", false));
+  EXPECT_EQ(lesson().listener, nullptr);
+  ASSERT_NE(list->selector->okButton, nullptr);
+  h->step(60);
+  ClickAt(WidgetRect(*list->selector->okButton));
+  ASSERT_TRUE(StepUntilTop("bonusDrawer", 600)) << "on top: " << TopActor();
+  EXPECT_EQ(lesson().activeBonusItemView, nullptr);
+  EXPECT_FALSE(map->mNewBonusExpected);
+  EXPECT_TRUE(MapPeek::ButtonsDisabled(*map, false));
+  ClickAt(WidgetRect(*MapPeek::Back(*map)));
+  ASSERT_GE(
+      StepUntil(300, [&] { return !MapPeek::InAwardRoom(*map) && MapPeek::Play(*map)->mVisible; }),
+      0);
+  h->step(20);
+  Review("second_done");
+  const auto saved = profile.ReadSavedIntegers(L"Ann");
+  const auto value = [&](const wchar_t* key) {
+    const auto it = saved.find(key);
+    return it == saved.end() ? -1 : it->second;
+  };
+  EXPECT_EQ(value(L"Bonus_00"), 1);
+  EXPECT_EQ(value(L"bonus_slot_1"), kFanUid);
+  // The tutorial's position is stored past the map's part.
+  const std::int32_t position = value(L"currentTutorialStep");
+  ASSERT_GE(position, 0);
+  if (static_cast<std::size_t>(position) < lesson().steps.size()) {
+    EXPECT_NE(lesson().steps[static_cast<std::size_t>(position)]->group, "MAP_SECOND_TUTORIAL");
+  }
+  ClickAt(WidgetRect(*MapPeek::Play(*map)));
+  ASSERT_GE(StepUntil(3000,
+                      [&] {
+                        return games->GetGameWidget() != nullptr &&
+                               games->GetGameWidget()->GetLevel() != nullptr;
+                      }),
+            0)
+      << "on top: " << TopActor();
+  EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 2);
+}
+
+}  // namespace
+}  // namespace playthrough
