@@ -111,6 +111,14 @@ class FirstVisitsTest : public PlaythroughTest {
     return games != nullptr ? games->GetMapScreen() : nullptr;
   }
 
+  // The level the map started has been made.
+  bool WaitForLevel() {
+    return StepUntil(3000, [&] {
+             return games->GetGameWidget() != nullptr &&
+                    games->GetGameWidget()->GetLevel() != nullptr;
+           }) >= 0;
+  }
+
   // The drawer shows the step and takes clicks.
   static bool Settled() {
     const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
@@ -200,13 +208,7 @@ TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
   // The rectangle over level 1's point starts level 1, with its goals page.
   ClickStepRect(MapPeek::PointRect(*map, 0));
   EXPECT_TRUE(GamePlay::Profile::Instance().GetBool(L"MAP_FIRST_TUTORIAL", false));
-  ASSERT_GE(StepUntil(3000,
-                      [&] {
-                        return games->GetGameWidget() != nullptr &&
-                               games->GetGameWidget()->GetLevel() != nullptr;
-                      }),
-            0)
-      << "on top: " << TopActor();
+  ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
   ASSERT_TRUE(StepUntilTop("Statistic", 3000));
   h->step(100);
@@ -337,13 +339,7 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
     EXPECT_NE(lesson().steps[static_cast<std::size_t>(position)]->group, "MAP_SECOND_TUTORIAL");
   }
   ClickAt(WidgetRect(*MapPeek::Play(*map)));
-  ASSERT_GE(StepUntil(3000,
-                      [&] {
-                        return games->GetGameWidget() != nullptr &&
-                               games->GetGameWidget()->GetLevel() != nullptr;
-                      }),
-            0)
-      << "on top: " << TopActor();
+  ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 2);
 }
 
