@@ -21,7 +21,10 @@ std::wstring levelSuffix(std::int32_t level) { return L"_" + std::to_wstring(lev
 std::int32_t Profile::GetLevelValue(std::wstring key, bool currentLevel) {
   const std::int64_t level = GetInteger(L"Level", 0);
   const std::int64_t n = currentLevel ? level : level - 1;
-  return GetPendingValue(key + L"_" + std::to_wstring(n), 0);
+  const auto it = mPending.find(key + L"_" + std::to_wstring(n));
+  if (it != mPending.end()) return it->second;
+  // ResetLevelValues leaves the last level's values under their bare names.
+  return GetPendingValue(std::move(key), 0);
 }
 
 void Profile::SetLevelValue(std::wstring key, std::int32_t value) {

@@ -49,17 +49,6 @@ PlumoImage* At(const MapLayout::ImageList& images, std::size_t index) {
   return index < images.size() ? images[index].Get() : nullptr;
 }
 
-// The last level's value of the key. The game manager resets the pending values before it
-// opens the map, which leaves each under its bare name; a value still pending for the level
-// before the current one wins.
-std::int32_t LastLevelValue(GamePlay::Profile& profile, const wchar_t* key) {
-  constexpr std::int32_t kAbsent = std::numeric_limits<std::int32_t>::min();
-  const std::int64_t before = std::int64_t{profile.GetInteger(L"Level", 0)} - 1;
-  const std::int32_t pending =
-      profile.GetPendingValue(std::wstring(key) + L"_" + std::to_wstring(before), kAbsent);
-  return pending != kAbsent ? pending : profile.GetPendingValue(key, 0);
-}
-
 }  // namespace
 
 Map::Map() {
@@ -142,8 +131,8 @@ void Map::InitStarCounter() {
   GameTheater::Stage& stage = GameTheater::Stage::Instance();
   mStarCounterRunning = true;
   mStarCounterWait = 0;
-  mStarsTotal = LastLevelValue(profile, L"Stars");
-  mStarsFrom = mStarsTotal - LastLevelValue(profile, L"ServedStars");
+  mStarsTotal = profile.GetLevelValue(L"Stars", false);
+  mStarsFrom = mStarsTotal - profile.GetLevelValue(L"ServedStars", false);
   mStarsLastShown = mStarsFrom;
   mStarsShown = mStarsFrom;
   mStarsCounter = static_cast<float>(mStarsFrom);

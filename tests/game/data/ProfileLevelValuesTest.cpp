@@ -74,6 +74,11 @@ TEST_F(ProfileLevelValuesTest, ResetRefillsBareNamesFromTheGreatestContainingKey
                                                     {L"Time", 3}}));
   EXPECT_EQ(store->GetLevelValue(L"Money", true), 0);
   EXPECT_FALSE(store->FindLastIntegerContaining(L"nothing"));
+  // The bare names answer for the last level until a value of its own is pending.
+  EXPECT_EQ(store->GetLevelValue(L"Stars", false), 4);
+  EXPECT_EQ(store->GetLevelValue(L"ServedStars", true), 9);
+  store->SetPendingValue(L"Stars_-1", 7);  // no "Level": the one before is -1
+  EXPECT_EQ(store->GetLevelValue(L"Stars", false), 7);
 }
 
 TEST_F(ProfileLevelValuesTest, PendingValuesSurviveAUserLoadAndClearEmptiesThem) {
