@@ -58,7 +58,7 @@ std::string KindsLevels() {
   devices += ", " + deviceEntry("DEVICE_JUICE", 790, 440);
   devices += ", " + deviceEntry("DEVICE_TOWEL", 880, 300);
   devices += ", " + deviceEntry("STAFF_PLACE", 860, 600);
-  return scriptedLevels(kLevel, R"({"scores": {"goldTime": 900, "silverTime": 1500,
+  return ScriptedLevels(kLevel, R"({"scores": {"goldTime": 900, "silverTime": 1500,
                                                "goldScore": 140, "silverScore": 40},
           "properties": {"startMoney": 0, "smilesLimit": 30, "staffAtStart": 1, "staffMax": 1},
           "devices": [)" + devices + R"(],

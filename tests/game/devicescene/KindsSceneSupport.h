@@ -34,39 +34,28 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/devicescene/SceneSupport.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
 namespace devicescene {
 
-using Harness = testsupport::AppHarness<Plumo::GameApp>;
-
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using scenetest::FreshStart;
+using scenetest::Harness;
+using scenetest::kHeight;
+using scenetest::kWidth;
+using scenetest::placed;
+using scenetest::ScriptedLevels;
+using scenetest::stage;
+using scenetest::stepUntilTop;
+using scenetest::topActor;
 // The side of a review picture's square.
 constexpr int kCell = 200;
 // Updates run between two draws by a batched wait (the loop catches up at most this many).
 constexpr int kBatch = 8;
 // The root mean square above which a work loop counts as heard, whatever the background.
 constexpr double kHeard = 800.0;
-
-inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-
-inline std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
-
-inline bool stepUntilTop(Harness& h, const std::string& name, int limit) {
-  for (int n = 0; n < limit && !h.ended(); ++n) {
-    if (topActor() == name) return true;
-    h.step();
-  }
-  return topActor() == name;
-}
 
 // Runs about `updates` updates with one draw for each batch of them (the virtual clock moves on
 // so that the loop owes the batch); the updates the loop actually ran.
@@ -118,37 +107,9 @@ inline bool loopPlays(const Plumo::TDevice* device) {
   return id >= 0 && sounds != nullptr && sounds->IsSamplePlaying(static_cast<std::uint32_t>(id));
 }
 
-struct FreshStart {
-  FreshStart() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-  }
-};
-
-// The level entries of a classic list whose level `number` is `scripted` and the ones before it
-// plain.
-inline std::string scriptedLevels(int number, const std::string& scripted) {
-  const std::string plain =
-      R"({"properties": {"startMoney": 0, "staffAtStart": 1, "staffMax": 1},
-          "tasks": [{"TASK_SERVE": 9}]})";
-  std::string text = R"({"Levels": {)";
-  for (int n = 0; n < number; ++n)
-    text += (n ? ", \"" : "\"") + std::to_string(n) + "\": " + (n == number - 1 ? scripted : plain);
-  return text + "}}";
-}
-
 // One entry of a level's device list, at (x, y), not for sale.
 inline std::string deviceEntry(const std::string& name, int x, int y) {
   return R"({")" + name + R"(": [)" + std::to_string(x) + ", " + std::to_string(y) + ", 0, 0, 0]}";
-}
-
-// The n-th placed device of that type, as T.
-template <class T>
-T* placed(const TGame& level, std::int32_t type, int index = 0) {
-  for (Plumo::TDevice* device : level.deviceSystem->devices)
-    if (device->typeId == type && index-- == 0) return dynamic_cast<T*>(device);
-  return nullptr;
 }
 
 // From the title to the level `number` of the scripted list showing its intro, for a player who

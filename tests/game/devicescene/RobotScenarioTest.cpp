@@ -38,7 +38,7 @@ std::string RobotLevels() {
                               deviceEntry("DEVICE_BIKE", 400, 300) + ", " +
                               deviceEntry("DEVICE_WALKING_TRACK", 600, 300) + ", " +
                               deviceEntry("STAFF_PLACE", 176, 600);
-  return scriptedLevels(kLevel, R"({"scores": {"goldTime": 900, "silverTime": 1500,
+  return ScriptedLevels(kLevel, R"({"scores": {"goldTime": 900, "silverTime": 1500,
                                                "goldScore": 140, "silverScore": 40},
           "properties": {"startMoney": 0, "smilesLimit": 30, "staffAtStart": 0, "staffMax": 1},
           "devices": [)" + devices + R"(],
