@@ -24,6 +24,10 @@ run_suite() {
 run_suite "${VANTOREL_BUILD_DIR:-$here/build}" -DVANTOREL_BENCH=ON "$@"
 if [ "${VANTOREL_SKIP_SANITIZERS:-0}" != 1 ]; then
   echo "test: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
+  # With the software GL driver's rasterising threads alive at exit, LeakSanitizer's exit-time
+  # tracer crashes ("Tracer caught signal 11") after a drawing test has passed; the driver
+  # rasterises on the drawing thread instead.
+  export LP_NUM_THREADS=0
   run_suite "${VANTOREL_SAN_BUILD_DIR:-$here/build-san}" -DVANTOREL_BENCH=OFF \
     -DVANTOREL_SANITIZE=ON "$@"
 fi
