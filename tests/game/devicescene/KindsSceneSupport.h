@@ -112,48 +112,6 @@ inline std::string deviceEntry(const std::string& name, int x, int y) {
   return R"({")" + name + R"(": [)" + std::to_string(x) + ", " + std::to_string(y) + ", 0, 0, 0]}";
 }
 
-// From the title to the level `number` of the scripted list showing its intro, for a player who
-// skipped the tutorial, with music and voices silent; null (and a test failure) when a stage is
-// missed.
-inline TGame* startLevel(Harness& h, int number, const std::string& levels) {
-  EXPECT_TRUE(h.initResult());
-  if (!stepUntilTop(h, "TitleScreen", 600) || !h.finishLoading() ||
-      !stepUntilTop(h, "MainMenu", 800)) {
-    ADD_FAILURE() << "no main menu";
-    return nullptr;
-  }
-  GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  profile.AddUser(L"Rider");
-  profile.CreateUser(L"Rider");
-  profile.SetInteger(L"Level", number);
-  profile.SetInteger(L"Comics_" + std::to_wstring(number), 1);
-  profile.SetBool(L"isSkipped", true);
-  gameSystem::tutorial::Instance().LoadState();
-  // The level's music would fade in to the profile's volume and cover the loops.
-  profile.SetInteger(L"MUSIC_VOLUME", 0);
-  h->SetMusicVolume(0);
-  h->SetVoiceVolume(0);
-  if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
-  gameSystem::levelsSystem::ResetForTests();
-  gameSystem::levelsSystem::Instance().LoadFromText(0, levels, "levels.json");
-
-  // Play, the map, the map's start of the level, its loading screen and the level's intro.
-  stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);
-  Plumo::GameManager* games = nullptr;
-  if (stepUntil(h, 200, [&] { return (games = stage().GetGameManager()) != nullptr; }) < 0 ||
-      stepUntil(h, 400, [&] { return games->GetMapScreen() != nullptr; }) < 0) {
-    ADD_FAILURE() << "no map";
-    return nullptr;
-  }
-  runBatched(h, 100);
-  games->GetMapScreen()->StartLevel();
-  if (!stepUntilTop(h, "Statistic", 3000)) {
-    ADD_FAILURE() << "no level intro";
-    return nullptr;
-  }
-  return games->GetGameWidget()->GetLevel();
-}
-
 // A scenario's fresh start and per-user folder, and its level.
 class SceneTest : public ::testing::Test {
  protected:
@@ -166,10 +124,8 @@ class SceneTest : public ::testing::Test {
   // taking `orders`; null (and a test failure) when it does not get there.
   static TGame* PlayLevel(Harness& h, int number, const std::string& levels,
                           const std::string& orders) {
-    TGame* level = startLevel(h, number, levels);
+    TGame* level = scenetest::OpenLevel(h, number, levels, orders, nullptr);
     if (level == nullptr) return nullptr;
-    level->clientsManager->LoadOrdersText(orders, number, "orders.json");
-    stage().CloseTopActor(TGame::kIntroClosed, 0);
     if (topActor() != "Game") {
       ADD_FAILURE() << "the level does not run";
       return nullptr;
