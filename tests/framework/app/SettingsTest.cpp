@@ -136,4 +136,26 @@ TEST(Settings, OnlyAUserMuteIsWrittenAsMuted) {
   EXPECT_TRUE(ReadUserFile(h.userFolder()).GetBoolean(L"Muted", false));
 }
 
+TEST(Settings, ASecondStartReadsTheFirstsFileOnlyWhenTheFolderIsKept) {
+  AppHarnessOptions options;
+  options.startLoop = false;
+  {
+    AppHarness<RecordingApp> first(options);
+    APP_HARNESS_REQUIRE_DISPLAY(first);
+    ASSERT_TRUE(first.initResult());
+    first.app().SetMusicVolume(70);
+    first.app().WriteSettings();
+  }
+  AppHarnessOptions kept = options;
+  kept.keepUserFolder = true;
+  {
+    AppHarness<RecordingApp> second(kept);
+    ASSERT_TRUE(second.initResult());
+    EXPECT_EQ(second.app().GetMusicVolume(), 70);
+  }
+  AppHarness<RecordingApp> third(options);
+  ASSERT_TRUE(third.initResult());
+  EXPECT_EQ(third.app().GetMusicVolume(), 25);
+}
+
 }  // namespace

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -33,7 +32,6 @@
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
-#include "tests/support/FramePng.h"
 
 namespace playthrough {
 namespace {
@@ -46,41 +44,11 @@ constexpr std::int32_t kFanUid = 0;
 GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
 
-// The map's own state, read for the checks (never made).
-struct MapPeek : Plumo::Map {
-  static float OffsetX(const Map& m) { return m.*(&MapPeek::mMapOffsetX); }
-  static bool ScrolledBack(const Map& m) { return m.*(&MapPeek::mTutorialScrolledBack); }
-  static bool InAwardRoom(const Map& m) { return m.*(&MapPeek::mInAwardRoom); }
-  static std::int32_t AwardState(const Map& m) { return m.*(&MapPeek::mAwardState); }
-  static std::int32_t StarsShown(const Map& m) { return m.*(&MapPeek::mStarsShown); }
-  static Plumo::ButtonWidget* Play(const Map& m) { return m.*(&MapPeek::mPlayButton); }
-  static Plumo::ButtonWidget* Back(const Map& m) { return m.*(&MapPeek::mBackButton); }
-  // The four buttons all disabled, or all enabled.
-  static bool ButtonsDisabled(const Map& m, bool disabled) {
-    for (Plumo::ButtonWidget* b : {m.*(&MapPeek::mMainMenuButton), m.*(&MapPeek::mPlayButton),
-                                   m.*(&MapPeek::mAwardsButton), m.*(&MapPeek::mBackButton)})
-      if (b == nullptr || b->mDisabled != disabled) return false;
-    return true;
-  }
-  // Level point i's place on the screen now.
-  static Plumo::Rect PointRect(const Map& m, std::int32_t i) {
-    const Plumo::MapStagePoint* point = m.GetStagePoint(i);
-    Plumo::PlumoImage* box = (m.*(&MapPeek::mPointImage)).Get();
-    if (point == nullptr || box == nullptr) return Plumo::Rect(0, 0, 0, 0);
-    return Plumo::Rect(static_cast<int>(OffsetX(m)) + point->mX,
-                       static_cast<int>(m.*(&MapPeek::mMapOffsetY)) + point->mY, box->GetWidth(),
-                       box->GetHeight());
-  }
-};
-
-bool Holds(const Plumo::Rect& r, int x, int y) {
-  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
-}
-
 class FirstVisitsTest : public PlaythroughTest {
  protected:
   // Up to the main menu with nobody's profile yet; music and voices muted.
   void SetUp() override {
+    mReviewFolder = "map";
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "minutes of drawing under the sanitizers; the map's unit tests cover the logic";
 #endif
@@ -103,65 +71,14 @@ class FirstVisitsTest : public PlaythroughTest {
     if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
   }
 
-  // The map, once its bonus panel is shown above it (the Stage's game manager may still be the
-  // last test's until then).
-  Plumo::Map* WaitForMap() {
-    if (!StepUntilTop("bonusDrawer", 1500)) return nullptr;
-    games = stage().GetGameManager();
-    return games != nullptr ? games->GetMapScreen() : nullptr;
-  }
-
-  // The level the map started has been made.
-  bool WaitForLevel() {
-    return StepUntil(3000, [&] {
-             return games->GetGameWidget() != nullptr &&
-                    games->GetGameWidget()->GetLevel() != nullptr;
-           }) >= 0;
-  }
-
-  // The drawer shows the step and takes clicks.
-  static bool Settled() {
-    const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
-    return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
-           !drawer->closing && !drawer->restartPending;
-  }
-  bool WaitForStep(const std::string& name, int limit = 2000) {
-    const bool shown =
-        StepUntil(limit, [&] { return lesson().GetCurrentStepName() == name && Settled(); }) >= 0;
-    if (!shown) ADD_FAILURE() << "waiting for " << name << ", at " << lesson().GetCurrentStepName();
-    return shown;
-  }
-  void ClickOk() { ClickAt(WidgetRect(*lesson().GetDrawer()->okButton)); }
-  // The middle of the current step's rectangle, once it and the arrow's destination are checked
-  // to lie on the target.
-  void ClickStepRect(const Plumo::Rect& target) {
-    const gameSystem::tutorial::Step* step = lesson().GetCurrentStep();
-    ASSERT_NE(step, nullptr);
-    ASSERT_TRUE(step->haveRect);
-    const auto& r = step->clickingRect;
-    const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    EXPECT_TRUE(Holds(target, cx, cy))
-        << step->name << ": rectangle centre (" << cx << ", " << cy << ") off its target ("
-        << target.x << ", " << target.y << ", " << target.width << ", " << target.height << ")";
-    if (step->window && step->window->haveArrow) {
-      EXPECT_TRUE(Holds(target, static_cast<int>(step->window->arrowDestX),
-                        static_cast<int>(step->window->arrowDestY)))
-          << step->name << ": the arrow points beside its target at (" << step->window->arrowDestX
-          << ", " << step->window->arrowDestY << ")";
-    }
-    ClickAt(cx, cy);
-  }
+  void ClickOk() { ClickTutorialOk(); }
 
   // A display of the game's size, which the game fills. On the default, larger one the window
   // is centred, and the pointer, warped within the test display, cannot reach the map's bottom
   // buttons.
   bool mGameSizedDisplay = false;
 
-  void Review(const std::string& name) {
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
-    std::filesystem::create_directories(folder);
-    testsupport::saveFramePng(h->frame(), kWidth, kHeight, folder + "/visit_" + name + ".png");
-  }
+  void Review(const std::string& name) { SaveReview("visit_" + name); }
 };
 
 TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <map>
 
 #include "framework/controls/DialogButton.h"
 #include "game/club/Client.h"
@@ -33,36 +32,7 @@ constexpr std::int32_t kGrace = 100;
 // Virtual updates the whole level may take (it is won within its gold time of about 40 s).
 constexpr int kLevelUpdates = 12000;
 
-Plumo::TDevice* DeviceOfType(TGame& level, std::int32_t type) {
-  for (Plumo::TDevice* device : level.deviceSystem->devices)
-    if (device != nullptr && device->typeId == type) return device;
-  return nullptr;
-}
-
-bool Free(const Plumo::TDevice& device) { return device.client == nullptr && !device.targeted; }
-
-// Standing at its device, not carried, not on its way.
-bool Ready(TGame& level, Plumo::Client& c) {
-  return c.state == Plumo::Client::kInClub && !c.moving && !c.locked && c.orderTaken &&
-         c.device != nullptr && !level.IsClientInTransit(&c) &&
-         level.clientsManager->heldClient == nullptr;
-}
-
-class GoldRunTest : public PlaythroughTest {
- protected:
-  // Picks the client up and drops it on the device, as two clicks; false when the pick failed.
-  bool Carry(TGame& level, Plumo::Client& c, Plumo::TDevice& device) {
-    const Plumo::Rect r = RectOf(c);
-    ClickAt(r);
-    if (level.clientsManager->heldClient != &c) {
-      ADD_FAILURE() << "client " << c.id << " at (" << r.x << ", " << r.y << ", " << r.width << ", "
-                    << r.height << ") foot (" << c.x << ", " << c.y << ") was not picked";
-      return false;
-    }
-    ClickAt(RectOf(device));
-    return true;
-  }
-};
+using GoldRunTest = PlaythroughTest;
 
 TEST_F(GoldRunTest, EveryClientRunsAndShowersAndTheLevelEndsWithGold) {
   const auto started = std::chrono::steady_clock::now();
@@ -85,64 +55,21 @@ TEST_F(GoldRunTest, EveryClientRunsAndShowersAndTheLevelEndsWithGold) {
   EXPECT_EQ(level->money, record->startMoney);
   SaveReview("level1_start");
 
-  // Client id → its hearts from the clients' table, for those sent to the shower.
-  std::map<std::int32_t, std::int32_t> showered;
-  int exercises = 0;
-  bool carriedShot = false;
-  bool doorShot = false;
-  bool stuck = false;
-  const int updates = StepUntil(kLevelUpdates, [&] {
-    if (level->won || stuck) return true;
-    if (level->doorClosed && !level->closedSignFalling && !doorShot) {
-      SaveReview("level1_door_closed");
-      doorShot = true;
-    }
-    const std::vector<Plumo::Client*> clients = level->clientsManager->clients;
-    for (Plumo::Client* c : clients) {
-      if (c == nullptr || !Ready(*level, *c)) continue;
-      if (c->device == seat && Free(*track) && c->HasOrderFor(track->typeId)) {
-        if (!carriedShot) {
-          // The first one held over the floor with its order bubble.
-          ClickAt(RectOf(*c));
-          h->mouseMove(500, 420);
-          h->step(2);
-          SaveReview("level1_carried");
-          carriedShot = true;
-          ClickAt(RectOf(*track));
-        } else if (!Carry(*level, *c, *track)) {
-          stuck = true;
-        }
-        ++exercises;
-        return false;
-      }
-      if (c->device == track && !track->working && c->WantsShower() && Free(*shower)) {
-        const std::int32_t type = c->clientType;
-        const std::int32_t id = c->id;
-        // A right click sends a client that wants its shower to the free shower.
-        ClickAt(RectOf(*c), 2);
-        if (!level->IsClientInTransit(c) && c->device != shower) {
-          ADD_FAILURE() << "client " << id << " did not go to the shower";
-          stuck = true;
-        }
-        showered[id] = params->heartNum.at(static_cast<std::size_t>(type));
-        return false;
-      }
-    }
-    return false;
-  });
-  ASSERT_FALSE(stuck);
-  ASSERT_GE(updates, 0) << "the level was not won; served " << showered.size();
+  const GoldPlay play = PlayForGold(*level, "level1_", kLevelUpdates);
+  ASSERT_FALSE(play.stuck);
+  const int updates = play.updates;
+  ASSERT_GE(updates, 0) << "the level was not won; served " << play.showered.size();
   ASSERT_TRUE(StepUntilTop("Statistic", 3000));
   h->step(200);
   SaveReview("level1_result");
 
   // Every client was served: the pay of each exercise, the smiles of every heart up to the cap.
   EXPECT_EQ(level->angryClients, 0);
-  EXPECT_EQ(static_cast<int>(showered.size()), exercises);
-  EXPECT_GE(exercises, 3);
-  EXPECT_EQ(level->money, record->startMoney + kPayPerExercise * exercises);
+  EXPECT_EQ(static_cast<int>(play.showered.size()), play.exercises);
+  EXPECT_GE(play.exercises, 3);
+  EXPECT_EQ(level->money, record->startMoney + kPayPerExercise * play.exercises);
   std::int32_t smiles = 0;
-  for (const auto& [id, hearts] : showered) smiles += (hearts - 1) + 1;
+  for (const auto& [id, hearts] : play.showered) smiles += (hearts - 1) + 1;
   EXPECT_EQ(level->smiles, std::min(smiles, record->smilesLimit));
   EXPECT_LE(level->elapsed - kGrace, record->goldTime);
   const std::int32_t goldSeconds = record->goldTime / 100;

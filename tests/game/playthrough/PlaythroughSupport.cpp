@@ -6,10 +6,15 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/util/MTRand.h"
 #include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
+#include "game/club/DeviceSystem.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
+#include "game/data/TXML_params.h"
 #include "game/data/tutorial.h"
+#include "game/data/tutorialDrawer.h"
+#include "game/devices/DeviceTypes.h"
 #include "game/map/Map.h"
 #include "game/map/Statistic.h"
 #include "game/menus/main_menu/MainMenu.h"
@@ -31,8 +36,28 @@ constexpr int kHeight = 768;
 constexpr std::uint32_t kSeed = 20261215;
 
 GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
+
+bool Free(const Plumo::TDevice& device) { return device.client == nullptr && !device.targeted; }
+
+// Standing at its device, not carried, not on its way.
+bool Ready(TGame& level, Plumo::Client& c) {
+  return c.state == Plumo::Client::kInClub && !c.moving && !c.locked && c.orderTaken &&
+         c.device != nullptr && !level.IsClientInTransit(&c) &&
+         level.clientsManager->heldClient == nullptr;
+}
 
 }  // namespace
+
+Plumo::TDevice* DeviceOfType(TGame& level, std::int32_t type) {
+  for (Plumo::TDevice* device : level.deviceSystem->devices)
+    if (device != nullptr && device->typeId == type) return device;
+  return nullptr;
+}
+
+bool Holds(const Plumo::Rect& r, int x, int y) {
+  return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+}
 
 std::string TopActor() {
   const auto& actors = stage().GetActors();
@@ -116,6 +141,121 @@ TGame* PlaythroughTest::StartLevel(Plumo::GameMode mode) {
   return level;
 }
 
+GoldPlay PlaythroughTest::PlayForGold(TGame& level, const std::string& review, int limit) {
+  GoldPlay play;
+  const Plumo::TXML_params* params = Plumo::TInstances::Instance().Params;
+  Plumo::TDevice* seat = DeviceOfType(level, Plumo::Client::kSeat);
+  Plumo::TDevice* track = DeviceOfType(level, DeviceTypeFromName("DEVICE_RUNNING_TRACK"));
+  Plumo::TDevice* shower = DeviceOfType(level, Plumo::DeviceSystem::kTypeShower);
+  if (params == nullptr || seat == nullptr || track == nullptr || shower == nullptr) {
+    ADD_FAILURE() << "the level lacks its seat, running track, shower or clients' table";
+    play.stuck = true;
+    return play;
+  }
+  // Picks the client up and drops it on the device, as two clicks; false when the pick failed.
+  const auto carry = [&](Plumo::Client& c, Plumo::TDevice& device) {
+    const Plumo::Rect r = RectOf(c);
+    ClickAt(r);
+    if (level.clientsManager->heldClient != &c) {
+      ADD_FAILURE() << "client " << c.id << " at (" << r.x << ", " << r.y << ", " << r.width << ", "
+                    << r.height << ") foot (" << c.x << ", " << c.y << ") was not picked";
+      return false;
+    }
+    ClickAt(RectOf(device));
+    return true;
+  };
+  bool carriedShot = false;
+  bool doorShot = false;
+  play.updates = StepUntil(limit, [&] {
+    if (level.won || play.stuck) return true;
+    if (level.doorClosed && !level.closedSignFalling && !doorShot) {
+      SaveReview(review + "door_closed");
+      doorShot = true;
+    }
+    const std::vector<Plumo::Client*> clients = level.clientsManager->clients;
+    for (Plumo::Client* c : clients) {
+      if (c == nullptr || !Ready(level, *c)) continue;
+      if (c->device == seat && Free(*track) && c->HasOrderFor(track->typeId)) {
+        if (!carriedShot) {
+          // The first one held over the floor with its order bubble.
+          ClickAt(RectOf(*c));
+          h->mouseMove(500, 420);
+          h->step(2);
+          SaveReview(review + "carried");
+          carriedShot = true;
+          ClickAt(RectOf(*track));
+        } else if (!carry(*c, *track)) {
+          play.stuck = true;
+        }
+        ++play.exercises;
+        return false;
+      }
+      if (c->device == track && !track->working && c->WantsShower() && Free(*shower)) {
+        const std::int32_t type = c->clientType;
+        const std::int32_t id = c->id;
+        // A right click sends a client that wants its shower to the free shower.
+        ClickAt(RectOf(*c), 2);
+        if (!level.IsClientInTransit(c) && c->device != shower) {
+          ADD_FAILURE() << "client " << id << " did not go to the shower";
+          play.stuck = true;
+        }
+        play.showered[id] = params->heartNum.at(static_cast<std::size_t>(type));
+        return false;
+      }
+    }
+    return false;
+  });
+  if (play.stuck || !level.won) play.updates = -1;
+  return play;
+}
+
+Plumo::Map* PlaythroughTest::WaitForMap() {
+  if (!StepUntilTop("bonusDrawer", 1500)) return nullptr;
+  games = stage().GetGameManager();
+  return games != nullptr ? games->GetMapScreen() : nullptr;
+}
+
+bool PlaythroughTest::WaitForLevel() {
+  return StepUntil(3000, [&] {
+           return games->GetGameWidget() != nullptr &&
+                  games->GetGameWidget()->GetLevel() != nullptr;
+         }) >= 0;
+}
+
+bool PlaythroughTest::TutorialSettled() {
+  const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
+  return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
+         !drawer->closing && !drawer->restartPending;
+}
+
+bool PlaythroughTest::WaitForStep(const std::string& name, int limit) {
+  const bool shown = StepUntil(limit, [&] {
+                       return lesson().GetCurrentStepName() == name && TutorialSettled();
+                     }) >= 0;
+  if (!shown) ADD_FAILURE() << "waiting for " << name << ", at " << lesson().GetCurrentStepName();
+  return shown;
+}
+
+void PlaythroughTest::ClickTutorialOk() { ClickAt(WidgetRect(*lesson().GetDrawer()->okButton)); }
+
+void PlaythroughTest::ClickStepRect(const Plumo::Rect& target) {
+  const gameSystem::tutorial::Step* step = lesson().GetCurrentStep();
+  ASSERT_NE(step, nullptr);
+  ASSERT_TRUE(step->haveRect);
+  const auto& r = step->clickingRect;
+  const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  EXPECT_TRUE(Holds(target, cx, cy))
+      << step->name << ": rectangle centre (" << cx << ", " << cy << ") off its target ("
+      << target.x << ", " << target.y << ", " << target.width << ", " << target.height << ")";
+  if (step->window && step->window->haveArrow) {
+    EXPECT_TRUE(Holds(target, static_cast<int>(step->window->arrowDestX),
+                      static_cast<int>(step->window->arrowDestY)))
+        << step->name << ": the arrow points beside its target at (" << step->window->arrowDestX
+        << ", " << step->window->arrowDestY << ")";
+  }
+  ClickAt(cx, cy);
+}
+
 void PlaythroughTest::ClickAt(int x, int y, int button) {
   h->mouseMove(x, y);
   h->step();
@@ -143,7 +283,7 @@ Plumo::Rect PlaythroughTest::RectOf(Plumo::Client& client) {
 Plumo::Rect PlaythroughTest::RectOf(Plumo::TDevice& device) { return device.GetRect(); }
 
 void PlaythroughTest::SaveReview(const std::string& name) {
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/club";
+  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/" + mReviewFolder;
   std::filesystem::create_directories(folder);
   testsupport::saveFramePng(h->frame(), kWidth, kHeight, folder + "/" + name + ".png");
 }

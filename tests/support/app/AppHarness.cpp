@@ -149,10 +149,12 @@ AppHarnessBase::AppHarnessBase(const AppHarnessOptions& options)
   platform::setModuleFileName(mProgramFolder + "/vantorel");
   KMiscTools::refreshDataPath();
 
-  // An empty per-user folder, with the test's own settings file when it gives one.
+  // An empty per-user folder (unless kept), with the test's own settings file when it gives one.
   const fs::path user = userFolder();
   std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(user, ignored)) fs::remove_all(entry, ignored);
+  if (!options.keepUserFolder) {
+    for (const auto& entry : fs::directory_iterator(user, ignored)) fs::remove_all(entry, ignored);
+  }
   fs::create_directories(user, ignored);
   if (!options.userSettingsXml.empty())
     WriteFile(user / "settings_reg.xml", options.userSettingsXml);

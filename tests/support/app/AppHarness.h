@@ -46,6 +46,9 @@ struct AppHarnessOptions {
   int desktopFrequency = 60;
   // A per-user settings file written before the application starts (empty: none).
   std::string userSettingsXml;
+  // Leave the per-user folder's files as an earlier start left them, instead of emptying it: a
+  // second start in the same test finds the first's profiles and settings.
+  bool keepUserFolder = false;
   // Real seconds a step may take before the watchdog fails the test.
   int watchdogSeconds = 20;
   // Start the loop (RunStart) after a successful Init.
