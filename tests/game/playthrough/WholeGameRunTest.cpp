@@ -448,27 +448,37 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
       << "on top: " << TopActor();
   EXPECT_FALSE(chooser);
   EXPECT_EQ(comics->GetLevel(), 9);
-  int closes = 0;
+  const std::size_t sceneCount = static_cast<std::size_t>(comics->mSceneCount);
   std::set<int> reviewed;
   ASSERT_GE(StepUntil(9000,
                       [&] {
                         comics = Plumo::TInstances::Instance().GetComics();
                         if (comics == nullptr) return true;
-                        if (reviewed.insert(comics->mCurrentScene).second && comics->mSceneTime > 0)
+                        const Plumo::ComicsScene& scene =
+                            comics->mScenes[static_cast<std::size_t>(comics->mCurrentScene)];
+                        const bool shown = !scene.mTexts.empty() && scene.mTexts[0].mEnded;
+                        const bool halfWay =
+                            scene.mTexts.empty() && comics->mSceneTime >= scene.mEndTime / 2;
+                        if (!comics->mFading && (shown || halfWay) &&
+                            reviewed.insert(comics->mCurrentScene).second)
                           Review("08_comic_scene_" + std::to_string(comics->mCurrentScene + 1));
                         if (comics->mWaitingForClick && comics->mBlinkAlpha > 100) Key(kSdlSpace);
                         return false;
                       }),
             0);
-  for (const GameTheater::StageActor& actor : stage().GetActors())
-    closes += actor.GetName() == L"Comics" ? 1 : 0;
-  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(reviewed.size(), sceneCount);
   map = WaitForMap();
   ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  // Closed once: it does not come back over the map.
+  const auto comicShownAgain = [] {
+    for (const GameTheater::StageActor& actor : stage().GetActors())
+      if (actor.GetName() == L"Comics") return true;
+    return Plumo::TInstances::Instance().GetComics() != nullptr;
+  };
   EXPECT_EQ(GamePlay::Profile::Instance().ReadSavedIntegers(L"Ann").at(L"Comics_9"), 1);
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetStageOfLevel(9), 2);
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 9);
-  h->step(100);
+  EXPECT_LT(StepUntil(100, comicShownAgain), 0);
   Review("08_map_stage_two");
   MapToMainMenu(*map, "08_map");
   if (HasFatalFailure()) return;
