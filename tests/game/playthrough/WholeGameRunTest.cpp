@@ -115,14 +115,14 @@ class WholeGameRunTest : public PlaythroughTest {
     ASSERT_TRUE(h->initResult());
     ASSERT_EQ(TopActor(), "DevPubLogo");
     h->step(100);
-    Review("01_logo");
+    SaveReview("01_logo");
     for (int n = 0; n < 20 && TopActor() == "DevPubLogo"; ++n) {
       Key(kSdlSpace);
       h->step(20);
     }
     ASSERT_TRUE(StepUntilTop("TitleScreen", 100));
     h->step(8);
-    Review("01_title");
+    SaveReview("01_title");
     ASSERT_TRUE(h->finishLoading());
     ASSERT_TRUE(StepUntilTop("MainMenu", 800));
     ASSERT_FALSE(stage().GetActors().empty());
@@ -150,7 +150,7 @@ class WholeGameRunTest : public PlaythroughTest {
         0)
         << "award state " << MapPeek::AwardState(map);
     h->step(30);
-    Review(review + "_free");
+    SaveReview(review + "_free");
     if (MapPeek::InAwardRoom(map)) {
       ClickAt(WidgetRect(*MapPeek::Back(map)));
       ASSERT_GE(StepUntil(600, [&] { return !MapPeek::AwayFromMap(map); }), 0);
@@ -159,7 +159,7 @@ class WholeGameRunTest : public PlaythroughTest {
     ASSERT_NE(button, nullptr);
     ASSERT_GE(StepUntil(200, [&] { return button->mVisible && !button->mDisabled; }), 0);
     h->step(20);
-    Review(review + "_before_menu");
+    SaveReview(review + "_before_menu");
     GameScreens::MainMenu* before = Menu();
     ClickAt(WidgetRect(*button));
     ASSERT_TRUE(StepUntilTop("MainMenu", 400)) << "on top: " << TopActor();
@@ -173,11 +173,11 @@ class WholeGameRunTest : public PlaythroughTest {
     GameScreens::MainMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
     h->step(150);
-    Review(review + "_menu");
+    SaveReview(review + "_menu");
     ClickAt(WidgetRect(*menu->mExitButton));
     ASSERT_TRUE(StepUntilTop("Sure", 100));
     h->step(60);
-    Review(review + "_sure");
+    SaveReview(review + "_sure");
     auto* sure = TopWidget<Plumo::TMainMenu_sure>();
     ASSERT_NE(sure, nullptr);
     ClickAt(WidgetRect(*sure->mYesButton));
@@ -186,8 +186,6 @@ class WholeGameRunTest : public PlaythroughTest {
     EXPECT_FALSE((*h)->HasFailed());
     h.reset();
   }
-
-  void Review(const std::string& name) { SaveReview(name); }
 };
 
 TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevels) {
@@ -202,25 +200,25 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   GameScreens::MainMenu* menu = Menu();
   ASSERT_NE(menu, nullptr);
   h->step(300);
-  Review("01_main_menu");
+  SaveReview("01_main_menu");
   ASSERT_NE(Plumo::TInstances::Instance().GameCenter, nullptr);
   EXPECT_EQ(Plumo::TInstances::Instance().GameCenter->UserName(), "Player");
 
   // 2. Play, its countdown, and the chooser proposing "Player"; "Ann" typed over it.
   ClickAt(WidgetRect(*menu->mPlayButton));
   h->step(30);
-  Review("02_countdown");
+  SaveReview("02_countdown");
   ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
   h->step(80);
   auto* names = TopWidget<Plumo::Accounts>();
   ASSERT_NE(names, nullptr);
   ASSERT_NE(names->mNameEdit, nullptr);
   EXPECT_EQ(names->mNameEdit->mText, L"Player");
-  Review("02_name_proposed");
+  SaveReview("02_name_proposed");
   h->text("Ann");
   h->step(10);
   EXPECT_EQ(names->mNameEdit->mText, L"Ann");
-  Review("02_name_typed");
+  SaveReview("02_name_typed");
   Key(kSdlReturn);
 
   // 3. The game manager and the map, with no comic before level 1.
@@ -248,15 +246,15 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
   EXPECT_TRUE(MapPeek::ButtonsDisabled(*map, true));
   h->step(60);
-  Review("03_map_hello");
+  SaveReview("03_map_hello");
   ClickTutorialOk();
   ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
   h->step(20);
-  Review("03_map_stars");
+  SaveReview("03_map_stars");
   ClickTutorialOk();
   ASSERT_TRUE(WaitForStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING", 1000));
   h->step(30);
-  Review("03_map_click_here");
+  SaveReview("03_map_click_here");
   // The level's clients follow from here.
   Plumo::GetGlobalRand().SRand(kSeed);
   ClickStepRect(MapPeek::PointRect(*map, 0));
@@ -264,7 +262,8 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_GE(StepUntil(3000,
                       [&] {
                         tops.insert(TopActor());
-                        if (TopActor() == "LoadThread" && tops.size() == 2) Review("03_loading");
+                        if (TopActor() == "LoadThread" && tops.size() == 2)
+                          SaveReview("03_loading");
                         return TopActor() == "Statistic";
                       }),
             0)
@@ -282,7 +281,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_NE(intro, nullptr);
   ASSERT_TRUE(WaitForStep("STATISTIC_FIRST_TUTORIAL_INTRO", 3000));
   h->step(30);
-  Review("04_goals_tutorial");
+  SaveReview("04_goals_tutorial");
   ClickTutorialOk();
   ASSERT_TRUE(WaitForStep("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER"));
   {
@@ -292,7 +291,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_GE(StepUntil(400, [&] { return intro->mHoverZone != -1; }), 0);
   ASSERT_TRUE(WaitForStep("STATISTIC_FIRST_TUTORIAL_MOVE_OUT"));
   h->step(40);
-  Review("04_goals_zone_window");
+  SaveReview("04_goals_zone_window");
   {
     const auto& r = lesson().GetCurrentStep()->clickingRect;
     h->mouseMove(r.x + r.width + 40, r.y + r.height + 40);
@@ -300,13 +299,13 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_TRUE(WaitForStep("STATISTIC_FIRST_TUTORIAL_BEST_SCORE"));
   EXPECT_EQ(intro->mHoverZone, -1);
   h->step(20);
-  Review("04_goals_best_score");
+  SaveReview("04_goals_best_score");
   ClickTutorialOk();
   EXPECT_TRUE(lesson().IsDone("STATISTIC_FIRST_TUTORIAL"));
   ASSERT_GE(StepUntil(400, [] { return !lesson().GetDrawer()->mVisible || !TutorialSettled(); }),
             0);
   h->step(60);
-  Review("04_goals_page");
+  SaveReview("04_goals_page");
   ClickAt(WidgetRect(*intro->mOkButton));
   ASSERT_TRUE(StepUntilTop("Game", 1000)) << "on top: " << TopActor();
 
@@ -318,7 +317,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ClickAt(drawer->SkipBoxRect());
   EXPECT_TRUE(drawer->skipChecked);
   h->step(2);
-  Review("04_level_tutorial_skip");
+  SaveReview("04_level_tutorial_skip");
   if (drawer->okButton != nullptr && drawer->okButton->mVisible)
     ClickAt(WidgetRect(*drawer->okButton));
   ASSERT_GE(StepUntil(3000, [] { return lesson().isSkipped; }), 0)
@@ -338,7 +337,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   EXPECT_EQ(result->mResult, 'G');
   EXPECT_EQ(level->stateLetter, 'G');
   h->step(120);
-  Review("05_result_counting");
+  SaveReview("05_result_counting");
   ASSERT_GE(StepUntil(3000,
                       [&] {
                         return result->mStarFades.size() == 5u && !result->mTotalCounting &&
@@ -347,7 +346,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
             0)
       << result->mStarFades.size() << " stars";
   h->step(100);
-  Review("05_result_at_rest");
+  SaveReview("05_result_at_rest");
   int starItems = 0;
   for (const auto& item : result->mElements) starItems += item->star ? 1 : 0;
   EXPECT_EQ(starItems, 5);
@@ -374,11 +373,11 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
       << "stars shown " << MapPeek::StarsShown(*map);
   EXPECT_EQ(MapPeek::StarsShown(*map), 5);
   h->step(40);
-  Review("05_map_award");
+  SaveReview("05_map_award");
   ASSERT_GE(StepUntil(3000, [&] { return MapPeek::AwardState(*map) >= 9; }), 0);
   EXPECT_NE(lesson().GetCurrentStepGroup(), "MAP_SECOND_TUTORIAL");
   h->step(30);
-  Review("05_map_owned_fan");
+  SaveReview("05_map_owned_fan");
 
   // 6. Back to the menu, and out.
   MapToMainMenu(*map, "06_map");
@@ -433,7 +432,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   menu = Menu();
   ASSERT_NE(menu, nullptr);
   h->step(300);
-  Review("08_main_menu");
+  SaveReview("08_main_menu");
   EXPECT_EQ(GamePlay::Profile::Instance().GetUserName(), L"Ann");
   ClickAt(WidgetRect(*menu->mPlayButton));
   bool chooser = false;
@@ -461,7 +460,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
                             scene.mTexts.empty() && comics->mSceneTime >= scene.mEndTime / 2;
                         if (!comics->mFading && (shown || halfWay) &&
                             reviewed.insert(comics->mCurrentScene).second)
-                          Review("08_comic_scene_" + std::to_string(comics->mCurrentScene + 1));
+                          SaveReview("08_comic_scene_" + std::to_string(comics->mCurrentScene + 1));
                         if (comics->mWaitingForClick && comics->mBlinkAlpha > 100) Key(kSdlSpace);
                         return false;
                       }),
@@ -479,7 +478,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetStageOfLevel(9), 2);
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 9);
   EXPECT_LT(StepUntil(100, comicShownAgain), 0);
-  Review("08_map_stage_two");
+  SaveReview("08_map_stage_two");
   MapToMainMenu(*map, "08_map");
   if (HasFatalFailure()) return;
   ExitThroughTheMenu("08");
