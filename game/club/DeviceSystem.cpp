@@ -158,8 +158,9 @@ bool RectsOverlap(const Rect& a, const Rect& b) {
 TDevice* DeviceSystem::FindDropTarget(Client* client, std::int32_t dx, std::int32_t dy) {
   if (devices.empty() || client == nullptr) return nullptr;
   if (!client->dropBoxFixed) {
-    const Rect picture = client->GetRect();
-    client->dropBox = Rect(picture.x + dx, picture.y + dy, picture.width, picture.height);
+    // The picture rectangle's offsets, not the client's place: the box follows the pointer.
+    client->dropBox =
+        Rect(client->offsetX + dx, client->offsetY + dy, client->width, client->height);
   }
   Rect box = client->dropBox;
   const std::int32_t sw = (kShrinkWidthPercent * box.width) / 100;

@@ -165,18 +165,25 @@ TEST_F(RegistryTest, DropTargetSkipsWhatCannotTakeTheClient) {
 
 TEST_F(RegistryTest, DropTargetStoresTheBoxAndTakesTheNearestCentre) {
   CarriedClient client({2});
-  client.x = 10.0f;
-  client.y = 20.0f;
   client.offsetX = -50;
   client.offsetY = -100;
   EXPECT_EQ(mRegistry.FindDropTarget(&client, 5, 6), nullptr);  // no devices
   EXPECT_EQ(mRegistry.FindDropTarget(nullptr, 5, 6), nullptr);
   Place(2, 0.0f, 0.0f);
-  Device* near = Place(2, 60.0f, 60.0f);
-  Place(2, 61.0f, 61.0f);  // one pixel farther
-  // Box (-40 + 100, -80 + 150, 100, 100) shrunk by 30 and 40: (75, 90, 70, 60), centre (110, 120).
-  EXPECT_EQ(mRegistry.FindDropTarget(&client, 100, 150), near);
-  EXPECT_EQ(client.dropBox, Rect(60, 70, 100, 100));
+  Device* near = Place(2, 50.0f, 50.0f);
+  Place(2, 51.0f, 51.0f);  // one pixel farther
+  // Where the client stood counts for nothing (the box is its picture rectangle at the pointer):
+  // a device under the box moved by its place as well is not taken.
+  Place(2, 250.0f, 420.0f);
+  for (const float at : {0.0f, 200.0f}) {
+    SCOPED_TRACE(at);
+    client.x = at;
+    client.y = at * 1.5f;
+    // Box (-50 + 100, -100 + 150, 100, 100) shrunk by 30 and 40: (65, 70, 70, 60), centre
+    // (100, 100).
+    EXPECT_EQ(mRegistry.FindDropTarget(&client, 100, 150), near);
+    EXPECT_EQ(client.dropBox, Rect(50, 50, 100, 100));
+  }
   // A fixed box is used as stored, whatever the offset.
   client.dropBoxFixed = true;
   client.dropBox = Rect(2000, 2000, 100, 100);
