@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,10 +122,12 @@ class SceneTest : public ::testing::Test {
     return options;
   }
   // Level `number` of the scripted list running after its intro and start banner, its clients
-  // taking `orders`; null (and a test failure) when it does not get there.
+  // taking `orders`, for the player set up further by `profileSetup`; null (and a test failure)
+  // when it does not get there.
   static TGame* PlayLevel(Harness& h, int number, const std::string& levels,
-                          const std::string& orders) {
-    TGame* level = scenetest::OpenLevel(h, number, levels, orders, nullptr);
+                          const std::string& orders,
+                          const std::function<void(GamePlay::Profile&)>& profileSetup = nullptr) {
+    TGame* level = scenetest::OpenLevel(h, number, levels, orders, profileSetup);
     if (level == nullptr) return nullptr;
     if (topActor() != "Game") {
       ADD_FAILURE() << "the level does not run";
