@@ -81,12 +81,9 @@ bool OwnerOnly(const std::string& path) {
 
 class WholeGameRunTest : public PlaythroughTest {
  protected:
-  void SetUp() override {
-    mReviewFolder = "wholegame";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "minutes of drawing under the sanitizers; the screens' unit tests cover them";
-#endif
-  }
+  // Unlike the other playthroughs, this one also runs under the sanitizers: its frames are few
+  // enough (about 110 s there).
+  void SetUp() override { mReviewFolder = "wholegame"; }
 
   // The game application on the data tree, on a display of the game's size (the map's bottom
   // buttons are in reach of the pointer), the generator seeded.
