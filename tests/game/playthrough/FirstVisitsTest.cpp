@@ -36,13 +36,8 @@
 namespace playthrough {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 // The fan, the first trophy bought with stars.
 constexpr std::int32_t kFanUid = 0;
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
 
 class FirstVisitsTest : public PlaythroughTest {
  protected:
@@ -66,9 +61,7 @@ class FirstVisitsTest : public PlaythroughTest {
     ASSERT_TRUE(StepUntilTop("TitleScreen", 600));
     ASSERT_TRUE(h->finishLoading());
     ASSERT_TRUE(StepUntilTop("MainMenu", 800));
-    (*h)->SetMusicVolume(0);
-    (*h)->SetVoiceVolume(0);
-    if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
+    MuteMusicAndVoices();
   }
 
   void ClickOk() { ClickTutorialOk(); }

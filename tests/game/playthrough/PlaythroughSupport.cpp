@@ -31,13 +31,6 @@ namespace playthrough {
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-constexpr std::uint32_t kSeed = 20261215;
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
-
 bool Free(const Plumo::TDevice& device) { return device.client == nullptr && !device.targeted; }
 
 // Standing at its device, not carried, not on its way.
@@ -91,12 +84,16 @@ void PlaythroughTest::SetUp() {
   profile.SetInteger(L"Comics_1", 1);
   profile.SetBool(L"isSkipped", true);
   gameSystem::tutorial::Instance().LoadState();
+  MuteMusicAndVoices();
+}
+
+void PlaythroughTest::TearDown() { h.reset(); }
+
+void PlaythroughTest::MuteMusicAndVoices() {
   (*h)->SetMusicVolume(0);
   (*h)->SetVoiceVolume(0);
   if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
 }
-
-void PlaythroughTest::TearDown() { h.reset(); }
 
 bool PlaythroughTest::StepUntilTop(const std::string& name, int limit) {
   for (int n = 0; n < limit && !h->ended(); ++n) {

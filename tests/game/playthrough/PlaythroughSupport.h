@@ -15,8 +15,10 @@
 #include "framework/images/PlumoImage.h"
 #include "framework/widgets/Rect.h"
 #include "game/data/Levels_Manager.h"
+#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/Stage.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -32,6 +34,15 @@ class Widget;
 namespace playthrough {
 
 using Harness = testsupport::AppHarness<Plumo::GameApp>;
+
+// The game's screen, which a display of the game's size matches.
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+// The global generator's seed where a run must repeat.
+constexpr std::uint32_t kSeed = 20261215;
+
+inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+inline gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
 
 // The name of the Stage's top actor ("" with none).
 std::string TopActor();
@@ -106,6 +117,8 @@ class PlaythroughTest : public ::testing::Test {
     return done() ? limit : -1;
   }
   bool StepUntilTop(const std::string& name, int limit);
+  // Music and voices at 0, in the settings and the game's audio.
+  void MuteMusicAndVoices();
 
   // Plays a running level with the mouse alone until it is won: every client picked at its seat
   // and dropped on the running track, and sent to the shower with a right click when its run is

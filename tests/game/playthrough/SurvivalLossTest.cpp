@@ -20,8 +20,6 @@
 namespace playthrough {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kCell = 160;
 // Twenty updates (200 ms) to each drawn frame.
 constexpr std::int64_t kStallMs = 190;

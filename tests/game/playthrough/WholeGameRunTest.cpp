@@ -50,12 +50,9 @@
 namespace playthrough {
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
 constexpr int kSdlReturn = 13;
 constexpr int kSdlEscape = 27;
 constexpr int kSdlSpace = ' ';
-constexpr std::uint32_t kSeed = 20261215;
 constexpr std::int32_t kFanUid = 0;
 // Virtual updates the level may take (it is won within its gold time of about 40 s, after the
 // wait for the first client).
@@ -64,9 +61,6 @@ constexpr std::int64_t kUpdateNs = 10'000'000;
 // Updates to a drawn frame: through the menus, and during the level's play.
 constexpr std::int64_t kMenuUpdatesPerFrame = 4;
 constexpr std::int64_t kPlayUpdatesPerFrame = 16;
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
 
 template <class T>
 T* TopWidget() {
@@ -124,9 +118,7 @@ class WholeGameRunTest : public PlaythroughTest {
     ASSERT_TRUE(StepUntilTop("MainMenu", 800));
     ASSERT_FALSE(stage().GetActors().empty());
     EXPECT_EQ(stage().GetActors().front().GetName(), L"MainMenuParent");
-    (*h)->SetMusicVolume(0);
-    (*h)->SetVoiceVolume(0);
-    if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(0.0);
+    MuteMusicAndVoices();
   }
 
   GameScreens::MainMenu* Menu() {
