@@ -1,6 +1,20 @@
 # The layers from the bottom up. Each sees its own folder and those below it, never one above.
 set(VANTOREL_LAYERS platform engine framework game)
 
+# Sanitized twins: with VANTOREL_SANITIZED_TESTS each layer is built a second time with
+# AddressSanitizer and UndefinedBehaviorSanitizer (<layer>_san), and every test program is linked a
+# second time from the same test objects against those layers (<program>_san). The test code is
+# compiled once; what it tests runs instrumented.
+set(VANTOREL_SAN_COMPILE_OPTIONS
+  -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+  # Instrumented code costs most to compile at -O2; -O1 keeps reports readable and runs well.
+  -O1 -g1)
+set(VANTOREL_SAN_LINK_OPTIONS -fsanitize=address,undefined)
+# A sanitized test program runs whole: the time it may take.
+set(VANTOREL_WHOLE_PROGRAM_TIMEOUT 2400)
+# Test code: light optimisation and line tables only (a failing test still has a full backtrace).
+set(VANTOREL_TEST_COMPILE_OPTIONS -O1 -g1)
+
 # vantorel_include_root(<target> <scope> <folder>...): an include folder in the build tree that
 # holds links to the given source folders and nothing else, so that the root-relative spelling
 # ("engine/core/KMiscTools.h") finds exactly those folders.
@@ -20,6 +34,20 @@ function(vantorel_include_root target scope)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${folder} ${link} SYMBOLIC)
   endforeach()
   target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# vantorel_san_items(<out> <item>...): the items with every twinned target replaced by its twin.
+function(vantorel_san_items out)
+  get_property(twinned GLOBAL PROPERTY VANTOREL_TWINNED)
+  set(items)
+  foreach(item IN LISTS ARGN)
+    if(item IN_LIST twinned)
+      list(APPEND items ${item}_san)
+    else()
+      list(APPEND items ${item})
+    endif()
+  endforeach()
+  set(${out} ${items} PARENT_SCOPE)
 endfunction()
 
 # vantorel_layer(<target> <dir> [EXCLUDE <file>...]): a static library of every .cpp below <dir>,
@@ -43,6 +71,115 @@ function(vantorel_layer target dir)
   endif()
   list(SUBLIST VANTOREL_LAYERS 0 ${index} below)
   vantorel_include_root(${target} PUBLIC ${below} ${layer})
+  if(VANTOREL_SANITIZED_TESTS)
+    add_library(${target}_san STATIC ${sources})
+    target_include_directories(${target}_san PUBLIC ${PROJECT_BINARY_DIR}/include/${target})
+    target_compile_options(${target}_san PRIVATE ${VANTOREL_SAN_COMPILE_OPTIONS})
+    target_link_options(${target}_san INTERFACE ${VANTOREL_SAN_LINK_OPTIONS})
+    set_property(GLOBAL APPEND PROPERTY VANTOREL_TWINNED ${target})
+  endif()
+endfunction()
+
+# vantorel_layer_link(<target> <scope> <item>...): target_link_libraries for a layer and its
+# sanitized twin, which links the twins of the layers below.
+function(vantorel_layer_link target scope)
+  target_link_libraries(${target} ${scope} ${ARGN})
+  if(TARGET ${target}_san)
+    vantorel_san_items(items ${ARGN})
+    target_link_libraries(${target}_san ${scope} ${items})
+  endif()
+endfunction()
+
+# Test-side targets come as a family: <name>_objects (the sources, compiled once), <name> (linked
+# with the plain layers) and, with VANTOREL_SANITIZED_TESTS, <name>_san (linked with the twins).
+# vantorel_test_target(<name> STATIC|EXECUTABLE <source>...)
+function(vantorel_test_target name kind)
+  add_library(${name}_objects OBJECT ${ARGN})
+  target_compile_options(${name}_objects PRIVATE ${VANTOREL_TEST_COMPILE_OPTIONS})
+  set(variants ${name})
+  if(VANTOREL_SANITIZED_TESTS)
+    list(APPEND variants ${name}_san)
+    set_property(GLOBAL APPEND PROPERTY VANTOREL_TWINNED ${name})
+  endif()
+  foreach(variant IN LISTS variants)
+    if(kind STREQUAL "STATIC")
+      add_library(${variant} STATIC $<TARGET_OBJECTS:${name}_objects>)
+    else()
+      add_executable(${variant} $<TARGET_OBJECTS:${name}_objects>)
+    endif()
+  endforeach()
+endfunction()
+
+# vantorel_test_link(<name> <scope> <item>...): the objects compile with the items' usage
+# requirements; each variant links the items, the sanitized one their twins.
+function(vantorel_test_link name scope)
+  target_link_libraries(${name}_objects PRIVATE ${ARGN})
+  target_link_libraries(${name} ${scope} ${ARGN})
+  if(TARGET ${name}_san)
+    vantorel_san_items(items ${ARGN})
+    target_link_libraries(${name}_san ${scope} ${items})
+  endif()
+endfunction()
+
+# vantorel_test_definitions(<name> <scope> <definition>...)
+function(vantorel_test_definitions name scope)
+  target_compile_definitions(${name}_objects PRIVATE ${ARGN})
+  if(NOT scope STREQUAL "PRIVATE")
+    foreach(variant ${name} ${name}_san)
+      if(TARGET ${variant})
+        target_compile_definitions(${variant} INTERFACE ${ARGN})
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# vantorel_test_include_root(<name> <scope> <folder>...)
+function(vantorel_test_include_root name scope)
+  vantorel_include_root(${name}_objects PRIVATE ${ARGN})
+  if(NOT scope STREQUAL "PRIVATE")
+    foreach(variant ${name} ${name}_san)
+      if(TARGET ${variant})
+        target_include_directories(${variant} INTERFACE ${PROJECT_BINARY_DIR}/include/${name}_objects)
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
+# vantorel_test_dependencies(<name> <target>...): what the programs need built before they run.
+function(vantorel_test_dependencies name)
+  foreach(variant ${name} ${name}_san)
+    if(TARGET ${variant})
+      add_dependencies(${variant} ${ARGN})
+    endif()
+  endforeach()
+endfunction()
+
+# vantorel_discover_tests(<program> <label> <timeout> [RESOURCE_GROUPS <groups>]): registers each
+# of the program's tests with CTest; its sanitized twin runs whole, as one test san.<program>
+# labelled sanitized/<label> (a sanitized process costs most to start, and every program passes
+# run whole).
+function(vantorel_discover_tests exe label timeout)
+  cmake_parse_arguments(ARG "" "RESOURCE_GROUPS" "" ${ARGN})
+  set(extra)
+  if(ARG_RESOURCE_GROUPS)
+    set(extra RESOURCE_GROUPS ${ARG_RESOURCE_GROUPS})
+  endif()
+  # The one sanitizer's suppressions (a list here would be split into separate properties).
+  if(VANTOREL_TSAN)
+    set(sanitizer_options
+      "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0")
+  else()
+    set(sanitizer_options "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+  gtest_discover_tests(${exe}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS "${label}" TIMEOUT ${timeout} ENVIRONMENT "${sanitizer_options}" ${extra}
+    EXTRA_ARGS --gtest_color=no)
+  if(TARGET ${exe}_san)
+    add_test(NAME san.${exe} COMMAND ${exe}_san --gtest_color=no)
+    set_tests_properties(san.${exe} PROPERTIES LABELS "sanitized/${label}"
+      TIMEOUT ${VANTOREL_WHOLE_PROGRAM_TIMEOUT} ENVIRONMENT "${sanitizer_options}" ${extra})
+  endif()
 endfunction()
 
 # vantorel_tests(<layer-target> <dir> [SUPPORT <targets>...]): one test program per area folder
@@ -61,40 +198,29 @@ function(vantorel_tests layer_target dir)
       continue()
     endif()
     set(exe test_${layer}_${area})
-    add_executable(${exe} ${sources})
-    target_link_libraries(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
+    vantorel_test_target(${exe} EXECUTABLE ${sources})
+    vantorel_test_link(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
     # The area's own helpers; tests/support comes with vantorel_testsupport.
-    vantorel_include_root(${exe} PRIVATE tests/${layer}/${area})
-    # Windows on one shared display take each other's focus: areas that open them run one
-    # test at a time (other areas still run beside them).
-    # The one sanitizer's suppressions (a list here would be split into separate properties).
-    if(VANTOREL_TSAN)
-      set(sanitizer_options
-        "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0")
-    else()
-      set(sanitizer_options "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
-    endif()
-    set(lock "")
+    vantorel_test_include_root(${exe} PRIVATE tests/${layer}/${area})
+    # Windows on one shared display take each other's focus: each test of an area that opens
+    # them gets a display of its own from the test command's pool.
+    set(groups)
     if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
-      set(lock RESOURCE_LOCK display)
+      set(groups RESOURCE_GROUPS displays:1)
     endif()
     # Areas that play whole levels on the software rasteriser get more time per test.
     set(timeout 120)
     if("${layer}/${area}" IN_LIST VANTOREL_LONG_AREAS)
       set(timeout 300)
     endif()
-    gtest_discover_tests(${exe}
-      DISCOVERY_MODE PRE_TEST
-      PROPERTIES LABELS "${layer}/${area}" TIMEOUT ${timeout} ${lock}
-        ENVIRONMENT "${sanitizer_options}"
-      EXTRA_ARGS --gtest_color=no)
+    vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} ${groups})
   endforeach()
 endfunction()
 
 # vantorel_fuzz(<name> SOURCE <file> LINK <targets...> CORPUS <folders or files...>): a fuzz
 # target built on LLVMFuzzerTestOneInput. With VANTOREL_FUZZ (clang) it is a libFuzzer program;
 # otherwise it is a regression runner, registered with CTest, that feeds every file of the seed
-# corpus once.
+# corpus once (and, with VANTOREL_SANITIZED_TESTS, again as san.fuzz.<name> on the twins).
 function(vantorel_fuzz name)
   cmake_parse_arguments(ARG "" "SOURCE" "LINK;CORPUS" ${ARGN})
   set(exe fuzz_${name})
@@ -102,10 +228,26 @@ function(vantorel_fuzz name)
     add_executable(${exe} ${ARG_SOURCE})
     target_compile_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${exe} PRIVATE ${ARG_LINK})
   else()
-    add_executable(${exe} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzRegressionMain.cpp)
+    vantorel_test_target(${exe} EXECUTABLE ${ARG_SOURCE}
+      ${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzRegressionMain.cpp)
+    vantorel_test_link(${exe} PRIVATE ${ARG_LINK})
   endif()
-  target_link_libraries(${exe} PRIVATE ${ARG_LINK})
   add_test(NAME fuzz.${name} COMMAND ${exe} ${ARG_CORPUS})
   set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz/${name}" TIMEOUT 300)
+  if(TARGET ${exe}_san)
+    add_test(NAME san.fuzz.${name} COMMAND ${exe}_san ${ARG_CORPUS})
+    set_tests_properties(san.fuzz.${name} PROPERTIES LABELS "sanitized/fuzz/${name}" TIMEOUT 300
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
+endfunction()
+
+# vantorel_fuzz_include_root(<name> <folder>...): an include root for a fuzz target's source.
+function(vantorel_fuzz_include_root name)
+  if(VANTOREL_FUZZ)
+    vantorel_include_root(fuzz_${name} PRIVATE ${ARGN})
+  else()
+    vantorel_test_include_root(fuzz_${name} PRIVATE ${ARGN})
+  endif()
 endfunction()

@@ -1,33 +1,58 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the whole test suite through CTest (under a virtual
-# display when there is none, with SDL's dummy audio driver); then builds the same suite with
-# AddressSanitizer and UndefinedBehaviorSanitizer into build-san/ and runs it again. Fails when
-# either run fails. VANTOREL_SKIP_SANITIZERS=1 skips the second run (quick loops only; CI runs
-# both). Extra arguments go to CMake in both builds.
+# Installs what is missing, builds, and runs the whole test suite through CTest in one run, twice
+# over: every test program as built, and its twin linked from the same test objects against the
+# layers built with AddressSanitizer and UndefinedBehaviorSanitizer (its tests are named san.*,
+# labelled sanitized/<area>). Fails when any test of either fails. The tests that open windows each get
+# a virtual display of their own (1366 x 768) from a pool of Xvfb servers this command starts,
+# whatever display the machine has; sound goes to SDL's dummy driver.
+# VANTOREL_SKIP_SANITIZERS=1 leaves the twins out (quick loops only; CI runs both). Extra
+# arguments go to CMake.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_AUDIODRIVER=dummy
 
-# run_suite <build folder> <cmake arguments...>
-run_suite() {
-  local build=$1
-  shift
-  VANTOREL_BUILD_DIR="$build" "$here/scripts/setup.sh" -DVANTOREL_TESTS=ON "$@"
-  local run=(ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)")
-  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1366x768x24 -nolisten tcp" "${run[@]}"
-  else
-    "${run[@]}"
-  fi
-}
+build="${VANTOREL_BUILD_DIR:-$here/build}"
+twins=ON
+[ "${VANTOREL_SKIP_SANITIZERS:-0}" != 1 ] || twins=OFF
+VANTOREL_BUILD_DIR="$build" "$here/scripts/setup.sh" -DVANTOREL_TESTS=ON -DVANTOREL_BENCH=ON \
+  -DVANTOREL_SANITIZED_TESTS="$twins" "$@"
 
-run_suite "${VANTOREL_BUILD_DIR:-$here/build}" -DVANTOREL_BENCH=ON "$@"
-if [ "${VANTOREL_SKIP_SANITIZERS:-0}" != 1 ]; then
-  echo "test: the same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-  # With the software GL driver's rasterising threads alive at exit, LeakSanitizer's exit-time
-  # tracer crashes ("Tracer caught signal 11") after a drawing test has passed; the driver
-  # rasterises on the drawing thread instead.
-  export LP_NUM_THREADS=0
-  run_suite "${VANTOREL_SAN_BUILD_DIR:-$here/build-san}" -DVANTOREL_BENCH=OFF \
-    -DVANTOREL_SANITIZE=ON "$@"
-fi
+# The display pool: one server per job, each on a free display number it picks itself.
+jobs=$(nproc)
+servers=()
+numbers=()
+stop_servers() {
+  [ ${#servers[@]} -eq 0 ] || kill "${servers[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap stop_servers EXIT
+for ((i = 0; i < jobs; i++)); do
+  numberfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$numberfile" 2>/dev/null &
+  servers+=($!)
+  for ((waited = 0; waited < 100; waited++)); do
+    [ -s "$numberfile" ] && break
+    sleep 0.1
+  done
+  number=$(tr -dc 0-9 <"$numberfile")
+  rm -f "$numberfile"
+  if [ -z "$number" ]; then
+    echo "test: a virtual display did not start" >&2
+    exit 1
+  fi
+  numbers+=("$number")
+done
+spec="$build/displays.json"
+{
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
+  for ((i = 0; i < ${#numbers[@]}; i++)); do
+    [ "$i" -eq 0 ] || printf ', '
+    printf '{"id": "d%s", "slots": 1}' "${numbers[$i]}"
+  done
+  printf ']}]}\n'
+} >"$spec"
+# Tests outside the display areas see the first display, as they would see a desktop.
+export DISPLAY=":${numbers[0]}"
+unset WAYLAND_DISPLAY
+
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --resource-spec-file "$spec"

@@ -30,6 +30,7 @@
 #include "game/devices/kinds/deviceClientArticle.h"
 #include "tests/game/devicescene/SceneSupport.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -109,9 +110,8 @@ void shootCentred(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int
 }
 
 TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
-#endif
+  if (testsupport::underAddressSanitizer())
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
   Harness h(options);

@@ -30,6 +30,7 @@
 #include "game/devices/kinds/deviceShower.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/devicescene/KindsSceneSupport.h"
+#include "tests/support/RunConditions.h"
 
 namespace {
 
@@ -171,9 +172,8 @@ std::int32_t served(const TGame& level) {
 class BonusScenarioTest : public SceneTest {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "minutes of drawing under the sanitizers; the bonus tests cover the logic";
-#endif
+    if (testsupport::underAddressSanitizer())
+      GTEST_SKIP() << "minutes of drawing under the sanitizers; the bonus tests cover the logic";
   }
 };
 

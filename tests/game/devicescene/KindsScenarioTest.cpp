@@ -24,6 +24,7 @@
 #include "game/devices/kinds/deviceTable.h"
 #include "tests/game/devicescene/KindsSceneSupport.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 
 namespace {
 
@@ -79,9 +80,8 @@ std::string KindsOrders() {
 using KindsScenarioTest = SceneTest;
 
 TEST_F(KindsScenarioTest, EveryKindTrainsAClientTheJuiceSellsAndTheBrokenTrackIsMended) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
-#endif
+  if (testsupport::underAddressSanitizer())
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
   Harness h(Options());
   APP_HARNESS_REQUIRE_DISPLAY(h);
   TGame* level = PlayLevel(h, kLevel, KindsLevels(), KindsOrders());

@@ -19,6 +19,7 @@
 #include "game/devices/robots/robotTrainer.h"
 #include "tests/game/devicescene/KindsSceneSupport.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 
 namespace {
 
@@ -52,9 +53,8 @@ std::string BikeOrders() {
 using RobotScenarioTest = SceneTest;
 
 TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycle) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "minutes of drawing under the sanitizers; the robot tests cover the logic";
-#endif
+  if (testsupport::underAddressSanitizer())
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the robot tests cover the logic";
   Harness h(Options());
   APP_HARNESS_REQUIRE_DISPLAY(h);
   TGame* level = PlayLevel(h, kLevel, RobotLevels(), BikeOrders());

@@ -32,6 +32,7 @@
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/RunConditions.h"
 
 namespace playthrough {
 namespace {
@@ -44,9 +45,9 @@ class FirstVisitsTest : public PlaythroughTest {
   // Up to the main menu with nobody's profile yet; music and voices muted.
   void SetUp() override {
     mReviewFolder = "map";
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "minutes of drawing under the sanitizers; the map's unit tests cover the logic";
-#endif
+    if (testsupport::underAddressSanitizer())
+      GTEST_SKIP()
+          << "minutes of drawing under the sanitizers; the map's unit tests cover the logic";
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
     if (mGameSizedDisplay) {

@@ -26,6 +26,7 @@
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 
 namespace playthrough {
 
@@ -66,9 +67,9 @@ PlaythroughTest::PlaythroughTest() {
 }
 
 void PlaythroughTest::SetUp() {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "minutes of drawing under the sanitizers; the club's unit tests cover the logic";
-#endif
+  if (testsupport::underAddressSanitizer())
+    GTEST_SKIP()
+        << "minutes of drawing under the sanitizers; the club's unit tests cover the logic";
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
   h = std::make_unique<Harness>(options);

@@ -19,6 +19,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -39,9 +40,9 @@ struct NoListener : GameTheater::StageListener {
 class MenuReviewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "minutes of drawing under the sanitizers; the normal suite takes the pictures";
-#endif
+    if (testsupport::underAddressSanitizer())
+      GTEST_SKIP()
+          << "minutes of drawing under the sanitizers; the normal suite takes the pictures";
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
     mHarness = std::make_unique<testsupport::AppHarness<Plumo::GameApp>>(options);

@@ -21,6 +21,7 @@
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -82,9 +83,8 @@ class PauseMenuReviewTest : public ::testing::Test {
 };
 
 TEST_F(PauseMenuReviewTest, ThePauseMenuOverLevelOneAndTheOptionsOverIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "minutes of drawing under the sanitizers; the menu tests cover the logic";
-#endif
+  if (testsupport::underAddressSanitizer())
+    GTEST_SKIP() << "minutes of drawing under the sanitizers; the menu tests cover the logic";
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
   Harness h(options);

@@ -34,6 +34,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -267,12 +268,9 @@ class LevelTutorialRunTest : public ::testing::Test {
   std::unique_ptr<Harness> mHarness;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SKIP_UNDER_SANITIZERS() \
+#define SKIP_UNDER_SANITIZERS()             \
+  if (testsupport::underAddressSanitizer()) \
   GTEST_SKIP() << "minutes of drawing under the sanitizers; the message tests cover the rows"
-#else
-#define SKIP_UNDER_SANITIZERS() (void)0
-#endif
 
 TEST_F(LevelTutorialRunTest, FirstLevel) {
   SKIP_UNDER_SANITIZERS();
