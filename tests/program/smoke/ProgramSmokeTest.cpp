@@ -1,7 +1,7 @@
 // The whole program in a child process on the display: from another folder, with a fresh
 // per-user folder set to windowed, through logos, title screen and loading to the main-menu
 // host; a termination signal then ends it cleanly with the settings written. A second instance
-// ends quietly while the first runs on.
+// ends quietly while the first runs on. Each test starts a display of its own.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/win32/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -73,8 +75,6 @@ class SmokeApp : public Plumo::GameApp {
   bool mSaved[4] = {};
 };
 
-bool HasDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
 struct Pixels {
   int width = 0, height = 0;
   std::vector<std::uint32_t> argb;
@@ -107,19 +107,27 @@ int ColourDistance(std::uint32_t a, std::uint32_t b) {
 }
 
 // XDG_DATA_HOME with a windowed per-user settings file; a runtime folder of its own, so the
-// instance marker never meets a running game or another test.
+// instance marker never meets a running game or another test; a display of its own, large
+// enough for a window, whatever display the machine has.
 class ProgramSmokeTest : public ::testing::Test {
  protected:
+  virtual int DesktopWidth() const { return 1920; }
+  virtual int DesktopHeight() const { return 1080; }
+
   void SetUp() override {
-    if (!HasDisplay()) GTEST_SKIP() << "no display";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) mPreviousRuntime = runtime;
     setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
+    if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    mDisplay = std::make_unique<testsupport::VirtualDisplay>(DesktopWidth(), DesktopHeight());
+    ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
+    mDisplayVariable = std::make_unique<testsupport::DisplayVariable>(mDisplay->name());
     mUser = fs::path(mHome.path()) / "Korvanta" / "VantorelYolv";
     fs::create_directories(mUser);
     std::ofstream(mUser / "settings_reg.xml") << kWindowed;
   }
 
   void TearDown() override {
+    mDisplayVariable.reset();
     if (mPreviousRuntime.empty()) {
       unsetenv("XDG_RUNTIME_DIR");
     } else {
@@ -151,6 +159,8 @@ class ProgramSmokeTest : public ::testing::Test {
     EXPECT_NE(text.str().find("Last_User"), std::string::npos);
   }
 
+  std::unique_ptr<testsupport::VirtualDisplay> mDisplay;
+  std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
   testsupport::TempDataHome mHome;
   testsupport::TempFolder mElsewhere;
   testsupport::TempFolder mRuntime;

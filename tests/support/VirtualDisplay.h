@@ -1,0 +1,54 @@
+// An X display of a test's own: an Xvfb of the given size on a free display number, stopped when
+// the object goes, and a look at the titles of the top-level windows on it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace testsupport {
+
+class VirtualDisplay {
+ public:
+  VirtualDisplay(int width, int height);
+  ~VirtualDisplay();
+  VirtualDisplay(const VirtualDisplay&) = delete;
+  VirtualDisplay& operator=(const VirtualDisplay&) = delete;
+
+  // Whether Xvfb is on the PATH.
+  static bool installed();
+
+  bool running() const { return !mName.empty(); }
+  // ":N", for DISPLAY; empty when the server did not start.
+  const std::string& name() const { return mName; }
+
+  bool hasWindowTitled(const std::string& title) const { return windowTitled(mName, title); }
+  bool waitForWindowTitled(const std::string& title, bool shown, int timeoutMs) const {
+    return waitForWindowTitled(mName, title, shown, timeoutMs);
+  }
+
+  // Whether a top-level window with this title is on the display (":N").
+  static bool windowTitled(const std::string& display, const std::string& title);
+  // Waits until such a window is there (shown) or gone (!shown); false on time-out.
+  static bool waitForWindowTitled(const std::string& display, const std::string& title, bool shown,
+                                  int timeoutMs);
+
+ private:
+  pid_t mPid = -1;
+  std::string mName;
+};
+
+// Points DISPLAY at a display for the object's lifetime, then puts back what was there.
+class DisplayVariable {
+ public:
+  explicit DisplayVariable(const std::string& name);
+  ~DisplayVariable();
+  DisplayVariable(const DisplayVariable&) = delete;
+  DisplayVariable& operator=(const DisplayVariable&) = delete;
+
+ private:
+  std::string mPrevious;
+  bool mHadPrevious = false;
+};
+
+}  // namespace testsupport
