@@ -48,11 +48,12 @@ bool VirtualDisplay::installed() {
 VirtualDisplay::VirtualDisplay(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) return;
-  // Xvfb writes the display number it picked to this descriptor once it accepts clients.
+  // Xvfb writes the display number it picked to this descriptor once it accepts clients. It is
+  // not to reset when its last client goes: the tests' look-ups at the windows come and go.
   const std::string fd = std::to_string(fds[1]);
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-  std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
-                                   screen.c_str(), "-nolisten",  "tcp",      nullptr};
+  std::vector<const char*> argv = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                                   screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
   const pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
