@@ -1,8 +1,13 @@
 #include "platform/win32/User32.h"
 
 #include <SDL.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +74,77 @@ int defaultButton(UINT type, const ButtonSet& set) {
   return set.buttons[index].first;
 }
 
+// The button Escape chooses: Cancel or No where present, else the only or default one.
+int dismissButton(const ButtonSet& set, int fallback) {
+  for (const int id : {IDCANCEL, IDNO})
+    for (const auto& button : set.buttons)
+      if (button.first == id) return id;
+  return fallback;
+}
+
+// A termination request (SIGTERM or SIGINT, queued by SDL as SDL_QUIT) is waiting; it is left
+// in the queue for the run loop.
+bool quitRequested() {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+}
+
+// A box in a child process leaves this one free to notice a termination request. Only from the
+// main thread with the event queue running, and with no window focused: the child shares the
+// display connection, which SDL's box would use to raise the focused window afterwards.
+bool canShowInChild() {
+  return SDL_WasInit(SDL_INIT_EVENTS) && syscall(SYS_gettid) == getpid() &&
+         SDL_GetKeyboardFocus() == nullptr;
+}
+
+// The pressed button; `dismiss` on a termination request; 0 when no box could be shown; -1 when
+// there is no child.
+int showBoxInChild(const SDL_MessageBoxData& data, int dismiss) {
+  // What SDL's box changes before it opens, done here so that the child has nothing to change.
+  const int cursor = SDL_ShowCursor(SDL_ENABLE);
+  const SDL_bool relative = SDL_GetRelativeMouseMode();
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  SDL_ResetKeyboard();
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    // A group of its own, so that SDL's helper process goes with it.
+    setpgid(0, 0);
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0 || pressed > 255) pressed = 0;
+    _exit(pressed);
+  }
+  int answer = -1;
+  if (child > 0) {
+    setpgid(child, child);
+    for (;;) {
+      int status = 0;
+      const pid_t done = waitpid(child, &status, WNOHANG);
+      if (done == child) {
+        answer = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+        break;
+      }
+      if (done < 0 && errno != EINTR) {
+        answer = 0;
+        break;
+      }
+      if (quitRequested()) {
+        kill(-child, SIGKILL);
+        kill(child, SIGKILL);
+        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        answer = dismiss;
+        break;
+      }
+      SDL_Delay(30);
+    }
+  }
+  SDL_SetRelativeMouseMode(relative);
+  if (cursor >= 0) SDL_ShowCursor(cursor);
+  return answer;
+}
+
 std::mutex gBoxMutex;
 
 int showBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
@@ -112,8 +188,9 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
   data.message = text.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) {
+  int pressed = canShowInChild() ? showBoxInChild(data, dismissButton(set, fallback)) : -1;
+  if (pressed < 0 && SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
+  if (pressed <= 0) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return fallback;
   }

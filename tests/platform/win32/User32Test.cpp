@@ -1,4 +1,6 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -7,13 +9,18 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "platform/seams/Seams.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/User32.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/VirtualDisplay.h"
 
 namespace {
 
@@ -31,6 +38,114 @@ TEST(User32, MessageBoxWithAnAnswerPrintsAndReturnsIt) {
   // Latin-1 text reaches standard error as UTF-8.
   EXPECT_NE(result.output.find("[Caption] Text \xC3\xA9"), std::string::npos) << result.output;
   EXPECT_NE(result.output.find("[W] Wide"), std::string::npos);
+}
+
+// Boxes on a display of the test's own, each closed by a termination request once its window is
+// up: a signal (SIGTERM, SIGINT) or a queued quit. The boxes are shown by a fresh run of this
+// program (the helper test below), which inherits no SDL state from the other tests; the test
+// watches the display and makes the requests from outside.
+constexpr char kBoxRequest[] = "VANTOREL_BOX_REQUEST";
+
+struct Box {
+  const char* caption;
+  UINT type;
+  int signal;          // what the test sends once the box is up
+  const char* answer;  // what the helper prints then
+};
+
+const Box kSignalledBoxes[] = {
+    {"Warning", MB_OK | MB_ICONEXCLAMATION, SIGTERM, "Warning: 1, quit queued 1"},
+    {"Save", MB_OKCANCEL, SIGINT, "Save: 2, quit queued 1"},
+    {"Quit", MB_YESNO, SIGTERM, "Quit: 7, quit queued 1"}};
+// SIGUSR1 has the helper queue a quit, as SDL does for a termination signal.
+const Box kQuitBoxes[] = {
+    {"Keep", MB_YESNOCANCEL | MB_ICONQUESTION, SIGUSR1, "Keep: 2, quit queued 1"},
+    {"Copy", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, SIGUSR1, "Copy: 4, quit queued 1"},
+    {"Load", MB_RETRYCANCEL, SIGUSR1, "Load: 2, quit queued 1"}};
+
+TEST(User32BoxHelper, DISABLED_ShowsBoxesUntilATerminationRequest) {
+  const char* request = std::getenv(kBoxRequest);
+  if (!request) GTEST_SKIP() << "run by the tests below";
+  const bool signalled = std::string(request) == "signal";
+  platform::clearMessageBoxAnswer();
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  // SIGUSR1 is taken by a thread that waits for it, holding no lock while the boxes' processes
+  // are forked.
+  sigset_t user;
+  sigemptyset(&user);
+  sigaddset(&user, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &user, nullptr);
+  std::thread quitter([&] {
+    if (signalled) return;
+    for (std::size_t i = 0; i < std::size(kQuitBoxes); ++i) {
+      int taken = 0;
+      sigwait(&user, &taken);
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    }
+  });
+  for (const Box& box : signalled ? kSignalledBoxes : kQuitBoxes) {
+    const int answer = MessageBoxA(nullptr, "Close me.", box.caption, box.type);
+    const bool quitQueued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
+    std::printf("%s: %d, quit queued %d\n", box.caption, answer, quitQueued);
+    std::fflush(stdout);
+    SDL_FlushEvent(SDL_QUIT);
+  }
+  quitter.join();
+  SDL_Quit();
+}
+
+class User32BoxOnTheDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    mDisplay = std::make_unique<testsupport::VirtualDisplay>(1024, 768);
+    ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
+  }
+
+  // Each box must show, answer its request and go from the display.
+  void CloseEachBox(const char* request, const Box* boxes, std::size_t count) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
+    const std::string display = mDisplay->name();
+    testsupport::RunningChild helper([&] {
+      setenv("DISPLAY", display.c_str(), 1);
+      setenv(kBoxRequest, request, 1);
+      execl(self, self, "--gtest_also_run_disabled_tests",
+            "--gtest_filter=User32BoxHelper.DISABLED_ShowsBoxesUntilATerminationRequest",
+            static_cast<char*>(nullptr));
+      return 4;
+    });
+    for (std::size_t i = 0; i < count; ++i) {
+      const Box& box = boxes[i];
+      if (!mDisplay->waitForWindowTitled(box.caption, true, 20000)) {
+        FAIL() << box.caption << " not shown\n" << helper.finish(1000).output;
+      }
+      helper.kill(box.signal);
+      EXPECT_TRUE(helper.waitForLine(box.answer, 10000)) << box.caption << " did not close";
+      EXPECT_TRUE(mDisplay->waitForWindowTitled(box.caption, false, 5000))
+          << box.caption << " stayed on the display";
+    }
+    const testsupport::ChildResult result = helper.finish(20000);
+    EXPECT_FALSE(result.timedOut) << result.output;
+    EXPECT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    // Shown on the display, not printed in its place.
+    EXPECT_EQ(result.output.find("Close me."), std::string::npos) << result.output;
+  }
+
+  std::unique_ptr<testsupport::VirtualDisplay> mDisplay;
+};
+
+// The box closes as Escape would close it, and the quit stays queued for the run loop.
+TEST_F(User32BoxOnTheDisplay, ATerminationSignalClosesTheBoxWithItsEscapeButton) {
+  CloseEachBox("signal", kSignalledBoxes, std::size(kSignalledBoxes));
+}
+
+// Without Cancel or No, the default button answers.
+TEST_F(User32BoxOnTheDisplay, AQueuedQuitClosesTheBoxWithItsEscapeButton) {
+  CloseEachBox("quit", kQuitBoxes, std::size(kQuitBoxes));
 }
 
 TEST(User32, CursorCountGoesBothWays) {
