@@ -1,7 +1,8 @@
 // The whole program in a child process on the display: from another folder, with a fresh
 // per-user folder set to windowed, through logos, title screen and loading to the main-menu
 // host; a termination signal then ends it cleanly with the settings written. A second instance
-// ends quietly while the first runs on. Each test starts a display of its own.
+// ends quietly while the first runs on. Each test starts a display of its own: on a desktop no
+// taller than 768 pixels the program warns in a message box first, which the signal also ends.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -240,6 +241,32 @@ TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
   const testsupport::ChildResult result = first.finish(60000);
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
+  ExpectSettingsWritten();
+}
+
+// A desktop too small for a window: the program warns in a message box before going full screen.
+class ProgramSmokeTestOnASmallDesktop : public ProgramSmokeTest {
+ protected:
+  int DesktopWidth() const override { return 1366; }
+  int DesktopHeight() const override { return 768; }
+};
+
+TEST_F(ProgramSmokeTestOnASmallDesktop, ATerminationSignalEndsTheProgramWhileItsWarningIsShown) {
+  const std::string elsewhere = mElsewhere.path();
+  testsupport::RunningChild child([&] {
+    if (chdir(elsewhere.c_str()) != 0) return 3;
+    execl(kProgram, kProgram, static_cast<char*>(nullptr));
+    return 4;
+  });
+  ASSERT_TRUE(mDisplay->waitForWindowTitled("Warning", true, 30000)) << "no warning shown";
+  child.kill(SIGTERM);
+  const testsupport::ChildResult result = child.finish(10000);
+  EXPECT_FALSE(result.timedOut) << "the program hung in its warning";
+  EXPECT_TRUE(result.exited) << result.output;
+  EXPECT_EQ(result.exitStatus, 0) << result.output;
+  // The box went with the program, and no answer was printed in its place.
+  EXPECT_TRUE(mDisplay->waitForWindowTitled("Warning", false, 5000));
+  EXPECT_EQ(result.output.find("[Warning]"), std::string::npos) << result.output;
   ExpectSettingsWritten();
 }
 
