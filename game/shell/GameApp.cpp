@@ -86,10 +86,9 @@ GameApp::~GameApp() {
 
   TResources::Instance().UnloadAll();
   DeleteQueuedObjects();
-  if (ResourceManager* resources = GetResourceManager()) {
-    resources->DeleteResources(L"");
-    ResourceIds::UnbindGroup(L"");
-  }
+  if (ResourceManager* resources = GetResourceManager()) resources->DeleteResources(L"");
+  // The run's end may have freed the manager already; the globals still point into it.
+  ResourceIds::UnbindGroup(L"");
   delete mTitleScreen;
   mTitleScreen = nullptr;
   delete mMainMenu;

@@ -11,6 +11,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
@@ -118,6 +119,20 @@ TEST_F(StartupTest, EveryCloseCountsButOnlyZeroPerformsTheStep) {
   EXPECT_TRUE(h->IsShuttingDown());
   h->OnActorClosed(L"", 0);
   EXPECT_EQ(Plumo::StartupStep, 5);
+}
+
+TEST_F(StartupTest, AfterTheRunTheResourceGlobalsPointNowhere) {
+  {
+    testsupport::AppHarness<Plumo::GameApp> h(TreeOptions());
+    APP_HARNESS_REQUIRE_DISPLAY(h);
+    ASSERT_TRUE(h.initResult());
+    ASSERT_NE(FONT_MAIN, nullptr);
+    ASSERT_NE(IMAGE_GFX_CUSTOM_POINTER, nullptr);
+  }
+  // The run's end frees the fonts and pictures before the application goes.
+  EXPECT_EQ(FONT_MAIN, nullptr);
+  EXPECT_EQ(FONT_TUTORIAL, nullptr);
+  EXPECT_EQ(IMAGE_GFX_CUSTOM_POINTER, nullptr);
 }
 
 TEST_F(StartupTest, LosingFocusWithoutALevelMutesAndGainingItRestoresTheProfileVolume) {
