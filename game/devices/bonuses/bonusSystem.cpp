@@ -87,6 +87,8 @@ void bonusSystem::UseForTests(const std::string& text) {
   Owner() = std::make_unique<bonusSystem>(text, kFileName);
 }
 
+void bonusSystem::ForgetForTests() { Owner().reset(); }
+
 bonusSystem::bonusSystem() {
   buildBonusKindTable();
   loadBonusesJson(ReadDataFile(), kFileName);

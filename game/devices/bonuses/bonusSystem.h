@@ -120,6 +120,8 @@ class bonusSystem {
 
   // Makes the one catalogue from text instead of the file (tests, whose folders have none).
   static void UseForTests(const std::string& text);
+  // Drops the one catalogue: the next Instance reads the file again (tests).
+  static void ForgetForTests();
   // Records of the catalogue (tests).
   void AddRecordForTests(std::int32_t kind, std::int32_t uid);
   void AddRecordForTests(const BonusRecord& record);

@@ -37,6 +37,7 @@ class SettingsFilesTest : public ::testing::Test {
     KMiscTools::refreshDataPath();
     levelsSystem::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
+    gameSystem::bonusSystem::ForgetForTests();
     Plumo::TInstances::Instance().Params = nullptr;
     Plumo::TakeDataProblems();
     Plumo::SetGameLogSink([this](const std::string& line) {
@@ -50,6 +51,7 @@ class SettingsFilesTest : public ::testing::Test {
     std::filesystem::current_path(mPrevious);
     levelsSystem::ResetForTests();
     Plumo::Levels_Manager::ResetForTests();
+    gameSystem::bonusSystem::ForgetForTests();
   }
   void Write(const std::string& name, const std::string& text) {
     mFolder.write("données-Ü/data/properties/" + name, text);
