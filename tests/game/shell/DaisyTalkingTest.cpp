@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "framework/xml/XMLParser.h"
 #include "game/shell/DaisyTalkingSystem.h"
+#include "tests/support/TempDataHome.h"
 #include "tests/support/game/AudioTestSupport.h"
 
 namespace {
@@ -14,12 +16,16 @@ using Plumo::DaisyTalkingSystem;
 
 class Daisy : public audiotest::AudioTest {
  protected:
+  // The advisor reads its voices relative to the working folder: an empty one has none.
   void SetUp() override {
     AudioTest::SetUp();
+    mPrevious = std::filesystem::current_path();
+    std::filesystem::current_path(mEmpty.path());
     mDaisy = std::make_unique<DaisyTalkingSystem>();
   }
   void TearDown() override {
     mDaisy.reset();
+    std::filesystem::current_path(mPrevious);
     AudioTest::TearDown();
   }
 
@@ -48,6 +54,8 @@ class Daisy : public audiotest::AudioTest {
     mDaisy->Update();
   }
 
+  testsupport::TempFolder mEmpty;
+  std::filesystem::path mPrevious;
   std::unique_ptr<DaisyTalkingSystem> mDaisy;
 };
 
