@@ -18,9 +18,19 @@ std::string makeTempFolder() {
   return buffer.data();
 }
 
+// The outermost live per-user folder.
+const TempDataHome* gOutermost = nullptr;
+
 }  // namespace
 
-TempDataHome::TempDataHome() : mPath(makeTempFolder()) {
+TempDataHome::TempDataHome() {
+  if (gOutermost) {
+    mPath = gOutermost->path();
+    mShared = true;
+    return;
+  }
+  mPath = makeTempFolder();
+  gOutermost = this;
   if (const char* previous = std::getenv("XDG_DATA_HOME")) {
     mPrevious = previous;
     mHadPrevious = true;
@@ -29,6 +39,8 @@ TempDataHome::TempDataHome() : mPath(makeTempFolder()) {
 }
 
 TempDataHome::~TempDataHome() {
+  if (mShared) return;
+  gOutermost = nullptr;
   if (mHadPrevious)
     setenv("XDG_DATA_HOME", mPrevious.c_str(), 1);
   else

@@ -1,5 +1,7 @@
-// A temporary per-user folder: points XDG_DATA_HOME at a fresh folder for the fixture's lifetime
-// and removes it afterwards.
+// A temporary per-user folder: points XDG_DATA_HOME at a fresh folder for the object's lifetime
+// and removes it afterwards. One made while another lives shares the outer folder and leaves the
+// environment alone: the code keeps the first per-user folder it finds for the whole program
+// (test programs empty it between tests, see DataHomeReset).
 #pragma once
 
 #include <string>
@@ -19,6 +21,7 @@ class TempDataHome {
   std::string mPath;
   std::string mPrevious;
   bool mHadPrevious = false;
+  bool mShared = false;
 };
 
 // A fresh temporary folder removed with its contents when the object goes.

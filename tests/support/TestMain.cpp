@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/seams/Seams.h"
+#include "tests/support/DataHomeReset.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 
@@ -18,5 +19,7 @@ int main(int argc, char** argv) {
   if (testsupport::underAddressSanitizer()) setenv("LP_NUM_THREADS", "0", 0);
   platform::setMessageBoxAnswer(0);
   testsupport::TempDataHome dataHome;
+  testing::UnitTest::GetInstance()->listeners().Append(
+      new testsupport::DataHomeReset(dataHome.path()));
   return RUN_ALL_TESTS();
 }
