@@ -36,6 +36,16 @@ Profile& Profile::Instance() {
   return profile;
 }
 
+void Profile::ForgetForTests() {
+  ClearTables();
+  mPending.clear();
+  mUserName.clear();
+  mCorrupted = false;
+  mTablesOwner.reset();
+  mUserName_filenames.clear();
+  mUsersListLoaded = false;
+}
+
 Profile::AppHooks& Profile::Hooks() {
   static AppHooks hooks;
   return hooks;

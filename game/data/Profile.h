@@ -42,6 +42,9 @@ class Profile {
   };
 
   static Profile& Instance();
+  // Back to a store as at program start over the same folder: no user, no tables, no list read
+  // (tests; the files stay).
+  void ForgetForTests();
   static void SetAppHooks(AppHooks hooks);
   // Refuses empty or blank names, names over 64 units, control characters, "/", "\", "..",
   // and the reserved names in any letter case.

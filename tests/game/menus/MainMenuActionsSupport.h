@@ -33,8 +33,8 @@ class MainMenuActionsTest : public menudialogs::MenuDialogsTest {
     gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
     bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_RELAX_OPEN, 10);
     bonuses.AddRecordForTests(gameSystem::bonusSystem::BONUS_SURVIVAL_OPEN, 12);
+    Profile().ForgetForTests();
     Profile().CreateUser(L"Ann");
-    Profile().SetCorrupted(false);
     bonuses.RefreshOwned();
   }
   void TearDown() override {

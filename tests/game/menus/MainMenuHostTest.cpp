@@ -45,7 +45,7 @@ class MainMenuHostTest : public ::testing::Test {
     mApp.mSettingsProperties = std::make_unique<Plumo::PlumoProperties>();
     mAudio = std::make_unique<TAudio>(&mApp);
     Plumo::MusicSoundBase::SetGlobalMusicVolume(0);
-    for (const std::wstring& name : Profile().GetUserNames()) Profile().DeleteUser(name);
+    Profile().ForgetForTests();
   }
   ~MainMenuHostTest() override {
     mAudio.reset();

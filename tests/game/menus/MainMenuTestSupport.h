@@ -12,6 +12,7 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/images/SharedImageCache.h"
+#include "game/data/Profile.h"
 #include "game/devices/bonuses/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/TInstances.h"
@@ -26,6 +27,7 @@ class MainMenuTest : public ::testing::Test {
     ASSERT_NE(getcwd(mOldDir, sizeof mOldDir), nullptr);
     ASSERT_EQ(chdir(VANTOREL_SOURCE_DIR), 0);
     Plumo::TInstances::ResetForTests();
+    GamePlay::Profile::Instance().ForgetForTests();
     gameSystem::bonusSystem::UseForTests("{}");
     mApp = std::make_unique<Plumo::PlumoAppBase>();
     mApp->mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();

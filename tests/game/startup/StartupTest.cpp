@@ -10,6 +10,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
+#include "game/data/Profile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -28,6 +29,7 @@ struct FreshStart {
     Plumo::StartupStep = 0;
     Plumo::TInstances::ResetForTests();
     SoundIds::ResetAll();
+    GamePlay::Profile::Instance().ForgetForTests();
   }
 };
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "game/data/Profile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/app/AppHarness.h"
@@ -18,6 +19,7 @@ using GameAppHarness = AppHarness<Plumo::GameApp>;
 inline void OpenLoadedGameApp(std::unique_ptr<GameAppHarness>& harness, const char* dataTree) {
   Plumo::StartupStep = 0;
   Plumo::TInstances::ResetForTests();
+  GamePlay::Profile::Instance().ForgetForTests();
   AppHarnessOptions options;
   options.dataTree = dataTree;
   harness = std::make_unique<GameAppHarness>(options);
