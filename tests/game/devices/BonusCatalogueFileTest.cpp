@@ -28,8 +28,10 @@ class BonusCatalogueFileTest : public ::testing::Test {
     platform::setModuleFileName(mProgram + "/vantorel");
     KMiscTools::refreshDataPath();
     Plumo::TakeDataProblems();
+    bonusSystem::ForgetForTests();
   }
   void TearDown() override {
+    bonusSystem::ForgetForTests();
     platform::setModuleFileName("");
     KMiscTools::refreshDataPath();
     std::filesystem::current_path(mPrevious);
