@@ -140,6 +140,7 @@ TEST(OrdersFileTest, SurvivalReadsTheRelaxFileAndRelaxTheSurvivalFile) {
 namespace {
 
 TEST(ShippedOrdersTest, EveryLevelReadsCleanWithAtMostFourDevicesPerOrder) {
+  Plumo::TakeDataProblems();  // only this test's problems count
   for (const char* file : {"orders.json", "orders_relax.json", "orders_survival.json"}) {
     std::ifstream in(std::string(VANTOREL_SOURCE_DIR) + "/data/properties/" + file);
     ASSERT_TRUE(in) << file;
