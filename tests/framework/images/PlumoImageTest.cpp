@@ -227,7 +227,8 @@ TEST_F(PlumoImageTest, BadSidesAndWrapModesChangeNothing) {
 }
 
 TEST_F(PlumoImageTest, WithoutARendererLoadsFailAndNothingIsDrawn) {
-  setRendererFactoryOverride(nullptr, nullptr);
+  // A window opened by an earlier test leaves its renderer chosen: the factory is made to fail.
+  setRendererFactoryOverride([]() -> KGraphic* { return nullptr; }, nullptr);
   writePicture("a.png", 2, 2, kRed);
   PlumoImage image;
   EXPECT_FALSE(image.LoadFromFile(path("a.png"), false));
