@@ -24,6 +24,8 @@ void useAllocatedDisplay() {
   const std::string number = value.substr(prefix.size(), value.find(',') - prefix.size());
   if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
   setenv("DISPLAY", (":" + number).c_str(), 1);
+  // Taken once: programs this one starts inherit DISPLAY, or set their own.
+  unsetenv("CTEST_RESOURCE_GROUP_COUNT");
 }
 
 }  // namespace testsupport

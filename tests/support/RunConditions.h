@@ -9,6 +9,7 @@ bool underAddressSanitizer();
 
 // Points DISPLAY at the display CTest allocated to this test from the test command's pool
 // (resource "displays", whose ids are "d<number>"); leaves DISPLAY alone when none was allocated.
+// The allocation is taken once: programs started from this one keep the DISPLAY they are given.
 void useAllocatedDisplay();
 
 }  // namespace testsupport
