@@ -81,9 +81,9 @@ function(vantorel_layer target dir)
   endif()
 endfunction()
 
-# vantorel_layer_link(<target> <scope> <item>...): target_link_libraries for a layer and its
-# sanitized twin, which links the twins of the layers below.
-function(vantorel_layer_link target scope)
+# vantorel_twin_link(<target> <scope> <item>...): target_link_libraries for a target and its
+# sanitized twin, which links the twins of the items.
+function(vantorel_twin_link target scope)
   target_link_libraries(${target} ${scope} ${ARGN})
   if(TARGET ${target}_san)
     vantorel_san_items(items ${ARGN})
@@ -115,11 +115,7 @@ endfunction()
 # requirements; each variant links the items, the sanitized one their twins.
 function(vantorel_test_link name scope)
   target_link_libraries(${name}_objects PRIVATE ${ARGN})
-  target_link_libraries(${name} ${scope} ${ARGN})
-  if(TARGET ${name}_san)
-    vantorel_san_items(items ${ARGN})
-    target_link_libraries(${name}_san ${scope} ${items})
-  endif()
+  vantorel_twin_link(${name} ${scope} ${ARGN})
 endfunction()
 
 # vantorel_test_definitions(<name> <scope> <definition>...)

@@ -42,7 +42,7 @@ for ((i = 0; i < jobs; i++)); do
   fi
   numbers+=("$number")
 done
-spec="$build/displays.json"
+pool="$build/displays.json"
 {
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
   for ((i = 0; i < ${#numbers[@]}; i++)); do
@@ -50,9 +50,10 @@ spec="$build/displays.json"
     printf '{"id": "d%s", "slots": 1}' "${numbers[$i]}"
   done
   printf ']}]}\n'
-} >"$spec"
+} >"$pool"
 # Tests outside the display areas see the first display, as they would see a desktop.
 export DISPLAY=":${numbers[0]}"
 unset WAYLAND_DISPLAY
 
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --resource-spec-file "$spec"
+# CTest hands each display test one of the pool's displays.
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --resource-spec-file "$pool"

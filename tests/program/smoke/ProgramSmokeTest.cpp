@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -149,6 +150,15 @@ class ProgramSmokeTest : public ::testing::Test {
     return {};
   }
 
+  // The built program, run from another folder than its own, for a child process.
+  std::function<int()> ProgramFromElsewhere() const {
+    return [elsewhere = mElsewhere.path()] {
+      if (chdir(elsewhere.c_str()) != 0) return 3;
+      execl(kProgram, kProgram, static_cast<char*>(nullptr));
+      return 4;
+    };
+  }
+
   void ExpectSettingsWritten() {
     const fs::path settings = mUser / "settings_reg.xml";
     struct stat info {};
@@ -205,12 +215,7 @@ TEST_F(ProgramSmokeTest, TheGameReachesTheHostAndEndsCleanlyOnATerminationSignal
 }
 
 TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
-  const std::string elsewhere = mElsewhere.path();
-  testsupport::RunningChild child([&] {
-    if (chdir(elsewhere.c_str()) != 0) return 3;
-    execl(kProgram, kProgram, static_cast<char*>(nullptr));
-    return 4;
-  });
+  testsupport::RunningChild child(ProgramFromElsewhere());
   // Some time on the logos, then the signal.
   usleep(3000 * 1000);
   child.kill(SIGTERM);
@@ -222,12 +227,7 @@ TEST_F(ProgramSmokeTest, TheBuiltProgramStartsAndEndsOnATerminationSignal) {
 }
 
 TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
-  const std::string elsewhere = mElsewhere.path();
-  const auto program = [&] {
-    if (chdir(elsewhere.c_str()) != 0) return 3;
-    execl(kProgram, kProgram, static_cast<char*>(nullptr));
-    return 4;
-  };
+  const auto program = ProgramFromElsewhere();
   testsupport::RunningChild first(program);
   const std::string marker = WaitForListeningMarker(30000);
   ASSERT_FALSE(marker.empty()) << "the first instance never listened";
@@ -252,12 +252,7 @@ class ProgramSmokeTestOnASmallDesktop : public ProgramSmokeTest {
 };
 
 TEST_F(ProgramSmokeTestOnASmallDesktop, ATerminationSignalEndsTheProgramWhileItsWarningIsShown) {
-  const std::string elsewhere = mElsewhere.path();
-  testsupport::RunningChild child([&] {
-    if (chdir(elsewhere.c_str()) != 0) return 3;
-    execl(kProgram, kProgram, static_cast<char*>(nullptr));
-    return 4;
-  });
+  testsupport::RunningChild child(ProgramFromElsewhere());
   ASSERT_TRUE(mDisplay->waitForWindowTitled("Warning", true, 30000)) << "no warning shown";
   child.kill(SIGTERM);
   const testsupport::ChildResult result = child.finish(10000);
