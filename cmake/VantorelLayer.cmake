@@ -16,6 +16,21 @@ set(VANTOREL_WHOLE_PROGRAM_TIMEOUT 2400)
 # Test code: light optimisation and line tables only (a failing test still has a full backtrace).
 set(VANTOREL_TEST_COMPILE_OPTIONS -O1 -g1)
 
+# Unity builds: the layers' and the tests' sources are compiled in batches, one translation unit
+# per batch, which parses the shared headers once per batch instead of once per file (the whole
+# build costs less than half as much). Names private to a source must differ within its folder.
+# -DVANTOREL_UNITY_BUILD=OFF compiles every source on its own.
+option(VANTOREL_UNITY_BUILD "Compile the layers' and the tests' sources in batches" ON)
+set(VANTOREL_UNITY_BATCH 8)
+
+# vantorel_unity(<target>): batches the target's sources when unity builds are on.
+function(vantorel_unity target)
+  if(VANTOREL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+      UNITY_BUILD_BATCH_SIZE ${VANTOREL_UNITY_BATCH})
+  endif()
+endfunction()
+
 # vantorel_include_root(<target> <scope> <folder>...): an include folder in the build tree that
 # holds links to the given source folders and nothing else, so that the root-relative spelling
 # ("engine/core/KMiscTools.h") finds exactly those folders.
@@ -65,6 +80,7 @@ function(vantorel_layer target dir)
     set(sources ${stub})
   endif()
   add_library(${target} STATIC ${sources})
+  vantorel_unity(${target})
   get_filename_component(layer ${dir} NAME)
   list(FIND VANTOREL_LAYERS ${layer} index)
   if(index LESS 0)
@@ -74,6 +90,7 @@ function(vantorel_layer target dir)
   vantorel_include_root(${target} PUBLIC ${below} ${layer})
   if(VANTOREL_SANITIZED_TESTS)
     add_library(${target}_san STATIC ${sources})
+    vantorel_unity(${target}_san)
     target_include_directories(${target}_san PUBLIC ${PROJECT_BINARY_DIR}/include/${target})
     target_compile_options(${target}_san PRIVATE ${VANTOREL_SAN_COMPILE_OPTIONS})
     target_link_options(${target}_san INTERFACE ${VANTOREL_SAN_LINK_OPTIONS})
@@ -96,6 +113,7 @@ endfunction()
 # vantorel_test_target(<name> STATIC|EXECUTABLE <source>...)
 function(vantorel_test_target name kind)
   add_library(${name}_objects OBJECT ${ARGN})
+  vantorel_unity(${name}_objects)
   target_compile_options(${name}_objects PRIVATE ${VANTOREL_TEST_COMPILE_OPTIONS})
   set(variants ${name})
   if(VANTOREL_SANITIZED_TESTS)
@@ -151,15 +169,19 @@ function(vantorel_test_dependencies name)
   endforeach()
 endfunction()
 
-# vantorel_discover_tests(<program> <label> <timeout> [RESOURCE_GROUPS <groups>]): registers each
-# of the program's tests with CTest; its sanitized twin runs whole, as one test san.<program>
-# labelled sanitized/<label> (a sanitized process costs most to start, and every program passes
-# run whole).
+# vantorel_discover_tests(<program> <label> <timeout> [COST <n>] [RESOURCE_GROUPS <groups>]):
+# registers each of the program's tests with CTest; its sanitized twin runs whole, as one test
+# san.<program> labelled sanitized/<label> (a sanitized process costs most to start, and every
+# program passes run whole), or in the shards VANTOREL_SANITIZED_SHARDS gives the label.
 function(vantorel_discover_tests exe label timeout)
-  cmake_parse_arguments(ARG "" "RESOURCE_GROUPS" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "RESOURCE_GROUPS;COST" "" ${ARGN})
   set(extra)
   if(ARG_RESOURCE_GROUPS)
     set(extra RESOURCE_GROUPS ${ARG_RESOURCE_GROUPS})
+  endif()
+  set(cost 0)
+  if(ARG_COST)
+    set(cost ${ARG_COST})
   endif()
   # The one sanitizer's suppressions (a list here would be split into separate properties).
   if(VANTOREL_TSAN)
@@ -170,13 +192,34 @@ function(vantorel_discover_tests exe label timeout)
   endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${label}" TIMEOUT ${timeout} ENVIRONMENT "${sanitizer_options}" ${extra}
+    PROPERTIES LABELS "${label}" TIMEOUT ${timeout} ENVIRONMENT "${sanitizer_options}" COST ${cost}
+      ${extra}
     EXTRA_ARGS --gtest_color=no)
-  if(TARGET ${exe}_san)
-    add_test(NAME san.${exe} COMMAND ${exe}_san --gtest_color=no)
-    set_tests_properties(san.${exe} PROPERTIES LABELS "sanitized/${label}"
-      TIMEOUT ${VANTOREL_WHOLE_PROGRAM_TIMEOUT} ENVIRONMENT "${sanitizer_options}" ${extra})
+  if(NOT TARGET ${exe}_san)
+    return()
   endif()
+  # The longest twins run in shards (GoogleTest's own), each shard a process of its own, so that
+  # no single one holds up the end of a run; every test still runs once.
+  set(shards 1)
+  foreach(entry IN LISTS VANTOREL_SANITIZED_SHARDS)
+    if(entry MATCHES "^${label}:([0-9]+)$")
+      set(shards ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(index RANGE 1 ${shards})
+    set(name san.${exe})
+    set(environment "${sanitizer_options}")
+    if(shards GREATER 1)
+      set(name san.${exe}.${index}of${shards})
+      math(EXPR zero_based "${index} - 1")
+      list(APPEND environment GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${zero_based})
+    endif()
+    add_test(NAME ${name} COMMAND ${exe}_san --gtest_color=no)
+    # Whole programs start before the single tests: with no timings from an earlier run, CTest
+    # goes by COST, and a long program started last would hold up the end.
+    set_tests_properties(${name} PROPERTIES LABELS "sanitized/${label}"
+      TIMEOUT ${VANTOREL_WHOLE_PROGRAM_TIMEOUT} ENVIRONMENT "${environment}" COST 1000 ${extra})
+  endforeach()
 endfunction()
 
 # vantorel_tests(<layer-target> <dir> [SUPPORT <targets>...]): one test program per area folder
@@ -205,12 +248,15 @@ function(vantorel_tests layer_target dir)
     if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
       set(groups RESOURCE_GROUPS displays:1)
     endif()
-    # Areas that play whole levels on the software rasteriser get more time per test.
+    # Areas that play whole levels on the software rasteriser get more time per test, and start
+    # before the short ones.
     set(timeout 120)
+    set(cost 0)
     if("${layer}/${area}" IN_LIST VANTOREL_LONG_AREAS)
       set(timeout 300)
+      set(cost 500)
     endif()
-    vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} ${groups})
+    vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} COST ${cost} ${groups})
   endforeach()
 endfunction()
 

@@ -10,6 +10,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_AUDIODRIVER=dummy
+# CTest runs one test per core: the software rasteriser draws on the test's own thread instead of
+# starting a thread per core in every test that opens a window.
+export LP_NUM_THREADS=0
 
 build="${VANTOREL_BUILD_DIR:-$here/build}"
 twins=ON

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kNameSize = 260;
+constexpr std::size_t kResourceNameSize = 260;
 
 KResourceArchiveDirect*& defaultArchive() {
   static KResourceArchiveDirect* archive = nullptr;
@@ -25,7 +25,7 @@ Char lowerAscii(Char c) {
 // The name as archives know it: the data folder prefix removed (any letter case, with one
 // following separator), backslashes made slashes. Working storage is the caller's.
 template <class Char>
-void archiveName(const Char* name, const Char* dataPath, Char (&out)[kNameSize]) {
+void archiveName(const Char* name, const Char* dataPath, Char (&out)[kResourceNameSize]) {
   std::size_t prefix = 0;
   while (dataPath[prefix] && name[prefix] &&
          lowerAscii(dataPath[prefix]) == lowerAscii(name[prefix]))
@@ -36,15 +36,17 @@ void archiveName(const Char* name, const Char* dataPath, Char (&out)[kNameSize])
     if (*rest == Char('/') || *rest == Char('\\') || *rest == Char(':')) ++rest;
   }
   std::size_t n = 0;
-  for (; rest[n] && n < kNameSize - 1; ++n) out[n] = rest[n] == Char('\\') ? Char('/') : rest[n];
+  for (; rest[n] && n < kResourceNameSize - 1; ++n)
+    out[n] = rest[n] == Char('\\') ? Char('/') : rest[n];
   out[n] = 0;
 }
 
 // The name for the file system: cut to 259 characters, native separators.
 template <class Char>
-void fileSystemName(const Char* name, Char (&out)[kNameSize]) {
+void fileSystemName(const Char* name, Char (&out)[kResourceNameSize]) {
   std::size_t n = 0;
-  for (; name[n] && n < kNameSize - 1; ++n) out[n] = name[n] == Char('\\') ? Char('/') : name[n];
+  for (; name[n] && n < kResourceNameSize - 1; ++n)
+    out[n] = name[n] == Char('\\') ? Char('/') : name[n];
   out[n] = 0;
 }
 
@@ -76,13 +78,13 @@ bool KResource::loadFile(const char* fileName, unsigned char** buffer, std::size
   if (!fileName || !buffer || !size) return false;
   auto& archives = KList<KResourceArchive>::instance();
   if (archives.getCount() > 0) {
-    char name[kNameSize];
+    char name[kResourceNameSize];
     archiveName(fileName, KMiscTools::getDataPath(), name);
     for (KResourceArchive* a = archives.getFirst(); a; a = KList<KResourceArchive>::getNext(a)) {
       if (a->loadFile(name, buffer, size)) return true;
     }
   }
-  char name[kNameSize];
+  char name[kResourceNameSize];
   fileSystemName(fileName, name);
   KResourceArchiveDirect* direct = defaultArchive();
   if (direct && direct->loadFile(name, buffer, size)) return true;
@@ -94,13 +96,13 @@ bool KResource::loadFileWide(const wchar_t* fileName, unsigned char** buffer, st
   if (!fileName || !buffer || !size) return false;
   auto& archives = KList<KResourceArchive>::instance();
   if (archives.getCount() > 0) {
-    wchar_t name[kNameSize];
+    wchar_t name[kResourceNameSize];
     archiveName(fileName, KMiscTools::getWideDataPath(), name);
     for (KResourceArchive* a = archives.getFirst(); a; a = KList<KResourceArchive>::getNext(a)) {
       if (a->loadFileWide(name, buffer, size)) return true;
     }
   }
-  wchar_t name[kNameSize];
+  wchar_t name[kResourceNameSize];
   fileSystemName(fileName, name);
   KResourceArchiveDirect* direct = defaultArchive();
   return direct && direct->loadFileWide(name, buffer, size);
@@ -111,7 +113,7 @@ int KResource::open(const char* fileName) {
   KResourceFile* file = nullptr;
   auto& archives = KList<KResourceArchive>::instance();
   if (archives.getCount() > 0) {
-    char name[kNameSize];
+    char name[kResourceNameSize];
     archiveName(fileName, KMiscTools::getDataPath(), name);
     for (KResourceArchive* a = archives.getFirst(); a && !file;
          a = KList<KResourceArchive>::getNext(a)) {
@@ -119,7 +121,7 @@ int KResource::open(const char* fileName) {
     }
   }
   if (!file) {
-    char name[kNameSize];
+    char name[kResourceNameSize];
     fileSystemName(fileName, name);
     if (KResourceArchiveDirect* direct = defaultArchive()) file = direct->openFile(name);
   }

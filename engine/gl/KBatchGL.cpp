@@ -1,4 +1,3 @@
-#define GL_GLEXT_PROTOTYPES
 #include "engine/gl/KBatchGL.h"
 
 #include <GL/glext.h>
@@ -6,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/gl/GLDrawSupport.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
 #include "engine/gl/KGraphicGL.h"
@@ -19,7 +19,7 @@ constexpr std::int32_t kMinVertices = 4;
 constexpr std::int32_t kFloats3D = 8;
 constexpr double kPi = 3.1415927410125732;
 
-GLStateCache& cache() { return GLStateCache::instance(); }
+using gldraw::cache;
 
 // The destination box of a source rectangle zoomed about its centre moved by the pivot.
 struct ZoomedBox {

@@ -10,6 +10,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KResource.h"
+#include "engine/gl/GLDrawSupport.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
 #include "engine/graphics/KClip.h"
@@ -20,13 +21,7 @@ constexpr std::int32_t kMaxWarnedTextureSize = 2048;
 constexpr std::int32_t kMinSplicedTextureSize = 64;
 constexpr std::uint32_t kColorMask = 0x00FFFFFF;
 
-// The smallest power of two at least s, searched downward from 2^30; above 2^30 it is 2^31.
-std::int64_t nextPowerOfTwo(std::int64_t s) {
-  if (s > (std::int64_t{1} << 30)) return std::int64_t{1} << 31;
-  std::int32_t k = 30;
-  while (k > 0 && (std::int64_t{1} << (k - 1)) >= s) --k;
-  return std::int64_t{1} << k;
-}
+using gldraw::nextPowerOfTwo;
 
 GLWindowLink::Capabilities capabilities() {
   GLWindowLink* window = GLStateCache::instance().mWindow;

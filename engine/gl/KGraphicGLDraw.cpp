@@ -2,12 +2,12 @@
 // the blit family. Game coordinates have y downwards; vertices go out with y = flipHeight - y.
 // Blits of one texture go through the cache's queue, their transforms done here, so that a run of
 // them with the same state is one draw.
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cmath>
 
+#include "engine/gl/GLDrawSupport.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
 #include "engine/gl/KGraphicGL.h"
@@ -15,11 +15,8 @@
 
 namespace {
 
-GLStateCache& cache() { return GLStateCache::instance(); }
-
-GLint magnificationFilter(GLint filter) {
-  return (filter == GL_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR) ? GL_LINEAR : GL_NEAREST;
-}
+using gldraw::cache;
+using gldraw::magnificationFilter;
 
 void sendColor(float red, float green, float blue, float alpha) {
   glColor4f(red, green, blue, alpha);

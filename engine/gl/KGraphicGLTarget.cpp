@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/gl/GLDrawSupport.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
 #include "engine/gl/KGraphicGL.h"
@@ -38,35 +39,27 @@ struct PbufferFunctions {
 };
 
 template <class T>
-void find(T& pointer, const char* name) {
+void findPbufferFunction(T& pointer, const char* name) {
   if (!pointer) pointer = reinterpret_cast<T>(wglGetProcAddress(name));
 }
 
 PbufferFunctions& pbuffers() {
   static PbufferFunctions f;
   if (!f.complete()) {
-    find(f.choosePixelFormat, "wglChoosePixelFormatARB");
-    find(f.createPbuffer, "wglCreatePbufferARB");
-    find(f.getPbufferDC, "wglGetPbufferDCARB");
-    find(f.releasePbufferDC, "wglReleasePbufferDCARB");
-    find(f.destroyPbuffer, "wglDestroyPbufferARB");
-    find(f.queryPbuffer, "wglQueryPbufferARB");
-    find(f.bindTexImage, "wglBindTexImageARB");
-    find(f.releaseTexImage, "wglReleaseTexImageARB");
+    findPbufferFunction(f.choosePixelFormat, "wglChoosePixelFormatARB");
+    findPbufferFunction(f.createPbuffer, "wglCreatePbufferARB");
+    findPbufferFunction(f.getPbufferDC, "wglGetPbufferDCARB");
+    findPbufferFunction(f.releasePbufferDC, "wglReleasePbufferDCARB");
+    findPbufferFunction(f.destroyPbuffer, "wglDestroyPbufferARB");
+    findPbufferFunction(f.queryPbuffer, "wglQueryPbufferARB");
+    findPbufferFunction(f.bindTexImage, "wglBindTexImageARB");
+    findPbufferFunction(f.releaseTexImage, "wglReleaseTexImageARB");
   }
   return f;
 }
 
-std::int64_t nextPowerOfTwo(std::int64_t s) {
-  if (s > (std::int64_t{1} << 30)) return std::int64_t{1} << 31;
-  std::int32_t k = 30;
-  while (k > 0 && (std::int64_t{1} << (k - 1)) >= s) --k;
-  return std::int64_t{1} << k;
-}
-
-GLint magnificationFilter(GLint filter) {
-  return (filter == GL_LINEAR || filter == GL_LINEAR_MIPMAP_LINEAR) ? GL_LINEAR : GL_NEAREST;
-}
+using gldraw::magnificationFilter;
+using gldraw::nextPowerOfTwo;
 
 // The cache after the drawing surface changed: nothing bound, white, immediate arrays.
 void resetDrawState(float flipHeight) {

@@ -33,7 +33,7 @@ boolean fillInputBuffer(j_decompress_ptr cinfo) {
   src->endOfImage[1] = JPEG_EOI;
   src->pub.next_input_byte = src->endOfImage;
   src->pub.bytes_in_buffer = 2;
-  return TRUE;
+  return kJpegTrue;
 }
 
 void skipInputData(j_decompress_ptr cinfo, long count) {
@@ -62,7 +62,7 @@ void initDestination(j_compress_ptr cinfo) {
 boolean emptyOutputBuffer(j_compress_ptr cinfo) {
   std::fputs("jmem_dest: empty_output_buffer: buffer should not ever be full\n", stderr);
   ERREXIT(cinfo, JERR_BUFFER_SIZE);
-  return FALSE;
+  return kJpegFalse;
 }
 
 void termDestination(j_compress_ptr) {}

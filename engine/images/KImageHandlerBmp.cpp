@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/CodecSupport.h"
 #include "engine/images/KImage.h"
 
 namespace {
@@ -15,14 +16,13 @@ constexpr std::uint32_t kMasksOffset = 54;
 constexpr std::uint32_t kMasksEnd = kMasksOffset + 12;
 constexpr std::uint32_t kPixelsPerMetre = 2835;
 constexpr std::size_t kColourTableSize = 256;
-constexpr std::uint32_t kOpaqueBlack = KImageHandler::makePixel(0, 0, 0, 255);
 
 enum Compression : std::uint32_t { kNone = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
-std::uint32_t read16(const unsigned char* p) { return p[0] | (p[1] << 8); }
-std::uint32_t read32(const unsigned char* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
+using codec::kOpaqueBlack;
+using codec::read16;
+using codec::read32;
+
 void write16(unsigned char* p, std::uint32_t v) {
   p[0] = v & 0xFF;
   p[1] = (v >> 8) & 0xFF;

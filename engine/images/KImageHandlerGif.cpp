@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/CodecSupport.h"
 #include "engine/images/KImage.h"
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 13;
+constexpr std::uint32_t kGifHeaderSize = 13;
 constexpr std::uint32_t kDescriptorSize = 10;
 constexpr int kColourCount = 256;
 constexpr unsigned char kExtension = 0x21;
@@ -21,7 +22,7 @@ constexpr unsigned char kHasColourTable = 0x80;
 constexpr unsigned char kInterlaced = 0x40;
 constexpr int kMaxInitialCodeSize = 11;  // the clear code must leave room in the 4096-code table
 
-std::int32_t read16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+using codec::read16;
 
 std::size_t remaining(const unsigned char* at, const unsigned char* end) {
   return at < end ? static_cast<std::size_t>(end - at) : 0;
@@ -32,7 +33,7 @@ bool readColourTable(const unsigned char*& at, const unsigned char* end, unsigne
                      std::uint32_t* colours) {
   if (!(flags & kHasColourTable)) return true;
   const std::size_t n = std::size_t{2} << (flags & 7);
-  if (remaining(at, end) < 3 * n + kHeaderSize) return false;
+  if (remaining(at, end) < 3 * n + kGifHeaderSize) return false;
   for (std::size_t i = 0; i < n; ++i, at += 3)
     colours[i] = KImageHandler::makePixel(at[0], at[1], at[2], 255);
   return true;
@@ -41,7 +42,7 @@ bool readColourTable(const unsigned char*& at, const unsigned char* end, unsigne
 }  // namespace
 
 bool KImageHandlerGif::decode(const unsigned char* data, std::uint32_t size, KImage* image) {
-  if (size < kHeaderSize || std::memcmp(data, "GIF", 3) != 0) return false;
+  if (size < kGifHeaderSize || std::memcmp(data, "GIF", 3) != 0) return false;
   const unsigned char* end = data + size;
   std::vector<std::uint32_t> colours(kColourCount);
   for (int i = 0; i < kColourCount; ++i) colours[i] = makePixel(i, i, i, 255);
@@ -49,7 +50,7 @@ bool KImageHandlerGif::decode(const unsigned char* data, std::uint32_t size, KIm
   const std::int32_t screenWidth = read16(data + 6);
   const std::int32_t screenHeight = read16(data + 8);
   const unsigned char background = data[11];
-  const unsigned char* at = data + kHeaderSize;
+  const unsigned char* at = data + kGifHeaderSize;
   if (!readColourTable(at, end, data[10], colours.data())) return false;
 
   for (;;) {

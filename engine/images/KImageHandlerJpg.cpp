@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/CodecSupport.h"
 #include "engine/images/JpegMemory.h"
 #include "engine/images/KImage.h"
 
@@ -15,8 +16,6 @@
 namespace {
 
 constexpr long kMaxMemory = 8 * 1024 * 1024;
-constexpr std::uint64_t kBytesPerPixelBound = 6;
-constexpr std::uint64_t kOutputSlack = 4096;
 
 // A fatal library error returns to the recovery point of the call instead of ending the process.
 struct ErrorManager {
@@ -56,7 +55,7 @@ bool runDecode(DecodeCall& call, const unsigned char* data, std::uint32_t size, 
   jpeg_create_decompress(&cinfo);
   cinfo.mem->max_memory_to_use = kMaxMemory;
   jpeg_memory_src(&cinfo, data, size);
-  jpeg_read_header(&cinfo, TRUE);
+  jpeg_read_header(&cinfo, kJpegTrue);
   if (!KImageHandler::isSizeAcceptable(cinfo.image_width, cinfo.image_height)) {
     engineLog("Jpeg: unsupported picture size of %ux%u", cinfo.image_width, cinfo.image_height);
     jpeg_destroy_decompress(&cinfo);
@@ -114,8 +113,7 @@ bool runEncode(EncodeCall& call, const KImage* image, std::int32_t quality, unsi
   jpeg_create_compress(&cinfo);
   const std::uint32_t width = image->getWidth();
   const std::uint32_t height = image->getHeight();
-  const std::uint64_t capacity =
-      static_cast<std::uint64_t>(width) * height * kBytesPerPixelBound + kOutputSlack;
+  const std::uint64_t capacity = codec::encodedSizeBound(width, height);
   call.buffer = static_cast<unsigned char*>(std::malloc(capacity));
   jpeg_memory_dest(&cinfo, call.buffer, static_cast<std::uint32_t>(capacity));
 
@@ -124,8 +122,8 @@ bool runEncode(EncodeCall& call, const KImage* image, std::int32_t quality, unsi
   cinfo.input_components = 4;
   cinfo.in_color_space = JCS_EXT_RGBA;  // the pixels as they are; alpha is dropped
   jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, quality, TRUE);
-  jpeg_start_compress(&cinfo, TRUE);
+  jpeg_set_quality(&cinfo, quality, kJpegTrue);
+  jpeg_start_compress(&cinfo, kJpegTrue);
   while (cinfo.next_scanline < height) {
     auto row = reinterpret_cast<JSAMPROW>(image->getPixels() +
                                           static_cast<std::size_t>(cinfo.next_scanline) * width);

@@ -4,13 +4,12 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/CodecSupport.h"
 #include "engine/images/KImage.h"
 #include "engine/images/KPngCgbiReader.h"
 
 namespace {
 
-constexpr std::uint64_t kBytesPerPixelBound = 6;
-constexpr std::uint64_t kOutputSlack = 4096;
 constexpr png_byte kCgbiName[5] = {'C', 'g', 'B', 'I', 0};
 
 KImageHandlerPng* handlerOf(png_structp png) {
@@ -186,7 +185,7 @@ bool KImageHandlerPng::writeImage(const KImage* image, unsigned char** buffer,
   const png_uint_32 width = image->getWidth();
   const png_uint_32 height = image->getHeight();
   const bool hasAlpha = image->hasAlpha();
-  const std::uint64_t capacity = std::uint64_t{width} * height * kBytesPerPixelBound + kOutputSlack;
+  const std::uint64_t capacity = codec::encodedSizeBound(width, height);
   mOutput = static_cast<unsigned char*>(std::malloc(capacity));
   mRows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
   if (!mOutput || !mRows) return false;

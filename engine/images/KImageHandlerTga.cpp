@@ -4,18 +4,18 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/CodecSupport.h"
 #include "engine/images/KImage.h"
 
 namespace {
 
-constexpr std::uint32_t kHeaderSize = 18;
+constexpr std::uint32_t kTgaHeaderSize = 18;
 constexpr std::int32_t kColourMapSize = 256;
 constexpr unsigned kColourMapEntryBits = 24;
 constexpr unsigned char kRunLengthType = 0x08;
 constexpr unsigned char kTopDown = 0x20;
 constexpr unsigned char kRightToLeft = 0x10;
 constexpr unsigned char kRunPacket = 0x80;
-constexpr std::uint32_t kOpaqueBlack = KImageHandler::makePixel(0, 0, 0, 255);
 
 std::int32_t readSigned16(const unsigned char* p) {
   return static_cast<std::int16_t>(p[0] | (p[1] << 8));
@@ -77,11 +77,11 @@ bool isSupportedDepth(int depth) {
 }  // namespace
 
 bool KImageHandlerTga::decode(const unsigned char* data, std::uint32_t size, KImage* image) {
-  if (size < kHeaderSize) {
+  if (size < kTgaHeaderSize) {
     engineLog("TGA: file is too short");
     return false;
   }
-  std::uint32_t position = kHeaderSize + data[0];
+  std::uint32_t position = kTgaHeaderSize + data[0];
   if (size < position) {
     engineLog("TGA: file is too short");
     return false;
@@ -130,7 +130,7 @@ bool KImageHandlerTga::decode(const unsigned char* data, std::uint32_t size, KIm
   }
   const bool hasAlpha = depth == 32;
   // Pixels an uncompressed file does not reach stay black (transparent with alpha).
-  const std::uint32_t blank = hasAlpha ? 0 : kOpaqueBlack;
+  const std::uint32_t blank = hasAlpha ? 0 : codec::kOpaqueBlack;
   const std::size_t count = static_cast<std::size_t>(width) * height;
   for (std::size_t i = 0; i < count; ++i) pixels[i] = blank;
 
@@ -190,13 +190,13 @@ bool KImageHandlerTga::encode(unsigned char** buffer, std::uint32_t* size, const
   const std::int32_t height = image->getHeight();
   const bool hasAlpha = image->hasAlpha();
   const std::uint32_t bytesPerPixel = hasAlpha ? 4 : 3;
-  const std::uint32_t fileSize = kHeaderSize + static_cast<std::uint32_t>(width) *
-                                                   static_cast<std::uint32_t>(height) *
-                                                   bytesPerPixel;
+  const std::uint32_t fileSize = kTgaHeaderSize + static_cast<std::uint32_t>(width) *
+                                                      static_cast<std::uint32_t>(height) *
+                                                      bytesPerPixel;
   auto* out = static_cast<unsigned char*>(std::malloc(fileSize));
   if (!out) return false;
 
-  std::memset(out, 0, kHeaderSize);
+  std::memset(out, 0, kTgaHeaderSize);
   out[2] = 2;  // uncompressed true colour
   out[12] = width & 0xFF;
   out[13] = (width >> 8) & 0xFF;
@@ -204,7 +204,7 @@ bool KImageHandlerTga::encode(unsigned char** buffer, std::uint32_t* size, const
   out[15] = (height >> 8) & 0xFF;
   out[16] = hasAlpha ? 32 : 24;
 
-  unsigned char* p = out + kHeaderSize;
+  unsigned char* p = out + kTgaHeaderSize;
   for (std::int32_t y = height - 1; y >= 0; --y) {
     const auto* src = reinterpret_cast<const unsigned char*>(image->getPixels() +
                                                              static_cast<std::size_t>(y) * width);

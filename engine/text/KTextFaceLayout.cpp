@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/text/ByteOrderMark.h"
 #include "engine/text/KTextFace.h"
 
 namespace {
@@ -11,7 +12,6 @@ constexpr std::int32_t kLineChars = 4094;  // and a terminator
 constexpr std::uint32_t kSpace = 32;
 constexpr std::uint32_t kTab = 9;
 constexpr std::uint32_t kLineFeed = 10;
-constexpr std::uint32_t kByteOrderMark = 0xFEFF;
 // From a character of this range on, a line may break between any two characters.
 constexpr std::uint32_t kBreakAnywhereFirst = 0x1000;
 constexpr std::uint32_t kBreakAnywhereLast = 0xFFFF;

@@ -10,13 +10,13 @@
 #include <mutex>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/text/ByteOrderMark.h"
 #include "engine/text/SharedTextBatch.h"
 #include "engine/window/KRendererFactory.h"
 
 namespace {
 
 constexpr std::uint32_t kReplacementChar = 0xFFFD;
-constexpr std::uint32_t kByteOrderMark = 0xFEFF;
 constexpr std::uint32_t kFirstPrintable = 32;
 constexpr std::uint32_t kLastAscii = 127;
 constexpr std::uint32_t kLastLatin1 = 255;

@@ -10,7 +10,6 @@ namespace {
 constexpr DWORD kVkTab = 0x09;
 constexpr DWORD kVkLeftWindows = 0x5B;
 constexpr DWORD kVkRightWindows = 0x5C;
-constexpr SHORT kHeldBit = static_cast<SHORT>(0x8000);
 constexpr LRESULT kSwallow = 1;
 
 struct HookState {
@@ -30,7 +29,8 @@ bool isKeyboardMessage(WPARAM message) {
 }
 
 bool windowsKeyHeld() {
-  return (GetKeyState(kVkLeftWindows) & kHeldBit) || (GetKeyState(kVkRightWindows) & kHeldBit);
+  return (GetKeyState(kVkLeftWindows) & kKeyHeldBit) ||
+         (GetKeyState(kVkRightWindows) & kKeyHeldBit);
 }
 
 }  // namespace

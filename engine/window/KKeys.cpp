@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kVirtualKeyCount = 256;
-constexpr SHORT kHeldBit = static_cast<SHORT>(0x8000);
 
 constexpr std::array<std::int32_t, K_ENGINE_KEY_COUNT> makeKeyTable() {
   std::array<std::int32_t, K_ENGINE_KEY_COUNT> table{};
@@ -78,5 +77,5 @@ bool isKeyDown(std::int32_t keyCode) {
   if (keyCode < 0 || keyCode >= K_ENGINE_KEY_COUNT) return false;
   const std::int32_t vk = engineKeyTable[keyCode];
   if (vk < 0) return false;
-  return (GetAsyncKeyState(vk) & kHeldBit) != 0;
+  return (GetAsyncKeyState(vk) & kKeyHeldBit) != 0;
 }

@@ -10,7 +10,7 @@ namespace Plumo {
 
 namespace {
 
-const Color kDefaultColors[] = {
+const Color kButtonDefaultColors[] = {
     Color(0, 0, 0),       Color(0, 0, 0),       Color(0, 0, 0),
     Color(255, 255, 255), Color(132, 132, 132), Color(212, 212, 212),
 };
@@ -20,14 +20,14 @@ const Color kDefaultColors[] = {
 ButtonWidget::ButtonWidget(std::int32_t id, ButtonListener* listener)
     : mId(id), mListener(listener) {
   mTranslucent = true;
-  for (std::int32_t i = 0; i < 6; ++i) SetColor(i, kDefaultColors[i]);
+  for (std::int32_t i = 0; i < 6; ++i) SetColor(i, kButtonDefaultColors[i]);
   SetFont(nullptr);
 }
 
 ButtonWidget::~ButtonWidget() = default;
 
 Color ButtonWidget::ColorAt(std::int32_t index) {
-  return controls::TableColor(this, index, kDefaultColors);
+  return controls::TableColor(this, index, kButtonDefaultColors);
 }
 
 void ButtonWidget::SetFont(PlumoFont* font) {

@@ -24,6 +24,7 @@ Color TableColor(Widget* w, std::int32_t index, const Color (&defaults)[N]) {
 
 // Cursor kinds of the application: 0 arrow, 1 hand, 2 the application's own hand, 3 text.
 void SetCursor(int cursor);
+constexpr int kArrowCursor = 0;
 // Whether the game window has the focus; true without an application.
 bool AppHasFocus(Widget* w);
 bool RunLoopEnded();

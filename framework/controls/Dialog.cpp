@@ -12,7 +12,6 @@ namespace Plumo {
 
 namespace {
 
-constexpr int kArrowCursor = 0;
 constexpr int kDragCursor = 2;
 
 // Metrics of a font that may be missing: none measures 0.
@@ -125,7 +124,7 @@ void Dialog::MouseDown(std::int32_t x, std::int32_t y, std::int32_t button,
 
 void Dialog::MouseUp(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
   if (!mDragging) return;
-  controls::SetCursor(kArrowCursor);
+  controls::SetCursor(controls::kArrowCursor);
   mDragging = false;
 }
 

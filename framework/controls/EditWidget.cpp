@@ -11,11 +11,10 @@ namespace Plumo {
 
 namespace {
 
-const Color kDefaultColors[] = {
+const Color kEditDefaultColors[] = {
     Color(255, 255, 255), Color(0, 0, 0), Color(0, 0, 0), Color(0, 0, 0), Color(255, 255, 255),
 };
 
-constexpr int kArrowCursor = 0;
 constexpr int kTextCursor = 3;
 
 // At most count characters from start, both bounded by the text.
@@ -29,13 +28,13 @@ std::wstring Part(const std::wstring& text, std::int32_t start, std::int32_t cou
 }  // namespace
 
 EditWidget::EditWidget(std::int32_t id, EditListener* listener) : mId(id), mListener(listener) {
-  for (std::int32_t i = 0; i < 5; ++i) SetColor(i, kDefaultColors[i]);
+  for (std::int32_t i = 0; i < 5; ++i) SetColor(i, kEditDefaultColors[i]);
 }
 
 EditWidget::~EditWidget() = default;
 
 Color EditWidget::ColorAt(std::int32_t index) {
-  return controls::TableColor(this, index, kDefaultColors);
+  return controls::TableColor(this, index, kEditDefaultColors);
 }
 
 void EditWidget::AddWidthLimit(PlumoFont* font, std::int32_t maxWidth) {
@@ -105,7 +104,7 @@ void EditWidget::KeyDown(std::int32_t key) {
 
 void EditWidget::MouseEnter() { controls::SetCursor(kTextCursor); }
 
-void EditWidget::MouseLeave() { controls::SetCursor(kArrowCursor); }
+void EditWidget::MouseLeave() { controls::SetCursor(controls::kArrowCursor); }
 
 void EditWidget::SetFont(PlumoFont* font, PlumoFont* limitFont) {
   mFont = font;

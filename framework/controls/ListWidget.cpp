@@ -14,12 +14,11 @@ namespace Plumo {
 
 namespace {
 
-const Color kDefaultColors[] = {
+const Color kListDefaultColors[] = {
     Color(255, 255, 255), Color(255, 255, 255), Color(0, 0, 0),
     Color(0, 192, 0),     Color(0, 0, 128),     Color(255, 255, 255),
 };
 
-constexpr int kArrowCursor = 0;
 constexpr int kHandCursor = 1;
 
 // Code unit by code unit; a proper prefix is smaller.
@@ -30,13 +29,13 @@ bool Less(const std::wstring& a, const std::wstring& b) { return a < b; }
 ListWidget::ListWidget(std::int32_t id, PlumoFont* font, ListListener* listener)
     : mId(id), mFont(font), mListener(listener) {
   mItemHeight = font != nullptr ? font->GetHeight() : -1;
-  for (std::int32_t i = 0; i < 6; ++i) Widget::SetColor(i, kDefaultColors[i]);
+  for (std::int32_t i = 0; i < 6; ++i) Widget::SetColor(i, kListDefaultColors[i]);
 }
 
 ListWidget::~ListWidget() = default;
 
 Color ListWidget::ColorAt(std::int32_t index) {
-  return controls::TableColor(this, index, kDefaultColors);
+  return controls::TableColor(this, index, kListDefaultColors);
 }
 
 std::int32_t ListWidget::LineHeight() {
@@ -88,7 +87,7 @@ void ListWidget::MouseLeave() {
     }
     list.MarkDirty();
   });
-  controls::SetCursor(kArrowCursor);
+  controls::SetCursor(controls::kArrowCursor);
 }
 
 void ListWidget::MouseMove(std::int32_t, std::int32_t y) {
@@ -108,7 +107,7 @@ void ListWidget::MouseMove(std::int32_t, std::int32_t y) {
       list.MarkDirty();
     });
   }
-  controls::SetCursor(mHiliteIdx != -1 && mItemHandCursor ? kHandCursor : kArrowCursor);
+  controls::SetCursor(mHiliteIdx != -1 && mItemHandCursor ? kHandCursor : controls::kArrowCursor);
 }
 
 void ListWidget::MouseDown(std::int32_t, std::int32_t, std::int32_t, std::int32_t clickCount) {

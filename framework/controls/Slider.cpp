@@ -10,7 +10,6 @@ namespace Plumo {
 
 namespace {
 
-constexpr int kArrowCursor = 0;
 constexpr int kThumbCursor = 2;
 
 }  // namespace
@@ -41,11 +40,11 @@ void Slider::SetValue(double value) {
 }
 
 void Slider::MouseLeave() {
-  if (!mDragging) controls::SetCursor(kArrowCursor);
+  if (!mDragging) controls::SetCursor(controls::kArrowCursor);
 }
 
 void Slider::MouseMove(std::int32_t x, std::int32_t y) {
-  controls::SetCursor(OnThumb(x, y) ? kThumbCursor : kArrowCursor);
+  controls::SetCursor(OnThumb(x, y) ? kThumbCursor : controls::kArrowCursor);
 }
 
 void Slider::MouseDown(std::int32_t x, std::int32_t y, std::int32_t) {
@@ -66,7 +65,7 @@ void Slider::MouseDown(std::int32_t x, std::int32_t y, std::int32_t) {
 
 void Slider::MouseUp(std::int32_t, std::int32_t) {
   mDragging = false;
-  controls::SetCursor(kArrowCursor);
+  controls::SetCursor(controls::kArrowCursor);
   if (mListener != nullptr) mListener->SliderValueChanged(mId, mValue);
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/images/KImage.h"
+#include "framework/images/PixelChannels.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/util/ScopedLock.h"
 #include "framework/util/StringUtils.h"
@@ -18,14 +19,10 @@ namespace Plumo {
 
 namespace {
 
-constexpr int kRedShift = 0;
-constexpr int kGreenShift = 8;
-constexpr int kBlueShift = 16;
-constexpr int kAlphaShift = 24;
 constexpr std::int64_t kByteMax = 255;
 constexpr std::int32_t kHueSteps = 256;
 
-std::uint32_t channel(std::uint32_t pixel, int shift) { return pixel >> shift & 0xFFu; }
+std::uint32_t channelByte(std::uint32_t pixel, int shift) { return pixel >> shift & 0xFFu; }
 
 std::uint32_t clampByte(std::int64_t value) {
   return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, kByteMax));
@@ -50,9 +47,9 @@ Pixels pixelsOf(PlumoImage* image) {
 
 // Integer HSL: hue on a circle of 256 steps; each triple is (r, g, b).
 std::uint32_t shiftPixelHue(std::uint32_t pixel, std::int64_t shift) {
-  const std::int64_t r = channel(pixel, kRedShift);
-  const std::int64_t g = channel(pixel, kGreenShift);
-  const std::int64_t b = channel(pixel, kBlueShift);
+  const std::int64_t r = channelByte(pixel, kRedShift);
+  const std::int64_t g = channelByte(pixel, kGreenShift);
+  const std::int64_t b = channelByte(pixel, kBlueShift);
   const std::int64_t max = std::max({r, g, b});
   const std::int64_t min = std::min({r, g, b});
   const std::int64_t d = max - min;
@@ -118,7 +115,7 @@ void ImageManager::Colorize(PlumoImage* image, const Color& color) {
     std::uint32_t out = 0;
     for (int c = 0; c < 4; ++c) {
       const std::int64_t product =
-          static_cast<std::int64_t>(channel(p.bits[i], shifts[c])) * factors[c];
+          static_cast<std::int64_t>(channelByte(p.bits[i], shifts[c])) * factors[c];
       out |= clampByte(small ? product >> 8 : product / kByteMax) << shifts[c];
     }
     p.bits[i] = out;

@@ -10,6 +10,7 @@
 #include "engine/images/KImage.h"
 #include "engine/window/KRendererFactory.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/images/PixelChannels.h"
 #include "framework/util/ScopedLock.h"
 #include "framework/util/StringUtils.h"
 
@@ -25,7 +26,6 @@ constexpr const wchar_t* kAlphaExtensions[] = {L".gif", L".jpg", L".png", L".tga
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 constexpr std::uint32_t kColourMask = 0x00FFFFFFu;
 constexpr std::uint32_t kRedByte = 0xFFu;
-constexpr int kAlphaShift = 24;
 
 bool validSide(std::int32_t side) { return side >= 1 && side <= PlumoImage::kMaxSide; }
 

@@ -11,15 +11,11 @@ namespace Plumo {
 
 namespace {
 
-constexpr const char* kInvalidId = "Invalid stream ID.";
-constexpr const char* kNoSound = "No sound instance for specified stream ID.";
+constexpr const char* kInvalidStreamId = "Invalid stream ID.";
+constexpr const char* kNoStreamSound = "No sound instance for specified stream ID.";
 
-void Warn(const char* op, const char* text) {
+void WarnMusic(const char* op, const char* text) {
   engineLog("Plumo::MusicManager::%s: WARNING : %s", op, text);
-}
-
-std::int32_t ClampVolume(std::int64_t volume) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(volume, 0, MusicSoundBase::kMaxVolume));
 }
 
 bool IsValidId(std::int32_t id) { return id >= 0 && id < MusicManager::kStreamCount; }
@@ -36,12 +32,12 @@ MusicManager::~MusicManager() {
 
 SampleSlot* MusicManager::CheckedSlot(const char* op, std::int32_t id, bool needSound) {
   if (!IsValidId(id)) {
-    Warn(op, kInvalidId);
+    WarnMusic(op, kInvalidStreamId);
     return nullptr;
   }
   SampleSlot& slot = mSlots[static_cast<std::size_t>(id)];
   if (needSound && !slot.sound) {
-    Warn(op, kNoSound);
+    WarnMusic(op, kNoStreamSound);
     return nullptr;
   }
   return &slot;
@@ -49,7 +45,7 @@ SampleSlot* MusicManager::CheckedSlot(const char* op, std::int32_t id, bool need
 
 bool MusicManager::LoadStream(std::int32_t id, const std::wstring& path) {
   if (!IsValidId(id)) {
-    Warn("LoadStream", kInvalidId);
+    WarnMusic("LoadStream", kInvalidStreamId);
     return false;
   }
   ScopedLock lock(mLock);
@@ -80,7 +76,7 @@ std::int32_t MusicManager::AutoLoadStream(const std::wstring& path, bool forceLo
   }
   const std::int32_t id = GetFreeStreamId();
   if (id < 0) {
-    Warn("AutoLoadStream", "No valid stream ID left.");
+    WarnMusic("AutoLoadStream", "No valid stream ID left.");
     return -1;
   }
   return LoadStream(id, path) ? id : -1;
@@ -149,7 +145,7 @@ KSound* MusicManager::GetSoundInstance(std::int32_t id) {
 bool MusicManager::IsStreamPlaying(std::int32_t id) {
   ScopedLock lock(mLock);
   if (!IsValidId(id)) {
-    Warn("IsStreamPlaying", kInvalidId);
+    WarnMusic("IsStreamPlaying", kInvalidStreamId);
     return false;
   }
   const auto fade = mFades.find(id);
@@ -160,11 +156,11 @@ bool MusicManager::IsStreamPlaying(std::int32_t id) {
 
 void MusicManager::PlayStream(std::int32_t id, bool loop, float speed) {
   if (!IsValidId(id)) {
-    Warn("PlayStream", kInvalidId);
+    WarnMusic("PlayStream", kInvalidStreamId);
     return;
   }
   if (speed < 0.0f) {
-    Warn("PlayStream", "Invalid fade speed (must be > 0).");
+    WarnMusic("PlayStream", "Invalid fade speed (must be > 0).");
     return;
   }
   ScopedLock lock(mLock);
@@ -187,11 +183,11 @@ void MusicManager::FadeOutStream(std::int32_t id, float speed) {
   SampleSlot* slot = CheckedSlot("FadeOutStream", id);
   if (!slot) return;
   if (!slot->sound->isPlaying()) {
-    Warn("FadeOutStream", "Trying to fade out a not playing stream.");
+    WarnMusic("FadeOutStream", "Trying to fade out a not playing stream.");
     return;
   }
   if (speed < 0.0f) {
-    Warn("FadeOutStream", "Fade out speed is < 0.");
+    WarnMusic("FadeOutStream", "Fade out speed is < 0.");
     return;
   }
   slot->fadeLevel = static_cast<float>(slot->currentVolume);
@@ -231,7 +227,7 @@ std::int32_t MusicManager::GetMusicVolume() {
 
 void MusicManager::ReleaseStream(std::int32_t id) {
   if (!IsValidId(id)) {
-    Warn("ReleaseStream", kInvalidId);
+    WarnMusic("ReleaseStream", kInvalidStreamId);
     return;
   }
   ScopedLock lock(mLock);

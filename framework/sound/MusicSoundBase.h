@@ -3,6 +3,7 @@
 // engine sound whose construction starts the engine's sound system.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,10 @@ class MusicSoundBase {
  protected:
   static bool IsValidVolume(std::int32_t volume) {
     return static_cast<std::uint32_t>(volume) <= static_cast<std::uint32_t>(kMaxVolume);
+  }
+  // The volume brought into 0..kMaxVolume.
+  static std::int32_t ClampVolume(std::int64_t volume) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(volume, 0, kMaxVolume));
   }
 
  private:

@@ -11,17 +11,13 @@ namespace Plumo {
 
 namespace {
 
-constexpr const char* kInvalidId = "Invalid sample ID.";
-constexpr const char* kNoSound = "No sound instance for specified sample ID.";
+constexpr const char* kInvalidSampleId = "Invalid sample ID.";
+constexpr const char* kNoSampleSound = "No sound instance for specified sample ID.";
 constexpr const char* kNegativeSpeed = "Fade out speed is < 0.";
 constexpr std::int16_t kVoicesPerSample = 2;
 
-void Warn(const char* op, const char* text) {
+void WarnSound(const char* op, const char* text) {
   engineLog("Plumo::SoundManager::%s: WARNING : %s", op, text);
-}
-
-std::int32_t ClampVolume(std::int64_t volume) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(volume, 0, MusicSoundBase::kMaxVolume));
 }
 
 }  // namespace
@@ -35,12 +31,12 @@ SoundManager::~SoundManager() {
 
 SampleSlot* SoundManager::CheckedSlot(const char* op, std::uint32_t id) {
   if (id >= kSampleCount) {
-    Warn(op, kInvalidId);
+    WarnSound(op, kInvalidSampleId);
     return nullptr;
   }
   SampleSlot& slot = mSlots[id];
   if (!slot.sound) {
-    Warn(op, kNoSound);
+    WarnSound(op, kNoSampleSound);
     return nullptr;
   }
   return &slot;
@@ -80,7 +76,7 @@ void SoundManager::ApplyVolume(std::uint32_t id, std::int32_t volume) {
 bool SoundManager::LoadSample(std::uint32_t id, const std::wstring& path, std::int32_t volume) {
   if (AppLink::IsSoundDisabled()) return false;
   if (id >= kSampleCount) {
-    Warn("LoadSample", kInvalidId);
+    WarnSound("LoadSample", kInvalidSampleId);
     return false;
   }
   volume = ClampVolume(volume);
@@ -242,13 +238,13 @@ std::int32_t SoundManager::GetCurrentSampleVolume(std::uint32_t id) {
 void SoundManager::PlaySamplesChained(std::uint32_t first, std::uint32_t second,
                                       std::uint32_t countdown) {
   if (first >= kSampleCount || second >= kSampleCount) {
-    Warn("PlaySamplesChained", kInvalidId);
+    WarnSound("PlaySamplesChained", kInvalidSampleId);
     return;
   }
   ScopedLock lock(mLock);
   SampleSlot& slot = mSlots[first];
   if (!slot.sound || !mSlots[second].sound) {
-    Warn("PlaySamplesChained", kNoSound);
+    WarnSound("PlaySamplesChained", kNoSampleSound);
     return;
   }
   slot.sound->playSample();
@@ -285,7 +281,7 @@ void SoundManager::PauseSample(std::uint32_t id, bool pause) {
 
 bool SoundManager::IsSamplePlaying(std::uint32_t id) {
   if (id >= kSampleCount) {
-    Warn("IsSamplePlaying", kInvalidId);
+    WarnSound("IsSamplePlaying", kInvalidSampleId);
     return false;
   }
   ScopedLock lock(mLock);
@@ -296,13 +292,13 @@ bool SoundManager::IsSamplePlaying(std::uint32_t id) {
 void SoundManager::LoopSample(std::uint32_t id, float fadeInSpeed) {
   SetGlobalSoundVolume(kMaxVolume);
   if (id >= kSampleCount) {
-    Warn("LoopSample", kInvalidId);
+    WarnSound("LoopSample", kInvalidSampleId);
     return;
   }
   ScopedLock lock(mLock);
   if (mLoops.count(id) != 0) return;
   if (fadeInSpeed < 0.0f) {
-    Warn("LoopSample", kNegativeSpeed);
+    WarnSound("LoopSample", kNegativeSpeed);
     return;
   }
   SampleSlot* slot = CheckedSlot("LoopSample", id);
@@ -343,11 +339,11 @@ void SoundManager::FadeOutLoopingSample(std::uint32_t id, float fadeOutSpeed) {
   ScopedLock lock(mLock);
   const auto loop = mLoops.find(id);
   if (loop == mLoops.end()) {
-    Warn("FadeOutLoopingSample", "Trying to fade out a not looping sample.");
+    WarnSound("FadeOutLoopingSample", "Trying to fade out a not looping sample.");
     return;
   }
   if (fadeOutSpeed < 0.0f) {
-    Warn("FadeOutLoopingSample", kNegativeSpeed);
+    WarnSound("FadeOutLoopingSample", kNegativeSpeed);
     return;
   }
   mSlots[id].fadeLevel = static_cast<float>(mSlots[id].currentVolume);

@@ -2,6 +2,7 @@
 
 #include "engine/window/KKeys.h"
 #include "framework/app/PlumoAppBase.h"
+#include "framework/widgets/ClickCodes.h"
 #include "framework/widgets/WidgetManager.h"
 
 namespace Plumo {
@@ -10,7 +11,6 @@ namespace {
 
 constexpr int kArrowCursor = 0;
 constexpr int kHandCursor = 1;
-constexpr std::int32_t kMiddleClick = 3;
 
 // Button number and click count of a click code.
 void TranslateClick(std::int32_t code, std::int32_t& button, std::int32_t& count) {

@@ -6,13 +6,13 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/Dialog.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/widgets/ClickCodes.h"
 #include "framework/widgets/Widget.h"
 
 namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kMiddleClick = 3;
 constexpr char16_t kCtrlTabChar = 23;
 
 std::int32_t ButtonBit(std::int32_t clickCode) {

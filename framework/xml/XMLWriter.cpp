@@ -6,7 +6,7 @@
 namespace Plumo {
 namespace {
 
-constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::uint8_t kUtf8ByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 bool isValidName(const std::wstring& name) {
   for (const wchar_t c : name) {
@@ -20,7 +20,7 @@ bool isValidName(const std::wstring& name) {
 }  // namespace
 
 XMLWriter::XMLWriter() {
-  for (const std::uint8_t b : kByteOrderMark) mStaging[mStagingCount++] = b;
+  for (const std::uint8_t b : kUtf8ByteOrderMark) mStaging[mStagingCount++] = b;
 }
 
 XMLWriter::~XMLWriter() { CloseFile(); }

@@ -13,7 +13,7 @@ namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kDefaultWidth = 1024;
+constexpr std::int32_t kStreetWidthWithoutApp = 1024;
 constexpr float kDepthTop = 50.0f;
 constexpr float kDepthBottom = 300.0f;
 constexpr float kDepthStep = 0.0015f;
@@ -25,7 +25,7 @@ bool IsOpenOfType(const OrderItem& item, std::int32_t type) {
 
 }  // namespace
 
-float StreetWidth() { return static_cast<float>(gApp ? gApp->GetWidth() : kDefaultWidth); }
+float StreetWidth() { return static_cast<float>(gApp ? gApp->GetWidth() : kStreetWidthWithoutApp); }
 
 float ClientDepthScale(float y) {
   if (y > kDepthBottom) return (kDepthBottom - kDepthTop) * kDepthStep + kDepthTopScale;

@@ -8,6 +8,7 @@
 #include "framework/util/Color.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
+#include "game/club/ClubDrawing.h"
 #include "game/data/TXML_params.h"
 #include "game/data/tutorial.h"
 #include "game/shell/ResourceIds.h"
@@ -26,9 +27,6 @@ constexpr std::int32_t kBarDx = 26;
 constexpr std::int32_t kBarDy = 10;
 constexpr std::int32_t kBubbleLift = 8;
 constexpr std::int32_t kShowerIconDrop = 3;
-
-std::int32_t Width(PlumoImage* picture) { return picture != nullptr ? picture->GetWidth() : 0; }
-std::int32_t Height(PlumoImage* picture) { return picture != nullptr ? picture->GetHeight() : 0; }
 
 // The current value of a tween channel, truncated; 0 when the tween lacks it.
 std::int32_t ChannelValue(const TweenEffect* tween, std::size_t channel) {
@@ -131,8 +129,8 @@ void Client::DrawMood(Graphics& g, const Rect& r, float depthScale) {
         i == bonusSmiles ? GetMoodImage(false) : SharedItemRef<PlumoImage>();
     if (pendingTransition && !transitionReady) transitionReady = true;
     PlumoImage* face = moodTween->mImage.Get();
-    SetMoodTweenPosition(r.x + r.width / 2 - Width(face) / 2, r.y - Height(face) + kFaceLift,
-                         moodTween->mImage);
+    SetMoodTweenPosition(r.x + r.width / 2 - ImageWidth(face) / 2,
+                         r.y - ImageHeight(face) + kFaceLift, moodTween->mImage);
     if (!HasKeys(*moodTween)) moodTween->SetPreset6();
     if (!shown) continue;
     moodTween->Draw(&g, TweenEffect::kNoAlphaCap, 0, 0);
@@ -161,18 +159,18 @@ void Client::DrawMood(Graphics& g, const Rect& r, float depthScale) {
 void Client::DrawOrderBubble(Graphics& g, const Order* shown, const Rect& r, float depthScale) {
   (void)depthScale;
   PlumoImage* face = moodTween ? moodTween->mImage.Get() : nullptr;
-  const std::int32_t bx = r.x + r.width / 2 - Width(face) / 2;
-  const std::int32_t by = r.y - Height(face) + kFaceLift;
-  const float cx = static_cast<float>(bx) + static_cast<float>(Width(face)) * 0.5f;
+  const std::int32_t bx = r.x + r.width / 2 - ImageWidth(face) / 2;
+  const std::int32_t by = r.y - ImageHeight(face) + kFaceLift;
+  const float cx = static_cast<float>(bx) + static_cast<float>(ImageWidth(face)) * 0.5f;
 
   std::size_t open = 0;
   if (shown != nullptr)
     for (const OrderItem& item : *shown)
       if (item.open) ++open;
   PlumoImage* background = open > 2 ? orderBackground2.Get() : orderBackground1.Get();
-  const float bgX = cx - static_cast<float>(Width(background) / 2);
-  const std::int32_t bgY =
-      TruncFloat(static_cast<float>(by - Height(background)) + static_cast<float>(kBubbleLift));
+  const float bgX = cx - static_cast<float>(ImageWidth(background) / 2);
+  const std::int32_t bgY = TruncFloat(static_cast<float>(by - ImageHeight(background)) +
+                                      static_cast<float>(kBubbleLift));
 
   g.PushState();
   const std::vector<TXML_params::Point>* points = nullptr;
@@ -198,7 +196,7 @@ void Client::DrawOrderBubble(Graphics& g, const Order* shown, const Rect& r, flo
     icon.mX = TruncFloat(static_cast<float>(at.x) + bgX);
     icon.mY = TruncFloat(static_cast<float>(bgY - iconLift)) + at.y +
               (type == kShower ? kShowerIconDrop : 0);
-    icon.mPivotX = icon.mPivotY = Width(icon.mImage.Get()) / 2;
+    icon.mPivotX = icon.mPivotY = ImageWidth(icon.mImage.Get()) / 2;
     g.SetColorizeImages(true);
     g.SetColor(Color(255, 255, 255, a));
     icon.Draw(&g, TweenEffect::kNoAlphaCap, 0, 0);

@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::int32_t kUpdatesPerStep = 5;
 constexpr std::int32_t kMargin = 100;
-constexpr std::int32_t kDefaultWidth = 1024;
-constexpr std::int32_t kDefaultHeight = 768;
+constexpr std::int32_t kScreenWidthWithoutApp = 1024;
+constexpr std::int32_t kScreenHeightWithoutApp = 768;
 
 }  // namespace
 
@@ -45,8 +45,8 @@ void FadeAnim::Update() {
 }
 
 void FadeAnim::Draw(Graphics& g) {
-  const std::int32_t width = gApp ? gApp->GetWidth() : kDefaultWidth;
-  const std::int32_t height = gApp ? gApp->GetHeight() : kDefaultHeight;
+  const std::int32_t width = gApp ? gApp->GetWidth() : kScreenWidthWithoutApp;
+  const std::int32_t height = gApp ? gApp->GetHeight() : kScreenHeightWithoutApp;
   g.SetColor(Color(color.GetRed(), color.GetGreen(), color.GetBlue(), std::min(alpha + step, 255)));
   g.FillRect(-kMargin, 0, width + 2 * kMargin, height);
 }

@@ -18,7 +18,6 @@ namespace Plumo {
 
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
 const Color kRed(255, 0, 0, 255);
 // The tutorial step whose broken sign starts the repair lesson, at its level.
 constexpr const char* kRepairLessonStep = "GameSecondTutorialComplete";
@@ -80,14 +79,14 @@ void TDevice::DrawBuySign(Graphics& g, std::int32_t sx, std::int32_t sy) {
       sx, sy);
   const Color oldColor = g.GetColor();
   PlumoFont* font = FONT_SILVER;
-  const Color oldFontColor = font ? font->mColor : kWhite;
+  const Color oldFontColor = font ? font->mColor : Color::White;
   const bool oldTint = g.GetColorizeImages();
   if (poor) {
     g.SetColorizeImages(true);
     if (font) font->mColor = kRed;
   }
   g.SetFont(font);
-  g.SetColor(poor ? kRed : kWhite);
+  g.SetColor(poor ? kRed : Color::White);
   g.WriteWordWrapped(Number(price), sx + kPricePlate.x, sy + kPricePlate.y, kPricePlate.width, -1,
                      JUSTIFY_CENTER, true);
   g.SetColor(oldColor);
@@ -104,7 +103,7 @@ void TDevice::DrawQueueMarker(Graphics& g) {
   if (place < 0) return;
   g.DrawImage(registry->tickImage.Get(), hoverRect.x, hoverRect.y);
   g.SetFont(FONT_ARIAL_NUMS);
-  g.SetColor(kWhite);
+  g.SetColor(Color::White);
   g.WriteString(Number(place + 1), hoverRect.x + kQueueNumberOffset,
                 hoverRect.y + kQueueNumberOffset);
 }
@@ -221,12 +220,12 @@ void TDevice::DrawHandObjects(Graphics& g, std::int32_t id, std::int32_t dx, std
   const std::int32_t hx = TruncFloat(item->x);
   const std::int32_t hy = TruncFloat(item->y);
   if (a == 255) {
-    g.SetColor(kWhite);
+    g.SetColor(Color::White);
     g.DrawImage(item->shadowImage.Get(), hx, hy, w, h);
-    g.SetColor(kWhite);
+    g.SetColor(Color::White);
   }
   if (handObjectHovered && (hoveredHandObjectId == item->instanceId || hoveredHandObjectId == -1)) {
-    g.SetColor(kWhite);
+    g.SetColor(Color::White);
     g.DrawImage(item->glowImage.Get(), hx, hy, w, h);
     g.SetColor(Color(255, 255, 255, a));
   }

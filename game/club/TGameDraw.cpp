@@ -28,7 +28,6 @@
 
 namespace {
 
-const Plumo::Color kWhite(255, 255, 255, 255);
 const Plumo::Color kBlack(0, 0, 0, 255);
 constexpr std::int32_t kTicksPerSecond = 100;
 // The gold and silver limits are tested one second late.
@@ -137,11 +136,11 @@ void TGame::Draw(Plumo::Graphics* g) {
   if (uiFolderManager != nullptr) uiFolderManager->Draw(*g);
   if (taskList != nullptr) taskList->DrawBoard(*g);
 
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   if (particles != nullptr) particles->Render(g);
 
   g->SetFont(FONT_ARIAL_11);
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   if (Plumo::Levels_Manager::Instance().IsClassic() && (won || startBannerActive) &&
       bannerTween != nullptr)
     bannerTween->Draw(g, -1, 0, 0);
@@ -158,7 +157,7 @@ void TGame::DrawHUD(Plumo::Graphics* g) {
   DrawClock(g, elapsed);
 
   g->SetFont(FONT_MAIN);
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   const Plumo::TXML_params::Point moneyAt =
       params != nullptr ? params->moneyValue : Plumo::TXML_params::Point{};
   Write(g, std::to_wstring(money), moneyAt.x, moneyAt.y);
@@ -188,7 +187,7 @@ void TGame::DrawClock(Plumo::Graphics* g, std::int32_t ticks) {
     const std::int32_t rest = seconds - 3600 * hours - 60 * minutes;
     const Plumo::TXML_params::Point at = params != nullptr ? params->survRelaxCurrTime : none;
     g->SetFont(FONT_MAIN);
-    g->SetColor(kWhite);
+    g->SetColor(Plumo::Color::White);
     Write(g, TwoDigits(hours) + L":" + TwoDigits(minutes) + L":" + TwoDigits(rest), at.x, at.y);
     return;
   }
@@ -199,7 +198,7 @@ void TGame::DrawClock(Plumo::Graphics* g, std::int32_t ticks) {
   const Plumo::TXML_params::Point current = params != nullptr ? params->currTime : none;
   const Plumo::TXML_params::Point limitAt = params != nullptr ? params->limitTime : none;
   g->SetFont(FONT_TITLE);
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   Write(g, MinutesSeconds(ticks), current.x, current.y);
   std::int32_t rgb[3] = {0, 0, 0};
   if (params != nullptr)

@@ -14,7 +14,6 @@
 
 namespace {
 
-const Plumo::Color kWhite(255, 255, 255, 255);
 constexpr std::int32_t kCarriedAlpha = 150;
 constexpr float kMinCarriedScale = 0.8f;
 constexpr std::int32_t kDropBoxInset = 30;
@@ -50,7 +49,7 @@ void TGame::DrawOverlay(Plumo::Graphics* g) {
   if (g == nullptr || stopped || won) return;
   g->PushState();
   g->SetFont(FONT_ARIAL_12);
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   const std::int32_t cursorX = buttonLetter == 'n' ? moveX : dragX;
   const std::int32_t cursorY = buttonLetter == 'n' ? moveY : dragY;
 
@@ -102,7 +101,7 @@ void TGame::DrawOverlay(Plumo::Graphics* g) {
   }
 
   // The staff manager keeps no particle system of its own: its effects play in the folders'.
-  g->SetColor(kWhite);
+  g->SetColor(Plumo::Color::White);
   if (particles != nullptr) particles->Render(g);
   g->PopState();
 }

@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/Color.h"
+#include "game/club/ClubDrawing.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
@@ -19,8 +20,6 @@ constexpr float kResultScale = 0.62f;
 constexpr std::int32_t kDoneAlpha = 130;
 constexpr std::int32_t kResultTargetLift = 4;
 constexpr std::int32_t kCaptionIndent = 10;
-
-Plumo::Color White(std::int32_t alpha) { return Plumo::Color(255, 255, 255, alpha); }
 
 }  // namespace
 
@@ -44,7 +43,7 @@ void TGame::DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, c
   for (std::size_t i = 0; i < taskList->tasks.size(); ++i) {
     const Plumo::TaskRecord& task = *taskList->tasks[i];
     const std::int32_t a = g.GetColor().GetAlpha();
-    g.SetColor(White(a));
+    g.SetColor(Plumo::WhiteAt(a));
     Plumo::PlumoImage* icon =
         task.kind == Plumo::TASK_TRAIN ? task.deviceIcon.Get() : task.icon.Get();
     if (const Point* at = layout.At(icons, i, iconName); at != nullptr && icon != nullptr) {
@@ -62,7 +61,7 @@ void TGame::DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, c
       if (mark != nullptr && check.Get() != nullptr)
         g.DrawImage(check.Get(), x0 + mark->x, y0 + mark->y);
     }
-    g.SetColor(White(task.done ? kDoneAlpha : a));
+    g.SetColor(Plumo::WhiteAt(task.done ? kDoneAlpha : a));
     const Point* target = layout.At(targets, i, targetName);
     if (dialog && !task.done && classic) {
       const Point* counter = layout.At(p.taskDialogCurrNum, i, "TaskDialog curr_num_c");
@@ -84,10 +83,10 @@ void TGame::DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, c
       // Measured in the font that writes it, so that every caption is centred in its row.
       g.SetFont(FONT_MAIN);
       const std::int32_t h = g.GetWordWrappedHeight(task.caption, box->w, -1, Plumo::JUSTIFY_LEFT);
-      g.SetColor(White(a));
+      g.SetColor(Plumo::WhiteAt(a));
       g.WriteWordWrapped(task.caption, x0 + box->x + kCaptionIndent, y0 + box->y + (box->h - h) / 2,
                          box->w, -1, Plumo::JUSTIFY_CENTER);
     }
-    g.SetColor(White(a));
+    g.SetColor(Plumo::WhiteAt(a));
   }
 }

@@ -6,6 +6,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/util/Color.h"
 #include "framework/widgets/Rect.h"
+#include "game/club/ClubDrawing.h"
 #include "game/club/Object.h"
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
@@ -25,8 +26,6 @@ constexpr std::int32_t kGlowShiftX = -5;
 constexpr std::int32_t kGlowDrop = 2;
 constexpr std::int32_t kColumnLeft = 30;
 constexpr std::int32_t kDoneAlpha = 150;
-
-Color White(std::int32_t alpha = 255) { return Color(255, 255, 255, alpha); }
 
 // Cel 0 at half size, centred on (cx + cel width / 4, cy + cel height / 4) plus the shifts;
 // nothing for an empty picture or a grid below 1 x 1.
@@ -56,15 +55,15 @@ void TaskList::DrawBoard(Graphics& g) {
     if (at == nullptr) continue;
     const float px = static_cast<float>(bx + at->x);
     const float py = static_cast<float>(by + at->y);
-    g.SetColor(White());
+    g.SetColor(WhiteAt());
     if (classic && !task.done && task.reminderIdle >= task.reminderPeriod) {
-      g.SetColor(White(task.reminderAlpha));
+      g.SetColor(WhiteAt(task.reminderAlpha));
       DrawHalfCel(g, glowPicture.Get(), px, py, kGlowShiftX, kGlowDrop);
-      g.SetColor(White());
+      g.SetColor(WhiteAt());
     }
     DrawHalfCel(g, task.icon.Get(), px, py, classic ? kClassicShift : kColumnShift, kIconDrop);
 
-    g.SetColor(White(task.done ? kDoneAlpha : 255));
+    g.SetColor(WhiteAt(task.done ? kDoneAlpha : 255));
     g.SetFont(FONT_MAIN);
     const std::int32_t v = task.done ? task.target : task.counter;
     const TXML_params::Point* text = layout.At(p->taskUITextCoords, i, "TaskUI_coords text");
@@ -85,7 +84,7 @@ void TaskList::DrawBoard(Graphics& g) {
       }
     }
     if (!task.done) continue;
-    g.SetColor(White());
+    g.SetColor(WhiteAt());
     const TXML_params::Point* check = layout.At(p->taskUICheckCoords, i, "TaskUI_coords check");
     if (check != nullptr && tickPicture.Get() != nullptr)
       g.DrawImage(tickPicture.Get(), bx + check->x + (classic ? 0 : -kColumnLeft), by + check->y);

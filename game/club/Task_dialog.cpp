@@ -6,6 +6,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Color.h"
 #include "framework/widgets/WidgetManager.h"
+#include "game/club/ClubDrawing.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/Object.h"
 #include "game/club/TGame.h"
@@ -32,9 +33,6 @@ TXML_params::Point ButtonOffset() {
   return p != nullptr ? p->tabloBttn : TXML_params::Point{};
 }
 
-std::int32_t Width(PlumoImage* image) { return image != nullptr ? image->GetWidth() : 0; }
-std::int32_t Height(PlumoImage* image) { return image != nullptr ? image->GetHeight() : 0; }
-
 }  // namespace
 
 Task_dialog::Task_dialog()
@@ -55,8 +53,8 @@ Task_dialog::Task_dialog()
   tween->mImage = LoadClubPicture(kPicture);
   tween->mX = kPictureX;
   tween->mY = kPictureY;
-  tween->mPivotX = Width(tween->mImage.Get()) / 2;
-  tween->mPivotY = Height(tween->mImage.Get()) / 2;
+  tween->mPivotX = ImageWidth(tween->mImage.Get()) / 2;
+  tween->mPivotY = ImageHeight(tween->mImage.Get()) / 2;
   tween->SetPreset1();
 
   audio = TInstances::Instance().Audio;
@@ -77,8 +75,8 @@ std::int32_t Task_dialog::Alpha() const {
 void Task_dialog::Resize(std::int32_t px, std::int32_t py, std::int32_t w, std::int32_t h) {
   Dialog::Resize(px, py, w, h);
   const TXML_params::Point at = ButtonOffset();
-  okButton->Resize(px + at.x, py + at.y, Width(IMAGE_BUTTON_MEDIUM_0),
-                   Height(IMAGE_BUTTON_MEDIUM_0));
+  okButton->Resize(px + at.x, py + at.y, ImageWidth(IMAGE_BUTTON_MEDIUM_0),
+                   ImageHeight(IMAGE_BUTTON_MEDIUM_0));
 }
 
 void Task_dialog::AddedToManager(WidgetManager* m) {
@@ -111,7 +109,8 @@ void Task_dialog::Update() {
                          3;
   const TXML_params::Point at = ButtonOffset();
   okButton->Resize(mX + at.x + s, mY + at.y + SlideY(),
-                   Width(IMAGE_BUTTON_MEDIUM_0) + 2 * std::abs(s), Height(IMAGE_BUTTON_MEDIUM_0));
+                   ImageWidth(IMAGE_BUTTON_MEDIUM_0) + 2 * std::abs(s),
+                   ImageHeight(IMAGE_BUTTON_MEDIUM_0));
 }
 
 void Task_dialog::UpdateF(float dt) {

@@ -4,6 +4,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Color.h"
+#include "game/club/ClubDrawing.h"
 #include "game/club/TGame.h"
 #include "game/club/UI_button.h"
 #include "game/data/Levels_Manager.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::int32_t kLatePulseLevel = 2;
 
-Color White(std::int32_t alpha = 255) { return Color(255, 255, 255, alpha); }
-
 }  // namespace
 
 void UI_button::Draw(Graphics& g) {
@@ -29,26 +28,26 @@ void UI_button::Draw(Graphics& g) {
   if (buttonPulseOn && late) {
     DrawFrame(g, picture, 0);
     g.SetColorizeImages(true);
-    g.SetColor(White(buttonPulseAlpha));
+    g.SetColor(WhiteAt(buttonPulseAlpha));
     if (!working && !locked) {
       g.SetDrawMode(DRAWMODE_ADDITIVE);
       DrawFrame(g, picture, 0);
       g.SetDrawMode(DRAWMODE_NORMAL);
     }
     g.SetColorizeImages(false);
-    g.SetColor(White());
+    g.SetColor(WhiteAt());
   } else {
     g.SetDrawMode(DRAWMODE_NORMAL);
     DrawFrame(g, picture, 0);
   }
   if (attention) {
     g.SetColorizeImages(true);
-    g.SetColor(White(attentionAlpha));
+    g.SetColor(WhiteAt(attentionAlpha));
     if (static_cast<std::size_t>(kAttentionPicture) < images.size())
       DrawCel(g, images[kAttentionPicture].Get(), TruncFloat(x), TruncFloat(y), 0);
     g.SetColorizeImages(false);
     g.SetFont(FONT_ARIAL_12);
-    g.SetColor(White());
+    g.SetColor(WhiteAt());
   }
   DrawProgress(g, kProgressButton, 0, 1.0f);
   if (!locked) {
@@ -74,7 +73,7 @@ void UI_button::DrawFrame(Graphics& g, std::int32_t picture, std::int32_t cel) {
 
 void UI_button::DrawPrice(Graphics& g) {
   g.SetFont(FONT_MAIN);
-  g.SetColor(White());
+  g.SetColor(WhiteAt());
   const std::int32_t price = GetPrice();
   if (price <= 0) return;
   const TXML_params::Point cost = params != nullptr ? params->uiBttnCost : TXML_params::Point{};
@@ -86,7 +85,7 @@ void UI_button::DrawInfo(Graphics& g) {
   g.PushState();
   g.SetFont(FONT_TUTORIAL);
   g.SetColorizeImages(true);
-  g.SetColor(White(infoAlpha));
+  g.SetColor(WhiteAt(infoAlpha));
   if (PlumoImage* window = infoPicture.Get()) g.DrawImage(window, infoX, infoY);
   g.SetColor(Color(0, 0, 0, infoAlpha));
   const std::int32_t h = g.GetWordWrappedHeight(infoText, kInfoTextWidth, -1, JUSTIFY_LEFT);

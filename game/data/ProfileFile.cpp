@@ -15,14 +15,13 @@
 #include "framework/xml/XMLParser.h"
 #include "framework/xml/XMLWriter.h"
 #include "game/data/Profile.h"
+#include "game/data/ProfileFileSuffixes.h"
 #include "platform/crt/Crt.h"
 
 namespace GamePlay {
 namespace {
 
 constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-constexpr wchar_t kCrcSuffix[] = L".crc";
-constexpr wchar_t kBackupSuffix[] = L".bak";
 
 std::string nativePath(const std::wstring& path) { return platform::resolvePath(path.c_str()); }
 

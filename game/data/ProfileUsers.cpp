@@ -8,6 +8,7 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/util/PathUtils.h"
 #include "game/data/Profile.h"
+#include "game/data/ProfileFileSuffixes.h"
 #include "platform/crt/Crt.h"
 
 namespace GamePlay {
@@ -17,8 +18,6 @@ constexpr int kFirstFileNames = 20;
 constexpr std::size_t kMaxNumberDigits = 10;
 constexpr std::size_t kTemporaryTailLength = 6;
 constexpr wchar_t kDamagedSuffix[] = L".damaged";
-constexpr wchar_t kBackupSuffix[] = L".bak";
-constexpr wchar_t kCrcSuffix[] = L".crc";
 
 // A decimal 1..INT_MAX without a leading zero; 0 for anything else.
 std::int64_t fileNumber(const std::wstring& text) {

@@ -14,23 +14,24 @@ namespace Plumo {
 namespace {
 
 using Node = JsonDocument::Node;
-using Point = TXML_params::Point;
-using Rect = TXML_params::Rect;
+using SettingsPoint = TXML_params::Point;
+using SettingsRect = TXML_params::Rect;
 
-Point ReadPoint(const Node& section, const char* x, const char* y) {
+SettingsPoint ReadPoint(const Node& section, const char* x, const char* y) {
   return {section[x].Int(0), section[y].Int(0)};
 }
 
-Rect ReadRect(const Node& section, const char* x, const char* y, const char* w, const char* h) {
+SettingsRect ReadRect(const Node& section, const char* x, const char* y, const char* w,
+                      const char* h) {
   return {section[x].Int(0), section[y].Int(0), section[w].Int(0), section[h].Int(0)};
 }
 
-Point PointAt(const Node& section, const char* x, const char* y, std::uint32_t i) {
+SettingsPoint PointAt(const Node& section, const char* x, const char* y, std::uint32_t i) {
   return {section[x].At(i).Int(0), section[y].At(i).Int(0)};
 }
 
-Rect RectAt(const Node& section, const char* x, const char* y, const char* w, const char* h,
-            std::uint32_t i) {
+SettingsRect RectAt(const Node& section, const char* x, const char* y, const char* w, const char* h,
+                    std::uint32_t i) {
   return {section[x].At(i).Int(0), section[y].At(i).Int(0), section[w].At(i).Int(0),
           section[h].At(i).Int(0)};
 }

@@ -13,15 +13,15 @@ namespace Plumo {
 namespace {
 
 using Node = JsonDocument::Node;
-using Rect = TXML_params::Rect;
-using Point = TXML_params::Point;
+using SettingsRect = TXML_params::Rect;
+using SettingsPoint = TXML_params::Point;
 
 constexpr double kDefaultStaffSpeed = 2.0;
 constexpr std::int32_t kDefaultPatienceStep = 3000;
 constexpr std::int32_t kRotatingTypes = -10;
 constexpr std::int32_t kKeepType = -1;
 
-Rect RectAt(const Node& s, std::uint32_t i) {
+SettingsRect PictureRectAt(const Node& s, std::uint32_t i) {
   return {s["pic_x"].At(i).Int(0), s["pic_y"].At(i).Int(0), s["pic_wid"].At(i).Int(0),
           s["pic_hei"].At(i).Int(0)};
 }
@@ -90,7 +90,7 @@ void TXML_params::LoadPerson(const JsonDocument& document) {
     const Node anim = staffs[kStaffAnimNames[a]];
     const std::uint32_t n = anim["pic_x"].ArraySize();
     for (std::uint32_t i = 0; i < n; ++i) {
-      staffRects[a].push_back(RectAt(anim, i));
+      staffRects[a].push_back(PictureRectAt(anim, i));
       staffCels[a].push_back({anim["row"].At(i).Int(0), anim["col"].At(i).Int(0)});
     }
   }
@@ -109,9 +109,9 @@ void TXML_params::LoadPerson(const JsonDocument& document) {
 void TXML_params::PadStaffTables(bool present) {
   for (std::size_t a = 0; a < kStaffAnims; ++a) {
     const std::string what = std::string("personnel.json: /Personnel/staffs/") + kStaffAnimNames[a];
-    Pad(staffRects[a], kStaffLooks, Rect{}, present, what);
-    Pad(staffCels[a], kStaffLooks, Point{1, 1}, present, what);
-    for (Point& cel : staffCels[a]) {
+    Pad(staffRects[a], kStaffLooks, SettingsRect{}, present, what);
+    Pad(staffCels[a], kStaffLooks, SettingsPoint{1, 1}, present, what);
+    for (SettingsPoint& cel : staffCels[a]) {
       if (cel.x < 1 || cel.y < 1) {
         ReportDataProblem(what + ": cel count below 1");
         cel.x = std::max(cel.x, 1);
@@ -132,7 +132,7 @@ void TXML_params::LoadClients(const JsonDocument& document) {
     const std::uint32_t n = s[(columns & kImg) ? "img" : "pic_x"].ArraySize();
     for (std::uint32_t t = 0; t < n; ++t) {
       if (columns & kImg) anim.img.push_back(SafeDataName(s["img"].At(t)));
-      anim.rect.push_back(RectAt(s, t));
+      anim.rect.push_back(PictureRectAt(s, t));
       if (columns & kGrid) {
         anim.row.push_back(s["row"].At(t).Int(0));
         anim.col.push_back(s["col"].At(t).Int(0));
@@ -187,7 +187,7 @@ void TXML_params::LoadClients(const JsonDocument& document) {
   const Node types = root["ClientsTypes"];
   for (std::size_t k = 0; k < ordersNum.size(); ++k) {
     const Node s = types["ordersnum" + std::to_string(k + 1)];
-    ordersNum[k].assign(k + 1, Point{});
+    ordersNum[k].assign(k + 1, SettingsPoint{});
     if (!s.Exists()) continue;
     if (k == 0) {
       ordersNum[k][0] = {s["x"].Int(0), s["y"].Int(0)};
@@ -208,7 +208,7 @@ void TXML_params::PadClientTables(bool present) {
     ClientAnim& anim = clientAnims[a];
     const unsigned columns = ColumnsOf(kClientAnimNames[a]);
     Pad(anim.img, kClientTypes, std::string(), report && (columns & kImg), what + "/img");
-    Pad(anim.rect, kClientTypes, Rect{}, report, what + "/pic_x");
+    Pad(anim.rect, kClientTypes, SettingsRect{}, report, what + "/pic_x");
     Pad(anim.row, kClientTypes, 1, report && (columns & kGrid), what + "/row");
     Pad(anim.col, kClientTypes, 1, report && (columns & kGrid), what + "/col");
     AtLeastOne(anim.row, what + "/row");

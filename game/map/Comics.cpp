@@ -8,6 +8,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/map/ComicsGameAssets.h"
 #include "game/map/ComicsScriptReader.h"
+#include "game/map/MapShared.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/SoundIds.h"
@@ -19,10 +20,6 @@ namespace Plumo {
 namespace {
 
 constexpr std::int32_t kSkipButtonColors[][3] = {{255, 255, 255}, {251, 194, 255}};
-constexpr std::int32_t kSkipButtonOffset = 4;
-
-SoundManager* sounds() { return gApp != nullptr ? gApp->GetSoundManager() : nullptr; }
-TAudio* audio() { return TInstances::Instance().Audio; }
 
 }  // namespace
 
@@ -72,24 +69,24 @@ void Comics::RemovedFromManager(WidgetManager* manager) {
 // actor below it.
 void Comics::ButtonDepress(std::int32_t id) {
   if (mClosing) return;
-  if (TAudio* player = audio()) player->PlaySample(SoundIds::Button_Click, true);
+  if (TAudio* player = mapshared::Audio()) player->PlaySample(SoundIds::Button_Click, true);
   if (id != kSkipButtonId) return;
-  if (TAudio* player = audio()) player->FadeOutMusic();
+  if (TAudio* player = mapshared::Audio()) player->FadeOutMusic();
   mMusicStopped = true;
-  if (SoundManager* manager = sounds()) manager->StopAllSamples();
+  if (SoundManager* manager = mapshared::Sounds()) manager->StopAllSamples();
   mClosing = true;
   GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kFade);
 }
 
 void Comics::PauseSound() {
-  SoundManager* manager = sounds();
+  SoundManager* manager = mapshared::Sounds();
   if (mCurrentSoundId != -1 && manager != nullptr)
     manager->PauseSample(static_cast<std::uint32_t>(mCurrentSoundId));
 }
 
 // The volume set is the music volume; a sample played at an explicit volume keeps that one.
 void Comics::ResumeSound() {
-  SoundManager* manager = sounds();
+  SoundManager* manager = mapshared::Sounds();
   if (mCurrentSoundId == -1 || manager == nullptr) return;
   const auto id = static_cast<std::uint32_t>(mCurrentSoundId);
   manager->ResumeSample(id);
@@ -112,9 +109,9 @@ void Comics::CreateSkipButton() {
   mSkipButton->mNormalRect = mSkipButtonRect;
   mSkipButton->mOverRect = mSkipButtonRect;
   const std::int32_t paddleHeight = mPaddleImage.Get() ? mPaddleImage.Get()->GetHeight() : 0;
-  mSkipButton->Resize(mSkipButtonX + kSkipButtonOffset,
-                      mSkipButtonY + kSkipButtonOffset - paddleHeight, mSkipButtonRect.width,
-                      mSkipButtonRect.height);
+  mSkipButton->Resize(mSkipButtonX + mapshared::kSkipButtonOffset,
+                      mSkipButtonY + mapshared::kSkipButtonOffset - paddleHeight,
+                      mSkipButtonRect.width, mSkipButtonRect.height);
   mSkipButton->SetColors(kSkipButtonColors, 2);
   mSkipButton->mHandCursor = true;
   AddWidget(mSkipButton);

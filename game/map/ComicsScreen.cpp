@@ -8,6 +8,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "game/map/Comics.h"
+#include "game/map/MapShared.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TAudio.h"
@@ -22,7 +23,6 @@ constexpr std::int32_t kTextTop = 25;
 constexpr std::int32_t kAvatarX = 4;
 constexpr std::int32_t kAvatarBottom = 10;
 constexpr std::int32_t kPromptBottom = 2;
-constexpr std::int32_t kSkipButtonOffset = 4;
 constexpr std::int32_t kAutoClickX = 400;
 constexpr std::int32_t kAutoClickY = 300;
 constexpr std::int32_t kBlinkTop = 254;
@@ -132,8 +132,9 @@ void Comics::DrawBars(Graphics* g) {
   PlumoImage* paddle = mPaddleImage.Get();
   if (paddle != nullptr) g->DrawImage(paddle, 0, 0);
   if (mSkipButton != nullptr) {
-    mSkipButton->Resize(mSkipButtonX + kSkipButtonOffset, mSkipButtonY + kSkipButtonOffset,
-                        mSkipButtonRect.width, mSkipButtonRect.height);
+    mSkipButton->Resize(mSkipButtonX + mapshared::kSkipButtonOffset,
+                        mSkipButtonY + mapshared::kSkipButtonOffset, mSkipButtonRect.width,
+                        mSkipButtonRect.height);
   }
   if (paddle != nullptr) {
     g->DrawImage(paddle, mAssets->GetScreenWidth() - paddle->GetWidth(),

@@ -12,6 +12,7 @@
 #include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/SoundIds.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr std::int32_t kBonusEmitter = 7;
 constexpr std::int32_t kHighlightEmitter = 9;
 constexpr std::int32_t kHighlightLifetime = 400;
-constexpr std::int32_t kAwardsButtonId = 3;
 // The tag of the flight from the screen centre to the awarded trophy.
 constexpr std::int32_t kRevealTag = -5;
 // The light's turn has ended.
@@ -165,7 +165,7 @@ void Map::StepBonusReveal(float) {
     case 2:
       mAwardState = 3;
       mSilentClick = true;
-      ButtonDepress(kAwardsButtonId);
+      ButtonDepress(mapshared::kAwardsButtonId);
       mSilentClick = false;
       if (DaisyTalkingSystem* daisy = TInstances::Instance().Daisy) daisy->PlayMapNewBonus();
       return;

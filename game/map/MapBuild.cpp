@@ -17,6 +17,7 @@
 #include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/Stage.h"
@@ -28,21 +29,13 @@ namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kBackButtonId = 5;
-constexpr std::int32_t kPlayButtonId = 1;
-constexpr std::int32_t kAwardsButtonId = 3;
 constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 // The survival time that earns the survival bonus: 31 minutes, in seconds.
 constexpr std::int32_t kSurvivalRewardSeconds = 1860;
 constexpr std::int32_t kSurvivalBonusUid = 11;
 constexpr std::int32_t kLastPointLevel = 64;
 
-MapImage Picture(const char* path) { return LoadClubPicture(std::string("data/map/") + path); }
-
-std::wstring DefaultText(const wchar_t* key) {
-  PlumoProperties* properties = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return properties != nullptr ? properties->GetString(key) : std::wstring();
-}
+MapImage MapPicture(const char* path) { return LoadClubPicture(std::string("data/map/") + path); }
 
 PlumoImage* At(const MapLayout::ImageList& images, std::size_t index) {
   return index < images.size() ? images[index].Get() : nullptr;
@@ -54,9 +47,9 @@ Map::Map() {
   assert(KMiscTools::isDrawingThread());
   GameLog("Map::Map()");
   for (const char* name : {"b_play", "b_play_a", "b_play_d"})
-    mPlayButtonImages.push_back(Picture((std::string("gui/map/Buttons/") + name).c_str()));
+    mPlayButtonImages.push_back(MapPicture((std::string("gui/map/Buttons/") + name).c_str()));
   for (const char* name : {"button_0", "button_1", "button_2"})
-    mMenuButtonImages.push_back(Picture((std::string("gui/map/Buttons/") + name).c_str()));
+    mMenuButtonImages.push_back(MapPicture((std::string("gui/map/Buttons/") + name).c_str()));
   Levels_Manager& levels = Levels_Manager::Instance();
   EnterStep("CheckMapTutorial");
   CheckMapTutorial();
@@ -68,9 +61,9 @@ Map::Map() {
   LoadJSON();
   EnterStep("LoadBonuses");
   LoadBonuses();
-  mCoinsBgImage = Picture("coins_bg");
-  mCoinsBlueImage = Picture("coins_bg_blue");
-  mCoinsTopImage = Picture("coins_bg_top");
+  mCoinsBgImage = MapPicture("coins_bg");
+  mCoinsBlueImage = MapPicture("coins_bg_blue");
+  mCoinsTopImage = MapPicture("coins_bg_top");
   PlumoImage* top = mCoinsTopImage.Get();
   mCoinsRect = Rect(844, 8, top ? top->GetWidth() : 0, top ? top->GetHeight() : 0);
   mParticles = std::make_unique<ParticleSystem>();
@@ -118,7 +111,7 @@ void Map::CheckMapTutorial() {
 
 void Map::InitRoomMovingArrows() {
   mRoomArrowZones = {Rect(0, 192, 100, 384), Rect(924, 192, 100, 384)};
-  mStarImage = Picture("gui/map/star_map");
+  mStarImage = MapPicture("gui/map/star_map");
   mNotClassic = !Levels_Manager::Instance().IsClassic();
 }
 
@@ -162,15 +155,17 @@ ButtonWidget* Map::MakeButton(std::int32_t id, const std::wstring& label, const 
 }
 
 void Map::Init() {
-  mMainMenuButton = MakeButton(kMainMenuButtonId, DefaultText(L"IDS_MAP_BTTN_MainMenu"),
+  mMainMenuButton = MakeButton(kMainMenuButtonId, mapshared::DefaultText(L"IDS_MAP_BTTN_MainMenu"),
                                mMenuButtonImages, {0, 1, 1, 2});
-  mBackButton = MakeButton(kBackButtonId, L"Back", mMenuButtonImages, {0, 1, 1, 2});
+  mBackButton = MakeButton(mapshared::kBackButtonId, L"Back", mMenuButtonImages, {0, 1, 1, 2});
   mBackButton->SetVisible(false);
-  mPlayButton = MakeButton(kPlayButtonId, DefaultText(L"IDS_MAP_BTTN_StartPlay"), mPlayButtonImages,
-                           {0, 1, 1, 2});
-  mAwardsButton = MakeButton(kAwardsButtonId, L"Awards", mMenuButtonImages, {0, 1, 1, 2});
+  mPlayButton =
+      MakeButton(mapshared::kPlayButtonId, mapshared::DefaultText(L"IDS_MAP_BTTN_StartPlay"),
+                 mPlayButtonImages, {0, 1, 1, 2});
+  mAwardsButton =
+      MakeButton(mapshared::kAwardsButtonId, L"Awards", mMenuButtonImages, {0, 1, 1, 2});
 
-  mArrowImages = {Picture("gui/map/arrow_l"), Picture("gui/map/arrow_r")};
+  mArrowImages = {MapPicture("gui/map/arrow_l"), MapPicture("gui/map/arrow_r")};
   const Rect screen = GameTheater::ScreenRect();
   const auto width = [](const MapImage& image) {
     return image.Get() ? image.Get()->GetWidth() : 0;
@@ -225,11 +220,11 @@ void Map::CentreOnCurrentPoint() {
 }
 
 void Map::SpritesInitialization() {
-  mMapImage = Picture("gui/map/map_full");
-  mCoverImage2 = Picture("gui/map/cover2");
-  mCoverImage1 = Picture("gui/map/cover1");
-  mAwardRoomImage = Picture("gui/map/awardRoomBG");
-  mPointImage = Picture("gui/map/point_incompl");
+  mMapImage = MapPicture("gui/map/map_full");
+  mCoverImage2 = MapPicture("gui/map/cover2");
+  mCoverImage1 = MapPicture("gui/map/cover1");
+  mAwardRoomImage = MapPicture("gui/map/awardRoomBG");
+  mPointImage = MapPicture("gui/map/point_incompl");
   UpdateCurrentPointPos();
   if (!mHelloScroll) CentreOnCurrentPoint();
   ApplyProgressToFog();
@@ -293,7 +288,7 @@ void Map::InitPopupState() {
 void Map::InitInfoWindow() {
   mStageFogCleared = mPrevStageFogCleared = false;
   mInfoTween = std::make_unique<TweenEffect>();
-  mInfoTween->mImage = Picture("gui/map/info_window");
+  mInfoTween->mImage = MapPicture("gui/map/info_window");
   mInfoTween->mX = mInfoWindowPos.x;
   mInfoTween->mY = mInfoWindowPos.y;
   mInfoTween->SetPreset1();
@@ -302,7 +297,7 @@ void Map::InitInfoWindow() {
   mDirectionFlyer = std::make_unique<FlyingItem>();
   mDirectionFlyer->SetPath(0.0f, 0.0f, 0.0f, 0.0f);
   mDirectionFlyer->SetArc(0.02f, 2.0f, 25.0f);
-  mDirectionImage = Picture("gui/map/direction");
+  mDirectionImage = MapPicture("gui/map/direction");
   mInfoTimerOn = false;
   mInfoTimer = 0;
   InitPopupState();
@@ -339,14 +334,14 @@ void Map::InitDecorations() {
   mCurrentLevel = Levels_Manager::Instance().GetCurrentLevel();
   mAwardState = 0;
   mHighlightBonusIcon = -1;
-  mLightBigImage = Picture("gui/map/light_big");
-  mLightSmallImage = Picture("gui/map/light_small");
-  mWreathImage = Picture("gui/map/wreath");
-  mInfoImages = {Picture("gui/map/info_lvl"), Picture("gui/map/stat_infowindow")};
+  mLightBigImage = MapPicture("gui/map/light_big");
+  mLightSmallImage = MapPicture("gui/map/light_small");
+  mWreathImage = MapPicture("gui/map/wreath");
+  mInfoImages = {MapPicture("gui/map/info_lvl"), MapPicture("gui/map/stat_infowindow")};
 }
 
 void Map::InitRelaxMoney() {
-  mRelaxTopImage = Picture("relax_top_bg");
+  mRelaxTopImage = MapPicture("relax_top_bg");
   mRelaxMoneyShown = mRelaxMoneyFrom = mRelaxMoneyTarget = 0;
   mRelaxMoneyCounting = false;
   mRelaxStageToUnlock = -1;
@@ -363,8 +358,8 @@ void Map::InitRelaxMoney() {
       mRelaxMoneyCounting = true;
     }
   }
-  mRelaxBlockerImage = Picture("relax_stage_blocker");
-  mRelaxBlockerUnavailableImage = Picture("relax_stage_blocker_unavailable");
+  mRelaxBlockerImage = MapPicture("relax_stage_blocker");
+  mRelaxBlockerUnavailableImage = MapPicture("relax_stage_blocker_unavailable");
 }
 
 void Map::CheckSurvivalReward() {

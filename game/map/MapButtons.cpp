@@ -6,6 +6,7 @@
 #include "game/data/TXML_params.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -18,37 +19,27 @@ namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kPlayButtonId = 1;
-constexpr std::int32_t kAwardsButtonId = 3;
-constexpr std::int32_t kBackButtonId = 5;
-
-TAudio* Audio() { return TInstances::Instance().Audio; }
-
-void Play(std::int32_t sound) {
-  if (TAudio* audio = Audio()) audio->PlaySample(sound, true);
-}
-
 void StopSounds() {
-  if (TAudio* audio = Audio()) audio->StopAllSounds();
+  if (TAudio* audio = mapshared::Audio()) audio->StopAllSounds();
 }
 
 }  // namespace
 
 void Map::ButtonDepress(std::int32_t id) {
-  if (!mSilentClick) Play(SoundIds::Button_Click);
+  if (!mSilentClick) mapshared::Play(SoundIds::Button_Click);
   switch (id) {
     case kMainMenuButtonId:
-      if (TAudio* audio = Audio()) audio->FadeOutMusic();
+      if (TAudio* audio = mapshared::Audio()) audio->FadeOutMusic();
       StopSounds();
       BackToMainMenu();
       break;
-    case kPlayButtonId:
+    case mapshared::kPlayButtonId:
       PressPlay();
       break;
-    case kAwardsButtonId:
+    case mapshared::kAwardsButtonId:
       EnterAwardRoom();
       break;
-    case kBackButtonId:
+    case mapshared::kBackButtonId:
       if (mBonusDrawer != nullptr && mBonusDrawer->ShowsCloseLabel())
         mBonusDrawer->ButtonDepress(0);
       LeaveAwardRoom();
@@ -63,8 +54,8 @@ void Map::ButtonDepress(std::int32_t id) {
 }
 
 void Map::ButtonMouseEnter(std::int32_t id) {
-  Play(SoundIds::Button_Over);
-  if (id == kBackButtonId) DismissPopup();
+  mapshared::Play(SoundIds::Button_Over);
+  if (id == mapshared::kBackButtonId) DismissPopup();
 }
 
 void Map::PressPlay() {

@@ -9,22 +9,15 @@
 #include "game/data/Profile.h"
 #include "game/data/tutorial.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/TweenEffect.h"
 
 namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kArrowCursor = 0;
-constexpr std::int32_t kHandCursor = 1;
 constexpr std::int32_t kHalfWidth = 512;
 constexpr std::int32_t kHalfHeight = 384;
-
-std::int32_t Trunc(float value) { return static_cast<std::int32_t>(value); }
-
-void SetCursor(std::int32_t cursor) {
-  if (gApp != nullptr) gApp->SetCursor(cursor);
-}
 
 }  // namespace
 
@@ -54,20 +47,21 @@ void Map::ShowPointInfo(std::int32_t x, std::int32_t y) {
   const MapStagePoint* hit = nullptr;
   for (std::int32_t i = 0; i < m; ++i) {
     const MapStagePoint* point = GetStagePoint(i);
-    const Rect box(Trunc(mMapOffsetX) + point->mX, Trunc(mMapOffsetY) + point->mY, w, h);
+    const Rect box(mapshared::Trunc(mMapOffsetX) + point->mX,
+                   mapshared::Trunc(mMapOffsetY) + point->mY, w, h);
     if (!box.Contains(x, y) || point->mState == 0) continue;
     hit = point;
     mHoverPoint = i;
     mSelectedLevel = i + 1;
     mSelectedPointValid = true;
-    SetCursor(kHandCursor);
+    mapshared::SetCursor(mapshared::kHandCursor);
     break;
   }
   if (hit == nullptr) {
     mSelectedPointValid = false;
     mSelectedLevel = -1;
     HidePopup();
-    SetCursor(kArrowCursor);
+    mapshared::SetCursor(mapshared::kNormalCursor);
     return;
   }
   const std::int32_t i = mHoverPoint;
@@ -82,7 +76,7 @@ void Map::ShowPointInfo(std::int32_t x, std::int32_t y) {
   }
   PlaceByPointRule(hit->mX, hit->mY, x, y);
   ApplyRestartRule();
-  mInfoAnchorX = Trunc(static_cast<float>(hit->mX + 18) + mMapOffsetX);
+  mInfoAnchorX = mapshared::Trunc(static_cast<float>(hit->mX + 18) + mMapOffsetX);
   mInfoAnchorY = hit->mY + 21;
 
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
@@ -104,7 +98,8 @@ void Map::PlaceByPointRule(std::int32_t px, std::int32_t py, std::int32_t mouseX
   const bool above = mouseY >= kHalfHeight;
   mInfoCorner = (above ? 2 : 1) * (left ? -1 : 1);
   const float x = static_cast<float>(px) + mMapOffsetX;
-  mInfoX = left ? Trunc(x - 80.0f + 36.0f - static_cast<float>(ww)) : Trunc(x + 80.0f);
+  mInfoX = left ? mapshared::Trunc(x - 80.0f + 36.0f - static_cast<float>(ww))
+                : mapshared::Trunc(x + 80.0f);
   mInfoY = above ? py - hw - 80 : py + 80;
 }
 
@@ -155,7 +150,7 @@ void Map::ShowRelaxStageInfo(std::int32_t stage, std::int32_t x, std::int32_t y)
   const Point at = GetStageBlockerCoords(stage);
   PlaceByPointRule(at.x, at.y, x, y);
   ApplyRestartRule();
-  mInfoAnchorX = Trunc(mMapOffsetX) + at.x;
+  mInfoAnchorX = mapshared::Trunc(mMapOffsetX) + at.x;
   mInfoAnchorY = at.y;
 }
 

@@ -10,6 +10,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
@@ -20,15 +21,6 @@ namespace {
 
 constexpr float kThreeHalvesPi = 4.712389f;
 
-std::wstring Text(const std::wstring& key) {
-  PlumoProperties* properties = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return properties != nullptr ? properties->GetString(key) : std::wstring();
-}
-
-float Channel(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size() ? tween.mChannels[channel].mValue : 0.0f;
-}
-
 // Word-wrapped and centred in a box of the width, centred in its height below top.
 void WriteBoxed(Graphics* g, const std::wstring& text, std::int32_t left, std::int32_t top,
                 std::int32_t width, std::int32_t height) {
@@ -36,7 +28,7 @@ void WriteBoxed(Graphics* g, const std::wstring& text, std::int32_t left, std::i
   g->WriteWordWrapped(text, left, top + (height - h) / 2, width, -1, JUSTIFY_CENTER, true);
 }
 
-void WriteCentred(Graphics* g, const std::wstring& text, Point at) {
+void WriteCentredAt(Graphics* g, const std::wstring& text, Point at) {
   g->WriteString(text, at.x, at.y, -1, JUSTIFY_CENTER);
 }
 
@@ -52,8 +44,8 @@ void Map::DrawInfoWindow(Graphics* g) {
 void Map::DrawInfoTexts(Graphics* g) {
   if (!mInfoTween) return;
   const std::int32_t x = mInfoTween->mX;
-  const std::int32_t y =
-      mInfoTween->mY + static_cast<std::int32_t>(Channel(*mInfoTween, TweenEffect::kOffsetY));
+  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(mapshared::Channel(
+                                              *mInfoTween, TweenEffect::kOffsetY));
   g->PushState();
   g->SetColor(Color(255, 255, 255, mInfoTween->GetFirstKeyTime()));
   g->SetColorizeImages(true);
@@ -64,19 +56,20 @@ void Map::DrawInfoTexts(Graphics* g) {
     if (mInfoKind == 'B' && mInfoItem >= 0 && mInfoItem < count) {
       const std::int32_t uid = mBonusIcons[static_cast<std::size_t>(mInfoItem)]->mUid;
       const wchar_t* key = mInfoBonusInactive ? L"IDS_MAP_BONUS_INACTIVE_" : L"IDS_MAP_BONUS_";
-      WriteBoxed(g, Text(key + std::to_wstring(uid)), x + 31, y + 25, 233, 60);
+      WriteBoxed(g, mapshared::DefaultText(key + std::to_wstring(uid)), x + 31, y + 25, 233, 60);
     }
   } else if (mInfoKind == 'Z') {
-    WriteBoxed(g, Text(L"IDS_MAP_STAR_INFO"), x + 27, y + 25, 229, 127);
+    WriteBoxed(g, mapshared::DefaultText(L"IDS_MAP_STAR_INFO"), x + 27, y + 25, 229, 127);
   } else if (mInfoKind == 'R') {
     const std::int32_t s = mHoverRelaxStage;
     if (s != -1) {
       std::wstring text;
       if (!StagePointOpen(s - 1)) {
-        text = Text(L"IDS_RELAX_BUY_UNLOCK_PREVIOUS_FIRST");
+        text = mapshared::DefaultText(L"IDS_RELAX_BUY_UNLOCK_PREVIOUS_FIRST");
       } else {
-        text = Text(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK") + StrFormat(L" %d ", GetRelaxStageCost(s)) +
-               Text(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK_2");
+        text = mapshared::DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK") +
+               StrFormat(L" %d ", GetRelaxStageCost(s)) +
+               mapshared::DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK_2");
       }
       WriteBoxed(g, text, x + 37, y + 25, 224, 67);
     }
@@ -94,24 +87,27 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
   Levels_Manager& levels = Levels_Manager::Instance();
   const std::int32_t level = mInfoPointLevel;
   if (!levels.IsClassic()) {
-    WriteCentred(g, Text(L"IDS_MAP_Info_window_Title_Stage") + StrFormat(L" %d", level), at(1));
-    const std::wstring mode = Text(levels.IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
-                                                    : L"IDS_MAP_Info_window_Point_Text_Survival");
+    WriteCentredAt(
+        g, mapshared::DefaultText(L"IDS_MAP_Info_window_Title_Stage") + StrFormat(L" %d", level),
+        at(1));
+    const std::wstring mode =
+        mapshared::DefaultText(levels.IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
+                                                : L"IDS_MAP_Info_window_Point_Text_Survival");
     const Point line = at(12);
     const std::int32_t best = levels.IsSurvival()
                                   ? GamePlay::Profile::Instance().GetInteger(
                                         L"survivalLevelTime_" + std::to_wstring(level), -1)
                                   : -1;
     if (best == -1) {
-      WriteCentred(g, mode, line);
+      WriteCentredAt(g, mode, line);
       return;
     }
     const std::int32_t seconds = best / 100;
-    WriteCentred(g,
-                 StrFormat(L"Best time: %0*d:%0*d:%0*d", 2, seconds / 3600, 2, seconds % 3600 / 60,
-                           2, seconds % 60),
-                 Point(line.x, line.y + 10));
-    WriteCentred(g, mode, Point(line.x, line.y - 10));
+    WriteCentredAt(g,
+                   StrFormat(L"Best time: %0*d:%0*d:%0*d", 2, seconds / 3600, 2,
+                             seconds % 3600 / 60, 2, seconds % 60),
+                   Point(line.x, line.y + 10));
+    WriteCentredAt(g, mode, Point(line.x, line.y - 10));
     return;
   }
   std::int32_t stage = level / 8 + 1;
@@ -120,13 +116,15 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
     inStage = 8;
     stage -= 1;
   }
-  WriteCentred(g, Text(L"IDS_MAP_Info_window_Title_Level") + StrFormat(L" %d - %d", stage, inStage),
-               at(1));
+  WriteCentredAt(g,
+                 mapshared::DefaultText(L"IDS_MAP_Info_window_Title_Level") +
+                     StrFormat(L" %d - %d", stage, inStage),
+                 at(1));
   const TXML_params* params = TInstances::Instance().Params;
   const std::int32_t last = params != nullptr ? params->gameCompleteLevel : -1;
   const bool current = level == mCurrentLevel && mCurrentLevel != last;
   const auto label = [&](const wchar_t* key, std::int32_t line) {
-    WriteCentred(g, Text(key) + L" :", at(line));
+    WriteCentredAt(g, mapshared::DefaultText(key) + L" :", at(line));
   };
   const auto plain = [&](const std::wstring& text, std::int32_t line) {
     const Point p = at(line);
@@ -138,25 +136,25 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
                 : StrFormat(L"%0*d:%0*d", 2, seconds / 60, 2, seconds - 60 * (seconds / 60)),
         3);
   label(L"IDS_MAP_Info_window_Point_Level", 4);
-  WriteCentred(g, current ? std::wstring(L"-") : StrFormat(L"%d", mInfoPointServed), at(5));
+  WriteCentredAt(g, current ? std::wstring(L"-") : StrFormat(L"%d", mInfoPointServed), at(5));
   label(L"IDS_MAP_Info_window_Point_SmilesNum", 6);
-  WriteCentred(g,
-               current ? StrFormat(L"- / %d", mInfoPointSmilesTotal)
-                       : StrFormat(L"%d / %d", mInfoPointSmiles, mInfoPointSmilesTotal),
-               at(7));
+  WriteCentredAt(g,
+                 current ? StrFormat(L"- / %d", mInfoPointSmilesTotal)
+                         : StrFormat(L"%d / %d", mInfoPointSmiles, mInfoPointSmilesTotal),
+                 at(7));
   label(L"IDS_MAP_Info_window_Point_BestTime", 8);
   plain(StrFormat(L"%d", mLevelRecord), 9);
   if (!mLevelRecordHolder.empty()) {
     label(L"IDS_MAP_Info_window_Point_BestTime_Name", 11);
-    WriteCentred(g, mLevelRecordHolder, at(10));
+    WriteCentredAt(g, mLevelRecordHolder, at(10));
   }
 }
 
 void Map::DrawInfoMarker(Graphics* g) {
   if (!mInfoTween) return;
   const std::int32_t x = mInfoTween->mX;
-  const std::int32_t y =
-      mInfoTween->mY + static_cast<std::int32_t>(Channel(*mInfoTween, TweenEffect::kOffsetY));
+  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(mapshared::Channel(
+                                              *mInfoTween, TweenEffect::kOffsetY));
   const std::int32_t right = mInAwardRoom ? 270 : 260;
   const std::int32_t below =
       mInAwardRoom ? 100 : (Levels_Manager::Instance().IsClassic() ? 160 : 90);

@@ -4,6 +4,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/map/relaxStageInfo.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -12,16 +13,7 @@
 
 namespace Plumo {
 
-namespace {
-
-constexpr std::int32_t kNormalCursor = 0;
-constexpr std::int32_t kPressedCursor = 4;
-
-void SetCursor(std::int32_t cursor) {
-  if (gApp != nullptr) gApp->SetCursor(cursor);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void Map::MouseMove(std::int32_t x, std::int32_t y) {
   if (mNewBonusExpected || mBonusSelectorOpen) return;
@@ -69,7 +61,8 @@ void Map::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
     return;
   }
   if (TutorialLocksClicks()) return;
-  if (gApp != nullptr && gApp->IsCustomCursorsEnabled()) SetCursor(kPressedCursor);
+  if (gApp != nullptr && gApp->IsCustomCursorsEnabled())
+    mapshared::SetCursor(mapshared::kPressedCursor);
   const bool onMap = !mInAwardRoom && !mRoomMoving && !mLeavingAwardRoom;
   if (onMap && mSelectedLevel != -1 && mSelectedPointValid) {
     GameTheater::Stage::Instance().RequestedLevel = mSelectedLevel;
@@ -105,7 +98,7 @@ void Map::ClickRelaxStage(std::int32_t stage) {
 }
 
 void Map::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
-  SetCursor(kNormalCursor);
+  mapshared::SetCursor(mapshared::kNormalCursor);
   mDragging = false;
   if (!mInAwardRoom && !mRoomMoving) ShowPointMarker();
 }

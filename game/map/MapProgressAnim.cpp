@@ -17,7 +17,7 @@ namespace {
 constexpr float kHumanFadeIn = 1.2f;
 constexpr float kHumanFadeOut = 3.0f;
 constexpr float kFogFade = 1.2f;
-constexpr float kOpaque = 255.0f;
+constexpr float kHumanFullAlpha = 255.0f;
 // A stage whose fog has this many invisible pieces is clear.
 constexpr std::int32_t kClearStagePieces = 3;
 
@@ -34,8 +34,8 @@ bool Reached(float value, std::int32_t from, std::int32_t to) {
 void StepHuman(MapStageHuman& human) {
   if (!human.mHappy) {
     human.mAlpha += kHumanFadeIn;
-    if (human.mAlpha >= kOpaque) {
-      human.mAlpha = kOpaque;
+    if (human.mAlpha >= kHumanFullAlpha) {
+      human.mAlpha = kHumanFullAlpha;
       human.mHappy = true;
     }
   } else if (!human.mSettled) {

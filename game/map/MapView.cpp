@@ -9,18 +9,16 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/tutorial.h"
 #include "game/map/Map.h"
+#include "game/map/MapShared.h"
 #include "game/shell/ScreenRect.h"
 
 namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kHandCursor = 1;
 // A drag ends this close to either screen edge.
 constexpr std::int32_t kDragEdge = 50;
 constexpr float kSlideStepMs = 10.0f;
-
-std::int32_t WidthOf(const MapImage& image) { return image.Get() ? image.Get()->GetWidth() : 0; }
 
 // One 10 ms step of a slide phase on one axis; true once the phase is done.
 bool SlidePhase(float& offset, std::int32_t& start, std::int32_t target, float& elapsed,
@@ -96,9 +94,9 @@ void Map::StepArrowScroll(float dt) {
 void Map::StepArrows() {
   const Rect screen = GameTheater::ScreenRect();
   const float leftWidth =
-      mArrowImages.size() > 0 ? static_cast<float>(WidthOf(mArrowImages[0])) : 0;
+      mArrowImages.size() > 0 ? static_cast<float>(mapshared::WidthOf(mArrowImages[0])) : 0;
   const float rightWidth =
-      mArrowImages.size() > 1 ? static_cast<float>(WidthOf(mArrowImages[1])) : 0;
+      mArrowImages.size() > 1 ? static_cast<float>(mapshared::WidthOf(mArrowImages[1])) : 0;
   if (mLeftArrowActive) {
     if (mMapOffsetX >= 0.0f) mLeftArrowHide = true;
     if (!mLeftArrowHide) {
@@ -132,7 +130,7 @@ void Map::MouseDrag(std::int32_t x, std::int32_t) {
     mDragging = true;
     mDragSuppressesArrows = true;
     mDragLastX = x;
-    if (gApp != nullptr) gApp->SetCursor(kHandCursor);
+    if (gApp != nullptr) gApp->SetCursor(mapshared::kHandCursor);
   } else if (mDragging && !mDragEnded) {
     if (x >= mWidth - kDragEdge || x < kDragEdge + 1) {
       mDragEnded = true;

@@ -7,6 +7,7 @@
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/tutorial.h"
+#include "game/map/MapShared.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 
@@ -18,11 +19,6 @@ constexpr std::int32_t kPortraitX = 173;
 constexpr std::int32_t kPortraitY = 131;
 // Every zone stands for one of five tasks.
 constexpr std::int32_t kZoneTasks = 5;
-
-SharedItemRef<PlumoImage> Picture(const std::string& name) {
-  SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
-  return cache ? cache->GetSharedImage(name, std::string(), true) : SharedItemRef<PlumoImage>();
-}
 
 SharedItemRef<PlumoImage> WidePicture(const std::wstring& name) {
   SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
@@ -52,7 +48,7 @@ Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLette
   mParticlesOn = false;
 
   mPanelTween = std::make_unique<TweenEffect>();
-  mPanelTween->mImage = Picture("data/statistic/tasks");
+  mPanelTween->mImage = mapshared::SharedPicture("data/statistic/tasks");
   mPanelTween->mX = mOriginX;
   mPanelTween->mY = mOriginY;
   mPanelTween->SetPreset1();
@@ -82,7 +78,7 @@ Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLette
 
   mFade = std::make_unique<FadeAnim>(0, 0, 0, 255, 15, 100);
   mInfoTween = std::make_unique<TweenEffect>();
-  mInfoTween->mImage = Picture("data/map/stat_infowindow");
+  mInfoTween->mImage = mapshared::SharedPicture("data/map/stat_infowindow");
   mInfoTween->mX = -1;
   mInfoTween->mY = -1;
   mInfoTween->SetPreset1();
@@ -130,13 +126,13 @@ void Statistic::CreateShines() {
 }
 
 void Statistic::LoadPictures() {
-  mSmileImage = Picture("data/statistic/smile");
-  mGalImage = Picture("data/statistic/gal");
-  mStarMiniImage = Picture("data/statistic/star_mini");
-  mStarMini2Image = Picture("data/statistic/star_mini2");
-  mGoldCupImage = Picture("data/statistic/gold_cup");
-  mSilverCupImage = Picture("data/statistic/silver_cup");
-  mClockImage = Picture("data/statistic/clock");
+  mSmileImage = mapshared::SharedPicture("data/statistic/smile");
+  mGalImage = mapshared::SharedPicture("data/statistic/gal");
+  mStarMiniImage = mapshared::SharedPicture("data/statistic/star_mini");
+  mStarMini2Image = mapshared::SharedPicture("data/statistic/star_mini2");
+  mGoldCupImage = mapshared::SharedPicture("data/statistic/gold_cup");
+  mSilverCupImage = mapshared::SharedPicture("data/statistic/silver_cup");
+  mClockImage = mapshared::SharedPicture("data/statistic/clock");
 }
 
 void Statistic::TrimZones() {

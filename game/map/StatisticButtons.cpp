@@ -2,6 +2,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/DialogButton.h"
 #include "framework/properties/PlumoProperties.h"
+#include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/shell/ResourceIds.h"
 
@@ -9,16 +10,10 @@ namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kNormalCursor = 0;
 constexpr std::int32_t kButtonColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 
-std::wstring Text(const wchar_t* key) {
-  PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return strings ? strings->GetString(key) : std::wstring();
-}
-
 // The size of a resource picture; 0 x 0 once its group has gone.
-Rect SizeOf(PlumoImage* image, Point at) {
+Rect ImageRectAt(PlumoImage* image, Point at) {
   return image ? Rect(at.x, at.y, image->GetWidth(), image->GetHeight()) : Rect(at.x, at.y, 0, 0);
 }
 
@@ -36,7 +31,7 @@ DialogButton* MakeButton(PlumoImage* component, std::int32_t id, ButtonListener*
                          const wchar_t* label) {
   auto* button = new DialogButton(component, id, listener);
   button->SetFont(FONT_MAIN);
-  button->mLabel = Text(label);
+  button->mLabel = mapshared::DefaultText(label);
   button->SetColors(kButtonColors, 2);
   return button;
 }
@@ -44,7 +39,7 @@ DialogButton* MakeButton(PlumoImage* component, std::int32_t id, ButtonListener*
 }  // namespace
 
 void Statistic::CreateButtons() {
-  if (gApp) gApp->SetCursor(kNormalCursor);
+  if (gApp) gApp->SetCursor(mapshared::kNormalCursor);
   mCupAnim.fill(0.0f);
   mSkipRequested = false;
   mReturnCount = 0;
@@ -78,12 +73,12 @@ void Statistic::Resize(std::int32_t x, std::int32_t y, std::int32_t width, std::
       break;
     }
     case 'G':
-      mOkButton->Resize(SizeOf(IMAGE_BUTTON_BIG_0, at(mWinOkPos)));
+      mOkButton->Resize(ImageRectAt(IMAGE_BUTTON_BIG_0, at(mWinOkPos)));
       break;
     case 'S':
     case 'N':
-      mOkButton->Resize(SizeOf(IMAGE_BUTTON_MEDIUM_0, at(mLoseOkPos)));
-      mReplayButton->Resize(SizeOf(IMAGE_BUTTON_BIG_0, at(mLoseReplayPos)));
+      mOkButton->Resize(ImageRectAt(IMAGE_BUTTON_MEDIUM_0, at(mLoseOkPos)));
+      mReplayButton->Resize(ImageRectAt(IMAGE_BUTTON_BIG_0, at(mLoseReplayPos)));
       break;
     default:
       break;

@@ -13,6 +13,7 @@
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
+#include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/menus/MenuShine.h"
 #include "game/shell/ResourceIds.h"
@@ -27,20 +28,10 @@ constexpr std::int32_t kInfoBoxWidth = 238;
 constexpr std::int32_t kInfoBoxHeight = 65;
 constexpr std::int32_t kInfoBoxLeft = 29;
 constexpr std::int32_t kInfoBoxTop = 23;
-constexpr std::int32_t kStarEmitter = 6;
+constexpr std::int32_t kStarBurstEmitter = 6;
 constexpr std::int32_t kStarBurstLifetime = 60;
 
 Color White(std::int32_t alpha) { return Color(255, 255, 255, alpha); }
-
-std::wstring Text(const std::wstring& key) {
-  PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return strings ? strings->GetString(key) : std::wstring();
-}
-
-SharedItemRef<PlumoImage> Picture(const char* name) {
-  SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
-  return cache ? cache->GetSharedImage(name, std::string(), true) : SharedItemRef<PlumoImage>();
-}
 
 // "h:mm:ss" of the elapsed ticks, two digits at least each.
 std::wstring TimePlayed(std::int32_t ticks) {
@@ -54,8 +45,8 @@ std::wstring TimePlayed(std::int32_t ticks) {
 }
 
 // The text word-wrapped into the box, lines centred, its block centred vertically.
-void WriteCentred(Graphics* g, const std::wstring& text, std::int32_t left, std::int32_t top,
-                  std::int32_t width, std::int32_t height) {
+void WriteCentredFit(Graphics* g, const std::wstring& text, std::int32_t left, std::int32_t top,
+                     std::int32_t width, std::int32_t height) {
   const std::int32_t t = g->GetWordWrappedHeight(text, width, -1, JUSTIFY_LEFT);
   g->WriteWordWrappedFit(Rect(left, top + (height - t) / 2, width, height), text, -1,
                          JUSTIFY_CENTER);
@@ -122,7 +113,7 @@ std::wstring Statistic::ZoneText(std::int32_t n) const {
     if (id >= 0 && static_cast<std::size_t>(id) < tasks.size() && tasks[id] != nullptr)
       return tasks[static_cast<std::size_t>(id)]->caption;
   }
-  return Text(L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n));
+  return mapshared::DefaultText(L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n));
 }
 
 void Statistic::DrawZoneInfo(Graphics* g, std::int32_t n) {
@@ -149,7 +140,7 @@ void Statistic::DrawZoneInfo(Graphics* g, std::int32_t n) {
 }
 
 void Statistic::DrawClassicResult(Graphics* g) {
-  mPanelTween->mImage = Picture("data/statistic/statistics");
+  mPanelTween->mImage = mapshared::SharedPicture("data/statistic/statistics");
   mPanelTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
   const PanelFrame f = FrameOf(*mPanelTween);
   g->SetColorizeImages(true);
@@ -168,7 +159,7 @@ void Statistic::DrawClassicResult(Graphics* g) {
   g->SetColorizeImages(false);
   g->SetFont(FONT_TITLE);
   const std::int32_t level = Levels_Manager::Instance().GetCurrentLevel();
-  g->WriteString(Text(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
+  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
                  f.py + mTitleTextPos.y + f.rel, -1, JUSTIFY_CENTER);
   g->WriteString(LevelNumberText(level), f.px + mTitleNumberPos.x, f.py + mTitleNumberPos.y + f.rel,
                  -1, JUSTIFY_CENTER);
@@ -202,7 +193,7 @@ void Statistic::DrawStars(Graphics* g, const PanelFrame& f) {
       if (fade->burstPending) {
         float x = 0, y = 0;
         burstAt(*fade, x, y);
-        fade->effectId = mParticles->SpawnAt(kStarEmitter, x, y, kStarBurstLifetime);
+        fade->effectId = mParticles->SpawnAt(kStarBurstEmitter, x, y, kStarBurstLifetime);
         fade->burstPending = false;
       }
     }
@@ -218,7 +209,7 @@ void Statistic::DrawStars(Graphics* g, const PanelFrame& f) {
     if (fade->effectId >= 0 && mParticles->IsEffectAlive(fade->effectId)) continue;
     float x = 0, y = 0;
     burstAt(*fade, x, y);
-    fade->effectId = mParticles->SpawnAt(kStarEmitter, x, y, kStarBurstLifetime);
+    fade->effectId = mParticles->SpawnAt(kStarBurstEmitter, x, y, kStarBurstLifetime);
   }
   for (const auto& fade : mStarFades) drawAt(*fade);
 }
@@ -239,7 +230,7 @@ void Statistic::DrawPanelItem(const sPanelItem& item, Graphics* g, std::int32_t 
 }
 
 Statistic::PanelFrame Statistic::DrawSmallPanel(Graphics* g) {
-  mPanelTween->mImage = Picture("data/mainmenu/window_quit");
+  mPanelTween->mImage = mapshared::SharedPicture("data/mainmenu/window_quit");
   mPanelTween->mX = mSurvivalPos.x;
   mPanelTween->mY = mSurvivalPos.y;
   mPanelTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
@@ -260,26 +251,28 @@ void Statistic::EndSmallPanel(Graphics* g, bool particles) {
 
 void Statistic::DrawSurvivalResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentred(g, Text(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 65, f.py + f.rel + 36, 288,
-               144);
-  WriteCentred(g,
-               Text(L"IDS_SURVIVAL_WIN_YOUR_TIME") + L" " + TimePlayed(mGame ? mGame->elapsed : 0),
-               f.px + 51, f.py + f.rel + 179, 308, 57);
+  WriteCentredFit(g, mapshared::DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 65,
+                  f.py + f.rel + 36, 288, 144);
+  WriteCentredFit(g,
+                  mapshared::DefaultText(L"IDS_SURVIVAL_WIN_YOUR_TIME") + L" " +
+                      TimePlayed(mGame ? mGame->elapsed : 0),
+                  f.px + 51, f.py + f.rel + 179, 308, 57);
   EndSmallPanel(g, true);
 }
 
 void Statistic::DrawRelaxResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentred(g, Text(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 52, f.py + f.rel + 39, 307,
-               185);
+  WriteCentredFit(g, mapshared::DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 52,
+                  f.py + f.rel + 39, 307, 185);
   EndSmallPanel(g, true);
 }
 
 void Statistic::DrawLostResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentred(
-      g, Text(L"IDS_STATISTIC_YOUR_BEST_TIME") + L" " + TimePlayed(mGame ? mGame->elapsed : 0),
-      f.px + 52, f.py + f.rel + 39, 307, 185);
+  WriteCentredFit(g,
+                  mapshared::DefaultText(L"IDS_STATISTIC_YOUR_BEST_TIME") + L" " +
+                      TimePlayed(mGame ? mGame->elapsed : 0),
+                  f.px + 52, f.py + f.rel + 39, 307, 185);
   EndSmallPanel(g, false);
 }
 

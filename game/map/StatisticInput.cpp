@@ -10,6 +10,7 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
+#include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
@@ -28,19 +29,7 @@ constexpr std::int32_t kReturnKey = 7;
 constexpr std::int32_t kF4Key = 13;
 constexpr std::int32_t kF9Key = 18;
 constexpr std::int32_t kEscapeKey = 24;
-constexpr std::int32_t kPressCursor = 4;
 constexpr std::int32_t kFade = -1;
-
-std::wstring Text(const wchar_t* key) {
-  PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return strings ? strings->GetString(key) : std::wstring();
-}
-
-TAudio* Audio() { return TInstances::Instance().Audio; }
-
-void Play(std::int32_t sound) {
-  if (TAudio* audio = Audio()) audio->PlaySample(sound, true);
-}
 
 // The interior bought during the level stays: the pending choice of this level becomes the
 // stored one, once.
@@ -68,7 +57,7 @@ void Statistic::AddedToManager(WidgetManager* manager) {
   if (manager) manager->SetFocus(this);
   SetButtonLabels();
   if (mResult == 'i') {
-    if (TAudio* audio = Audio()) audio->FadeOutMusic();
+    if (TAudio* audio = mapshared::Audio()) audio->FadeOutMusic();
     if (!Levels_Manager::Instance().IsClassic()) {
       GameTheater::Stage::Instance().CloseTopActor(kIntroClosed, 0);
       TGameWidget* owner = mGame ? mGame->GetOwner() : nullptr;
@@ -88,21 +77,21 @@ void Statistic::SetButtonLabels() {
     case 'G':
     case 'S':
       if (!classic) break;
-      mOkButton->mLabel = Text(L"IDS_STATISTIC_NEXT_LEVEL");
-      mReplayButton->mLabel = Text(L"IDS_STATISTIC_REPLAY_LEVEL");
-      Play(SoundIds::Level_complete);
+      mOkButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_NEXT_LEVEL");
+      mReplayButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_REPLAY_LEVEL");
+      mapshared::Play(SoundIds::Level_complete);
       break;
     case 'N':
-      if (classic) Play(SoundIds::Level_complete);
+      if (classic) mapshared::Play(SoundIds::Level_complete);
       break;
     case 'U':
-      mOkButton->mLabel =
-          Text(Levels_Manager::Instance().IsSurvival() ? L"IDS_STATISTIC_BTTN_NEXT"
-                                                       : L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
+      mOkButton->mLabel = mapshared::DefaultText(Levels_Manager::Instance().IsSurvival()
+                                                     ? L"IDS_STATISTIC_BTTN_NEXT"
+                                                     : L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
       break;
     case 'l':
-      mOkButton->mLabel = Text(L"IDS_STATISTIC_BTTN_REPLAY");
-      mReplayButton->mLabel = Text(L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
+      mOkButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_BTTN_REPLAY");
+      mReplayButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
       break;
     default:
       break;
@@ -114,7 +103,7 @@ void Statistic::RemovedFromManager(WidgetManager* manager) {
 }
 
 void Statistic::ButtonDepress(std::int32_t id) {
-  Play(SoundIds::Button_Click);
+  mapshared::Play(SoundIds::Button_Click);
   if (id != kOkId && id != kReplayId) return;
   mOkButton->mComponentImage = mOkButton->mOverImage;
   mReplayButton->mComponentImage = IMAGE_BUTTON_BIG_1;
@@ -184,7 +173,7 @@ void Statistic::MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCoun
   (void)x;
   (void)y;
   (void)clickCount;
-  if (gApp && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(kPressCursor);
+  if (gApp && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(mapshared::kPressedCursor);
   mSkipRequested = true;
 }
 

@@ -12,6 +12,7 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
+#include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
@@ -27,11 +28,6 @@ constexpr float kSilverCupScale = 0.28f;
 constexpr std::int32_t kHeadingLift = 10;
 constexpr std::int32_t kTimeDrop = 4;
 constexpr std::int32_t kStarDrop = 9;
-
-std::wstring Text(const wchar_t* key) {
-  PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
-  return strings ? strings->GetString(key) : std::wstring();
-}
 
 // "mm:ss" of a time goal; -1 (none) shows 00:00.
 std::wstring GoalText(std::int32_t ticks) {
@@ -79,14 +75,14 @@ void Statistic::DrawOpeningPage(Graphics* g) {
   if (mGame) mGame->DrawTaskList(*g, f.px, f.py + f.offset, 'S');
 
   g->SetFont(FONT_TITLE);
-  g->WriteString(Text(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
+  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
                  f.py + Y(mTitleTextPos.y), -1, JUSTIFY_CENTER);
   g->WriteString(LevelNumberText(Levels_Manager::Instance().GetCurrentLevel()),
                  f.px + mTitleNumberPos.x, f.py + Y(mTitleNumberPos.y), -1, JUSTIFY_CENTER);
   g->SetFont(FONT_MAIN);
-  g->WriteString(Text(L"IDS_STATISTIC_TITLE_TASKS"), f.px + mTitleTasksPos.x,
+  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_TASKS"), f.px + mTitleTasksPos.x,
                  f.py + Y(mTitleTasksPos.y) - kHeadingLift, -1, JUSTIFY_CENTER);
-  g->WriteString(Text(L"IDS_STATISTIC_TITLE_SCORES"), f.px + mTitleScoresPos.x,
+  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_SCORES"), f.px + mTitleScoresPos.x,
                  f.py + Y(mTitleScoresPos.y) - kHeadingLift, -1, JUSTIFY_CENTER);
 
   const Levels_Manager& levels = Levels_Manager::Instance();
@@ -137,8 +133,8 @@ void Statistic::DrawOpeningPage(Graphics* g) {
                  JUSTIFY_CENTER);
 
   g->SetFont(FONT_MAIN);
-  g->WriteString(Text(L"IDS_STATISTIC_TITLE_BESTTIME"), mBestTimeTitlePos.x, Y(mBestTimeTitlePos.y),
-                 -1, JUSTIFY_CENTER);
+  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_BESTTIME"), mBestTimeTitlePos.x,
+                 Y(mBestTimeTitlePos.y), -1, JUSTIFY_CENTER);
   // Without a game manager (tests) there is no record to show.
   if (const GameManager* manager = GameTheater::Stage::Instance().GetGameManager()) {
     g->WriteString(manager->RecordText, mBestTimeNamePos.x, Y(mBestTimeNamePos.y), -1,

@@ -7,6 +7,7 @@
 #include "framework/controls/DialogButton.h"
 #include "game/club/FadeAnim.h"
 #include "game/data/Levels_Manager.h"
+#include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/menus/MenuShine.h"
 #include "game/shell/DaisyTalkingSystem.h"
@@ -21,7 +22,7 @@ namespace Plumo {
 
 namespace {
 
-constexpr float kOpaque = 255.0f;
+constexpr float kPanelOpaque = 255.0f;
 constexpr std::int32_t kCountSteps = 50;
 constexpr std::int32_t kSpeechProgress = 70;
 constexpr std::int32_t kNextItemProgress = 20;
@@ -31,10 +32,6 @@ constexpr std::int32_t kCupBurst = 3;
 constexpr std::int32_t kBurstLifetime = 999999;
 constexpr std::int32_t kStarFadeStep = 3;
 constexpr float kCupRiseLimit = -50.0f;
-
-float Channel(const TweenEffect& tween, std::size_t channel) {
-  return channel < tween.mChannels.size() ? tween.mChannels[channel].mValue : 0.0f;
-}
 
 bool HasKeys(const TweenEffect& tween, std::size_t channel) {
   return channel < tween.mChannels.size() && tween.mChannels[channel].HasKeys();
@@ -134,12 +131,13 @@ void Statistic::UpdateF(float dt) {
 
 void Statistic::StepItems(float dt) {
   const std::int32_t slide =
-      static_cast<std::int32_t>(Channel(*mPanelTween, TweenEffect::kOffsetY)) - mPanelBaseY;
+      static_cast<std::int32_t>(mapshared::Channel(*mPanelTween, TweenEffect::kOffsetY)) -
+      mPanelBaseY;
   const std::size_t count = mElements.size();
   for (std::size_t k = 0; k < mItemStarted.size(); ++k) {
     if (!mItemStarted[k]) continue;
     if (k == 0) {
-      if (Channel(*mPanelTween, TweenEffect::kAlpha) > kOpaque - 1.0f) {
+      if (mapshared::Channel(*mPanelTween, TweenEffect::kAlpha) > kPanelOpaque - 1.0f) {
         mItemStarted[0] = false;
         if (mItemStarted.size() > 1) mItemStarted[1] = true;
       }
@@ -184,16 +182,17 @@ void Statistic::PlaceButtons() {
   }
   mOkButton->SetVisible(false);
   mReplayButton->SetVisible(false);
-  const float alpha = Channel(*mPanelTween, TweenEffect::kAlpha);
+  const float alpha = mapshared::Channel(*mPanelTween, TweenEffect::kAlpha);
   if (static_cast<std::int32_t>(alpha) >= mPanelTween->mAlphaThreshold) {
     mOkButton->SetVisible(true);
     if (mResult != 'i' && mResult != 'U') mReplayButton->SetVisible(true);
   }
   PlumoImage* panel = mPanelTween->mImage.Get();
   const std::int32_t panelWidth = panel ? panel->GetWidth() : 0;
-  const float scale = Channel(*mPanelTween, TweenEffect::kScaleX);
+  const float scale = mapshared::Channel(*mPanelTween, TweenEffect::kScaleX);
   const std::int32_t dx = static_cast<std::int32_t>((1.0f - scale) * panelWidth) / 3;
-  const std::int32_t o = static_cast<std::int32_t>(Channel(*mPanelTween, TweenEffect::kOffsetY));
+  const std::int32_t o =
+      static_cast<std::int32_t>(mapshared::Channel(*mPanelTween, TweenEffect::kOffsetY));
   const std::int32_t panelY = mPanelTween->mY;
   const std::int32_t grow = 2 * std::abs(dx);
   const auto place = [grow](DialogButton& button, std::int64_t x, std::int64_t y,

@@ -18,6 +18,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
+#include "game/menus/MenuShared.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 
@@ -31,7 +32,6 @@ constexpr const char* kPictures[Options::kPictureCount] = {
     "data/images/button_options", "data/images/button_options_a", "data/images/ticks_bg"};
 constexpr std::int32_t kButtonWidth = 157;
 constexpr std::int32_t kButtonHeight = 47;
-constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 
 std::wstring text(const wchar_t* key, const wchar_t* fallback) {
   PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
@@ -140,7 +140,7 @@ void Options::CreateWidgets() {
   mShines.emplace_back("data/images/shine1", 545, 113, 450);
   const Rect face(4, 4, kButtonWidth, kButtonHeight);
   for (DialogButton* button : {mOkButton, mCreditsButton}) {
-    button->SetColors(kLabelColors, 2);
+    button->SetColors(menushared::kLabelColors, 2);
     button->mButtonImage = Picture(kButton);
     button->mOverImage = Picture(kButtonOver);
     button->mDownImage = Picture(kButtonOver);

@@ -10,6 +10,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/data/Profile.h"
 #include "game/menus/HelpWidget.h"
+#include "game/menus/MenuShared.h"
 #include "game/menus/Options.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -20,9 +21,6 @@
 namespace Plumo {
 
 namespace {
-
-constexpr int kNormalCursor = 0;
-constexpr int kPressedCursor = 4;
 
 TAudio* audio() { return TInstances::Instance().Audio; }
 
@@ -153,7 +151,7 @@ void Options::CheckboxChecked(std::int32_t id, bool checked) {
 
 void Options::ButtonPress(std::int32_t id) {
   (void)id;
-  if (customCursors()) gApp->SetCursor(kPressedCursor);
+  if (customCursors()) gApp->SetCursor(menushared::kPressedCursor);
 }
 
 void Options::ButtonMouseEnter(std::int32_t id) {
@@ -180,7 +178,7 @@ void Options::ButtonDepress(std::int32_t id) {
                                              GameTheater::Stage::kFade);
     if (mManager != nullptr) mManager->SetFocus(nullptr);
   }
-  if (customCursors()) gApp->SetCursor(kNormalCursor);
+  if (customCursors()) gApp->SetCursor(menushared::kNormalCursor);
 }
 
 void Options::KeyDown(std::int32_t key) {
@@ -188,11 +186,11 @@ void Options::KeyDown(std::int32_t key) {
 }
 
 void Options::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  if (customCursors()) gApp->SetCursor(kPressedCursor);
+  if (customCursors()) gApp->SetCursor(menushared::kPressedCursor);
 }
 
 void Options::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
-  if (gApp != nullptr) gApp->SetCursor(kNormalCursor);
+  if (gApp != nullptr) gApp->SetCursor(menushared::kNormalCursor);
 }
 
 void Options::OnActorClosed(std::wstring name, std::int32_t result) {

@@ -8,9 +8,9 @@ namespace Plumo {
 
 namespace {
 
-constexpr char kFileName[] = "options.json";
+constexpr char kOptionsFileName[] = "options.json";
 
-std::vector<JsonLayoutField> fields(OptionsLayout& l) {
+std::vector<JsonLayoutField> optionsFields(OptionsLayout& l) {
   std::vector<JsonLayoutField> f;
   AddLayoutPoint(f, "coords", "theX", "theY", l.origin);
   AddLayoutBox(f, "Medium_0", "pic_x", "pic_y", "pic_wid", "pic_hei", l.medium0);
@@ -43,11 +43,11 @@ std::vector<JsonLayoutField> fields(OptionsLayout& l) {
 }  // namespace
 
 bool ReadOptionsLayout(const char* text, std::size_t size, OptionsLayout& layout) {
-  return ReadJsonLayoutFields(kFileName, text, size, "Options", fields(layout));
+  return ReadJsonLayoutFields(kOptionsFileName, text, size, "Options", optionsFields(layout));
 }
 
 bool LoadOptionsLayout(const wchar_t* path, OptionsLayout& layout) {
-  return LoadJsonLayoutFields(kFileName, path, "Options", fields(layout));
+  return LoadJsonLayoutFields(kOptionsFileName, path, "Options", optionsFields(layout));
 }
 
 }  // namespace Plumo

@@ -15,6 +15,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/tutorial.h"
 #include "game/map/TRelax_restart_sure.h"
+#include "game/menus/MenuShared.h"
 #include "game/menus/Options.h"
 #include "game/menus/TPauseMenu_sure.h"
 #include "game/shell/DialogBodies.h"
@@ -40,19 +41,11 @@ enum PictureIndex : std::size_t {
   kRestart1,
   kPictureCount
 };
-constexpr const char* kPictures[kPictureCount] = {
+constexpr const char* kPausePictures[kPictureCount] = {
     "data/pausemenu/b_button",          "data/pausemenu/b_button_a",
     "data/pausemenu/b_options_pause_0", "data/pausemenu/b_options_pause_1",
     "data/pausemenu/b_help_pause_0",    "data/pausemenu/b_help_pause_1",
     "data/pausemenu/b_restart_pause_0", "data/pausemenu/b_restart_pause_1"};
-constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
-constexpr int kPressedCursor = 4;
-
-std::wstring text(const wchar_t* key) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key) : std::wstring();
-}
-
 Rect rectOf(const LayoutBox& b) { return Rect(b.x, b.y, b.width, b.height); }
 
 }  // namespace
@@ -92,13 +85,13 @@ PlumoImage* PauseMenu::Picture(std::size_t index) const {
 }
 
 void PauseMenu::CreateWidgets() {
-  for (const char* path : kPictures) mPictures.push_back(LoadClubPicture(path));
+  for (const char* path : kPausePictures) mPictures.push_back(LoadClubPicture(path));
   const Rect big = rectOf(mLayout.big);
   const auto makeBig = [&](std::int32_t id, const std::wstring& label) {
     auto* button = new DialogButton(Picture(kFrame), id, this);
     button->SetFont(FONT_MAIN);
     button->mLabel = label;
-    button->SetColors(kLabelColors, 2);
+    button->SetColors(menushared::kLabelColors, 2);
     button->mButtonImage = Picture(kFrame);
     button->mOverImage = button->mDownImage = Picture(kFrameOver);
     button->mNormalRect = button->mOverRect = button->mDownRect = big;
@@ -110,7 +103,7 @@ void PauseMenu::CreateWidgets() {
   const auto makeIcon = [&](std::int32_t id, std::size_t normal, const LayoutBox& cut) {
     auto* button = new ButtonWidget(id, this);
     button->SetFont(FONT_ARIAL_GOLD_NUMS_SMALL);
-    button->SetColors(kLabelColors, 2);
+    button->SetColors(menushared::kLabelColors, 2);
     button->mButtonImage = Picture(normal);
     button->mOverImage = button->mDownImage = Picture(normal + 1);
     button->mNormalRect = button->mOverRect = button->mDownRect = rectOf(cut);
@@ -119,12 +112,12 @@ void PauseMenu::CreateWidgets() {
     AddWidget(button);
     return button;
   };
-  mResumeButton = makeBig(kResumeId, text(L"IDS_TOP_PAUSE_MENU_Resume"));
+  mResumeButton = makeBig(kResumeId, menushared::DefaultText(L"IDS_TOP_PAUSE_MENU_Resume"));
   mOptionsButton = makeIcon(kOptionsId, kOptions0, mLayout.optionsPicture);
   mLeaving = false;
   mHelpButton = makeIcon(kHelpId, kHelp0, mLayout.helpPicture);
   mRestartButton = makeIcon(kRestartId, kRestart0, mLayout.restartPicture);
-  mExitButton = makeBig(kExitId, text(L"IDS_MAIN_MENU_BTTN_EXIT"));
+  mExitButton = makeBig(kExitId, menushared::DefaultText(L"IDS_MAIN_MENU_BTTN_EXIT"));
   mShines.emplace_back("data/pausemenu/shine1", mLayout.shine1.x, mLayout.shine1.y, 400);
   mShines.emplace_back("data/pausemenu/shine1", mLayout.shine2.x, mLayout.shine2.y, 450);
 }
@@ -328,7 +321,8 @@ void PauseMenu::KeyUp(std::int32_t key) {
 }
 
 void PauseMenu::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  if (gApp != nullptr && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(kPressedCursor);
+  if (gApp != nullptr && gApp->IsCustomCursorsEnabled())
+    gApp->SetCursor(menushared::kPressedCursor);
 }
 
 void PauseMenu::MouseUp(std::int32_t, std::int32_t, std::int32_t) { RestorePointerOnRelease(); }
@@ -346,8 +340,8 @@ void PauseMenu::Draw(Graphics* g) {
   g->SetFont(FONT_TITLE);
   g->SetColor(Color(255, 255, 255, alpha));
   g->SetColorizeImages(true);
-  g->WriteString(text(L"IDS_TOP_PAUSE_MENU"), mLayout.title.x + o.x, mLayout.title.y + dy + o.y, -1,
-                 JUSTIFY_CENTER);
+  g->WriteString(menushared::DefaultText(L"IDS_TOP_PAUSE_MENU"), mLayout.title.x + o.x,
+                 mLayout.title.y + dy + o.y, -1, JUSTIFY_CENTER);
   g->SetFont(FONT_MAIN);
   g->WriteString(L"Options", mLayout.optionsLabel.x + o.x, mLayout.optionsLabel.y + dy + o.y, -1,
                  JUSTIFY_CENTER);

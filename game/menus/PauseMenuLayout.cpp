@@ -8,14 +8,14 @@ namespace Plumo {
 
 namespace {
 
-constexpr char kFileName[] = "pausemenu.json";
+constexpr char kPauseMenuFileName[] = "pausemenu.json";
 constexpr std::int32_t kRaised = -50;
 
 void picture(std::vector<JsonLayoutField>& f, const char* group, LayoutBox& b) {
   AddLayoutBox(f, group, "pic_x", "pic_y", "pic_wid", "pic_hei", b);
 }
 
-std::vector<JsonLayoutField> fields(PauseMenuLayout& l) {
+std::vector<JsonLayoutField> pauseMenuFields(PauseMenuLayout& l) {
   std::vector<JsonLayoutField> f;
   picture(f, "Big_1", l.big);
   AddLayoutPoint(f, "Font_18", "dx", "dy", l.font18);
@@ -41,11 +41,11 @@ std::vector<JsonLayoutField> fields(PauseMenuLayout& l) {
 }  // namespace
 
 bool ReadPauseMenuLayout(const char* text, std::size_t size, PauseMenuLayout& layout) {
-  return ReadJsonLayoutFields(kFileName, text, size, "PauseMenu", fields(layout));
+  return ReadJsonLayoutFields(kPauseMenuFileName, text, size, "PauseMenu", pauseMenuFields(layout));
 }
 
 bool LoadPauseMenuLayout(const wchar_t* path, PauseMenuLayout& layout) {
-  return LoadJsonLayoutFields(kFileName, path, "PauseMenu", fields(layout));
+  return LoadJsonLayoutFields(kPauseMenuFileName, path, "PauseMenu", pauseMenuFields(layout));
 }
 
 }  // namespace Plumo

@@ -13,12 +13,13 @@ namespace Plumo {
 
 namespace {
 
-constexpr char kFileName[] = "pausemenusure.json";
+constexpr char kPauseMenuSureFileName[] = "pausemenusure.json";
 
 bool readSure(const JsonDocument& document, GameScreens::DialogLayout& layout) {
   const JsonDocument::Node sure = document.Root()["PauseMenuSure"]["Sure"];
   if (!sure.IsObject()) {
-    ReportDataProblem(std::string(kFileName) + ": /PauseMenuSure/Sure: missing or not an object");
+    ReportDataProblem(std::string(kPauseMenuSureFileName) +
+                      ": /PauseMenuSure/Sure: missing or not an object");
     return false;
   }
   GameScreens::DialogLayout read;
@@ -51,11 +52,11 @@ bool readSure(const JsonDocument& document, GameScreens::DialogLayout& layout) {
 bool ReadPauseMenuSureLayout(const char* text, std::size_t size,
                              GameScreens::DialogLayout& layout) {
   try {
-    JsonDocument document(kFileName);
+    JsonDocument document(kPauseMenuSureFileName);
     return document.Parse(text != nullptr ? text : "", text != nullptr ? size : 0) &&
            readSure(document, layout);
   } catch (const std::exception& error) {
-    ReportDataProblem(std::string(kFileName) + ": " + error.what());
+    ReportDataProblem(std::string(kPauseMenuSureFileName) + ": " + error.what());
     return false;
   }
 }
@@ -63,7 +64,7 @@ bool ReadPauseMenuSureLayout(const char* text, std::size_t size,
 bool LoadPauseMenuSureLayout(const wchar_t* path, GameScreens::DialogLayout& layout) {
   Buffer buffer;
   if (!ReadBufferFromFile(path, buffer)) {
-    ReportDataProblem(std::string(kFileName) + ": missing or unreadable");
+    ReportDataProblem(std::string(kPauseMenuSureFileName) + ": missing or unreadable");
     return false;
   }
   return ReadPauseMenuSureLayout(reinterpret_cast<const char*>(buffer.GetDataPtr()),

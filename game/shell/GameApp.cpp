@@ -20,6 +20,7 @@
 #include "game/map/Comics.h"
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/DaisyTalkingSystem.h"
+#include "game/shell/MusicVolumeKey.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr wchar_t kGameVersion[] = L"0.x.xx";
 constexpr wchar_t kLastUserKey[] = L"Last_User";
-constexpr wchar_t kMusicVolumeKey[] = L"MUSIC_VOLUME";
 constexpr wchar_t kErrorCaption[] = L"Error";
 
 // The name "Users" stands for the user list, never for a player.

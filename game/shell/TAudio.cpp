@@ -11,12 +11,12 @@
 #include "framework/util/StringUtils.h"
 #include "framework/xml/XMLParser.h"
 #include "game/data/Profile.h"
+#include "game/shell/MusicVolumeKey.h"
 #include "game/shell/TInstances.h"
 
 namespace {
 
 constexpr std::int32_t kPlayGap = 0;
-constexpr wchar_t kMusicVolumeKey[] = L"MUSIC_VOLUME";
 constexpr std::int32_t kDefaultMusicVolume = 25;
 
 bool hasSoundDevice() { return Plumo::gApp && !Plumo::gApp->IsSoundDisabled(); }
@@ -45,7 +45,7 @@ TAudio::TAudio(Plumo::PlumoAppBase*) {
       if (TAudio* audio = Plumo::TInstances::Instance().Audio) audio->SetMusicVolume(level);
     });
     music->SetTargetProvider([] {
-      return GamePlay::Profile::Instance().GetInteger(kMusicVolumeKey, kDefaultMusicVolume);
+      return GamePlay::Profile::Instance().GetInteger(Plumo::kMusicVolumeKey, kDefaultMusicVolume);
     });
   }
 }

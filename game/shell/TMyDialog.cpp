@@ -6,7 +6,6 @@
 #include "framework/images/SharedImageCache.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/club/TGame.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -21,7 +20,6 @@ namespace {
 
 // The cursor shown while the mouse is held on the dialog outside its buttons.
 constexpr int kPressCursor = 4;
-constexpr std::int32_t kNormalCursorMode = 1;
 
 void playSound(std::int32_t soundId) {
   if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(soundId, true);
@@ -153,7 +151,7 @@ void TMyDialog::ButtonMouseEnter(std::int32_t) {
 }
 
 void TMyDialog::RestoreCursor() {
-  if (customCursors()) TGame::UpdateCursor(TInstances::Instance().Game, kNormalCursorMode);
+  if (customCursors()) RestorePointerOnRelease();
 }
 
 void TMyDialog::KeyUp(std::int32_t key) {

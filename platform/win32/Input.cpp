@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int kKeyCount = 256;
-constexpr SHORT kHeldBit = static_cast<SHORT>(0x8000);
 constexpr SHORT kToggledBit = 0x0001;
 
 // Shift, Control and Menu (0x10..0x12) each have a left and a right key from 0xA0 on.
@@ -181,14 +180,14 @@ SHORT GetAsyncKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey >= kKeyCount) return 0;
   KeyboardState& state = keyboard();
   std::lock_guard lock(state.mutex);
-  return heldLocked(state, virtualKey) ? kHeldBit : 0;
+  return heldLocked(state, virtualKey) ? kKeyHeldBit : 0;
 }
 
 SHORT GetKeyState(int virtualKey) {
   if (virtualKey < 0 || virtualKey >= kKeyCount) return 0;
   KeyboardState& state = keyboard();
   std::lock_guard lock(state.mutex);
-  SHORT result = heldLocked(state, virtualKey) ? kHeldBit : 0;
+  SHORT result = heldLocked(state, virtualKey) ? kKeyHeldBit : 0;
   if (state.toggled[virtualKey]) result = static_cast<SHORT>(result | kToggledBit);
   return result;
 }

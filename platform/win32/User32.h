@@ -43,9 +43,10 @@ BOOL SetCursorPos(int x, int y);
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
 
-// Keyboard state by virtual key: the top bit (0x8000) is set while the key is held; GetKeyState's
-// low bit toggles with every press. VK_SHIFT, VK_CONTROL and VK_MENU also answer for their left
-// and right keys.
+// Keyboard state by virtual key: the top bit (kKeyHeldBit) is set while the key is held;
+// GetKeyState's low bit toggles with every press. VK_SHIFT, VK_CONTROL and VK_MENU also answer for
+// their left and right keys.
+constexpr SHORT kKeyHeldBit = static_cast<SHORT>(0x8000);
 SHORT GetAsyncKeyState(int virtualKey);
 SHORT GetKeyState(int virtualKey);
 

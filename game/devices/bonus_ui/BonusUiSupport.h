@@ -1,17 +1,24 @@
-// What the bonus panel, the chooser and its list share: pictures and texts of the application, and
-// the profile keys of the current mode's three slots.
+// What the bonus panel, the chooser and its list share: pictures and texts of the application, the
+// profile keys of the current mode's three slots, the key that reloads their layouts and the
+// colours of their button labels.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "engine/window/KKeys.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/util/SharedItem.h"
 
 namespace gameSystem {
 
 using BonusPicture = Plumo::SharedItemRef<Plumo::PlumoImage>;
+
+// F4 reads the layout files again.
+inline constexpr std::int32_t kBonusReloadKey = K_KEY_F1 + 3;
+// A button label's colour, normal then hovered.
+inline constexpr std::int32_t kBonusLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 
 // The shared picture of the path; empty without an application or file.
 BonusPicture LoadBonusPicture(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
+#include "framework/util/Color.h"
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
 #include "game/data/tutorial.h"
@@ -13,13 +14,6 @@
 #include "game/shell/ResourceIds.h"
 
 namespace gameSystem {
-
-namespace {
-
-constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
-constexpr std::int32_t kOpaque = 255;
-
-}  // namespace
 
 bonusDrawer::bonusDrawer() {
   // The show button hangs below the panel's rectangle.
@@ -80,7 +74,7 @@ void bonusDrawer::FillSlotsFromProfile() {
     auto slot = std::make_unique<BonusSlot>();
     slot->uid = value;
     slot->empty = false;
-    slot->alpha = kOpaque;
+    slot->alpha = Plumo::Color::kOpaque;
     const BonusIconOffset offset = IconOffset(value);
     slot->iconOffsetX = offset.first;
     slot->iconOffsetY = offset.second;
@@ -114,7 +108,7 @@ void bonusDrawer::CreateShowButton() {
   auto* button = new Plumo::ButtonWidget(kShowButtonId, this);
   button->SetFont(FONT_MAIN);
   button->mLabel = BonusText(kShowButtonTextKey);
-  button->SetColors(kLabelColors, 2);
+  button->SetColors(kBonusLabelColors, 2);
   button->mButtonImage = showButtonImages[0].Get();
   button->mOverImage = showButtonImages[1].Get();
   button->mDownImage = showButtonImages[1].Get();

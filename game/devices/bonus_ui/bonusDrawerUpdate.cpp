@@ -4,6 +4,7 @@
 #include "engine/window/KKeys.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/graphics/Graphics.h"
+#include "framework/util/Color.h"
 #include "game/data/DataLog.h"
 #include "game/devices/bonus_ui/BonusUiSupport.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
@@ -12,13 +13,6 @@
 #include "game/shell/Stage.h"
 
 namespace gameSystem {
-
-namespace {
-
-constexpr std::int32_t kReloadKey = K_KEY_F1 + 3;  // F4
-constexpr std::int32_t kOpaque = 255;
-
-}  // namespace
 
 void bonusDrawer::Update() {
   if (map != nullptr && !map->mNewBonusExpected && showButton != nullptr)
@@ -43,8 +37,8 @@ void bonusDrawer::StepFades() {
     if (slot->empty) continue;
     if (slot->fadingIn) {
       slot->alpha += kFadeStep;
-      if (slot->alpha >= kOpaque) {
-        slot->alpha = kOpaque;
+      if (slot->alpha >= Plumo::Color::kOpaque) {
+        slot->alpha = Plumo::Color::kOpaque;
         slot->fadingIn = false;
       }
     } else if (slot->fadingOut) {
@@ -93,14 +87,14 @@ void bonusDrawer::Draw(Plumo::Graphics* g) {
       continue;
     }
     g->SetColorizeImages(true);
-    g->SetColor(Plumo::Color(kOpaque, kOpaque, kOpaque, slot->alpha));
+    g->SetColor(Plumo::Color(255, 255, 255, slot->alpha));
     g->DrawImage(slot->icon.Get(), slot->x + slot->iconOffsetX, slot->y + slot->iconOffsetY);
     g->SetColorizeImages(false);
   }
 }
 
 void bonusDrawer::KeyDown(std::int32_t key) {
-  if (key != kReloadKey) return;
+  if (key != kBonusReloadKey) return;
   // A key any player can press: a broken file is logged and the current layout stays.
   try {
     LoadJSON();

@@ -18,8 +18,6 @@ namespace gameSystem {
 
 namespace {
 
-constexpr std::int32_t kReloadKey = K_KEY_F1 + 3;  // F4
-constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 // The slider's box reaches this far left of the track picture.
 constexpr std::int32_t kSliderMargin = 4;
 
@@ -97,7 +95,7 @@ void bonusSelector::CreateOkButton() {
   auto* button = new Plumo::ButtonWidget(kOkButtonId, this);
   button->SetFont(FONT_MAIN);
   button->mLabel = BonusText(kOkTextKey);
-  button->SetColors(kLabelColors, 2);
+  button->SetColors(kBonusLabelColors, 2);
   button->mButtonImage = images[kOk].Get();
   button->mOverImage = images[kOkOver].Get();
   button->mDownImage = images[kOkOver].Get();
@@ -152,7 +150,7 @@ std::int32_t bonusSelector::GetContentOffsetY() const {
 }
 
 void bonusSelector::KeyDown(std::int32_t key) {
-  if (key != kReloadKey) return;
+  if (key != kBonusReloadKey) return;
   try {
     LoadJSON();
   } catch (const cantLoadFile&) {

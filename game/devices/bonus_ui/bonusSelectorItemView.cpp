@@ -19,7 +19,6 @@ namespace gameSystem {
 
 namespace {
 
-constexpr std::int32_t kReloadKey = K_KEY_F1 + 3;  // F4
 constexpr std::int32_t kArrowCursor = 0;
 constexpr std::int32_t kHandCursor = 1;
 // The wheel's step: the single-precision value nearest 0.1.
@@ -244,7 +243,7 @@ void bonusSelectorItemView::MouseWheel(std::int32_t delta) {
 }
 
 void bonusSelectorItemView::KeyDown(std::int32_t key) {
-  if (key != kReloadKey) return;
+  if (key != kBonusReloadKey) return;
   try {
     LoadJSON();
   } catch (const cantLoadFile&) {

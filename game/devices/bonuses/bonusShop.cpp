@@ -15,9 +15,9 @@ namespace gameSystem {
 
 namespace {
 
-constexpr std::int32_t kCels = bonusShop::kColumns * bonusShop::kRows;
-constexpr std::int32_t kFrameDelay = 2;
-constexpr std::int32_t kWorkLength = 1000;
+constexpr std::int32_t kShopCels = bonusShop::kColumns * bonusShop::kRows;
+constexpr std::int32_t kShopFrameDelay = 2;
+constexpr std::int32_t kShopWorkLength = 1000;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ void bonusShop::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   animFrame = 0;
   shopFrameTicks = 0;
   shopFrameDelay = 5;
-  animDelay = kFrameDelay;
+  animDelay = kShopFrameDelay;
   customers.clear();
   paidCustomers.clear();
   moneyTweens.clear();
@@ -44,7 +44,7 @@ void bonusShop::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   usesFan = false;
   working = true;
   progress = 1;
-  workLength = kWorkLength;
+  workLength = kShopWorkLength;
 }
 
 void bonusShop::AddClient(const Plumo::Client* who) {
@@ -64,7 +64,7 @@ void bonusShop::AnimStep() {
   shopFrameTicks += 1;
   if (shopFrameTicks < shopFrameDelay) return;
   shopFrameTicks = 0;
-  animFrame = (animFrame + 1) % kCels;
+  animFrame = (animFrame + 1) % kShopCels;
 }
 
 void bonusShop::Update() {

@@ -15,9 +15,9 @@ constexpr std::int32_t kWidth = 128;
 constexpr std::int32_t kHeight = 80;
 constexpr std::int32_t kSheetDx = 25;
 constexpr std::int32_t kSheetDy = 10;
-constexpr std::int32_t kCels = robotAdvert::kColumns * robotAdvert::kRows;
-constexpr std::int32_t kFrameDelay = 2;
-constexpr std::int32_t kWorkLength = 1000;
+constexpr std::int32_t kAdvertCels = robotAdvert::kColumns * robotAdvert::kRows;
+constexpr std::int32_t kAdvertFrameDelay = 2;
+constexpr std::int32_t kAdvertWorkLength = 1000;
 constexpr float kStride = 10.0f;
 // Sorted behind the other objects.
 constexpr std::int32_t kDepthBias = -100;
@@ -47,11 +47,11 @@ void robotAdvert::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   animFrame = 0;
   robotFrameTicks = 0;
   robotFrameDelay = 5;
-  animDelay = kFrameDelay;
+  animDelay = kAdvertFrameDelay;
   usesFan = false;
   working = true;
   progress = 1;
-  workLength = kWorkLength;
+  workLength = kAdvertWorkLength;
   extraClientArmed = false;
   pointA = {404, 38};
   pointB = {822, 38};
@@ -70,7 +70,7 @@ void robotAdvert::AnimStep() {
   robotFrameTicks += 1;
   if (robotFrameTicks >= robotFrameDelay) {
     robotFrameTicks = 0;
-    animFrame = (animFrame + 1) % kCels;
+    animFrame = (animFrame + 1) % kAdvertCels;
   }
   if (legFraction < 1.0f) {
     legTravelled += kStride;

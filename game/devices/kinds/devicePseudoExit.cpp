@@ -4,7 +4,7 @@ namespace gameSystem {
 
 namespace {
 
-constexpr float kBarRise = 10.0f;
+constexpr float kExitBarRise = 10.0f;
 
 }  // namespace
 
@@ -13,7 +13,7 @@ void devicePseudoExit::Load(std::int32_t px, std::int32_t py, std::int32_t layer
   walkPointX = x;
   walkPointY = y;
   PlaceSpot(x, y + kSpotDrop);
-  PlaceBarAndSign(x, y - kBarRise, y);
+  PlaceBarAndSign(x, y - kExitBarRise, y);
   wears = false;
   usesFan = false;
 }

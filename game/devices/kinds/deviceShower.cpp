@@ -21,16 +21,16 @@ namespace gameSystem {
 
 namespace {
 
-constexpr std::int32_t kWidth = 75;
-constexpr std::int32_t kHeight = 128;
+constexpr std::int32_t kShowerWidth = 75;
+constexpr std::int32_t kShowerHeight = 128;
 // The spot where the client stands and lands, from (x, y).
-constexpr float kSpotDx = 17.0f;
-constexpr float kSpotDy = 140.0f;
-constexpr float kBarDx = 40.0f;
-constexpr float kBarDy = 148.0f;
-constexpr float kSignDx = 37.0f;
-constexpr float kSignDy = 64.0f;
-constexpr std::int32_t kDepthBias = -50;
+constexpr float kShowerSpotDx = 17.0f;
+constexpr float kShowerSpotDy = 140.0f;
+constexpr float kShowerBarDx = 40.0f;
+constexpr float kShowerBarDy = 148.0f;
+constexpr float kShowerSignDx = 37.0f;
+constexpr float kShowerSignDy = 64.0f;
+constexpr std::int32_t kShowerDepthBias = -50;
 constexpr std::int32_t kCurtainDelay = 3;
 constexpr std::int32_t kShopType = 15;
 // Voices at the end: meh after a paid shower or a long wait, thankful otherwise.
@@ -54,15 +54,15 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   curtainSheet = Plumo::LoadClubSheet(kCurtainPicture, kCurtainColumns, kCurtainRows);
   offsetX = 0;
   offsetY = 0;
-  width = kWidth;
-  height = kHeight;
-  walkPointX = x + kSpotDx;
-  walkPointY = y + kSpotDy;
-  spot1X = spot2X = x + kSpotDx;
-  spot1Y = spot2Y = y + kSpotDy;
-  CentreBarAndSign(*this, x + kBarDx, y + kBarDy, x + kSignDx, y + kSignDy);
+  width = kShowerWidth;
+  height = kShowerHeight;
+  walkPointX = x + kShowerSpotDx;
+  walkPointY = y + kShowerSpotDy;
+  spot1X = spot2X = x + kShowerSpotDx;
+  spot1Y = spot2Y = y + kShowerSpotDy;
+  CentreBarAndSign(*this, x + kShowerBarDx, y + kShowerBarDy, x + kShowerSignDx, y + kShowerSignDy);
   workLength = kWorkLength;
-  depthBias = kDepthBias;
+  depthBias = kShowerDepthBias;
   wears = false;
   cellsA.assign(1, {1, 2});
   curtainCel = 0;

@@ -10,6 +10,7 @@
 #include "game/club/ClubPictures.h"
 #include "game/club/FadeAnim.h"
 #include "game/data/Profile.h"
+#include "game/menus/MenuShared.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
@@ -38,11 +39,6 @@ struct ShineSpot {
   std::int32_t x, y, period;
 };
 constexpr ShineSpot kShineSpots[] = {{406, 107, 400}, {542, 114, 450}};
-
-std::wstring text(const wchar_t* key) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key) : std::wstring();
-}
 
 std::unique_ptr<TweenEffect> makeWindow(const char* picture, std::int32_t x, std::int32_t y) {
   auto window = std::make_unique<TweenEffect>();
@@ -126,7 +122,7 @@ void Accounts::CreateWidgets() {
   for (const auto& b : buttons) {
     auto* button = new DialogButton(normal, b.id, this);
     button->SetFont(FONT_MAIN);
-    if (b.label != nullptr) button->mLabel = text(b.label);
+    if (b.label != nullptr) button->mLabel = menushared::DefaultText(b.label);
     for (std::int32_t i = 0; i < 2; ++i) button->SetColor(i, kLabelColors[i]);
     // Yes is lit at rest and dims when pressed.
     button->mButtonImage = b.id == kYesId ? lit : normal;
@@ -197,8 +193,8 @@ void Accounts::SetMode(char mode) {
     if (widget != nullptr) widget->mVisible = visible;
   };
   const auto yesNoLabels = [this] {
-    mYesButton->mLabel = text(L"IDS_YES");
-    mNoButton->mLabel = text(L"IDS_NO");
+    mYesButton->mLabel = menushared::DefaultText(L"IDS_YES");
+    mNoButton->mLabel = menushared::DefaultText(L"IDS_NO");
   };
   switch (mode) {
     case 'a':

@@ -11,6 +11,7 @@
 #include "framework/graphics/Transform.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/club/FadeAnim.h"
+#include "game/menus/MenuShared.h"
 #include "game/menus/MenuShine.h"
 #include "game/menus/accounts/Accounts.h"
 #include "game/shell/ResourceIds.h"
@@ -53,11 +54,6 @@ bool keysLeft(const TweenEffect& w) {
   for (const TweenChannel& c : w.mChannels)
     if (c.HasKeys()) return true;
   return false;
-}
-
-std::wstring text(const wchar_t* key) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key) : std::wstring();
 }
 
 Color white(std::int32_t alpha) { return Color(255, 255, 255, alpha); }
@@ -196,8 +192,9 @@ void Accounts::Draw(Graphics* g) {
   if (!mStartMode && mMode == 'm') DrawList(g);
   if (!mStartMode) {
     g->SetFont(FONT_TITLE);
-    g->WriteString(text(L"IDS_ACCOUNT_TITLE_PROFILES"), l.profilesTitleX + l.profilesX,
-                   l.profilesTitleY + oy + l.profilesY, -1, JUSTIFY_CENTER);
+    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_PROFILES"),
+                   l.profilesTitleX + l.profilesX, l.profilesTitleY + oy + l.profilesY, -1,
+                   JUSTIFY_CENTER);
   }
   if (mMode == 'a') {
     mNewPlayerWindow->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
@@ -206,9 +203,9 @@ void Accounts::Draw(Graphics* g) {
     g->SetColor(white(a));
     g->SetColorizeImages(true);
     g->SetFont(FONT_MAIN);
-    g->WriteString(text(L"IDS_ACCOUNT_TITLE_ADD"), l.addTitleX + l.newPlayerX,
+    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_ADD"), l.addTitleX + l.newPlayerX,
                    l.addTitleY + oy + l.newPlayerY, -1, JUSTIFY_CENTER);
-    g->WriteString(text(L"IDS_ACCOUNT_TEXT_ADD"), l.addTextX + l.newPlayerX,
+    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TEXT_ADD"), l.addTextX + l.newPlayerX,
                    l.addTextY + oy + l.newPlayerY, -1, JUSTIFY_CENTER);
     g->SetColorizeImages(false);
   } else if (mMode == 'd') {
@@ -218,10 +215,12 @@ void Accounts::Draw(Graphics* g) {
     g->SetFont(FONT_MAIN);
     g->SetColor(white(a));
     g->SetColorizeImages(true);
-    g->WriteString(text(L"IDS_ACCOUNT_TITLE_DELETE"), l.deleteTitleX + l.deleteWindowX,
-                   l.deleteTitleY + l.deleteWindowY + oy, -1, JUSTIFY_CENTER);
-    g->WriteWordWrapped(text(L"IDS_ACCOUNT_TEXT_DELETE"), l.deleteWindowX + kDeleteTextX,
-                        l.deleteWindowY + oy + kDeleteTextY, kDeleteTextWidth, -1, JUSTIFY_CENTER);
+    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_DELETE"),
+                   l.deleteTitleX + l.deleteWindowX, l.deleteTitleY + l.deleteWindowY + oy, -1,
+                   JUSTIFY_CENTER);
+    g->WriteWordWrapped(menushared::DefaultText(L"IDS_ACCOUNT_TEXT_DELETE"),
+                        l.deleteWindowX + kDeleteTextX, l.deleteWindowY + oy + kDeleteTextY,
+                        kDeleteTextWidth, -1, JUSTIFY_CENTER);
     g->WriteString(mUserName, l.deleteNameX + l.deleteWindowX, l.deleteNameY + l.deleteWindowY + oy,
                    -1, JUSTIFY_CENTER);
     g->SetColorizeImages(false);

@@ -10,6 +10,7 @@
 #include "framework/util/Color.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/club/ClubPictures.h"
+#include "game/menus/MenuShared.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
@@ -25,8 +26,6 @@ namespace {
 constexpr char kBackground[] = "data/credits/bg";
 constexpr std::int32_t kButtonWidth = 158;
 constexpr std::int32_t kButtonHeight = 48;
-// The label colours: normal, then with the pointer over it.
-constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
 const Rect kTitleBox(340, 13, 340, 63);
 
 std::wstring defaultText(const wchar_t* key) {
@@ -84,7 +83,7 @@ void HelpWidget::CreateButtons() {
     button->mNormalRect = mButtonRect;
     button->mOverRect = mButtonRect;
     button->Resize(at.x + 4, at.y + 3, kButtonWidth, kButtonHeight);
-    button->SetColors(kLabelColors, 2);
+    button->SetColors(menushared::kLabelColors, 2);
     button->mHandCursor = true;
     AddWidget(button);
     return button;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "game/shell/particles/ParticleShared.h"
+
 namespace {
 constexpr std::size_t kFirstRoom = 4;
-constexpr float kStep = 0.01f;
 constexpr float kIdleLimit = 2.0f;
 constexpr std::int32_t kPlaceFlags = 1;
-constexpr std::int32_t kFreeMemory = 1;
 }  // namespace
 
 EmitterGroup::EmitterGroup() { mEntries.reserve(kFirstRoom); }
 
 EmitterGroup::~EmitterGroup() {
-  for (Entry& e : mEntries) e.instance->Destroy(kFreeMemory);
+  for (Entry& e : mEntries) e.instance->Destroy(particleshared::kFreeMemory);
 }
 
 void EmitterGroup::AddInstance(PyroParticles::IPyroFile& file, std::int32_t source, float x,
@@ -24,12 +24,12 @@ void EmitterGroup::AddInstance(PyroParticles::IPyroFile& file, std::int32_t sour
 }
 
 void EmitterGroup::Advance(float clock) {
-  for (Entry& e : mEntries) e.instance->Advance(clock - e.start, kStep);
+  for (Entry& e : mEntries) e.instance->Advance(clock - e.start, particleshared::kStep);
 }
 
 void EmitterGroup::Place(float clock) {
   for (Entry& e : mEntries) {
-    e.instance->Place(clock - e.start, kStep, e.x, e.y, e.z, kPlaceFlags);
+    e.instance->Place(clock - e.start, particleshared::kStep, e.x, e.y, e.z, kPlaceFlags);
     if (e.instance->IsActive() != 0) e.lastActive = clock;
   }
 }
@@ -37,7 +37,7 @@ void EmitterGroup::Place(float clock) {
 void EmitterGroup::CullIdle(float clock) {
   const auto idle = [clock](const Entry& e) { return clock - e.lastActive >= kIdleLimit; };
   for (Entry& e : mEntries) {
-    if (idle(e)) e.instance->Destroy(kFreeMemory);
+    if (idle(e)) e.instance->Destroy(particleshared::kFreeMemory);
   }
   mEntries.erase(std::remove_if(mEntries.begin(), mEntries.end(), idle), mEntries.end());
 }
@@ -49,5 +49,5 @@ void EmitterGroup::Draw() {
 void EmitterGroup::PlaceFirst(float x, float y, float z, float clock) {
   if (mEntries.empty()) return;
   Entry& e = mEntries.front();
-  e.instance->Place(clock - e.start, kStep, x, y, z, kPlaceFlags);
+  e.instance->Place(clock - e.start, particleshared::kStep, x, y, z, kPlaceFlags);
 }

@@ -8,18 +8,17 @@
 #include "game/club/NormalizeVector2.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/CGraphics_Dalo.h"
+#include "game/shell/particles/ParticleShared.h"
 #include "platform/particles/PyroParticles.h"
 
 namespace {
 
 constexpr float kApproachDistance = 50.0f;
 constexpr float kArrivalDistance = 0.8f;
-constexpr float kStep = 0.01f;
 constexpr float kRetiredLife = 5.0f;
 constexpr float kParkSpawn = -1000.0f;
 constexpr float kParkFollow = -2000.0f;
 constexpr std::int32_t kKillCounter = 999999999;
-constexpr std::int32_t kFreeMemory = 1;
 constexpr std::int32_t kDeviceBlendMode = 0;
 
 }  // namespace
@@ -32,7 +31,7 @@ void ParticleSystem::LibraryDeleter::operator()(
 
 void ParticleSystem::FileDeleter::operator()(PyroParticles::IPyroFile* file) const {
   file->ReleaseResources();
-  file->Destroy(kFreeMemory);
+  file->Destroy(particleshared::kFreeMemory);
 }
 
 ParticleSystem::ParticleSystem() = default;
@@ -234,11 +233,11 @@ void ParticleSystem::Update() {
   for (std::size_t i = 0; i < mEffectGroups.size(); ++i)
     mEffectGroups[i]->CullIdle(mEffectClocks[i]);
   if (mEffectGroups.empty() && mRetiredGroups.empty()) return;
-  for (float& clock : mEffectClocks) clock += kStep;
-  for (float& clock : mRetiredClocks) clock += kStep;
+  for (float& clock : mEffectClocks) clock += particleshared::kStep;
+  for (float& clock : mRetiredClocks) clock += particleshared::kStep;
   std::size_t i = 0;
   while (i < mRetiredGroups.size()) {
-    mRetiredAges[i] += kStep;
+    mRetiredAges[i] += particleshared::kStep;
     if (mRetiredAges[i] >= kRetiredLife) {
       mRetiredGroups.erase(mRetiredGroups.begin() + static_cast<std::ptrdiff_t>(i));
       mRetiredClocks.erase(mRetiredClocks.begin() + static_cast<std::ptrdiff_t>(i));

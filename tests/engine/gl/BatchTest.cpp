@@ -7,11 +7,10 @@
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KBatchGL.h"
 #include "engine/gl/KGraphicGL.h"
+#include "tests/engine/gl/GLPixelSupport.h"
 #include "tests/engine/gl/GLTestWindow.h"
 
 namespace {
-
-const std::uint32_t kBlack = rgba(0, 0, 0, 255);
 
 // A 32 x 32 red picture and an empty batch, on the test window.
 class BatchRules : public testing::Test {

@@ -8,25 +8,18 @@
 
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KGraphicGL.h"
+#include "tests/engine/gl/GLPixelSupport.h"
 #include "tests/engine/gl/GLTestWindow.h"
 
 namespace {
 
-const std::uint32_t kBlack = rgba(0, 0, 0, 255);
 const std::uint32_t kWhite = rgba(255, 255, 255, 255);
-const std::uint32_t kRed = rgba(255, 0, 0, 255);
 const std::uint32_t kGreen = rgba(0, 255, 0, 255);
 const std::uint32_t kBlue = rgba(0, 0, 255, 255);
-
-std::vector<std::uint32_t> solid(int width, int height, std::uint32_t pixel) {
-  return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, pixel);
-}
 
 std::uint32_t rgbAt(GLTestWindow* window, int x, int y) {
   return window->pixelAt(x, y) | 0xFF000000u;
 }
-
-int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 255); }
 
 int queued() { return GLStateCache::instance().queuedQuads(); }
 

@@ -12,6 +12,7 @@
 #include "engine/gl/KGraphicGL.h"
 #include "engine/images/KImage.h"
 #include "platform/seams/Seams.h"
+#include "tests/engine/gl/GLPixelSupport.h"
 #include "tests/engine/gl/GLTestWindow.h"
 #include "tests/support/TempDataHome.h"
 
@@ -19,11 +20,8 @@ namespace {
 
 constexpr int kW = 1024;
 
-std::vector<std::uint32_t> solid(int width, int height, std::uint32_t pixel) {
-  return std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, pixel);
-}
-
-std::vector<std::uint32_t> gradient(int width, int height) {
+// A gradient whose blue tells which 256-pixel block a pixel lies in.
+std::vector<std::uint32_t> blockGradient(int width, int height) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -50,9 +48,8 @@ Box boxOf(const std::vector<std::uint32_t>& frame, std::uint32_t background) {
   return b;
 }
 
-int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 255); }
-
-std::vector<std::uint32_t> readTexture(const KGraphicGL& picture) {
+// The texels drawn into a picture's first texture; the state cache forgets its binding.
+std::vector<std::uint32_t> readDrawnTexture(const KGraphicGL& picture) {
   const KGraphicGL::Texture& t = picture.getTexture(0);
   std::vector<std::uint32_t> texels(static_cast<std::size_t>(t.width * t.height));
   glBindTexture(t.target, static_cast<GLuint>(t.name));
@@ -61,9 +58,6 @@ std::vector<std::uint32_t> readTexture(const KGraphicGL& picture) {
   GLStateCache::instance().forgetBoundTexture();
   return texels;
 }
-
-const std::uint32_t kBlack = rgba(0, 0, 0, 255);
-const std::uint32_t kRed = rgba(255, 0, 0, 255);
 
 TEST(Blit, PlainBlitCoversExactlyItsRectangle) {
   REQUIRE_GL_WINDOW();
@@ -93,7 +87,7 @@ TEST(Blit, PlainBlitCoversExactlyItsRectangle) {
 TEST(Blit, FlipMirrorsAndTintColours) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
-  const auto pixels = gradient(16, 8);
+  const auto pixels = blockGradient(16, 8);
   KGraphicGL picture;
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 16, 8, true, false, 0, nullptr));
   picture.blitRect(0, 0, 16, 8, 100, 100, true, false);
@@ -141,7 +135,7 @@ TEST(Blit, AlphaModesBlendHalfRedOverBlue) {
 TEST(Blit, SplicedPictureDrawsEveryPixelOnce) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
-  const auto pixels = gradient(800, 600);
+  const auto pixels = blockGradient(800, 600);
   KGraphicGL picture;
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 800, 600, true, false, 1, nullptr));
   ASSERT_TRUE(picture.isSpliced());
@@ -273,12 +267,12 @@ TEST(RenderTarget, SizesClearingAndNesting) {
   b.endRenderToTarget();  // back to A
   brush.fillRect(20, 0, 30, 5, 0, 1, 0, 1);
   a.endRenderToTarget();
-  auto texels = readTexture(a);
+  auto texels = readDrawnTexture(a);
   EXPECT_EQ(texels[200 * 0 + 100], kRed);
   EXPECT_EQ(texels[2 * 512 + 3], rgba(0, 0, 255, 255));
   EXPECT_EQ(texels[2 * 512 + 25], rgba(0, 255, 0, 255));
   EXPECT_EQ(texels[100 * 512 + 3], kRed);
-  EXPECT_EQ(readTexture(b)[0], rgba(0, 255, 0, 255));
+  EXPECT_EQ(readDrawnTexture(b)[0], rgba(0, 255, 0, 255));
   // Back on the screen.
   brush.fillRect(0, 0, 4, 4, 1, 1, 1, 1);
   EXPECT_EQ(window->pixelAt(1, 1) & 0xFFFFFF, 0xFFFFFFu);
@@ -286,7 +280,7 @@ TEST(RenderTarget, SizesClearingAndNesting) {
   a.setRenderTargetFlag();
   a.beginRenderToTarget();
   a.endRenderToTarget();
-  EXPECT_EQ(readTexture(a)[100], 0u);  // cleared to transparent black
+  EXPECT_EQ(readDrawnTexture(a)[100], 0u);  // cleared to transparent black
 
   // A target left open is ended before the frame is shown.
   b.beginRenderToTarget();
@@ -329,7 +323,7 @@ TEST(SavePicture, WritesThePictureSizeInEveryFormatAndReportsFailures) {
   auto caps = allCapabilities();
   caps.nonSquareTextures = false;
   window->begin(caps);
-  const auto pixels = gradient(100, 50);
+  const auto pixels = blockGradient(100, 50);
   KGraphicGL picture;
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 100, 50, true, true, 0, nullptr));
   EXPECT_EQ(picture.getTextureWidth(), 128.0f);
@@ -354,7 +348,7 @@ TEST(SavePicture, WritesThePictureSizeInEveryFormatAndReportsFailures) {
   EXPECT_FALSE(picture.savePicture((folder.path() + "/x.gif").c_str(), K_IMAGE_GIF));
 
   // A spliced picture is put together again from its pieces.
-  const auto big = gradient(800, 600);
+  const auto big = blockGradient(800, 600);
   KGraphicGL spliced;
   ASSERT_TRUE(spliced.makePictureFromPixels(big.data(), 800, 600, true, true, 1, nullptr));
   const std::string path = folder.path() + "/big.png";
@@ -378,7 +372,7 @@ TEST(GrabBackBuffer, TakesTheFrameTopRowFirstWithOpaqueAlpha) {
   ASSERT_TRUE(grabbed.grabBackBuffer(nullptr, 0, nullptr));
   EXPECT_EQ(grabbed.getWidth(), 1024.0f);
   EXPECT_EQ(grabbed.getHeight(), 768.0f);
-  const auto texels = readTexture(grabbed);
+  const auto texels = readDrawnTexture(grabbed);
   const int tw = static_cast<int>(grabbed.getTextureWidth());
   EXPECT_EQ(texels[0], kRed);
   EXPECT_EQ(channel(texels[static_cast<std::size_t>(767) * tw], 3), 255);
@@ -391,7 +385,7 @@ TEST(GrabBackBuffer, TakesTheFrameTopRowFirstWithOpaqueAlpha) {
         r = 0;
       },
       0, nullptr));
-  const auto f = readTexture(filtered);
+  const auto f = readDrawnTexture(filtered);
   EXPECT_EQ(f[0], kBlack);
   EXPECT_EQ(f[1], rgba(0, 255, 0, 255));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/gl/KGraphicGL.h"
 #include "engine/video/KVideo.h"
+#include "tests/engine/gl/GLPixelSupport.h"
 #include "tests/engine/gl/GLTestWindow.h"
 #include "tests/support/TempDataHome.h"
 
@@ -16,8 +17,6 @@ namespace {
 constexpr int kCodecError = 12;
 
 KGraphic* makeGLPicture() { return new KGraphicGL; }
-
-int channel(std::uint32_t pixel, int c) { return static_cast<int>((pixel >> (8 * c)) & 255); }
 
 TEST(VideoPicture, AFrameReadBackFromTheScreenShowsTheEncodedColours) {
   REQUIRE_GL_WINDOW();

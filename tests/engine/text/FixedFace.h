@@ -24,6 +24,12 @@ inline std::vector<KTextGlyphRecord> fixedRecords() {
   return records;
 }
 
+// One call of a caret callback: its phase and the caret's box.
+struct CaretCall {
+  std::int32_t phase;
+  float left, top, right, bottom;
+};
+
 struct FixedFace {
   FixedFace() : batch(installFakes()) {
     KText::setTextEncoding(K_TEXT_UTF32);

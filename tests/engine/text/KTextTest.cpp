@@ -11,6 +11,7 @@
 namespace {
 
 using textfakes::BatchEvent;
+using textfakes::CaretCall;
 using textfakes::FixedFace;
 using textfakes::kWide;
 using textfakes::RecordingGraphic;
@@ -200,10 +201,6 @@ TEST_F(BitmapText, PassesColourBlendingAndAlphaToItsPages) {
   EXPECT_EQ(f.batch.allocatedVertices, 1200);
 }
 
-struct CaretCall {
-  std::int32_t phase;
-  float left, top, right, bottom;
-};
 std::vector<CaretCall> gCalls;
 
 void recordCaret(KTextFace*, std::int32_t, std::int32_t phase, float l, float t, float r, float b) {

@@ -7,6 +7,7 @@
 namespace {
 
 using textfakes::BatchEvent;
+using textfakes::CaretCall;
 using textfakes::FixedFace;
 using textfakes::kWide;
 using Xs = std::vector<float>;
@@ -127,29 +128,25 @@ TEST_F(Layout, GivesTheCaretARectangleAlsoAfterTheLastCharacter) {
                                       &r, &b, -1.0f));
 }
 
-struct CaretCall {
-  std::int32_t phase;
-  float left, top, right, bottom;
-};
-std::vector<CaretCall> gCalls;
+std::vector<CaretCall> gParagraphCarets;
 
-void recordCaret(KTextFace*, std::int32_t user, std::int32_t phase, float l, float t, float r,
-                 float b) {
+void recordParagraphCaret(KTextFace*, std::int32_t user, std::int32_t phase, float l, float t,
+                          float r, float b) {
   EXPECT_EQ(user, 77);
-  gCalls.push_back({phase, l, t, r, b});
+  gParagraphCarets.push_back({phase, l, t, r, b});
 }
 
 TEST_F(Layout, DrawsClippedParagraphsWithTheCaretOnItsLine) {
-  gCalls.clear();
-  face.drawMultilineClipped(U"ab\ncd", 0, 0, 100, 30, K_ALIGN_LEFT, 0, 0, 0.0f, 4, &recordCaret, 77,
-                            -1.0f);
-  ASSERT_EQ(gCalls.size(), 3u);
-  EXPECT_EQ(gCalls[0].phase, 0);
-  EXPECT_EQ(gCalls[1].phase, 1);
-  EXPECT_EQ(gCalls[2].phase, 2);
-  EXPECT_EQ(gCalls[0].left, 10);
-  EXPECT_EQ(gCalls[0].top, 20);
-  EXPECT_EQ(gCalls[0].bottom, 30);  // cut at the box
+  gParagraphCarets.clear();
+  face.drawMultilineClipped(U"ab\ncd", 0, 0, 100, 30, K_ALIGN_LEFT, 0, 0, 0.0f, 4,
+                            &recordParagraphCaret, 77, -1.0f);
+  ASSERT_EQ(gParagraphCarets.size(), 3u);
+  EXPECT_EQ(gParagraphCarets[0].phase, 0);
+  EXPECT_EQ(gParagraphCarets[1].phase, 1);
+  EXPECT_EQ(gParagraphCarets[2].phase, 2);
+  EXPECT_EQ(gParagraphCarets[0].left, 10);
+  EXPECT_EQ(gParagraphCarets[0].top, 20);
+  EXPECT_EQ(gParagraphCarets[0].bottom, 30);  // cut at the box
   // The second line is cut at the bottom of the box.
   for (const BatchEvent& q : textfakes::quads(f.batch)) {
     if (q.y == 20) {

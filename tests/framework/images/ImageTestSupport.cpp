@@ -16,8 +16,6 @@ bool decode(const char* name, const unsigned char* bytes, std::int32_t count, KI
          out.decode(KImage::getKindFromName(name), bytes, static_cast<std::uint32_t>(count));
 }
 
-KGraphic* makeRecordingPicture() { return new RecordingPicture; }
-
 }  // namespace
 
 bool RecordingPicture::loadPictureFromMemory(const char* name, const unsigned char* bytes,

@@ -59,6 +59,9 @@ class RecordingPicture : public KGraphicD3D9 {
   const std::uint32_t* mKept = nullptr;
 };
 
+// A new recording picture, for the renderer's and the video's picture factories.
+inline KGraphic* makeRecordingPicture() { return new RecordingPicture; }
+
 // Sees every name the engine reads and serves none, so reads go on to the file system.
 class RecordingArchive : public KResourceArchive {
  public:

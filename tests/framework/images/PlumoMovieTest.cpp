@@ -24,8 +24,6 @@ constexpr std::int64_t kNanosecondsPerMs = 1000000;
 constexpr std::int64_t kClockOrigin = 1000000;
 std::atomic<std::int64_t> gClockMs{kClockOrigin};
 
-KGraphic* makeRecordingPicture() { return new RecordingPicture; }
-
 std::string video(const char* name) {
   return std::string(VANTOREL_VIDEO_FIXTURES_DIR) + "/" + name;
 }

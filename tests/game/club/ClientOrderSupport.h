@@ -9,6 +9,7 @@
 
 namespace clubtest {
 
+// Gives the client an order of open items of these device types.
 inline void GiveOrder(Plumo::Client& client, const std::vector<std::int32_t>& types) {
   client.order = std::make_unique<Plumo::Order>();
   for (const std::int32_t t : types) client.order->push_back(Plumo::OrderItem::FromType(t));
@@ -24,6 +25,7 @@ inline std::unique_ptr<Plumo::Order> OrderOf(const std::vector<std::int32_t>& ty
   return order;
 }
 
+// The device types of the client's open items.
 inline std::vector<std::int32_t> OpenTypes(const Plumo::Client& client) {
   std::vector<std::int32_t> types;
   if (client.order)

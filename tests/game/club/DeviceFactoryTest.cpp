@@ -89,7 +89,7 @@ TEST_F(FactoryTest, StandInKindWorksForItsClientAndCallsStaff) {
     ++ticks;
   }
   EXPECT_EQ(ticks, 1001);
-  EXPECT_EQ(clubtest::OpenItems(client), std::vector<std::int32_t>{9});
+  EXPECT_EQ(clubtest::OpenTypes(client), std::vector<std::int32_t>{9});
   EXPECT_EQ(workouts.counter, 1);
   bike->client = nullptr;
 

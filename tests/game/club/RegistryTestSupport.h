@@ -7,24 +7,10 @@
 #include "game/club/Client.h"
 #include "game/club/Staff.h"
 #include "game/club/Staff_manager.h"
+#include "tests/game/club/ClientOrderSupport.h"
 #include "tests/game/club/DeviceTestSupport.h"
 
 namespace clubtest {
-
-// Gives the client an order of open items of these device types.
-inline void GiveOrder(Plumo::Client& client, const std::vector<std::int32_t>& types) {
-  client.order = std::make_unique<Plumo::Order>();
-  for (std::int32_t t : types) client.order->push_back(Plumo::OrderItem::FromType(t));
-}
-
-// The device types of the client's open items.
-inline std::vector<std::int32_t> OpenItems(const Plumo::Client& client) {
-  std::vector<std::int32_t> out;
-  if (client.order)
-    for (const Plumo::OrderItem& item : *client.order)
-      if (item.open) out.push_back(item.deviceType);
-  return out;
-}
 
 class RegistryTest : public DeviceTest {
  public:

@@ -38,7 +38,7 @@ class Noting : public Base {
   std::string mName;
 };
 using Marked = Noting<Plumo::TDevice>;
-using Walker = Noting<Plumo::TBody>;
+using NotingBody = Noting<Plumo::TBody>;
 
 class TGameDrawTest : public leveltest::LevelFixture {
  protected:
@@ -77,7 +77,7 @@ TEST_F(TGameDrawTest, EqualDepthGoesToTheLongerListFirst) {
   TGame* level = Start(GameMode::Classic);
   // The device's foot is its y (no rectangle); the walker's key is its y.
   Marked device(log, "device", 200.0f), back(log, "back", 100.0f), front(log, "front", 300.0f);
-  Walker client(log, "client", 200.0f), other(log, "other", 250.0f);
+  NotingBody client(log, "client", 200.0f), other(log, "other", 250.0f);
 
   level->staticObjects = {&back, &device, &front};
   level->bodies = {&client};

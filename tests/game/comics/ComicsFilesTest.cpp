@@ -24,8 +24,6 @@ std::int32_t textAreaOf(const std::string& text) {
   return LoadComicsTextAreaData(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-}  // namespace
-
 TEST_F(ComicsFilesOnDisk, ComicNineReadsItsOwnScript) {
   EXPECT_EQ(ComicsScriptPath(9), L"data/properties/comics/comics_9.xml");
   write("data/properties/comics/comics_9.xml", kScript9);
@@ -81,3 +79,5 @@ TEST(ComicsSettings, TheLastTextAreaOfTheOptionsCountsClamped) {
     EXPECT_EQ(textAreaOf(c.text), c.size);
   }
 }
+
+}  // namespace

@@ -37,8 +37,6 @@ class ComicsBuild : public comicstest::ComicsFolder {
   comicstest::RecordingComicsAssets assets;
 };
 
-}  // namespace
-
 TEST_F(ComicsBuild, ComicNineLoadsItsPicturesSettingsAndScript) {
   Comics comics(9, assets);
   const std::vector<std::wstring> shared(assets.imageRequests.begin(),
@@ -115,3 +113,5 @@ TEST_F(ComicsBuild, DeletingAnOlderComicLeavesTheNewerRegistered) {
   newer.reset();
   EXPECT_EQ(TInstances::Instance().GetComics(), nullptr);
 }
+
+}  // namespace

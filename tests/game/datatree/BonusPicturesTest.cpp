@@ -12,11 +12,6 @@
 namespace datatree {
 namespace {
 
-Picture Named(const std::string& path) {
-  const std::string file = resolve(path, pictureExtensions());
-  return file.empty() ? Picture{} : decodePicture(file);
-}
-
 TEST(BonusPictures, ThePanelAndChooserPicturesHaveTheirSizes) {
   using gameSystem::bonusDrawer;
   using gameSystem::bonusSelector;
@@ -41,7 +36,7 @@ TEST(BonusPictures, ThePanelAndChooserPicturesHaveTheirSizes) {
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.path);
-    const Picture picture = Named(p.path);
+    const Picture picture = findPicture(p.path);
     ASSERT_TRUE(picture.ok);
     EXPECT_EQ(picture.width, p.width);
     EXPECT_EQ(picture.height, p.height);
@@ -52,7 +47,7 @@ TEST(BonusPictures, EveryBonusHasItsIcon) {
   // The catalogue's uids run from 0 to 16.
   for (int uid = 0; uid <= 16; ++uid) {
     SCOPED_TRACE(uid);
-    const Picture icon = Named("data/bonuses/icons/" + std::to_string(uid));
+    const Picture icon = findPicture("data/bonuses/icons/" + std::to_string(uid));
     ASSERT_TRUE(icon.ok);
     EXPECT_EQ(icon.width, 84);
     EXPECT_EQ(icon.height, 84);

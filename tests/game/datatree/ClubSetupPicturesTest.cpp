@@ -11,12 +11,10 @@
 namespace datatree {
 namespace {
 
-Picture Load(const std::string& path) { return decodePicture(resolve(path, pictureExtensions())); }
-
 TEST(ClubSetupPictures, TheHudColumnHasItsZonesSize) {
   const ShippedTables& tables = shippedTables();
   ASSERT_NE(tables.params, nullptr);
-  const Picture ui = Load(TGame::sUI_zone::kPicture);
+  const Picture ui = findPicture(TGame::sUI_zone::kPicture);
   ASSERT_TRUE(ui.ok);
   EXPECT_EQ(ui.width, tables.params->tablo_wid);
   EXPECT_EQ(ui.height, tables.params->tablo_hei);
@@ -28,7 +26,7 @@ TEST(ClubSetupPictures, CarriedStaffPicturesAreOneStandingCel) {
   for (const char* path :
        {"data/staff_female_1/b_stand", "data/staff_female_1/b_stand_glow", "data/hero/stand"}) {
     SCOPED_TRACE(path);
-    const Picture p = Load(path);
+    const Picture p = findPicture(path);
     ASSERT_TRUE(p.ok);
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 112);

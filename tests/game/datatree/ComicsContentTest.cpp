@@ -126,8 +126,6 @@ std::map<wchar_t, int> silverAdvances() {
   return advance;
 }
 
-}  // namespace
-
 TEST_F(ComicsContent, EveryShownComicReadsWithoutAProblem) {
   ASSERT_EQ(comics().size(), 8u);
   for (const ShippedComic& c : comics()) {
@@ -270,4 +268,5 @@ TEST_F(ComicsContent, TheActionStaysBetweenTheBarsAndMovesTheWayThePlayerCan) {
   }
 }
 
+}  // namespace
 }  // namespace datatree

@@ -87,6 +87,11 @@ Picture decodePicture(const std::string& codePath) {
   return p;
 }
 
+Picture findPicture(const std::string& codePath) {
+  const std::string file = resolve(codePath, pictureExtensions());
+  return file.empty() ? Picture{} : decodePicture(file);
+}
+
 double decodeOgg(const std::string& codePath) {
   OggVorbis_File file;
   if (ov_fopen(onDisk(codePath).c_str(), &file) != 0) return -1;

@@ -31,6 +31,8 @@ struct Picture {
 };
 // Decodes with the engine's decoder chosen by the extension.
 Picture decodePicture(const std::string& codePath);
+// The picture the code names, found with the loaders' fallback extensions; not ok when none is.
+Picture findPicture(const std::string& codePath);
 
 // Seconds of sound, or a negative value when the file does not decode.
 double decodeOgg(const std::string& codePath);

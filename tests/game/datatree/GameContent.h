@@ -1,6 +1,7 @@
 // The shipped game tables, loaded once the way the program loads them, for the content checks.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "game/data/TXML_params.h"
 
 namespace datatree {
+
+// The game's stages, and the most tasks a level sets.
+inline constexpr int kStages = 8;
+inline constexpr std::size_t kMostTasks = 5;
 
 struct ShippedTables {
   std::unique_ptr<Plumo::TXML_params> params;  // registered as the registry's Params

@@ -19,7 +19,6 @@ using Rect = TXML_params::Rect;
 
 constexpr int kScreenW = 1024;
 constexpr int kScreenH = 768;
-constexpr std::size_t kMostTasks = 5;
 
 const TXML_params& params() {
   const ShippedTables& t = shippedTables();

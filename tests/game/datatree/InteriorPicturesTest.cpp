@@ -13,30 +13,27 @@
 namespace datatree {
 namespace {
 
-constexpr int kStages = 8;
 constexpr int kDoorCels = 5;
-
-Picture Load(const std::string& path) { return decodePicture(resolve(path, pictureExtensions())); }
 
 TEST(InteriorPictures, EveryStageHasItsRoomAtItsSizes) {
   for (int stage = 1; stage <= kStages; ++stage) {
     for (int look = 1; look <= 3; ++look) {
       const std::string floorPath = Plumo::StrFormat("data/stage_%d/floor_%d", stage, look);
       SCOPED_TRACE(floorPath);
-      const Picture floor = Load(floorPath);
+      const Picture floor = findPicture(floorPath);
       ASSERT_TRUE(floor.ok);
       EXPECT_EQ(floor.width, 1024);
       EXPECT_EQ(floor.height, 768);
       EXPECT_EQ(floor.alphaAt(512, 500), 255);
-      const Picture walls = Load(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      const Picture walls = findPicture(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
       ASSERT_TRUE(walls.ok);
       EXPECT_GE(walls.width, 1025);
       EXPECT_GE(walls.height, 150);
     }
-    const Picture street = Load(Plumo::StrFormat("data/stage_%d/outside_street", stage));
+    const Picture street = findPicture(Plumo::StrFormat("data/stage_%d/outside_street", stage));
     ASSERT_TRUE(street.ok);
     EXPECT_EQ(street.width, 1024);
-    const Picture door = Load(Plumo::StrFormat("data/stage_%d/door_anim", stage));
+    const Picture door = findPicture(Plumo::StrFormat("data/stage_%d/door_anim", stage));
     ASSERT_TRUE(door.ok);
     EXPECT_EQ(door.width % kDoorCels, 0);
   }
@@ -48,7 +45,7 @@ TEST(InteriorPictures, TheDoorwayOfEveryWallsPictureIsWhereItsStageDrawsTheDoor)
   const auto& doors = tables.params->interierDoorsCoords;
   ASSERT_EQ(doors.size(), static_cast<std::size_t>(kStages));
   for (int stage = 1; stage <= kStages; ++stage) {
-    const Picture door = Load(Plumo::StrFormat("data/stage_%d/door_anim", stage));
+    const Picture door = findPicture(Plumo::StrFormat("data/stage_%d/door_anim", stage));
     ASSERT_TRUE(door.ok);
     const int celWidth = door.width / kDoorCels;
     // The walls are drawn at x -1: a screen point x lies at x + 1 in the picture.
@@ -56,7 +53,7 @@ TEST(InteriorPictures, TheDoorwayOfEveryWallsPictureIsWhereItsStageDrawsTheDoor)
     const int y = doors[static_cast<std::size_t>(stage - 1)].y;
     for (int look = 1; look <= 3; ++look) {
       SCOPED_TRACE(Plumo::StrFormat("stage %d, walls %d", stage, look));
-      const Picture walls = Load(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      const Picture walls = findPicture(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
       ASSERT_TRUE(walls.ok);
       ASSERT_LT(x + celWidth, walls.width);
       ASSERT_LT(y + door.height, walls.height);
@@ -80,7 +77,7 @@ TEST(InteriorPictures, TheWindowsPicturesHaveTheirSizes) {
   };
   for (const auto& p : pictures) {
     SCOPED_TRACE(p.path);
-    const Picture picture = Load(p.path);
+    const Picture picture = findPicture(p.path);
     ASSERT_TRUE(picture.ok);
     EXPECT_EQ(picture.width, p.width);
     EXPECT_EQ(picture.height, p.height);

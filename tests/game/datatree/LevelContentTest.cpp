@@ -32,7 +32,6 @@ constexpr Area kEntranceLane = {520, 0, 170, 280};
 constexpr int kRockHeadroom = 100, kRopeHeadroom = 40, kBonusSide = 96;
 constexpr int kSalePrice = 150;
 constexpr int kPayPerItem = 15;
-constexpr int kMostTasks = 5;
 const std::set<std::int32_t> kExerciseKinds = {1, 2, 3, 4, 5, 6, 8, 9, 10, 19, 20};
 const std::set<std::string> kTaskNames = {"TASK_TRAIN", "TASK_SERVE", "TASK_REPAIR", "TASK_SELL",
                                           "TASK_STAFF", "TASK_MONEY", "TASK_SMILES"};
@@ -201,7 +200,7 @@ void checkTasks(const Level& l) {
   EXPECT_LT(r.goldTime, r.silverTime);
   EXPECT_GE(r.silverTime, 1.55 * r.goldTime);
   EXPECT_LE(r.silverTime, 1.85 * r.goldTime);
-  EXPECT_LE(static_cast<int>(r.tasks.size()), kMostTasks);
+  EXPECT_LE(r.tasks.size(), kMostTasks);
   std::set<std::string> names;
   for (const auto& t : r.tasks) {
     EXPECT_TRUE(kTaskNames.count(t.name)) << t.name;

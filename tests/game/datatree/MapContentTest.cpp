@@ -18,9 +18,8 @@ namespace {
 
 using Plumo::GameMode;
 using Plumo::MapLayout;
-using Plumo::Point;
+using MapPoint = Plumo::Point;
 
-constexpr int kStages = 8;
 constexpr int kLevelsPerStage = 8;
 constexpr int kBoxWidth = 44, kBoxHeight = 46;
 constexpr int kRivals = 16;
@@ -74,7 +73,7 @@ TEST(MapContent, EachModeReadsWithoutADiagnosticAndWithItsCounts) {
               mode == GameMode::Classic ? kStages * kLevelsPerStage : kStages);
     EXPECT_EQ(m.GetStagePictureCount(), kStages);
     EXPECT_EQ(m.GetStageRewardCount(), 3);
-    EXPECT_EQ(m.mStageRewardOffsets, std::vector<Point>(kStages, Point(26, -14)));
+    EXPECT_EQ(m.mStageRewardOffsets, std::vector<MapPoint>(kStages, MapPoint(26, -14)));
     EXPECT_EQ(m.GetStageTitleCount(), kStages);
     EXPECT_EQ(m.GetStageCount(), kStages);
     EXPECT_EQ(m.GetStageCoverCount(), kStages);
@@ -82,10 +81,10 @@ TEST(MapContent, EachModeReadsWithoutADiagnosticAndWithItsCounts) {
     EXPECT_EQ(m.mStarCounterDelay, 100);
     EXPECT_EQ(m.mStarCounterSteps, 100);
     EXPECT_EQ(m.mAwardRoomDeltaX, 0);
-    EXPECT_EQ(m.mMainMenuButtonCoords, Point(12, 704));
-    EXPECT_EQ(m.mBackButtonCoords, Point(12, 704));
-    EXPECT_EQ(m.mAwardsButtonCoords, Point(740, 704));
-    EXPECT_EQ(m.mPlayButtonCoords, Point(880, 704));
+    EXPECT_EQ(m.mMainMenuButtonCoords, MapPoint(12, 704));
+    EXPECT_EQ(m.mBackButtonCoords, MapPoint(12, 704));
+    EXPECT_EQ(m.mAwardsButtonCoords, MapPoint(740, 704));
+    EXPECT_EQ(m.mPlayButtonCoords, MapPoint(880, 704));
     for (const Plumo::Rect& rect : {m.mAwardsButtonRect, m.mPlayButtonRect, m.mMainMenuButtonRect})
       EXPECT_EQ(rect, Plumo::Rect(3, 11, 123, 42));
     if (mode == GameMode::Relax) {
@@ -132,7 +131,7 @@ TEST(MapContent, RivalsHaveNamesAndTitlesStandAtTheirDistricts) {
   for (const int n : std::set<int>(r.nameNumbers.begin(), r.nameNumbers.end()))
     EXPECT_TRUE(ids.count(L"IDS_MAP_STORY_NAME_" + std::to_wstring(n))) << n;
   for (int s = 0; s < kStages; ++s) {
-    EXPECT_EQ(r.layout.GetStageTitleCoords(s), Point(kDistricts[s].left, kDistricts[s].top));
+    EXPECT_EQ(r.layout.GetStageTitleCoords(s), MapPoint(kDistricts[s].left, kDistricts[s].top));
   }
 }
 
@@ -144,7 +143,7 @@ TEST(MapContent, BranchesBlockersFogAndPeopleBelongToTheirDistricts) {
     const District& d = kDistricts[s];
     const Plumo::MapStagePoint& branch = *m.GetStagePoint(s);
     EXPECT_TRUE(boxInside(branch.mX, branch.mY, kBoxWidth, kBoxHeight, d));
-    const Point lock = m.GetStageBlockerCoords(s);
+    const MapPoint lock = m.GetStageBlockerCoords(s);
     EXPECT_TRUE(boxInside(lock.x, lock.y, 1, 1, d));
     ASSERT_EQ(m.GetWarFogCount(s), 3);
     const int first = kLevelsPerStage * s;

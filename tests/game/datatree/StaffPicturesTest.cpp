@@ -17,7 +17,8 @@ namespace {
 
 using Plumo::TXML_params;
 
-Picture Load(const std::string& path) {
+// The picture the code names, which must be there.
+Picture LoadExisting(const std::string& path) {
   const std::string file = resolve(path, pictureExtensions());
   EXPECT_FALSE(file.empty()) << path;
   return file.empty() ? Picture{} : decodePicture(file);
@@ -33,7 +34,7 @@ TEST(StaffPictures, EachLookHasItsSheetsOnThePersonnelGrids) {
     for (std::size_t a = 0; a < TXML_params::kStaffAnims; ++a) {
       const std::string path = std::string(look.folder) + TXML_params::kStaffAnimNames[a];
       SCOPED_TRACE(path);
-      const Picture sheet = Load(path);
+      const Picture sheet = LoadExisting(path);
       ASSERT_TRUE(sheet.ok);
       const TXML_params::Point grid = p.staffCels[a][look.look];  // rows, columns
       EXPECT_EQ(sheet.width, grid.y * p.staffRects[a][look.look].w);
@@ -49,7 +50,7 @@ TEST(StaffPictures, EachLookHasItsSheetsOnThePersonnelGrids) {
         EXPECT_GE(grid.x * grid.y, 31);
       }
     }
-    EXPECT_TRUE(Load(std::string(look.folder) + "b_stand_glow").ok);
+    EXPECT_TRUE(LoadExisting(std::string(look.folder) + "b_stand_glow").ok);
   }
 }
 
@@ -59,7 +60,7 @@ TEST(StaffPictures, TheButtonsPicturesHaveItsSize) {
        {Plumo::Staffs_UI_button::kNormalPicture, Plumo::Staffs_UI_button::kDisabledPicture,
         Plumo::Staffs_UI_button::kAttentionPicture}) {
     SCOPED_TRACE(path);
-    const Picture button = Load(path);
+    const Picture button = LoadExisting(path);
     ASSERT_TRUE(button.ok);
     EXPECT_EQ(button.width, p.staffBttnPic.w);
     EXPECT_EQ(button.height, p.staffBttnPic.h);
@@ -70,17 +71,17 @@ TEST(StaffPictures, EveryPasserPictureExistsAndEveryStageHasAWalker) {
   Plumo::PassersManager street;
   street.LoadTypesText(treeFileText("data/properties/passer.json"));
   ASSERT_FALSE(street.types.empty());
-  EXPECT_TRUE(Load(Plumo::Passer::kShadowPicture).ok);
+  EXPECT_TRUE(LoadExisting(Plumo::Passer::kShadowPicture).ok);
   for (const Plumo::PasserType& type : street.types) {
     for (const std::string& name : {type.imgRight, type.imgLeft}) {
-      const Picture walk = Load("data/" + name);
+      const Picture walk = LoadExisting("data/" + name);
       ASSERT_TRUE(walk.ok) << name;
       if (type.wheeled) continue;
       EXPECT_EQ(walk.width % type.cols, 0) << name;
       EXPECT_EQ(walk.height % type.rows, 0) << name;
     }
     if (type.wheeled) {
-      EXPECT_TRUE(Load("data/" + type.wheelImg).ok);
+      EXPECT_TRUE(LoadExisting("data/" + type.wheelImg).ok);
     }
   }
   for (int stage = 1; stage <= 8; ++stage) {

@@ -16,20 +16,15 @@
 namespace datatree {
 namespace {
 
-Picture Named(const std::string& path) {
-  const std::string file = resolve(path, pictureExtensions());
-  return file.empty() ? Picture{} : decodePicture(file);
-}
-
 TEST(TaskPictures, FixedPicturesAreThere) {
   for (const char* path : {Plumo::TaskList::kGlowPicture, Plumo::TaskList::kTickPicture,
                            Plumo::Task_UI_tablo::kGlowPicture, Plumo::Task_UI_tablo::kBoardPicture,
                            Plumo::Task_UI_tablo::kBoardPicture2, Plumo::Task_dialog::kPicture,
                            Plumo::UI_button::kInfoPicture, "data/tasks/task_check"}) {
     SCOPED_TRACE(path);
-    EXPECT_TRUE(Named(path).ok);
+    EXPECT_TRUE(findPicture(path).ok);
   }
-  const Picture window = Named(Plumo::UI_button::kInfoPicture);
+  const Picture window = findPicture(Plumo::UI_button::kInfoPicture);
   EXPECT_GE(window.width, 21 + 155);
   EXPECT_GE(window.height, 17 + 84);
 }
@@ -50,7 +45,7 @@ TEST(TaskPictures, EveryShippedTaskHasItsIcon) {
   EXPECT_GT(icons.size(), 5u);
   for (const std::string& icon : icons) {
     SCOPED_TRACE(icon);
-    const Picture p = Named(icon);
+    const Picture p = findPicture(icon);
     EXPECT_TRUE(p.ok);
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 64);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -28,21 +27,17 @@
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/devices/kinds/deviceBike.h"
 #include "game/devices/kinds/deviceClientArticle.h"
-#include "tests/game/devicescene/SceneSupport.h"
+#include "tests/game/devicescene/KindsSceneSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
 
-using namespace scenetest;
+using namespace devicescene;
 
-constexpr int kLevel = 7;
-// The root mean square above which the work loop counts as heard, whatever the background.
-constexpr double kHeard = 800.0;
 // The review sheet: the bike's row, then the bonuses' row.
-constexpr int kColumns = 7;
-constexpr int kCell = 200;
+constexpr int kBikeSheetColumns = 7;
 // The classic slots' uids in the shipped catalogue: the fan, the energy bar and the shop.
 constexpr std::int32_t kSlotUids[] = {0, 1, 6};
 
@@ -66,16 +61,6 @@ std::string ScriptedLevel() {
           "tasks": [{"TASK_SERVE": 9}]})";
 }
 
-// The root mean square of the sound pulled since `from`.
-double rmsSince(const Harness& h, std::size_t from) {
-  const std::vector<std::int16_t>& audio = h.audio();
-  if (from >= audio.size()) return 0.0;
-  double sum = 0.0;
-  for (std::size_t i = from; i < audio.size(); ++i)
-    sum += static_cast<double>(audio[i]) * static_cast<double>(audio[i]);
-  return std::sqrt(sum / static_cast<double>(audio.size() - from));
-}
-
 class BikeScenarioTest : public ::testing::Test {
  protected:
   FreshStart mFresh;
@@ -93,8 +78,8 @@ std::vector<std::uint32_t> drawAlone(Plumo::TDevice& device) {
 
 // The device cut out into the bike's row of the sheet.
 void shoot(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int slot) {
-  cut(drawAlone(device), sheet, kColumns, slot, 0, static_cast<int>(device.x) - 36,
-      static_cast<int>(device.y) - 40);
+  scenetest::cut(drawAlone(device), sheet, kBikeSheetColumns, slot, 0,
+                 static_cast<int>(device.x) - 36, static_cast<int>(device.y) - 40);
 }
 
 // The bonus cut out around its middle into the bonuses' row (the robot is drawn around its
@@ -106,7 +91,8 @@ void shootCentred(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int
     cx = robot->position.x;
     cy = robot->position.y;
   }
-  cut(drawAlone(device), sheet, kColumns, slot, 1, cx - kCell / 2, cy - kCell / 2);
+  scenetest::cut(drawAlone(device), sheet, kBikeSheetColumns, slot, 1, cx - kCell / 2,
+                 cy - kCell / 2);
 }
 
 TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
@@ -118,12 +104,12 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   APP_HARNESS_REQUIRE_DISPLAY(h);
   // A player who skipped the tutorial, at level 7, with the fan, the energy bar and the shop in
   // the classic slots; every client orders the bike.
-  TGame* level =
-      OpenLevel(h, kLevel, ScriptedLevels(kLevel, ScriptedLevel()),
-                Orders(kLevel, R"(["DEVICE_BIKE"])"), [](GamePlay::Profile& profile) {
-                  for (int i = 0; i < 3; ++i)
-                    profile.SetInteger(L"bonus_slot_" + std::to_wstring(i + 1), kSlotUids[i]);
-                });
+  TGame* level = scenetest::OpenLevel(
+      h, kLevel, ScriptedLevels(kLevel, ScriptedLevel()),
+      scenetest::Orders(kLevel, R"(["DEVICE_BIKE"])"), [](GamePlay::Profile& profile) {
+        for (int i = 0; i < 3; ++i)
+          profile.SetInteger(L"bonus_slot_" + std::to_wstring(i + 1), kSlotUids[i]);
+      });
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(topActor(), "Game");
 
@@ -143,7 +129,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   DeviceSoundRegistry& sounds = DeviceSoundRegistry::Instance();
   EXPECT_GE(sounds.SampleOf(bike), 0);
 
-  std::vector<std::uint32_t> sheet(kCell * kCell * kColumns * 2u, 0xFF000000u);
+  std::vector<std::uint32_t> sheet(kCell * kCell * kBikeSheetColumns * 2u, 0xFF000000u);
   shoot(*bike, sheet, 0);
   shoot(*forSale, sheet, 3);
 
@@ -236,8 +222,8 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   // seat above).
   level->deviceSystem->CreateDevice("BONUS_ADVERT_ROBOT", 698, 35, 5, 2, false);
   h.step(100);
-  const std::int32_t bonusTypes[kColumns] = {14, 12, 13, 15, 27, 11, 7};
-  for (int i = 0; i < kColumns; ++i) {
+  const std::int32_t bonusTypes[kBikeSheetColumns] = {14, 12, 13, 15, 27, 11, 7};
+  for (int i = 0; i < kBikeSheetColumns; ++i) {
     Plumo::TDevice* bonus = placed<Plumo::TDevice>(*level, bonusTypes[i]);
     ASSERT_NE(bonus, nullptr) << bonusTypes[i];
     shootCentred(*bonus, sheet, i);
@@ -245,7 +231,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
 
   const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
   std::filesystem::create_directories(folder);
-  testsupport::saveFramePng(sheet, kCell * kColumns, kCell * 2, folder + "/devices.png");
+  testsupport::saveFramePng(sheet, kCell * kBikeSheetColumns, kCell * 2, folder + "/devices.png");
 }
 
 }  // namespace

@@ -37,9 +37,6 @@ namespace {
 using namespace devicescene;
 using Plumo::Client;
 
-constexpr int kLevel = 7;
-constexpr std::int32_t kSeat = 0;
-constexpr std::int32_t kBike = 2;
 constexpr std::int32_t kShower = 11;
 constexpr std::int32_t kEnergyBar = 14;
 constexpr std::int32_t kShop = 15;

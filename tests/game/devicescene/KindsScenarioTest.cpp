@@ -30,9 +30,7 @@ namespace {
 
 using namespace devicescene;
 
-constexpr int kLevel = 7;
 constexpr std::int32_t kRockClimber = 8;
-constexpr std::int32_t kWalkingTrack = 10;
 constexpr std::int32_t kJuice = 21;
 constexpr std::int32_t kTowel = 22;
 

@@ -51,6 +51,12 @@ using scenetest::ScriptedLevels;
 using scenetest::stage;
 using scenetest::stepUntilTop;
 using scenetest::topActor;
+// The scenarios' classic level: past the levels that never break, not an interior level.
+constexpr int kLevel = 7;
+// Device types of the shipped catalogue: the seat, the bike and the walking track.
+constexpr std::int32_t kSeat = 0;
+constexpr std::int32_t kBike = 2;
+constexpr std::int32_t kWalkingTrack = 10;
 // The side of a review picture's square.
 constexpr int kCell = 200;
 // Updates run between two draws by a batched wait (the loop catches up at most this many).

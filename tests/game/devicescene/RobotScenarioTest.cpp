@@ -26,11 +26,8 @@ namespace {
 using namespace devicescene;
 using Plumo::FlyingRobot;
 
-constexpr int kLevel = 7;
-constexpr std::int32_t kSeat = 0;
-constexpr std::int32_t kBike = 2;
-constexpr std::int32_t kWalkingTrack = 10;
-constexpr int kColumns = 6;
+// The review sheet: the fixer's row, then the trainer's.
+constexpr int kRobotSheetColumns = 6;
 
 // Level 7: the seat, a bike, a walking track and the staff place without staff; each client
 // orders the bike.
@@ -46,7 +43,8 @@ std::string RobotLevels() {
           "tasks": [{"TASK_SERVE": 9}]})");
 }
 
-std::string BikeOrders() {
+// The first order of level 7 is the bike.
+std::string RobotOrders() {
   return R"({"Orders": {")" + std::to_string(kLevel - 1) + R"(": {"0": ["DEVICE_BIKE"]}}})";
 }
 
@@ -57,7 +55,7 @@ TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycl
     GTEST_SKIP() << "minutes of drawing under the sanitizers; the robot tests cover the logic";
   Harness h(Options());
   APP_HARNESS_REQUIRE_DISPLAY(h);
-  TGame* level = PlayLevel(h, kLevel, RobotLevels(), BikeOrders());
+  TGame* level = PlayLevel(h, kLevel, RobotLevels(), RobotOrders());
   ASSERT_NE(level, nullptr);
 
   level->staffManager->AddRobotFixer(40, 560);
@@ -75,13 +73,13 @@ TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycl
   ASSERT_NE(bike, nullptr);
 
   // The review sheet: the fixer's states on the first row, the trainer's on the second.
-  std::vector<std::uint32_t> sheet(static_cast<std::size_t>(kCell) * kCell * kColumns * 2u,
-                                   0xFF000000u);
+  std::vector<std::uint32_t> sheet(
+      static_cast<std::size_t>(kCell) * kCell * kRobotSheetColumns * 2u, 0xFF000000u);
   const auto shoot = [&](FlyingRobot& r, int slot) {
-    shootAt(r, sheet, kColumns, slot, r.position.x - 100, r.position.y - 150);
+    shootAt(r, sheet, kRobotSheetColumns, slot, r.position.x - 100, r.position.y - 150);
   };
   shoot(*fixer, 0);
-  shoot(*trainer, kColumns);
+  shoot(*trainer, kRobotSheetColumns);
 
   // Called for repair: the wake (heard) and the flight, then 100 updates of repair.
   const std::size_t quietFrom = h.audio().size();
@@ -142,14 +140,14 @@ TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycl
   EXPECT_TRUE(bike->trainCalled);
   ASSERT_GE(stepUntil(h, 100, [&] { return trainer->state == FlyingRobot::kWake; }), 0);
   h.step(20);
-  shoot(*trainer, kColumns + 1);
+  shoot(*trainer, kRobotSheetColumns + 1);
   ASSERT_GE(stepUntil(h, 100, [&] { return trainer->state == FlyingRobot::kFlight; }), 0);
   h.step(10);
-  shoot(*trainer, kColumns + 2);
+  shoot(*trainer, kRobotSheetColumns + 2);
   ASSERT_GE(stepUntil(h, 20, [&] { return trainer->state == FlyingRobot::kWork; }), 0);
   h.step(5);
   EXPECT_EQ(bike->staff, trainer);
-  shoot(*trainer, kColumns + 3);
+  shoot(*trainer, kRobotSheetColumns + 3);
   // Helped, the rest of the cycle runs three times as fast; then the trainer flies home.
   ASSERT_GE(stepUntil(h, 600, [&] { return !bike->working; }), 0);
   ASSERT_GE(stepUntil(h, 5, [&] { return trainer->state == FlyingRobot::kFlight; }), 0);
@@ -157,11 +155,12 @@ TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycl
   ASSERT_GE(stepUntil(h, 300, [&] { return trainer->state == FlyingRobot::kRest; }), 0);
   h.step(40);
   EXPECT_FALSE(trainer->charged);
-  shoot(*trainer, kColumns + 4);
+  shoot(*trainer, kRobotSheetColumns + 4);
 
   const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
   std::filesystem::create_directories(folder);
-  testsupport::saveFramePng(sheet, kCell * kColumns, kCell * 2, folder + "/devices_robots.png");
+  testsupport::saveFramePng(sheet, kCell * kRobotSheetColumns, kCell * 2,
+                            folder + "/devices_robots.png");
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace {
 using Plumo::interierManager;
 
 // Also keeps the plain strings, which the shared recorder draws for real.
-class RecordingPlumoGraphics : public testsupport::RecordingPlumoGraphics {
+class PlainTextRecorder : public testsupport::RecordingPlumoGraphics {
  public:
   void DrawStringPlain(const std::wstring& text, std::int32_t x, std::int32_t y) override {
     mText.emplace_back(text, x, y);
@@ -55,7 +55,7 @@ TEST_F(InteriorManagerTest, StoredLooksChooseThePicturesTheFlagsAndThePendingVal
     ASSERT_EQ(room.upgrades.size(), 2u);
     EXPECT_EQ(room.upgrades[0], room.floorRecord.get());
     EXPECT_EQ(room.upgrades[1], room.wallsRecord.get());
-    RecordingPlumoGraphics g;
+    PlainTextRecorder g;
     room.floorRecord->Draw(g);
     room.wallsRecord->Draw(g);
     const auto cels = g.Only("Cel");
@@ -95,7 +95,7 @@ TEST_F(InteriorManagerTest, TheRecordsArePlacedAndAddedFloorStreetWalls) {
   EXPECT_FLOAT_EQ(room.streetRecord->y, -1.0f);
   EXPECT_EQ(room.streetRecord->clickPriority, 0);
   EXPECT_EQ(room.streetRecord->GetRect(), Plumo::Rect(0, -1, 0, 0));
-  RecordingPlumoGraphics g;
+  PlainTextRecorder g;
   room.streetRecord->Draw(g);
   ASSERT_EQ(g.Only("Cel").size(), 1u);
   EXPECT_EQ(FileOf(g.Only("Cel")[0].image), "data/stage_1/outside_street.png");
@@ -148,7 +148,7 @@ TEST_F(InteriorManagerTest, ARequestWhileClosingJumpsToTheLastCelAndHoldsAgain) 
 TEST_F(InteriorManagerTest, TheWallsDrawTheDoorCelAtTheStagePoint) {
   interierManager& room = Room(Start(Plumo::GameMode::Classic, 1));
   room.doorFrame = 2;
-  RecordingPlumoGraphics g;
+  PlainTextRecorder g;
   room.wallsRecord->Draw(g);
   const auto cels = g.Only("Cel");
   ASSERT_EQ(cels.size(), 2u);
@@ -178,7 +178,7 @@ TEST_F(InteriorManagerTest, AStageBeyondTheDoorTableHasNoDoorButTheDoorStillRuns
     room.doorOpenRequest = true;
     for (int tick = 0; tick < 10; ++tick) room.UpdateDoor();
     EXPECT_EQ(room.doorFrame, 2);
-    RecordingPlumoGraphics g;
+    PlainTextRecorder g;
     room.wallsRecord->Draw(g);
     EXPECT_EQ(g.Only("Cel").size(), 1u);
   }
@@ -193,7 +193,7 @@ TEST_F(InteriorManagerTest, MissingPicturesDrawNothingAndTheDoorKeepsItsFiveCels
   room.doorOpenRequest = true;
   for (int tick = 0; tick < 20; ++tick) room.UpdateDoor();
   EXPECT_EQ(room.doorFrame, 4);
-  RecordingPlumoGraphics g;
+  PlainTextRecorder g;
   for (auto* record : {room.floorRecord.get(), room.streetRecord.get(), room.wallsRecord.get()})
     record->Draw(g);
   EXPECT_TRUE(g.Only("Cel").empty());
@@ -208,7 +208,7 @@ TEST_F(InteriorManagerTest, OnlySurvivalWallsCarryTheAngryCounter) {
     level->angryClients = 3;
     level->angryLimit = 10;
     interierManager& room = Room(level);
-    RecordingPlumoGraphics g;
+    PlainTextRecorder g;
     room.wallsRecord->Draw(g);
     room.floorRecord->Draw(g);
     EXPECT_EQ(g.Only("Cel").size(), 3u);  // walls, door, floor

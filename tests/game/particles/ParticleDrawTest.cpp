@@ -115,8 +115,6 @@ std::size_t litCount(const std::vector<std::uint32_t>& pixels) {
   return n;
 }
 
-}  // namespace
-
 TEST_F(ParticleDraw, EveryEmitterDrawsWithinTwentyTicks) {
   for (int index = 0; index < 48; ++index) {
     const int id = system.SpawnAt(index, 512, 384, 999999);
@@ -261,3 +259,5 @@ TEST_F(ParticleDraw, BatchedQuadsReadBackAsOneBlitEach) {
   std::filesystem::remove(std::string(VANTOREL_REVIEW_DIR) + "/batched.png");
   std::filesystem::remove(std::string(VANTOREL_REVIEW_DIR) + "/blitted.png");
 }
+
+}  // namespace

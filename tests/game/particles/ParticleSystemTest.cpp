@@ -67,8 +67,6 @@ class ParticleSystemTest : public ::testing::Test {
   float updates = 0.0f;
 };
 
-}  // namespace
-
 TEST_F(ParticleSystemTest, StationaryEffectEndsOnTheFrameItsCountReachesTheLifetime) {
   const struct {
     int lifetime;
@@ -284,3 +282,5 @@ TEST(ParticleSystemInert, DoesNothingBeforeInit) {
   EXPECT_TRUE(system.GetEffects().empty());
   EXPECT_FALSE(system.IsEffectAlive(0));
 }
+
+}  // namespace

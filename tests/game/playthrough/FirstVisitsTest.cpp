@@ -37,9 +37,6 @@
 namespace playthrough {
 namespace {
 
-// The fan, the first trophy bought with stars.
-constexpr std::int32_t kFanUid = 0;
-
 class FirstVisitsTest : public PlaythroughTest {
  protected:
   // Up to the main menu with nobody's profile yet; music and voices muted.

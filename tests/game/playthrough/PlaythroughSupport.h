@@ -40,6 +40,8 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 // The global generator's seed where a run must repeat.
 constexpr std::uint32_t kSeed = 20261215;
+// The fan's uid: the first trophy bought with stars.
+constexpr std::int32_t kFanUid = 0;
 
 inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 inline gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }

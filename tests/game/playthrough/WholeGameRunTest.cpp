@@ -53,10 +53,9 @@ namespace {
 constexpr int kSdlReturn = 13;
 constexpr int kSdlEscape = 27;
 constexpr int kSdlSpace = ' ';
-constexpr std::int32_t kFanUid = 0;
 // Virtual updates the level may take (it is won within its gold time of about 40 s, after the
 // wait for the first client).
-constexpr int kLevelUpdates = 15000;
+constexpr int kFourthLevelUpdates = 15000;
 constexpr std::int64_t kUpdateNs = 10'000'000;
 // Updates to a drawn frame: through the menus, and during the level's play.
 constexpr std::int64_t kMenuUpdatesPerFrame = 4;
@@ -314,7 +313,7 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
 
   // The gold driver plays the level.
   FramesOf(kPlayUpdatesPerFrame);
-  const GoldPlay play = PlayForGold(*level, "04_level_", kLevelUpdates);
+  const GoldPlay play = PlayForGold(*level, "04_level_", kFourthLevelUpdates);
   ASSERT_FALSE(play.stuck);
   ASSERT_GE(play.updates, 0) << "the level was not won; served " << play.showered.size();
   FramesOf(kMenuUpdatesPerFrame);

@@ -12,8 +12,7 @@
 
 namespace {
 
-const std::wstring kTone =
-    audiotest::wide(std::string(VANTOREL_FIXTURES_DIR) + "/sound/tone440.mp3");
+using audiotest::kTone;
 
 class AudioMusic : public audiotest::AudioTest {
  protected:

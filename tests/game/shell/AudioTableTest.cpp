@@ -12,9 +12,8 @@
 
 namespace {
 
+using audiotest::kTone;
 using audiotest::wide;
-
-const std::wstring kTone = wide(std::string(VANTOREL_FIXTURES_DIR) + "/sound/tone440.mp3");
 
 // The game application with recording managers, its tables filled by each test.
 class AudioTables : public soundtest::SoundTest {

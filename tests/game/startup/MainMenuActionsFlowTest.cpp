@@ -27,41 +27,22 @@
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
 namespace {
 
-constexpr int kSdlReturn = 13;
-constexpr int kSdlEscape = 27;
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
-
-using Harness = testsupport::AppHarness<Plumo::GameApp>;
-
-struct FreshStart {
-  FreshStart() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-  }
-};
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-
-std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
-
-template <class T>
-T* topWidget() {
-  const auto& actors = stage().GetActors();
-  return actors.empty() ? nullptr : dynamic_cast<T*>(actors.back().GetWidget());
-}
+using startuptest::FreshStart;
+using startuptest::Harness;
+using startuptest::kHeight;
+using startuptest::kSdlEscape;
+using startuptest::kSdlReturn;
+using startuptest::kWidth;
+using startuptest::stage;
+using startuptest::topActor;
+using startuptest::topWidget;
 
 // Steps until the top actor has the name; false after limit updates.
 bool stepUntilTop(Harness& h, const std::string& name, int limit) {
@@ -99,7 +80,7 @@ void clickOn(Harness& h, Plumo::Widget* w) {
 }
 
 // The last frame as a picture in build/review/menus/.
-void review(Harness& h, const std::string& name) {
+void reviewLastFrame(Harness& h, const std::string& name) {
   std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
   // The render target keeps game row 0 at the bottom, where the read starts.
   if (h->mRenderTargetEnabled && h->mRenderTargetImage) {
@@ -147,13 +128,13 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   for (int n = 0; n < 300; ++n) menu->UpdateF(1.0f);
   h.step(150);
   EXPECT_GT(recentPeak(h, 1000), 500);
-  review(h, "idle_welcome");
+  reviewLastFrame(h, "idle_welcome");
   // The hint over the locked Survival button, half faded in.
   const auto [survivalX, survivalY] = middleOf(menu->mSurvivalButton);
   h.mouseMove(survivalX, survivalY);
   h.step(16);
   EXPECT_GT(menu->mLockInfoAlpha, 0);
-  review(h, "locked_survival_hint");
+  reviewLastFrame(h, "locked_survival_hint");
   h.mouseMove(5, 5);
   h.step();
   EXPECT_EQ(menu->mLockInfoAlpha, 0);
@@ -163,7 +144,7 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   h.keyUp(kSdlReturn);
   h.step(30);
   EXPECT_EQ(menu->mHeroIndex, 1);
-  review(h, "play_countdown");
+  reviewLastFrame(h, "play_countdown");
   ASSERT_TRUE(stepUntilTop(h, "AccountsStart", 40));
   h.step(60);
   h.text("Ann");
@@ -199,14 +180,14 @@ TEST_F(MainMenuActionsFlowTest, PlayNameMapMenuCreditsAndQuitFromAFirstStart) {
   clickOn(h, optionsDialog->mCreditsButton);
   ASSERT_TRUE(stepUntilTop(h, "Help", 200));
   h.step(60);
-  review(h, "credits_at_rest");
+  reviewLastFrame(h, "credits_at_rest");
   Plumo::HelpWidget* help = topWidget<Plumo::HelpWidget>();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->mScrollOffset, 0.0);
   for (int n = 0; n < 600; ++n) help->UpdateF(1.0f);
   h.step(2);
   EXPECT_LT(help->mScrollOffset, 0.0);
-  review(h, "credits_mid_scroll");
+  reviewLastFrame(h, "credits_mid_scroll");
   h.keyDown(kSdlEscape);
   h.keyUp(kSdlEscape);
   ASSERT_TRUE(stepUntilTop(h, "Options", 200));

@@ -17,6 +17,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using startuptest::kHeight;
+using startuptest::kWidth;
 
 class AwardMap : public Plumo::Map {
  public:

@@ -17,6 +17,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using startuptest::kHeight;
+using startuptest::kWidth;
 
 class ReviewMap : public Plumo::Map {
  public:
@@ -35,8 +36,9 @@ class ReviewMap : public Plumo::Map {
   using Map::mRoomTargetY;
 };
 
-struct FreshStart {
-  FreshStart() {
+// The start-up step and the instances as at program start (the sound ids stay).
+struct FreshInstances {
+  FreshInstances() {
     Plumo::StartupStep = 0;
     Plumo::TInstances::ResetForTests();
   }
@@ -76,7 +78,7 @@ class MapReviewTest : public ::testing::Test {
     testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/" + name + ".png");
   }
 
-  FreshStart mFresh;
+  FreshInstances mFresh;
   testsupport::TempDataHome mHome;
   std::unique_ptr<testsupport::AppHarness<Plumo::GameApp>> mHarness;
 };

@@ -18,6 +18,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
@@ -25,8 +26,8 @@
 
 namespace {
 
-constexpr int kWidth = 1024;
-constexpr int kHeight = 768;
+using startuptest::kHeight;
+using startuptest::kWidth;
 
 class WindowMap : public Plumo::Map {
  public:

@@ -18,6 +18,7 @@
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
@@ -25,13 +26,7 @@
 
 namespace {
 
-struct FreshStart {
-  FreshStart() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-  }
-};
+using startuptest::FreshStart;
 
 struct NoListener : GameTheater::StageListener {
   void OnActorClosed(std::wstring, std::int32_t) override {}

@@ -20,6 +20,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
@@ -27,24 +28,12 @@
 
 namespace {
 
-using Harness = testsupport::AppHarness<Plumo::GameApp>;
-
-constexpr int kSdlEscape = 27;
-
-GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
-
-std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
-
-template <class T>
-T* topWidget() {
-  const auto& actors = stage().GetActors();
-  return actors.empty() ? nullptr : dynamic_cast<T*>(actors.back().GetWidget());
-}
+using startuptest::FreshStart;
+using startuptest::Harness;
+using startuptest::kSdlEscape;
+using startuptest::stage;
+using startuptest::topActor;
+using startuptest::topWidget;
 
 // Steps until the condition holds; false after limit updates.
 template <class Condition>
@@ -57,7 +46,7 @@ bool stepUntil(Harness& h, int limit, Condition done) {
 }
 
 // The next frame into build/review/menus/<name>.png; the frame for checks.
-std::vector<std::uint32_t> review(Harness& h, const std::string& name) {
+std::vector<std::uint32_t> reviewNextFrame(Harness& h, const std::string& name) {
   h.step();
   std::vector<std::uint32_t> frame = h.frame();
   const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
@@ -67,14 +56,6 @@ std::vector<std::uint32_t> review(Harness& h, const std::string& name) {
       << name;
   return frame;
 }
-
-struct FreshStart {
-  FreshStart() {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-  }
-};
 
 class PauseMenuReviewTest : public ::testing::Test {
  protected:
@@ -126,7 +107,7 @@ TEST_F(PauseMenuReviewTest, ThePauseMenuOverLevelOneAndTheOptionsOverIt) {
   Plumo::PauseMenu* pause = topWidget<Plumo::PauseMenu>();
   ASSERT_NE(pause, nullptr);
   h.step(400 + 142);
-  const std::vector<std::uint32_t> paused = review(h, "pause_menu_level_1");
+  const std::vector<std::uint32_t> paused = reviewNextFrame(h, "pause_menu_level_1");
   // The club is dimmed under the panel: a corner is darker than while running.
   EXPECT_LT(paused[5] & 0xFFu, running[5] & 0xFFu);
 
@@ -134,7 +115,7 @@ TEST_F(PauseMenuReviewTest, ThePauseMenuOverLevelOneAndTheOptionsOverIt) {
   pause->ButtonDepress(Plumo::PauseMenu::kOptionsId);
   ASSERT_TRUE(stepUntil(h, 20, [] { return topActor() == "Options"; }));
   h.runFor(1500);
-  const std::vector<std::uint32_t> over = review(h, "options_over_pause_menu");
+  const std::vector<std::uint32_t> over = reviewNextFrame(h, "options_over_pause_menu");
   EXPECT_NE(over[5], paused[5]);
 }
 

@@ -23,9 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The program-wide start-up state as at program start, before the application is made.
-struct FreshStart {
-  FreshStart() {
+// The program-wide start-up state as at program start, before the application is made; the
+// profile forgotten too.
+struct FreshProgramStart {
+  FreshProgramStart() {
     Plumo::StartupStep = 0;
     Plumo::TInstances::ResetForTests();
     SoundIds::ResetAll();
@@ -60,7 +61,7 @@ int StepUntilTop(testsupport::AppHarness<Plumo::GameApp>& h, const std::string& 
 
 class StartupTest : public ::testing::Test {
  protected:
-  FreshStart mFresh;
+  FreshProgramStart mFresh;
   testsupport::TempDataHome mHome;
 };
 

@@ -30,7 +30,7 @@ class Spot : public Plumo::TDevice {
 };
 
 constexpr std::int32_t kBikeType = 2;
-constexpr std::int32_t kRunningTrack = 9;
+constexpr std::int32_t kRunningTrackType = 9;
 
 class TGameTutorialRoutingTest : public devicetest::DeviceBench {
  protected:
@@ -134,7 +134,7 @@ TEST_F(TGameTutorialRoutingTest, WithoutAnArticleClientTheClickAtThePointerPicks
 }
 
 TEST_F(TGameTutorialRoutingTest, TheShowerRowSendsTheTracksClientToTheFreeShower) {
-  Spot* track = PlaceSpot(kRunningTrack);
+  Spot* track = PlaceSpot(kRunningTrackType);
   Spot* shower = PlaceSpot(Plumo::DeviceSystem::kTypeShower);
   Plumo::Client& client = Listed({Plumo::Client::kShower}, 300.0f, 500.0f);
   client.tutorialMarker = true;

@@ -112,6 +112,9 @@ class User32BoxOnTheDisplay : public ::testing::Test {
     testsupport::RunningChild helper([&] {
       setenv("DISPLAY", display.c_str(), 1);
       setenv(kBoxRequest, request, 1);
+      // The helper test runs whatever shard of a program this one belongs to.
+      unsetenv("GTEST_TOTAL_SHARDS");
+      unsetenv("GTEST_SHARD_INDEX");
       execl(self, self, "--gtest_also_run_disabled_tests",
             "--gtest_filter=User32BoxHelper.DISABLED_ShowsBoxesUntilATerminationRequest",
             static_cast<char*>(nullptr));

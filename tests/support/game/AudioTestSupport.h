@@ -26,6 +26,9 @@ inline std::string narrow(const std::wstring& text) {
 }
 inline std::wstring wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
+// The fixtures' tone: an MP3 of 440 Hz.
+inline const std::wstring kTone = wide(std::string(VANTOREL_FIXTURES_DIR) + "/sound/tone440.mp3");
+
 // Records each call (name, numbers, path) and then does what the real manager does.
 class RecordingSoundManager : public Plumo::SoundManager {
  public:

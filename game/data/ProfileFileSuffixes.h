@@ -1,0 +1,10 @@
+// The names of a profile file's companions: its checksum file and the backup of its last good
+// pair are the file's path with these appended.
+#pragma once
+
+namespace GamePlay {
+
+inline constexpr wchar_t kCrcSuffix[] = L".crc";
+inline constexpr wchar_t kBackupSuffix[] = L".bak";
+
+}  // namespace GamePlay

@@ -1,0 +1,50 @@
+// What the start-up tests share: the game application's harness, its window and keys, the
+// program-wide start-up state reset, and the Stage's top actor.
+#pragma once
+
+#include <string>
+
+#include "game/shell/GameApp.h"
+#include "game/shell/SoundIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TInstances.h"
+#include "tests/support/app/AppHarness.h"
+
+namespace startuptest {
+
+using Harness = testsupport::AppHarness<Plumo::GameApp>;
+
+// The game's window.
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+// SDL key codes.
+constexpr int kSdlReturn = 13;
+constexpr int kSdlEscape = 27;
+
+// The program-wide start-up state as at program start, before the application is made.
+struct FreshStart {
+  FreshStart() {
+    Plumo::StartupStep = 0;
+    Plumo::TInstances::ResetForTests();
+    SoundIds::ResetAll();
+  }
+};
+
+inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
+
+// The name of the Stage's top actor ("" with none).
+inline std::string topActor() {
+  const auto& actors = stage().GetActors();
+  if (actors.empty()) return "";
+  const std::wstring& name = actors.back().GetName();
+  return std::string(name.begin(), name.end());
+}
+
+// The top actor's widget as a T, or null.
+template <class T>
+T* topWidget() {
+  const auto& actors = stage().GetActors();
+  return actors.empty() ? nullptr : dynamic_cast<T*>(actors.back().GetWidget());
+}
+
+}  // namespace startuptest
