@@ -33,7 +33,8 @@ build="${VANTOREL_BUILD_DIR:-$here/build}"
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  # Paths relative to the checkout, so clones in other folders share the cache.
+  # Paths relative to the checkout. The unity batches include their sources by absolute path, so
+  # only a checkout in the same folder hits the cache for them.
   export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
   ccache --max-size=20G >/dev/null 2>&1 || true
 fi
