@@ -169,20 +169,11 @@ function(vantorel_test_dependencies name)
   endforeach()
 endfunction()
 
-# vantorel_discover_tests(<program> <label> <timeout> [COST <n>] [RESOURCE_GROUPS <groups>]):
-# registers each of the program's tests with CTest; its sanitized twin runs whole, as one test
+# vantorel_discover_tests(<program> <label> <timeout> <cost>): registers each of the program's
+# tests with CTest, started by descending cost; its sanitized twin runs whole, as one test
 # san.<program> labelled sanitized/<label> (a sanitized process costs most to start, and every
 # program passes run whole), or in the shards VANTOREL_SANITIZED_SHARDS gives the label.
-function(vantorel_discover_tests exe label timeout)
-  cmake_parse_arguments(ARG "" "RESOURCE_GROUPS;COST" "" ${ARGN})
-  set(extra)
-  if(ARG_RESOURCE_GROUPS)
-    set(extra RESOURCE_GROUPS ${ARG_RESOURCE_GROUPS})
-  endif()
-  set(cost 0)
-  if(ARG_COST)
-    set(cost ${ARG_COST})
-  endif()
+function(vantorel_discover_tests exe label timeout cost)
   # The one sanitizer's suppressions (a list here would be split into separate properties).
   if(VANTOREL_TSAN)
     set(sanitizer_options
@@ -193,7 +184,6 @@ function(vantorel_discover_tests exe label timeout)
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${label}" TIMEOUT ${timeout} ENVIRONMENT "${sanitizer_options}" COST ${cost}
-      ${extra}
     EXTRA_ARGS --gtest_color=no)
   if(NOT TARGET ${exe}_san)
     return()
@@ -218,7 +208,7 @@ function(vantorel_discover_tests exe label timeout)
     # Whole programs start before the single tests: with no timings from an earlier run, CTest
     # goes by COST, and a long program started last would hold up the end.
     set_tests_properties(${name} PROPERTIES LABELS "sanitized/${label}"
-      TIMEOUT ${VANTOREL_WHOLE_PROGRAM_TIMEOUT} ENVIRONMENT "${environment}" COST 1000 ${extra})
+      TIMEOUT ${VANTOREL_WHOLE_PROGRAM_TIMEOUT} ENVIRONMENT "${environment}" COST 1000)
   endforeach()
 endfunction()
 
@@ -242,12 +232,6 @@ function(vantorel_tests layer_target dir)
     vantorel_test_link(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
     # The area's own helpers; tests/support comes with vantorel_testsupport.
     vantorel_test_include_root(${exe} PRIVATE tests/${layer}/${area})
-    # Windows on one shared display take each other's focus: each test of an area that opens
-    # them gets a display of its own from the test command's pool.
-    set(groups)
-    if("${layer}/${area}" IN_LIST VANTOREL_DISPLAY_AREAS)
-      set(groups RESOURCE_GROUPS displays:1)
-    endif()
     # Areas that play whole levels on the software rasteriser get more time per test, and start
     # before the short ones.
     set(timeout 120)
@@ -256,7 +240,7 @@ function(vantorel_tests layer_target dir)
       set(timeout 300)
       set(cost 500)
     endif()
-    vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} COST ${cost} ${groups})
+    vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} ${cost})
   endforeach()
 endfunction()
 

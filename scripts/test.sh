@@ -2,9 +2,9 @@
 # Installs what is missing, builds, and runs the whole test suite through CTest in one run, twice
 # over: every test program as built, and its twin linked from the same test objects against the
 # layers built with AddressSanitizer and UndefinedBehaviorSanitizer (its tests are named san.*,
-# labelled sanitized/<area>). Fails when any test of either fails. The tests that open windows each get
-# a virtual display of their own (1366 x 768) from a pool of Xvfb servers this command starts,
-# whatever display the machine has; sound goes to SDL's dummy driver.
+# labelled sanitized/<area>). Fails when any test of either fails. Each test gets a virtual
+# display of its own (1366 x 768) from a pool of Xvfb servers this command starts, whatever
+# display the machine has; sound goes to SDL's dummy driver.
 # VANTOREL_SKIP_SANITIZERS=1 leaves the twins out (quick loops only; CI runs both). Extra
 # arguments go to CMake.
 set -euo pipefail
@@ -45,18 +45,13 @@ for ((i = 0; i < jobs; i++)); do
   fi
   numbers+=("$number")
 done
-pool="$build/displays.json"
-{
-  printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": ['
-  for ((i = 0; i < ${#numbers[@]}; i++)); do
-    [ "$i" -eq 0 ] || printf ', '
-    printf '{"id": "d%s", "slots": 1}' "${numbers[$i]}"
-  done
-  printf ']}]}\n'
-} >"$pool"
-# Tests outside the display areas see the first display, as they would see a desktop.
+# Each test program takes a display of the pool that no other holds, by a lock file per display
+# (tests/support/RunConditions); there are as many displays as tests running at once.
+export VANTOREL_DISPLAY_POOL="${numbers[*]}"
+export VANTOREL_DISPLAY_LOCKS="$build/display-locks"
+mkdir -p "$VANTOREL_DISPLAY_LOCKS"
+# Anything else the run starts sees the first display, as it would see a desktop.
 export DISPLAY=":${numbers[0]}"
 unset WAYLAND_DISPLAY
 
-# CTest hands each display test one of the pool's displays.
-ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --resource-spec-file "$pool"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs"

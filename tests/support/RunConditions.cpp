@@ -1,8 +1,15 @@
 #include "tests/support/RunConditions.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 // Defined by AddressSanitizer's runtime only.
 extern "C" void __asan_init() __attribute__((weak));
@@ -11,21 +18,43 @@ namespace testsupport {
 
 bool underAddressSanitizer() { return &__asan_init != nullptr; }
 
-void useAllocatedDisplay() {
-  const char* count = std::getenv("CTEST_RESOURCE_GROUP_COUNT");
-  if (!count || std::atoi(count) < 1) return;
-  const char* type = std::getenv("CTEST_RESOURCE_GROUP_0");
-  const char* slots = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
-  if (!type || std::strcmp(type, "displays") != 0 || !slots) return;
-  // "id:d99,slots:1"
-  const std::string value = slots;
-  const std::string prefix = "id:d";
-  if (value.compare(0, prefix.size(), prefix) != 0) return;
-  const std::string number = value.substr(prefix.size(), value.find(',') - prefix.size());
-  if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return;
-  setenv("DISPLAY", (":" + number).c_str(), 1);
-  // Taken once: programs this one starts inherit DISPLAY, or set their own.
-  unsetenv("CTEST_RESOURCE_GROUP_COUNT");
+namespace {
+
+// The display numbers of the pool, in order; none when the list holds anything else.
+std::vector<std::string> poolDisplays(const char* list) {
+  std::vector<std::string> numbers;
+  std::istringstream in(list);
+  for (std::string number; in >> number;) {
+    if (number.find_first_not_of("0123456789") != std::string::npos) return {};
+    numbers.push_back(number);
+  }
+  return numbers;
+}
+
+}  // namespace
+
+void useDisplayFromPool() {
+  const char* list = std::getenv("VANTOREL_DISPLAY_POOL");
+  const char* locks = std::getenv("VANTOREL_DISPLAY_LOCKS");
+  if (!list || !locks) return;
+  const std::vector<std::string> numbers = poolDisplays(list);
+  if (numbers.empty()) return;
+  // The pool has a display per test the run starts at once, so one is free but for a moment.
+  for (;;) {
+    for (const std::string& number : numbers) {
+      const std::string path = std::string(locks) + "/display-" + number + ".lock";
+      const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0) continue;
+      if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        // The lock is held until this process ends; programs it starts keep DISPLAY.
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        unsetenv("VANTOREL_DISPLAY_POOL");
+        return;
+      }
+      close(fd);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 }  // namespace testsupport

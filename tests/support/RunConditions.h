@@ -7,9 +7,10 @@ namespace testsupport {
 // whole sanitizer build. The test code itself may be compiled without it.
 bool underAddressSanitizer();
 
-// Points DISPLAY at the display CTest allocated to this test from the test command's pool
-// (resource "displays", whose ids are "d<number>"); leaves DISPLAY alone when none was allocated.
-// The allocation is taken once: programs started from this one keep the DISPLAY they are given.
-void useAllocatedDisplay();
+// Takes a display of the test command's pool that no other test holds (VANTOREL_DISPLAY_POOL, the
+// display numbers; VANTOREL_DISPLAY_LOCKS, the folder of their lock files) and points DISPLAY at
+// it until this process ends; leaves DISPLAY alone without a pool. Taken once: programs started
+// from this one keep the DISPLAY they are given.
+void useDisplayFromPool();
 
 }  // namespace testsupport

@@ -1,5 +1,5 @@
 // Test entry: no test may block on a message box or a sound card, and none may write to the
-// user's real per-user folder. A test given a display of its own by CTest draws there.
+// user's real per-user folder. A test run by the test command draws on a display of its own.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,7 +12,7 @@
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  testsupport::useAllocatedDisplay();
+  testsupport::useDisplayFromPool();
   // With the software GL driver's rasterising threads alive at exit, LeakSanitizer's exit-time
   // tracer crashes ("Tracer caught signal 11") after a drawing test has passed: under the
   // sanitizers the driver rasterises on the drawing thread.
