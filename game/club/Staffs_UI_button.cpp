@@ -7,6 +7,7 @@
 #include "game/data/TXML_params.h"
 #include "game/data/tutorial.h"
 #include "game/shell/DaisyTalkingSystem.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"

@@ -21,6 +21,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
 #include "game/menus/interior/interierManager.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TweenEffect.h"

@@ -7,6 +7,7 @@
 #include "game/club/TaskList.h"
 #include "game/club/UI_button.h"
 #include "game/data/TXML_params.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TGameWidget.h"
 

@@ -12,6 +12,7 @@
 #include "game/club/TGame.h"
 #include "game/club/UI_button.h"
 #include "game/data/TXML_params.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"

@@ -2,14 +2,13 @@
 
 #include <cstdlib>
 
-#include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/properties/PlumoProperties.h"
 #include "framework/util/Color.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
@@ -31,11 +30,6 @@ std::int32_t SettingOr(std::int32_t value, std::int32_t fallback) {
 }
 
 }  // namespace
-
-std::wstring DefaultText(const wchar_t* key) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key) : std::wstring();
-}
 
 UI_button::UI_button() : infoPicture(LoadClubPicture(kInfoPicture)) {
   if (params != nullptr) {

@@ -11,9 +11,6 @@
 
 namespace Plumo {
 
-// The text of the key in the default properties; empty without it.
-std::wstring DefaultText(const wchar_t* key);
-
 class UI_button : public UI_folder_manager::sUI_folder {
  public:
   static constexpr const char* kInfoPicture = "data/ui/infowindow";

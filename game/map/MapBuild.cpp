@@ -18,6 +18,7 @@
 #include "game/devices/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/Stage.h"
@@ -155,13 +156,12 @@ ButtonWidget* Map::MakeButton(std::int32_t id, const std::wstring& label, const 
 }
 
 void Map::Init() {
-  mMainMenuButton = MakeButton(kMainMenuButtonId, mapshared::DefaultText(L"IDS_MAP_BTTN_MainMenu"),
+  mMainMenuButton = MakeButton(kMainMenuButtonId, DefaultText(L"IDS_MAP_BTTN_MainMenu"),
                                mMenuButtonImages, {0, 1, 1, 2});
   mBackButton = MakeButton(mapshared::kBackButtonId, L"Back", mMenuButtonImages, {0, 1, 1, 2});
   mBackButton->SetVisible(false);
-  mPlayButton =
-      MakeButton(mapshared::kPlayButtonId, mapshared::DefaultText(L"IDS_MAP_BTTN_StartPlay"),
-                 mPlayButtonImages, {0, 1, 1, 2});
+  mPlayButton = MakeButton(mapshared::kPlayButtonId, DefaultText(L"IDS_MAP_BTTN_StartPlay"),
+                           mPlayButtonImages, {0, 1, 1, 2});
   mAwardsButton =
       MakeButton(mapshared::kAwardsButtonId, L"Awards", mMenuButtonImages, {0, 1, 1, 2});
 

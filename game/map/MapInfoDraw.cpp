@@ -11,6 +11,7 @@
 #include "game/data/TXML_params.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
@@ -56,20 +57,20 @@ void Map::DrawInfoTexts(Graphics* g) {
     if (mInfoKind == 'B' && mInfoItem >= 0 && mInfoItem < count) {
       const std::int32_t uid = mBonusIcons[static_cast<std::size_t>(mInfoItem)]->mUid;
       const wchar_t* key = mInfoBonusInactive ? L"IDS_MAP_BONUS_INACTIVE_" : L"IDS_MAP_BONUS_";
-      WriteBoxed(g, mapshared::DefaultText(key + std::to_wstring(uid)), x + 31, y + 25, 233, 60);
+      WriteBoxed(g, DefaultText(key + std::to_wstring(uid)), x + 31, y + 25, 233, 60);
     }
   } else if (mInfoKind == 'Z') {
-    WriteBoxed(g, mapshared::DefaultText(L"IDS_MAP_STAR_INFO"), x + 27, y + 25, 229, 127);
+    WriteBoxed(g, DefaultText(L"IDS_MAP_STAR_INFO"), x + 27, y + 25, 229, 127);
   } else if (mInfoKind == 'R') {
     const std::int32_t s = mHoverRelaxStage;
     if (s != -1) {
       std::wstring text;
       if (!StagePointOpen(s - 1)) {
-        text = mapshared::DefaultText(L"IDS_RELAX_BUY_UNLOCK_PREVIOUS_FIRST");
+        text = DefaultText(L"IDS_RELAX_BUY_UNLOCK_PREVIOUS_FIRST");
       } else {
-        text = mapshared::DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK") +
+        text = DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK") +
                StrFormat(L" %d ", GetRelaxStageCost(s)) +
-               mapshared::DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK_2");
+               DefaultText(L"IDS_RELAX_BUY_YOU_CAN_UNLOCK_2");
       }
       WriteBoxed(g, text, x + 37, y + 25, 224, 67);
     }
@@ -87,12 +88,11 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
   Levels_Manager& levels = Levels_Manager::Instance();
   const std::int32_t level = mInfoPointLevel;
   if (!levels.IsClassic()) {
-    WriteCentredAt(
-        g, mapshared::DefaultText(L"IDS_MAP_Info_window_Title_Stage") + StrFormat(L" %d", level),
-        at(1));
+    WriteCentredAt(g, DefaultText(L"IDS_MAP_Info_window_Title_Stage") + StrFormat(L" %d", level),
+                   at(1));
     const std::wstring mode =
-        mapshared::DefaultText(levels.IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
-                                                : L"IDS_MAP_Info_window_Point_Text_Survival");
+        DefaultText(levels.IsRelax() ? L"IDS_MAP_Info_window_Point_Text_Relax"
+                                     : L"IDS_MAP_Info_window_Point_Text_Survival");
     const Point line = at(12);
     const std::int32_t best = levels.IsSurvival()
                                   ? GamePlay::Profile::Instance().GetInteger(
@@ -116,15 +116,14 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
     inStage = 8;
     stage -= 1;
   }
-  WriteCentredAt(g,
-                 mapshared::DefaultText(L"IDS_MAP_Info_window_Title_Level") +
-                     StrFormat(L" %d - %d", stage, inStage),
-                 at(1));
+  WriteCentredAt(
+      g, DefaultText(L"IDS_MAP_Info_window_Title_Level") + StrFormat(L" %d - %d", stage, inStage),
+      at(1));
   const TXML_params* params = TInstances::Instance().Params;
   const std::int32_t last = params != nullptr ? params->gameCompleteLevel : -1;
   const bool current = level == mCurrentLevel && mCurrentLevel != last;
   const auto label = [&](const wchar_t* key, std::int32_t line) {
-    WriteCentredAt(g, mapshared::DefaultText(key) + L" :", at(line));
+    WriteCentredAt(g, DefaultText(key) + L" :", at(line));
   };
   const auto plain = [&](const std::wstring& text, std::int32_t line) {
     const Point p = at(line);

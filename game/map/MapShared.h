@@ -1,5 +1,5 @@
 // What the map, its comics and the result screen share: the map's button ids, the cursors they
-// set, the application's default texts, sounds and pictures, the game's audio, and small readers
+// set, the application's sounds and pictures, the game's audio, and small readers
 // of sizes and tweens.
 #pragma once
 
@@ -10,7 +10,6 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/images/SharedImageCache.h"
-#include "framework/properties/PlumoProperties.h"
 #include "framework/util/SharedItem.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
@@ -29,12 +28,6 @@ inline constexpr std::int32_t kPressedCursor = 4;
 
 // The comics' skip button lies this far right of and below its place.
 inline constexpr std::int32_t kSkipButtonOffset = 4;
-
-// The application's default text of the key; empty without an application.
-inline std::wstring DefaultText(const std::wstring& key) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key) : std::wstring();
-}
 
 // The application's shared picture of the file; empty without an application.
 inline SharedItemRef<PlumoImage> SharedPicture(const std::string& name) {

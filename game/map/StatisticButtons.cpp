@@ -4,6 +4,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace Plumo {
@@ -31,7 +32,7 @@ DialogButton* MakeButton(PlumoImage* component, std::int32_t id, ButtonListener*
                          const wchar_t* label) {
   auto* button = new DialogButton(component, id, listener);
   button->SetFont(FONT_MAIN);
-  button->mLabel = mapshared::DefaultText(label);
+  button->mLabel = DefaultText(label);
   button->SetColors(kButtonColors, 2);
   return button;
 }

@@ -16,6 +16,7 @@
 #include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
 #include "game/menus/MenuShine.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
@@ -113,7 +114,7 @@ std::wstring Statistic::ZoneText(std::int32_t n) const {
     if (id >= 0 && static_cast<std::size_t>(id) < tasks.size() && tasks[id] != nullptr)
       return tasks[static_cast<std::size_t>(id)]->caption;
   }
-  return mapshared::DefaultText(L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n));
+  return DefaultText(L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n));
 }
 
 void Statistic::DrawZoneInfo(Graphics* g, std::int32_t n) {
@@ -159,7 +160,7 @@ void Statistic::DrawClassicResult(Graphics* g) {
   g->SetColorizeImages(false);
   g->SetFont(FONT_TITLE);
   const std::int32_t level = Levels_Manager::Instance().GetCurrentLevel();
-  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
+  g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
                  f.py + mTitleTextPos.y + f.rel, -1, JUSTIFY_CENTER);
   g->WriteString(LevelNumberText(level), f.px + mTitleNumberPos.x, f.py + mTitleNumberPos.y + f.rel,
                  -1, JUSTIFY_CENTER);
@@ -251,28 +252,27 @@ void Statistic::EndSmallPanel(Graphics* g, bool particles) {
 
 void Statistic::DrawSurvivalResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentredFit(g, mapshared::DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 65,
+  WriteCentredFit(g, DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 65,
                   f.py + f.rel + 36, 288, 144);
-  WriteCentredFit(g,
-                  mapshared::DefaultText(L"IDS_SURVIVAL_WIN_YOUR_TIME") + L" " +
-                      TimePlayed(mGame ? mGame->elapsed : 0),
-                  f.px + 51, f.py + f.rel + 179, 308, 57);
+  WriteCentredFit(
+      g, DefaultText(L"IDS_SURVIVAL_WIN_YOUR_TIME") + L" " + TimePlayed(mGame ? mGame->elapsed : 0),
+      f.px + 51, f.py + f.rel + 179, 308, 57);
   EndSmallPanel(g, true);
 }
 
 void Statistic::DrawRelaxResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentredFit(g, mapshared::DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 52,
+  WriteCentredFit(g, DefaultText(L"IDS_STATISTIC_RELAX_TASK_COMPLETE"), f.px + 52,
                   f.py + f.rel + 39, 307, 185);
   EndSmallPanel(g, true);
 }
 
 void Statistic::DrawLostResult(Graphics* g) {
   const PanelFrame f = DrawSmallPanel(g);
-  WriteCentredFit(g,
-                  mapshared::DefaultText(L"IDS_STATISTIC_YOUR_BEST_TIME") + L" " +
-                      TimePlayed(mGame ? mGame->elapsed : 0),
-                  f.px + 52, f.py + f.rel + 39, 307, 185);
+  WriteCentredFit(
+      g,
+      DefaultText(L"IDS_STATISTIC_YOUR_BEST_TIME") + L" " + TimePlayed(mGame ? mGame->elapsed : 0),
+      f.px + 52, f.py + f.rel + 39, 307, 185);
   EndSmallPanel(g, false);
 }
 

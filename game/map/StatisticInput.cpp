@@ -12,6 +12,7 @@
 #include "game/data/Profile.h"
 #include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -77,21 +78,21 @@ void Statistic::SetButtonLabels() {
     case 'G':
     case 'S':
       if (!classic) break;
-      mOkButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_NEXT_LEVEL");
-      mReplayButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_REPLAY_LEVEL");
+      mOkButton->mLabel = DefaultText(L"IDS_STATISTIC_NEXT_LEVEL");
+      mReplayButton->mLabel = DefaultText(L"IDS_STATISTIC_REPLAY_LEVEL");
       mapshared::Play(SoundIds::Level_complete);
       break;
     case 'N':
       if (classic) mapshared::Play(SoundIds::Level_complete);
       break;
     case 'U':
-      mOkButton->mLabel = mapshared::DefaultText(Levels_Manager::Instance().IsSurvival()
-                                                     ? L"IDS_STATISTIC_BTTN_NEXT"
-                                                     : L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
+      mOkButton->mLabel =
+          DefaultText(Levels_Manager::Instance().IsSurvival() ? L"IDS_STATISTIC_BTTN_NEXT"
+                                                              : L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
       break;
     case 'l':
-      mOkButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_BTTN_REPLAY");
-      mReplayButton->mLabel = mapshared::DefaultText(L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
+      mOkButton->mLabel = DefaultText(L"IDS_STATISTIC_BTTN_REPLAY");
+      mReplayButton->mLabel = DefaultText(L"IDS_STATISTIC_BTTN_QUIT_TO_MAP");
       break;
     default:
       break;

@@ -14,6 +14,7 @@
 #include "game/data/levelsSystem.h"
 #include "game/map/MapShared.h"
 #include "game/map/Statistic.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
@@ -75,14 +76,14 @@ void Statistic::DrawOpeningPage(Graphics* g) {
   if (mGame) mGame->DrawTaskList(*g, f.px, f.py + f.offset, 'S');
 
   g->SetFont(FONT_TITLE);
-  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
+  g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_LEVEL"), f.px + mTitleTextPos.x,
                  f.py + Y(mTitleTextPos.y), -1, JUSTIFY_CENTER);
   g->WriteString(LevelNumberText(Levels_Manager::Instance().GetCurrentLevel()),
                  f.px + mTitleNumberPos.x, f.py + Y(mTitleNumberPos.y), -1, JUSTIFY_CENTER);
   g->SetFont(FONT_MAIN);
-  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_TASKS"), f.px + mTitleTasksPos.x,
+  g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_TASKS"), f.px + mTitleTasksPos.x,
                  f.py + Y(mTitleTasksPos.y) - kHeadingLift, -1, JUSTIFY_CENTER);
-  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_SCORES"), f.px + mTitleScoresPos.x,
+  g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_SCORES"), f.px + mTitleScoresPos.x,
                  f.py + Y(mTitleScoresPos.y) - kHeadingLift, -1, JUSTIFY_CENTER);
 
   const Levels_Manager& levels = Levels_Manager::Instance();
@@ -133,7 +134,7 @@ void Statistic::DrawOpeningPage(Graphics* g) {
                  JUSTIFY_CENTER);
 
   g->SetFont(FONT_MAIN);
-  g->WriteString(mapshared::DefaultText(L"IDS_STATISTIC_TITLE_BESTTIME"), mBestTimeTitlePos.x,
+  g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_BESTTIME"), mBestTimeTitlePos.x,
                  Y(mBestTimeTitlePos.y), -1, JUSTIFY_CENTER);
   // Without a game manager (tests) there is no record to show.
   if (const GameManager* manager = GameTheater::Stage::Instance().GetGameManager()) {

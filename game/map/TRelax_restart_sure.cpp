@@ -6,6 +6,7 @@
 #include "framework/util/Color.h"
 #include "game/club/ClubPictures.h"
 #include "game/menus/notices/MessageDialog.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 

@@ -7,6 +7,7 @@
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/menus/notices/DialogLayout.h"
 #include "game/menus/notices/MessageDialog.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 

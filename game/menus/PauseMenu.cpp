@@ -18,6 +18,7 @@
 #include "game/menus/MenuShared.h"
 #include "game/menus/Options.h"
 #include "game/menus/TPauseMenu_sure.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -112,12 +113,12 @@ void PauseMenu::CreateWidgets() {
     AddWidget(button);
     return button;
   };
-  mResumeButton = makeBig(kResumeId, menushared::DefaultText(L"IDS_TOP_PAUSE_MENU_Resume"));
+  mResumeButton = makeBig(kResumeId, DefaultText(L"IDS_TOP_PAUSE_MENU_Resume"));
   mOptionsButton = makeIcon(kOptionsId, kOptions0, mLayout.optionsPicture);
   mLeaving = false;
   mHelpButton = makeIcon(kHelpId, kHelp0, mLayout.helpPicture);
   mRestartButton = makeIcon(kRestartId, kRestart0, mLayout.restartPicture);
-  mExitButton = makeBig(kExitId, menushared::DefaultText(L"IDS_MAIN_MENU_BTTN_EXIT"));
+  mExitButton = makeBig(kExitId, DefaultText(L"IDS_MAIN_MENU_BTTN_EXIT"));
   mShines.emplace_back("data/pausemenu/shine1", mLayout.shine1.x, mLayout.shine1.y, 400);
   mShines.emplace_back("data/pausemenu/shine1", mLayout.shine2.x, mLayout.shine2.y, 450);
 }
@@ -340,7 +341,7 @@ void PauseMenu::Draw(Graphics* g) {
   g->SetFont(FONT_TITLE);
   g->SetColor(Color(255, 255, 255, alpha));
   g->SetColorizeImages(true);
-  g->WriteString(menushared::DefaultText(L"IDS_TOP_PAUSE_MENU"), mLayout.title.x + o.x,
+  g->WriteString(DefaultText(L"IDS_TOP_PAUSE_MENU"), mLayout.title.x + o.x,
                  mLayout.title.y + dy + o.y, -1, JUSTIFY_CENTER);
   g->SetFont(FONT_MAIN);
   g->WriteString(L"Options", mLayout.optionsLabel.x + o.x, mLayout.optionsLabel.y + dy + o.y, -1,

@@ -12,6 +12,7 @@
 #include "game/data/Profile.h"
 #include "game/menus/MenuShared.h"
 #include "game/menus/accounts/AccountsNames.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 
@@ -122,7 +123,7 @@ void Accounts::CreateWidgets() {
   for (const auto& b : buttons) {
     auto* button = new DialogButton(normal, b.id, this);
     button->SetFont(FONT_MAIN);
-    if (b.label != nullptr) button->mLabel = menushared::DefaultText(b.label);
+    if (b.label != nullptr) button->mLabel = DefaultText(b.label);
     for (std::int32_t i = 0; i < 2; ++i) button->SetColor(i, kLabelColors[i]);
     // Yes is lit at rest and dims when pressed.
     button->mButtonImage = b.id == kYesId ? lit : normal;
@@ -193,8 +194,8 @@ void Accounts::SetMode(char mode) {
     if (widget != nullptr) widget->mVisible = visible;
   };
   const auto yesNoLabels = [this] {
-    mYesButton->mLabel = menushared::DefaultText(L"IDS_YES");
-    mNoButton->mLabel = menushared::DefaultText(L"IDS_NO");
+    mYesButton->mLabel = DefaultText(L"IDS_YES");
+    mNoButton->mLabel = DefaultText(L"IDS_NO");
   };
   switch (mode) {
     case 'a':

@@ -14,6 +14,7 @@
 #include "game/menus/MenuShared.h"
 #include "game/menus/MenuShine.h"
 #include "game/menus/accounts/Accounts.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
@@ -192,9 +193,8 @@ void Accounts::Draw(Graphics* g) {
   if (!mStartMode && mMode == 'm') DrawList(g);
   if (!mStartMode) {
     g->SetFont(FONT_TITLE);
-    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_PROFILES"),
-                   l.profilesTitleX + l.profilesX, l.profilesTitleY + oy + l.profilesY, -1,
-                   JUSTIFY_CENTER);
+    g->WriteString(DefaultText(L"IDS_ACCOUNT_TITLE_PROFILES"), l.profilesTitleX + l.profilesX,
+                   l.profilesTitleY + oy + l.profilesY, -1, JUSTIFY_CENTER);
   }
   if (mMode == 'a') {
     mNewPlayerWindow->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
@@ -203,9 +203,9 @@ void Accounts::Draw(Graphics* g) {
     g->SetColor(white(a));
     g->SetColorizeImages(true);
     g->SetFont(FONT_MAIN);
-    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_ADD"), l.addTitleX + l.newPlayerX,
+    g->WriteString(DefaultText(L"IDS_ACCOUNT_TITLE_ADD"), l.addTitleX + l.newPlayerX,
                    l.addTitleY + oy + l.newPlayerY, -1, JUSTIFY_CENTER);
-    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TEXT_ADD"), l.addTextX + l.newPlayerX,
+    g->WriteString(DefaultText(L"IDS_ACCOUNT_TEXT_ADD"), l.addTextX + l.newPlayerX,
                    l.addTextY + oy + l.newPlayerY, -1, JUSTIFY_CENTER);
     g->SetColorizeImages(false);
   } else if (mMode == 'd') {
@@ -215,12 +215,10 @@ void Accounts::Draw(Graphics* g) {
     g->SetFont(FONT_MAIN);
     g->SetColor(white(a));
     g->SetColorizeImages(true);
-    g->WriteString(menushared::DefaultText(L"IDS_ACCOUNT_TITLE_DELETE"),
-                   l.deleteTitleX + l.deleteWindowX, l.deleteTitleY + l.deleteWindowY + oy, -1,
-                   JUSTIFY_CENTER);
-    g->WriteWordWrapped(menushared::DefaultText(L"IDS_ACCOUNT_TEXT_DELETE"),
-                        l.deleteWindowX + kDeleteTextX, l.deleteWindowY + oy + kDeleteTextY,
-                        kDeleteTextWidth, -1, JUSTIFY_CENTER);
+    g->WriteString(DefaultText(L"IDS_ACCOUNT_TITLE_DELETE"), l.deleteTitleX + l.deleteWindowX,
+                   l.deleteTitleY + l.deleteWindowY + oy, -1, JUSTIFY_CENTER);
+    g->WriteWordWrapped(DefaultText(L"IDS_ACCOUNT_TEXT_DELETE"), l.deleteWindowX + kDeleteTextX,
+                        l.deleteWindowY + oy + kDeleteTextY, kDeleteTextWidth, -1, JUSTIFY_CENTER);
     g->WriteString(mUserName, l.deleteNameX + l.deleteWindowX, l.deleteNameY + l.deleteWindowY + oy,
                    -1, JUSTIFY_CENTER);
     g->SetColorizeImages(false);

@@ -2,6 +2,7 @@
 
 #include "framework/controls/DialogButton.h"
 #include "game/menus/notices/DialogLayout.h"
+#include "game/shell/DefaultText.h"
 
 namespace Plumo {
 

@@ -1,8 +1,6 @@
 #include "game/menus/notices/MessageDialog.h"
 
-#include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "framework/properties/PlumoProperties.h"
 #include "game/club/ClubPictures.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
@@ -16,11 +14,6 @@ constexpr std::int32_t kOverlayStep = 15;
 constexpr std::int32_t kOverlayMax = 100;
 
 }  // namespace
-
-std::wstring DefaultText(const wchar_t* key, const wchar_t* fallback) {
-  PlumoProperties* strings = gApp != nullptr ? gApp->GetDefaultProperties() : nullptr;
-  return strings != nullptr ? strings->GetString(key, fallback) : std::wstring(fallback);
-}
 
 MessageDialog::MessageDialog(std::int32_t textTop)
     : mOverlay(std::make_unique<FadeAnim>(0, 0, 0, 0, kOverlayStep, kOverlayMax)),

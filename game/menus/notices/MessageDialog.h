@@ -42,7 +42,4 @@ class MessageDialog : public TMyDialog {
   std::int32_t mTextTop;
 };
 
-// The text of a key of the default properties, or the fallback when it has none.
-std::wstring DefaultText(const wchar_t* key, const wchar_t* fallback);
-
 }  // namespace Plumo

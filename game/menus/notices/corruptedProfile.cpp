@@ -4,6 +4,7 @@
 #include "game/club/ClubPictures.h"
 #include "game/data/Profile.h"
 #include "game/menus/notices/DialogLayout.h"
+#include "game/shell/DefaultText.h"
 
 namespace Plumo {
 
