@@ -161,9 +161,10 @@ void bonusDrawer::OnActorClosed(std::wstring name, std::int32_t) {
 void bonusDrawer::SaveSlots() {
   if (map != nullptr) map->mBonusSelectorOpen = false;
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  // A slot still fading out has been emptied by the player: it is saved empty.
   for (std::size_t i = 0; i < slots.size(); ++i)
     profile.SetInteger(SlotKey(static_cast<std::int32_t>(i) + 1),
-                       slots[i]->empty ? -1 : slots[i]->uid);
+                       slots[i]->empty || slots[i]->fadingOut ? -1 : slots[i]->uid);
   if (!profile.SaveUser()) Plumo::GameLog("bonusDrawer: the profile could not be saved");
 }
 

@@ -98,8 +98,8 @@ class bonusDrawer : public Plumo::Widget,
   void LoadJSON();
   // The same from text in memory.
   void LoadJSON(const char* text, std::size_t size);
-  // Writes the slots to the current mode's profile keys and saves the profile; the map's
-  // chooser flag is cleared.
+  // Writes the slots to the current mode's profile keys, a slot fading out as empty, and saves
+  // the profile; the map's chooser flag is cleared.
   void SaveSlots();
 
   // For the chooser's list.

@@ -103,6 +103,43 @@ TEST_F(BonusSelectorTest, OkPlaysTheClosingThenSavesOnceAndCloses) {
   EXPECT_EQ(profile().GetInteger(L"bonus_slot_2", -7), -1);
 }
 
+TEST_F(BonusSelectorTest, ABonusStillFadingOutAtOkIsSavedAsAnEmptySlot) {
+  struct Case {
+    Plumo::GameMode mode;
+    std::wstring prefix;
+  };
+  const Case cases[] = {{Plumo::GameMode::Classic, L"bonus_slot_"},
+                        {Plumo::GameMode::Relax, L"relax_bonus_slot_"},
+                        {Plumo::GameMode::Survival, L"survival_bonus_slot_"}};
+  own({1, 2});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.prefix.begin(), c.prefix.end()));
+    levels().SetMode(c.mode);
+    setSlots(c.prefix, 1, 2, -1);
+    gameSystem::bonusDrawer* panel = showPanel();
+    bonusSelector* window = openChooser(panel);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 300 && !window->effect->mFinished; ++i) frame();
+    // Unticked right before OK: the closing ends well before the fade.
+    ASSERT_EQ(window->itemView->items.at(0)->uid, 1);
+    window->itemView->UnequipItem(0);
+    window->ButtonDepress(0);
+    for (int i = 0; i < 400 && topName() == L"bonusSelector"; ++i) frame();
+    ASSERT_EQ(topName(), L"bonusDrawer");
+    ASSERT_TRUE(panel->slots[0]->fadingOut);
+    EXPECT_EQ(profile().GetInteger(c.prefix + L"1", -7), -1);
+    EXPECT_EQ(profile().GetInteger(c.prefix + L"2", -7), 2);
+    EXPECT_EQ(profile().GetInteger(c.prefix + L"3", -7), -1);
+    // The file holds the same, and the next panel shows only the bonus kept.
+    ASSERT_TRUE(profile().LoadUser(L"Tester"));
+    EXPECT_EQ(profile().GetInteger(c.prefix + L"1", -7), -1);
+    gameSystem::bonusDrawer next;
+    EXPECT_EQ(slotUids(next), (std::vector<int>{2, -1, -1}));
+    stage().CloseTopActor(0, GameTheater::Stage::kNoTransition);
+    pass();
+  }
+}
+
 TEST_F(BonusSelectorTest, ClicksBesideTheChildrenEndAtTheWindow) {
   own({1});
   bonusSelector* window = openChooser(showPanel());
