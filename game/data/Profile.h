@@ -108,13 +108,13 @@ class Profile {
   // A default value would silently become the level flag.
   std::int32_t GetLevelValue(std::wstring key, int defaultValue) = delete;
   void SetLevelValue(std::wstring key, std::int32_t value);
+  // The pending value of a given level, whatever "Level" holds.
+  void SetLevelValueOf(std::int32_t level, std::wstring key, std::int32_t value);
   void RemoveLevelValue(std::wstring key);
   std::int32_t GetPendingValue(std::wstring key, std::int32_t defaultValue);
   void SetPendingValue(std::wstring key, std::int32_t value);
   void CommitLevelValues();
   void ResetLevelValues();
-  std::optional<std::pair<std::wstring, std::int32_t>> FindLastIntegerContaining(
-      const std::wstring& text);
 
   const Table<std::int32_t>& Integers() const { return mIntegers; }
   const Table<bool>& Bools() const { return mBools; }

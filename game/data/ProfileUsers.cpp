@@ -7,6 +7,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/PathUtils.h"
+#include "game/data/LevelRecordRepair.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileFileSuffixes.h"
 #include "platform/crt/Crt.h"
@@ -174,6 +175,7 @@ bool Profile::LoadUser(std::wstring name) {
     return false;
   }
   const bool loaded = Load(path);
+  if (name != kUsersName) RepairLevelRecords(mIntegers);
   mUserName = name;
   mTablesOwner = mUserName;
   if (name != kUsersName && Hooks().writeSettings) Hooks().writeSettings();
@@ -331,6 +333,7 @@ Profile::Table<std::int32_t> Profile::ReadSavedIntegers(const std::wstring& name
   if (file.empty()) return {};
   reader.ClearTables();
   if (reader.LoadPair(FilePath(file)) == PairState::Damaged) return {};
+  RepairLevelRecords(reader.mIntegers);
   return reader.mIntegers;
 }
 

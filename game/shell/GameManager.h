@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "framework/widgets/Widget.h"
 #include "game/shell/StageListener.h"
+
+class TGame;
 
 namespace Plumo {
 
@@ -46,8 +49,9 @@ class GameManager : public Widget, public GameTheater::StageListener {
 
   // Creates and shows the screen of the current code.
   void SwitchScreen();
-  // Classic level values, then the commit and the save.
-  void StoreLevelResults();
+  // Classic level values, then the commit and the save. After a replay only the running totals
+  // change.
+  void StoreLevelResults(bool replay = false);
   bool IsGameJustCompleted();
   // Hands the game widget (and its level) to the application's deferred deletion, after which
   // the shared images nobody holds are purged.
@@ -66,8 +70,12 @@ class GameManager : public Widget, public GameTheater::StageListener {
  private:
   // The level-end steps after "Game" closed with kGameNextLevel.
   void FinishLevel();
-  // The replay branch of the level end: the stored bests of the replayed level.
-  void StoreReplayResults(std::int32_t requested, std::int32_t reached);
+  // The replay branch of the level end: the replayed level's record and the running totals.
+  void StoreReplayResults(std::int32_t requested);
+  // The record of level `number` after the level's result: a missing record takes it, a greater
+  // served count or star count replaces it; otherwise only a lower time and smiles count stay.
+  // The growth of the served count and the star count.
+  std::pair<std::int32_t, std::int32_t> StoreRecord(std::int32_t number, const TGame& level);
   // In survival, the longest survival time of the reached level; true when it changed.
   bool StoreSurvivalTime();
   void ShowComics(std::int32_t level, bool replaces);

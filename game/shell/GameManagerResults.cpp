@@ -1,8 +1,10 @@
 // The game manager's level end: the profile values of a finished level and the next screen.
-#include <cwchar>
 #include <string>
+#include <utility>
 
 #include "game/club/TGame.h"
+#include "game/data/LevelRecordRepair.h"
+#include "game/data/LevelValueKeys.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
@@ -15,13 +17,6 @@
 namespace Plumo {
 
 namespace {
-
-// A level number with at least two digits, as the per-level profile keys carry it.
-std::wstring TwoDigits(std::int32_t n) {
-  wchar_t text[16];
-  std::swprintf(text, sizeof text / sizeof text[0], L"%0*d", 2, n);
-  return text;
-}
 
 TGame* LevelOf(TGameWidget* widget) { return widget != nullptr ? widget->GetLevel() : nullptr; }
 
@@ -56,24 +51,23 @@ void GameManager::FinishLevel() {
   TResources::Instance().UnloadGroup(TResources::kGroupLevel);
   StoreSurvivalTime();
   if (!levels.IsReplay()) stage.RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
+  bool replay = false;
   if (level != nullptr) {
     // No level requested counts as the ordinary next level.
     if (requested == reached || requested == -1 ||
         requested == GameTheater::Stage::kNoRequestedLevel) {
       level->totalCash += level->money;
-      if (levels.IsRelax()) {
-        const std::int32_t total = profile.GetInteger(L"relaxTotalMoney", 0);
-        profile.SetInteger(L"relaxLastTotalMoney", total);
-        profile.SetInteger(L"relaxTotalMoney", total + level->money);
-      }
-      profile.SetInteger(L"CurrentMoney",
-                         profile.GetInteger(L"CurrentMoney", 0) + level->levelScore);
+      if (levels.IsRelax()) level->BankRelaxMoney();
+      const std::int32_t gained =
+          levels.IsClassic() ? StoreRecord(reached, *level).first : level->levelScore;
+      profile.SetInteger(L"CurrentMoney", profile.GetInteger(L"CurrentMoney", 0) + gained);
       levels.NextLevel();
     } else {
-      StoreReplayResults(requested, reached);
+      StoreReplayResults(requested);
+      replay = true;
     }
   }
-  StoreLevelResults();
+  StoreLevelResults(replay);
   profile.ResetLevelValues();
 
   const bool completeNow = levels.IsClassic() && IsGameJustCompleted();
@@ -101,56 +95,73 @@ void GameManager::FinishLevel() {
   }
 }
 
-void GameManager::StoreReplayResults(std::int32_t requested, std::int32_t reached) {
-  TGame* level = LevelOf(mGameWidget);
+std::pair<std::int32_t, std::int32_t> GameManager::StoreRecord(std::int32_t number,
+                                                               const TGame& level) {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  const std::wstring nn = TwoDigits(requested);
-  const std::int32_t bestScore = profile.GetInteger(L"ServedBran_" + nn, -1);
-  const std::int32_t bestStars = profile.GetInteger(L"ServedStars_" + nn, -1);
-  const std::int32_t dScore = level->levelScore - bestScore;
-  const std::int32_t dStars = level->stars - bestStars;
-  if (dScore > 0 || dStars > 0) {
-    profile.SetInteger(L"ServedBran_" + nn, level->levelScore);
-    profile.SetInteger(L"ServedStars_" + nn, level->stars);
-    profile.SetInteger(L"Brand_" + nn, profile.GetInteger(L"Brand_" + nn, 0) + dScore);
-    profile.SetInteger(L"Stars_" + nn, profile.GetInteger(L"Stars_" + nn, 0) + dStars);
-    profile.SetInteger(L"Time_" + nn, level->elapsed);
-    profile.SetInteger(L"SmilesNum_" + nn, level->smiles);
-    const std::int32_t brand = profile.GetLevelValue(L"Brand", false);
-    const std::int32_t stars = profile.GetLevelValue(L"Stars", false);
-    profile.SetInteger(L"LastTotalBran", brand);
-    profile.SetInteger(L"LastTotalStars", stars);
-    level->totalScore = brand + dScore;
-    level->totalStars = stars + dStars;
-    profile.SetInteger(L"CurrentMoney", profile.GetInteger(L"CurrentMoney", 0) + dScore);
-  } else {
-    if (level->elapsed < profile.GetInteger(L"Time_" + nn, -1))
-      profile.SetInteger(L"Time_" + nn, level->elapsed);
-    if (level->smiles < profile.GetInteger(L"SmilesNum_" + nn, -1))
-      profile.SetInteger(L"SmilesNum_" + nn, level->smiles);
+  const auto key = [number](const wchar_t* name) {
+    return GamePlay::LevelRecordKey(name, number);
+  };
+  const std::int32_t bestScore = profile.GetInteger(key(L"ServedBran"), -1);
+  const std::int32_t bestStars = profile.GetInteger(key(L"ServedStars"), -1);
+  const bool none = bestScore == -1 && bestStars == -1;
+  const std::int32_t dScore = none ? level.levelScore : level.levelScore - bestScore;
+  const std::int32_t dStars = none ? level.stars : level.stars - bestStars;
+  if (none || dScore > 0 || dStars > 0) {
+    profile.SetInteger(key(L"ServedBran"), level.levelScore);
+    profile.SetInteger(key(L"ServedStars"), level.stars);
+    profile.SetInteger(key(L"Brand"), profile.GetInteger(key(L"Brand"), 0) + dScore);
+    profile.SetInteger(key(L"Stars"), profile.GetInteger(key(L"Stars"), 0) + dStars);
+    profile.SetInteger(key(L"Time"), level.elapsed);
+    profile.SetInteger(key(L"SmilesNum"), level.smiles);
+    return {dScore, dStars};
   }
-  // The values of the last level played in order are written back unchanged.
-  const std::wstring pp = TwoDigits(reached - 1);
-  level->levelScore = profile.GetInteger(L"ServedBran_" + pp, -1);
-  level->stars = profile.GetInteger(L"ServedStars_" + pp, -1);
-  level->elapsed = profile.GetInteger(L"Time_" + pp, -1);
-  level->smiles = profile.GetInteger(L"SmilesNum_" + pp, -1);
+  if (level.elapsed < profile.GetInteger(key(L"Time"), -1))
+    profile.SetInteger(key(L"Time"), level.elapsed);
+  if (level.smiles < profile.GetInteger(key(L"SmilesNum"), -1))
+    profile.SetInteger(key(L"SmilesNum"), level.smiles);
+  return {0, 0};
 }
 
-void GameManager::StoreLevelResults() {
+void GameManager::StoreReplayResults(std::int32_t requested) {
+  TGame* level = LevelOf(mGameWidget);
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  // The level started from the running totals of the last level played in order.
+  const std::int32_t brand = profile.GetLevelValue(L"Brand", false);
+  const std::int32_t stars = profile.GetLevelValue(L"Stars", false);
+  level->totalScore = brand;
+  level->totalStars = stars;
+  const auto [dScore, dStars] = StoreRecord(requested, *level);
+  if (dScore == 0 && dStars == 0) return;
+  profile.SetInteger(L"LastTotalBran", brand);
+  profile.SetInteger(L"LastTotalStars", stars);
+  level->totalScore = brand + dScore;
+  level->totalStars = stars + dStars;
+  profile.SetInteger(L"CurrentMoney", profile.GetInteger(L"CurrentMoney", 0) + dScore);
+}
+
+void GameManager::StoreLevelResults(bool replay) {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   Levels_Manager& levels = Levels_Manager::Instance();
   TGame* level = LevelOf(mGameWidget);
   if (levels.IsClassic() && level != nullptr) {
-    profile.SetLevelValue(L"Time", level->elapsed);
-    profile.SetLevelValue(L"Money", level->totalCash);
-    profile.SetLevelValue(L"ServedBran", level->levelScore);
-    profile.SetLevelValue(L"SmilesNum", level->smiles);
-    profile.SetLevelValue(L"Brand", level->totalScore);
-    profile.SetLevelValue(L"Stars", level->totalStars);
-    profile.SetLevelValue(L"WinMode", static_cast<std::int8_t>(level->stateLetter));
-    profile.SetLevelValue(L"ServedStars", level->stars);
+    if (replay) {
+      // A replay changes only the running totals, which belong to the last level played in
+      // order; the replayed level's own results are in its records.
+      const std::int32_t last = profile.GetInteger(L"Level", 1) - 1;
+      profile.SetLevelValueOf(last, L"Brand", level->totalScore);
+      profile.SetLevelValueOf(last, L"Stars", level->totalStars);
+    } else {
+      profile.SetLevelValue(L"Time", level->elapsed);
+      profile.SetLevelValue(L"Money", level->totalCash);
+      profile.SetLevelValue(L"ServedBran", level->levelScore);
+      profile.SetLevelValue(L"SmilesNum", level->smiles);
+      profile.SetLevelValue(L"Brand", level->totalScore);
+      profile.SetLevelValue(L"Stars", level->totalStars);
+      profile.SetLevelValue(L"WinMode", static_cast<std::int8_t>(level->stateLetter));
+      profile.SetLevelValue(L"ServedStars", level->stars);
+    }
     profile.SetInteger(L"Level", levels.GetLevel());
+    profile.SetInteger(GamePlay::kLevelRecordsFormKey, GamePlay::kLevelRecordsForm);
     if (profile.GetInteger(L"RelaxSurv_exist", 0) == 0 && levels.GetStageOfLevel(-1) == 2)
       profile.SetInteger(L"RelaxSurv_exist", 1);
   }

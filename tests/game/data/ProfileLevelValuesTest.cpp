@@ -57,28 +57,41 @@ TEST_F(ProfileLevelValuesTest, RemoveTakesTheExactKey) {
   EXPECT_EQ(store->GetPendingValue(L"Stage_2_floor_5", 0), 1);
 }
 
-TEST_F(ProfileLevelValuesTest, ResetRefillsBareNamesFromTheGreatestContainingKey) {
-  store->SetInteger(L"Stars_03", 4);
-  store->SetInteger(L"ServedStars_03", 9);
-  store->SetInteger(L"Time_03", 1);
-  store->SetInteger(L"Time_3_03", 2);
-  store->SetInteger(L"survivalLevelTime_2", 3);
-  store->SetInteger(L"Bonus_tutorial_12", 6);
+// A finished level's values are read back under its own committed keys, levels compared as
+// numbers and names matched whole; a reset leaves nothing pending.
+TEST_F(ProfileLevelValuesTest, FinishedLevelsAreReadByTheirOwnKeys) {
+  const std::pair<const wchar_t*, std::int32_t> table[] = {
+      {L"Stars_9_09", 40},         {L"Stars_10_10", 48},    {L"Stars_10_09", 1},
+      {L"Stars_10_9x", 2},         {L"Stars_100_100", 3},   {L"ServedStars_10_10", 8},
+      {L"Time_9_09", 900},         {L"survivalLevelTime_2", 5000},
+      {L"relaxTotalMoney", 250},   {L"Stars_10", 7}};
+  for (const auto& [key, value] : table) store->SetInteger(key, value);
   store->SetPendingValue(L"Money_4", 5);
+  store->SetPendingValue(L"Stars", 6);
   store->ResetLevelValues();
-  EXPECT_EQ(store->PendingValues(),
-            (GamePlay::Profile::Table<std::int32_t>{{L"Bonus_tutorial_1", 6},
-                                                    {L"Bonus_tutorial_12", 6},
-                                                    {L"ServedStars", 9},
-                                                    {L"Stars", 4},
-                                                    {L"Time", 3}}));
-  EXPECT_EQ(store->GetLevelValue(L"Money", true), 0);
-  EXPECT_FALSE(store->FindLastIntegerContaining(L"nothing"));
-  // The bare names answer for the last level until a value of its own is pending.
-  EXPECT_EQ(store->GetLevelValue(L"Stars", false), 4);
-  EXPECT_EQ(store->GetLevelValue(L"ServedStars", true), 9);
-  store->SetPendingValue(L"Stars_-1", 7);  // no "Level": the one before is -1
-  EXPECT_EQ(store->GetLevelValue(L"Stars", false), 7);
+  EXPECT_TRUE(store->PendingValues().empty());
+
+  struct Case {
+    int level;
+    const wchar_t* name;
+    bool current;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {11, L"Stars", false, 48},      {10, L"Stars", false, 40},  {10, L"Stars", true, 48},
+      {11, L"ServedStars", false, 8}, {10, L"Time", false, 900},  {11, L"Time", false, 0},
+      {3, L"Time", false, 0},         {11, L"Money", true, 0},    {101, L"Stars", false, 3},
+      {12, L"Stars", false, 0},
+  };
+  for (const Case& c : cases) {
+    store->SetInteger(L"Level", c.level);
+    EXPECT_EQ(store->GetLevelValue(c.name, c.current), c.expected)
+        << platform::utf16ToUtf8(c.name) << " at level " << c.level;
+  }
+  // A pending value of the level comes first.
+  store->SetInteger(L"Level", 11);
+  store->SetPendingValue(L"Stars_10", 70);
+  EXPECT_EQ(store->GetLevelValue(L"Stars", false), 70);
 }
 
 TEST_F(ProfileLevelValuesTest, PendingValuesSurviveAUserLoadAndClearEmptiesThem) {

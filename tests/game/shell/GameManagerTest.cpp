@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/club/TGame.h"
+#include "game/data/LevelValueKeys.h"
 #include "game/map/Comics.h"
 #include "game/map/Map.h"
 #include "game/shell/GameManager.h"
@@ -163,8 +164,53 @@ TEST_F(GameManagerTest, OrdinaryLevelEndAddsTheScoreStoresTheValuesAndShowsTheMa
   EXPECT_EQ(Int(L"WinMode_3_03"), 'G');
   EXPECT_EQ(Int(L"ServedStars_3_03"), 3);
   EXPECT_EQ(Int(L"RelaxSurv_exist"), -99);
+  // The level's record is its own result on the first completion.
+  EXPECT_EQ(Int(L"Time_03"), 6000);
+  EXPECT_EQ(Int(L"ServedBran_03"), 700);
+  EXPECT_EQ(Int(L"ServedStars_03"), 3);
+  EXPECT_EQ(Int(L"SmilesNum_03"), 44);
+  EXPECT_EQ(Int(L"Brand_03"), 700);
+  EXPECT_EQ(Int(L"Stars_03"), 3);
+  EXPECT_EQ(Int(L"Time_02"), -99);
   Settle();
   EXPECT_EQ(TopName(), "bonusDrawer");
+}
+
+// Levels 7 to 12 in order, with a survival time and relax money stored: each level starts from
+// the totals of the one before, and each record holds its own level's result.
+TEST_F(GameManagerTest, LevelsInOrderKeepTheirOwnRecordsAndRunningTotals) {
+  Profile().SetInteger(L"Level", 7);
+  Profile().SetInteger(L"Stars_6_06", 30);
+  Profile().SetInteger(L"Brand_6_06", 3000);
+  Profile().SetInteger(L"survivalLevelTime_2", 99999);
+  Profile().SetInteger(L"relaxTotalMoney", 555);
+  std::int32_t totalStars = 30;
+  for (std::int32_t n = 7; n <= 12; ++n) {
+    SCOPED_TRACE(n);
+    Levels().SetLevel(n);
+    Stage().RequestedLevel = n;
+    TGame* level = StartLevel();
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->totalStars, totalStars);
+    EXPECT_EQ(level->totalCash, 0);
+    const std::int32_t stars = n % 2 == 0 ? 5 : 4;
+    level->stars = stars;
+    level->levelScore = 100 * n;
+    level->elapsed = 1000 + n;
+    level->smiles = n;
+    level->totalStars += stars;
+    level->totalScore += 100 * n;
+    level->stateLetter = 'G';
+    EndLevel(7);
+    totalStars += stars;
+    EXPECT_EQ(Int(L"Level"), n + 1);
+    EXPECT_EQ(Int(GamePlay::LevelRecordKey(L"Time", n)), 1000 + n);
+    EXPECT_EQ(Int(GamePlay::LevelRecordKey(L"ServedBran", n)), 100 * n);
+    EXPECT_EQ(Int(GamePlay::LevelRecordKey(L"ServedStars", n)), stars);
+    EXPECT_EQ(Int(GamePlay::LevelRecordKey(L"SmilesNum", n)), n);
+    EXPECT_EQ(Profile().GetLevelValue(L"Stars", false), totalStars);
+    Settle();
+  }
 }
 
 // Fills the level's end values.
@@ -177,19 +223,20 @@ void SetResults(TGame* level, std::int32_t score, std::int32_t stars, std::int32
   level->stateLetter = 'S';
 }
 
-TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndWritesTheLastLevelBack) {
+TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndTheLastLevelsValues) {
   Levels().SetLevel(6);
   Profile().SetInteger(L"Level", 6);
   const std::vector<std::pair<std::wstring, std::int32_t>> stored = {
-      {L"ServedBran_03", 500}, {L"ServedStars_03", 3}, {L"Time_03", 9000},
-      {L"SmilesNum_03", 40},   {L"Brand_03", 1500},    {L"Stars_03", 7},
-      {L"ServedBran_05", 650}, {L"ServedStars_05", 2}, {L"Time_05", 7100},
-      {L"SmilesNum_05", 31}};
+      {L"ServedBran_03", 500}, {L"ServedStars_03", 3},   {L"Time_03", 9000},
+      {L"SmilesNum_03", 40},   {L"Brand_03", 1500},      {L"Stars_03", 7},
+      {L"Brand_5_05", 4000},   {L"Stars_5_05", 20},      {L"Time_5_05", 7100},
+      {L"WinMode_5_05", 'S'},  {L"ServedBran_5_05", 650}};
   for (const auto& [key, value] : stored) Profile().SetInteger(key, value);
   Profile().SetInteger(L"CurrentMoney", 100);
   Stage().RequestedLevel = 3;
   TGame* level = StartLevel();
   SetResults(level, 400, 2, 8000, 50);
+  level->stateLetter = 'N';
   EndLevel(7);
 
   // Best score and stars stay; the time may go down, the smiles only down.
@@ -204,12 +251,15 @@ TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndWritesTheLastLevelBack) {
   EXPECT_EQ(Int(L"Level"), 6);
   // The map built after the replay takes the request back.
   EXPECT_EQ(Stage().RequestedLevel, GameTheater::Stage::kNoRequestedLevel);
-  // Level 5's stored values go back through the commit unchanged.
-  EXPECT_EQ(Int(L"ServedBran_6_05"), 650);
-  EXPECT_EQ(Int(L"ServedStars_6_05"), 2);
-  EXPECT_EQ(Int(L"Time_6_05"), 7100);
-  EXPECT_EQ(Int(L"SmilesNum_6_05"), 31);
-  EXPECT_EQ(Int(L"WinMode_6_05"), 'S');
+  // Level 5's values are its own still; the totals did not move.
+  EXPECT_EQ(Int(L"Brand_5_05"), 4000);
+  EXPECT_EQ(Int(L"Stars_5_05"), 20);
+  EXPECT_EQ(Int(L"Time_5_05"), 7100);
+  EXPECT_EQ(Int(L"WinMode_5_05"), 'S');
+  EXPECT_EQ(Int(L"ServedBran_5_05"), 650);
+  for (const wchar_t* key : {L"Time_6_05", L"WinMode_6_05", L"Stars_6_05"})
+    EXPECT_EQ(Int(key), -99);
+  EXPECT_EQ(Profile().GetLevelValue(L"Stars", false), 20);
 }
 
 TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
@@ -218,7 +268,7 @@ TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
     std::int32_t servedBran, servedStars, brand, stars03, lastTotalBran, lastTotalStars;
     std::int32_t totalScore, totalStars, money;
   };
-  // Stored: best 500 and 2 stars, totals 1500 and 7; pending level totals 4000 and 20.
+  // Stored: best 500 and 2 stars, sums 1500 and 7; level 5's running totals 4000 and 20.
   const Case cases[] = {
       // Score up, stars down: the stars are stored lower.
       {800, 1, 800, 1, 1800, 6, 4000, 20, 4300, 19, 300},
@@ -237,10 +287,10 @@ TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
     Profile().SetInteger(L"Brand_03", 1500);
     Profile().SetInteger(L"Stars_03", 7);
     Profile().SetInteger(L"CurrentMoney", 100);
+    Profile().SetInteger(L"Brand_5_05", 4000);
+    Profile().SetInteger(L"Stars_5_05", 20);
     Stage().RequestedLevel = 3;
     TGame* level = StartLevel();
-    Profile().SetPendingValue(L"Brand_5", 4000);
-    Profile().SetPendingValue(L"Stars_5", 20);
     SetResults(level, c.score, c.stars, 5000, 60);
     EndLevel(7);
     EXPECT_EQ(Int(L"ServedBran_03"), c.servedBran);
@@ -251,8 +301,9 @@ TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
     EXPECT_EQ(Int(L"SmilesNum_03"), 60);
     EXPECT_EQ(Int(L"LastTotalBran"), c.lastTotalBran);
     EXPECT_EQ(Int(L"LastTotalStars"), c.lastTotalStars);
-    EXPECT_EQ(Int(L"Brand_6_05"), c.totalScore);
-    EXPECT_EQ(Int(L"Stars_6_05"), c.totalStars);
+    EXPECT_EQ(Int(L"Brand_5_05"), c.totalScore);
+    EXPECT_EQ(Int(L"Stars_5_05"), c.totalStars);
+    EXPECT_EQ(Profile().GetLevelValue(L"Stars", false), c.totalStars);
     EXPECT_EQ(Int(L"CurrentMoney"), 100 + c.money);
     EXPECT_EQ(Levels().GetLevel(), 6);
     Settle();
@@ -363,7 +414,9 @@ TEST_F(GameManagerTest, BackToTheMapSavesTheModesValuesAndReleasesTheLevel) {
     Stage().RequestedLevel = 1;
     TGame* level = StartLevel();
     level->elapsed = 4321;
-    level->money = 12;
+    // Relax banks the money above the level's start money.
+    ASSERT_NE(level->GetRecord(), nullptr);
+    level->money = level->GetRecord()->startMoney + 12;
     Stage().CloseActorsAbove(L"GameManager", 8, 0);
     EXPECT_EQ(Int(c.key), c.value);
     EXPECT_EQ(mManagerWidget->GetGameWidget(), nullptr);
