@@ -162,7 +162,11 @@ class TGame : public GameTheater::StageListener {
   // Survival: the elapsed time under "survivalLevelTime_" + reached level when it is longer;
   // then the user is saved.
   void SaveSurvivalTime();
-  // "relaxLastTotalMoney" = "relaxTotalMoney", which grows by the level's money; then saved.
+  // The money made in the level above its start money; 0 without a record.
+  std::int32_t EarnedMoney() const;
+  // "relaxLastTotalMoney" = "relaxTotalMoney", which grows by the money earned.
+  void BankRelaxMoney();
+  // BankRelaxMoney, then saved.
   void SaveRelaxTotals();
   void ResetRelaxProgress();
 

@@ -1,5 +1,6 @@
 // The level's smiles and money, its clock and trophy losses, the door closing, the win and its
 // delay, the score and stars, the result letter and screen, and the profile values it writes.
+#include <algorithm>
 #include <string>
 
 #include "framework/app/PlumoAppBase.h"
@@ -212,12 +213,21 @@ void TGame::SaveSurvivalTime() {
   survivalCounter = 0;
 }
 
-void TGame::SaveRelaxTotals() {
-  if (record == nullptr) return;
+std::int32_t TGame::EarnedMoney() const {
+  if (record == nullptr) return 0;
+  return std::max<std::int32_t>(0, money - record->startMoney);
+}
+
+void TGame::BankRelaxMoney() {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   const std::int32_t last = profile.GetInteger(L"relaxTotalMoney", 0);
   profile.SetInteger(L"relaxLastTotalMoney", last);
-  profile.SetInteger(L"relaxTotalMoney", last + money);
+  profile.SetInteger(L"relaxTotalMoney", last + EarnedMoney());
+}
+
+void TGame::SaveRelaxTotals() {
+  if (record == nullptr) return;
+  BankRelaxMoney();
   SaveUserOrLog("TGame::SaveRelaxTotals");
 }
 

@@ -174,11 +174,20 @@ TEST_F(TGameScoreTest, SmilesAndMoney) {
 
 TEST_F(TGameScoreTest, RelaxTotalsAndReset) {
   TGame* level = Start(Plumo::GameMode::Relax);
-  Profile().SetInteger(L"relaxTotalMoney", 300);
-  level->money = 45;
-  level->SaveRelaxTotals();
-  EXPECT_EQ(Profile().GetInteger(L"relaxLastTotalMoney", -1), 300);
-  EXPECT_EQ(Profile().GetInteger(L"relaxTotalMoney", -1), 345);
+  ASSERT_NE(level->GetRecord(), nullptr);
+  const std::int32_t start = level->GetRecord()->startMoney;
+  // Only the money above the level's start money is banked.
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {start + 45, 45}, {start, 0}, {start - 20 > 0 ? start - 20 : 0, 0}};
+  std::int32_t total = 300;
+  Profile().SetInteger(L"relaxTotalMoney", total);
+  for (const auto& [money, earned] : cases) {
+    level->money = money;
+    level->SaveRelaxTotals();
+    EXPECT_EQ(Profile().GetInteger(L"relaxLastTotalMoney", -1), total);
+    total += earned;
+    EXPECT_EQ(Profile().GetInteger(L"relaxTotalMoney", -1), total) << money;
+  }
   for (const wchar_t* key :
        {L"RMoney", L"RReachedMoney", L"RArticle_Personnels_1", L"RArticle_Personnels_6", L"RClown"})
     Profile().SetInteger(key, 9);
