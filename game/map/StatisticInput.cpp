@@ -32,8 +32,8 @@ constexpr std::int32_t kF9Key = 18;
 constexpr std::int32_t kEscapeKey = 24;
 constexpr std::int32_t kFade = -1;
 
-// The interior bought during the level stays: the pending choice of this level becomes the
-// stored one, once.
+// The interior bought during the level stays, whichever button leaves the result page: the
+// pending choice of this level becomes the stored one, once.
 void KeepInteriorChoices() {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   Levels_Manager& levels = Levels_Manager::Instance();
@@ -114,8 +114,7 @@ void Statistic::ButtonDepress(std::int32_t id) {
     if (id == kOkId && mResult == 'i') mFade->StartClosing();
   }
   if (id == kReplayId) mReplayChosen = true;
-  if (id == kOkId && mResult != 'i' && Levels_Manager::Instance().IsClassic())
-    KeepInteriorChoices();
+  if (mResult != 'i' && Levels_Manager::Instance().IsClassic()) KeepInteriorChoices();
 }
 
 void Statistic::CloseWithResult() {

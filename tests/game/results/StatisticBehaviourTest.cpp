@@ -280,6 +280,54 @@ TEST_F(StatisticBehaviourTest, OkOnAClassicResultKeepsThePendingInteriorOnce) {
   profile.RemoveLevelValue(floor + L"_4");
 }
 
+TEST_F(StatisticBehaviourTest, EveryWayOutOfAClassicResultKeepsThePendingInterior) {
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  const std::int32_t levelBefore = profile.GetInteger(L"Level", -1);
+  profile.SetInteger(L"Level", 4);
+  Plumo::Levels_Manager& levels = Plumo::Levels_Manager::Instance();
+  const std::wstring stage = std::to_wstring(levels.GetStageOfLevel(levels.GetCurrentLevel()));
+  const std::wstring floor = L"Stage_" + stage + L"_floor";
+  const std::wstring walls = L"Stage_" + stage + L"_walls";
+  struct Case {
+    char letter;
+    std::vector<std::int32_t> keys;  // empty: the replay button
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {'G', {}, Statistic::kReplay},   {'S', {}, Statistic::kReplay},
+      {'N', {}, Statistic::kReplay},   {'G', {24}, Statistic::kGoOn},
+      {'S', {7, 7}, Statistic::kGoOn}, {'l', {}, Statistic::kGoOn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.keys.size()));
+    profile.SetInteger(floor, 0);
+    profile.SetInteger(walls, 0);
+    profile.SetLevelValue(floor, 2);
+    profile.SetLevelValue(walls, 1);
+    mLog.closes.clear();
+    Statistic& s = Show(c.letter);
+    if (c.keys.empty()) s.ButtonDepress(Statistic::kReplayId);
+    for (std::int32_t key : c.keys) s.KeyDown(key);
+    Run(600);
+    FinishFade();
+    ASSERT_EQ(mLog.closes.size(), 1u);
+    EXPECT_EQ(mLog.closes[0].second, c.code);
+    // A replay starts with no pending values: the choice must already be stored.
+    profile.ResetLevelValues();
+    EXPECT_EQ(profile.GetInteger(floor, -1), 2);
+    EXPECT_EQ(profile.GetInteger(walls, -1), 1);
+    mApp.DeleteQueuedObjects();
+  }
+  // The next level made in this program would copy the stored interior into its pending values.
+  profile.RemoveInteger(floor);
+  profile.RemoveInteger(walls);
+  if (levelBefore == -1) {
+    profile.RemoveInteger(L"Level");
+  } else {
+    profile.SetInteger(L"Level", levelBefore);
+  }
+}
+
 TEST_F(StatisticBehaviourTest, OutsideClassicTheOpeningPageClosesAtOnce) {
   for (Plumo::GameMode mode : {Plumo::GameMode::Survival, Plumo::GameMode::Relax}) {
     Plumo::Levels_Manager::Instance().SetMode(mode);
