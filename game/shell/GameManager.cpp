@@ -175,7 +175,9 @@ void GameManager::OnActorClosed(std::wstring name, std::int32_t result) {
         break;
       case kGameRestart:
         profile.ResetLevelValues();
-        if (StoreSurvivalTime()) profile.SaveUser();
+        StoreSurvivalTime();
+        // What the result screen kept (an interior bought) reaches the file before the replay.
+        profile.SaveUser();
         ScreenCode = kPlayLevel;
         SwitchScreen();
         // The new level has registered itself.

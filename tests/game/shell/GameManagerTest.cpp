@@ -451,6 +451,20 @@ TEST_F(GameManagerTest, SurvivalRestartKeepsTheLongestTimeAndTheNewLevelRegister
   }
 }
 
+// A classic replay starts from the saved profile: a choice the result screen kept is on disk.
+TEST_F(GameManagerTest, ClassicRestartSavesTheProfile) {
+  Levels().SetLevel(2);
+  Profile().SetInteger(L"Level", 2);
+  Stage().RequestedLevel = 2;
+  StartLevel();
+  Profile().SetInteger(L"Stage_1_floor", 2);
+  Stage().CloseActorsAbove(L"GameManager", 9, 0);
+  const std::wstring path = Profile().MakeUserXmlPath(L"");
+  GamePlay::Profile reread(path.substr(0, path.find_last_of(L'/') + 1));
+  ASSERT_TRUE(reread.Load(path));
+  EXPECT_EQ(reread.GetInteger(L"Stage_1_floor", -1), 2);
+}
+
 TEST_F(GameManagerTest, OtherGameResultsOnlyClearTheRunningLevel) {
   Levels().SetLevel(1);
   StartLevel();
