@@ -395,17 +395,20 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
     ASSERT_TRUE(parser.ParsePropertiesFile(Plumo::StringToWString(folder + "/settings_reg.xml")));
     EXPECT_EQ(settings.GetString(L"Last_User", L""), L"Ann");
 
-    // 8. Ann's profile as the game manager leaves it after gold levels 1 to 8, the trophies
-    // their stars bought owned.
+    // 8. Ann's profile as the game manager leaves it after gold levels 1 to 8: each level's
+    // records ("Time_02"), the values committed at its end ("Time_2_02") with the running
+    // totals of score and stars, and the trophies their stars bought owned.
     fresh.SetInteger(L"Level", 9);
     for (std::int32_t n = 2; n <= 8; ++n) {
-      const std::pair<const wchar_t*, std::int32_t> values[] = {
-          {L"Time_1_", elapsed},     {L"ServedBran_1_", score}, {L"Brand_1_", score * n},
-          {L"SmilesNum_1_", smiles}, {L"Stars_1_", 5 * n},      {L"ServedStars_1_", 5},
-          {L"WinMode_1_", 'G'},      {L"Money_1_", 160}};
+      const std::wstring at = std::to_wstring(n) + L"_";
+      const std::pair<std::wstring, std::int32_t> values[] = {
+          {L"Time_", elapsed},          {L"ServedBran_", score},      {L"ServedStars_", 5},
+          {L"SmilesNum_", smiles},      {L"Brand_", score},           {L"Stars_", 5},
+          {L"Time_" + at, elapsed},     {L"ServedBran_" + at, score}, {L"ServedStars_" + at, 5},
+          {L"SmilesNum_" + at, smiles}, {L"Brand_" + at, score * n},  {L"Stars_" + at, 5 * n},
+          {L"WinMode_" + at, 'G'},      {L"Money_" + at, 160}};
       for (const auto& [prefix, value] : values)
-        fresh.SetInteger(Plumo::MapProgress::LevelKey(prefix, n), value);
-      fresh.SetInteger(Plumo::StrFormat(L"Comics_%d", n), 1);
+        fresh.SetInteger(Plumo::MapProgress::LevelKey(prefix.c_str(), n), value);
     }
     for (const auto& bonus : gameSystem::bonusSystem::Instance().GetBonuses())
       if (!bonus.additional && bonus.starsCost >= 0 && bonus.starsCost <= 40)
