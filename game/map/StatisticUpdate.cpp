@@ -180,13 +180,11 @@ void Statistic::PlaceButtons() {
     mOkButton->mComponentImage = nullptr;
     mReplayButton->mComponentImage = nullptr;
   }
-  mOkButton->SetVisible(false);
-  mReplayButton->SetVisible(false);
+  // Set once: hiding a held button even for a moment would cost it the pointer.
   const float alpha = mapshared::Channel(*mPanelTween, TweenEffect::kAlpha);
-  if (static_cast<std::int32_t>(alpha) >= mPanelTween->mAlphaThreshold) {
-    mOkButton->SetVisible(true);
-    if (mResult != 'i' && mResult != 'U') mReplayButton->SetVisible(true);
-  }
+  const bool shown = static_cast<std::int32_t>(alpha) >= mPanelTween->mAlphaThreshold;
+  mOkButton->SetVisible(shown);
+  mReplayButton->SetVisible(shown && mResult != 'i' && mResult != 'U');
   PlumoImage* panel = mPanelTween->mImage.Get();
   const std::int32_t panelWidth = panel ? panel->GetWidth() : 0;
   const float scale = mapshared::Channel(*mPanelTween, TweenEffect::kScaleX);

@@ -152,6 +152,32 @@ TEST_F(StatisticBehaviourTest, ButtonsFollowThePanelAndShowFromTheAlphaThreshold
   }
 }
 
+// A player's click lasts a few updates: the button held under a still pointer stays pressed
+// over it and acts on release.
+TEST_F(StatisticBehaviourTest, AButtonHeldOverSeveralUpdatesActsOnRelease) {
+  for (const bool replay : {false, true}) {
+    SCOPED_TRACE(replay);
+    mLog.closes.clear();
+    Statistic& s = Show('G');
+    Run(300);
+    Plumo::WidgetManager& manager = *mApp.mWidgetManager;
+    Plumo::Widget& button = replay ? *s.mReplayButton : *s.mOkButton;
+    const Plumo::Point at = button.GetAbsPos();
+    const int x = at.x + button.mWidth / 2;
+    const int y = at.y + button.mHeight / 2;
+    manager.MouseMove(x, y);
+    manager.MouseDown(x, y, 1);
+    Run(5);
+    manager.MouseUp(x, y, 1);
+    EXPECT_TRUE(s.mClosing);
+    Run(600);
+    FinishFade();
+    ASSERT_EQ(mLog.closes.size(), 1u);
+    EXPECT_EQ(mLog.closes[0].second, replay ? 6 : 7);
+    mApp.DeleteQueuedObjects();
+  }
+}
+
 TEST_F(StatisticBehaviourTest, ClosesOnceWithTheCodeOfItsLetterAndChoice) {
   struct Case {
     char letter;
