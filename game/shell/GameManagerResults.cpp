@@ -98,9 +98,7 @@ void GameManager::FinishLevel() {
 std::pair<std::int32_t, std::int32_t> GameManager::StoreRecord(std::int32_t number,
                                                                const TGame& level) {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  const auto key = [number](const wchar_t* name) {
-    return GamePlay::LevelRecordKey(name, number);
-  };
+  const auto key = [number](const wchar_t* name) { return GamePlay::LevelRecordKey(name, number); };
   const std::int32_t bestScore = profile.GetInteger(key(L"ServedBran"), -1);
   const std::int32_t bestStars = profile.GetInteger(key(L"ServedStars"), -1);
   const bool none = bestScore == -1 && bestStars == -1;

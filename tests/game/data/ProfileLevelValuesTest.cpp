@@ -61,10 +61,10 @@ TEST_F(ProfileLevelValuesTest, RemoveTakesTheExactKey) {
 // numbers and names matched whole; a reset leaves nothing pending.
 TEST_F(ProfileLevelValuesTest, FinishedLevelsAreReadByTheirOwnKeys) {
   const std::pair<const wchar_t*, std::int32_t> table[] = {
-      {L"Stars_9_09", 40},         {L"Stars_10_10", 48},    {L"Stars_10_09", 1},
-      {L"Stars_10_9x", 2},         {L"Stars_100_100", 3},   {L"ServedStars_10_10", 8},
-      {L"Time_9_09", 900},         {L"survivalLevelTime_2", 5000},
-      {L"relaxTotalMoney", 250},   {L"Stars_10", 7}};
+      {L"Stars_9_09", 40}, {L"Stars_10_10", 48},           {L"Stars_10_09", 1},
+      {L"Stars_10_9x", 2}, {L"Stars_100_100", 3},          {L"ServedStars_10_10", 8},
+      {L"Time_9_09", 900}, {L"survivalLevelTime_2", 5000}, {L"relaxTotalMoney", 250},
+      {L"Stars_10", 7}};
   for (const auto& [key, value] : table) store->SetInteger(key, value);
   store->SetPendingValue(L"Money_4", 5);
   store->SetPendingValue(L"Stars", 6);
@@ -78,9 +78,9 @@ TEST_F(ProfileLevelValuesTest, FinishedLevelsAreReadByTheirOwnKeys) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {11, L"Stars", false, 48},      {10, L"Stars", false, 40},  {10, L"Stars", true, 48},
-      {11, L"ServedStars", false, 8}, {10, L"Time", false, 900},  {11, L"Time", false, 0},
-      {3, L"Time", false, 0},         {11, L"Money", true, 0},    {101, L"Stars", false, 3},
+      {11, L"Stars", false, 48},      {10, L"Stars", false, 40}, {10, L"Stars", true, 48},
+      {11, L"ServedStars", false, 8}, {10, L"Time", false, 900}, {11, L"Time", false, 0},
+      {3, L"Time", false, 0},         {11, L"Money", true, 0},   {101, L"Stars", false, 3},
       {12, L"Stars", false, 0},
   };
   for (const Case& c : cases) {

@@ -320,9 +320,8 @@ TEST_F(StatisticBehaviourTest, EveryWayOutOfAClassicResultKeepsThePendingInterio
     std::int32_t code;
   };
   const Case cases[] = {
-      {'G', {}, Statistic::kReplay},   {'S', {}, Statistic::kReplay},
-      {'N', {}, Statistic::kReplay},   {'G', {24}, Statistic::kGoOn},
-      {'S', {7, 7}, Statistic::kGoOn}, {'l', {}, Statistic::kGoOn},
+      {'G', {}, Statistic::kReplay}, {'S', {}, Statistic::kReplay},   {'N', {}, Statistic::kReplay},
+      {'G', {24}, Statistic::kGoOn}, {'S', {7, 7}, Statistic::kGoOn}, {'l', {}, Statistic::kGoOn},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.keys.size()));
