@@ -232,12 +232,13 @@ function(vantorel_tests layer_target dir)
     vantorel_test_link(${exe} PRIVATE ${layer_target} vantorel_testsupport ${ARG_SUPPORT})
     # The area's own helpers; tests/support comes with vantorel_testsupport.
     vantorel_test_include_root(${exe} PRIVATE tests/${layer}/${area})
-    # Areas that play whole levels on the software rasteriser get more time per test (the longest
-    # draws for about four minutes on one thread), and start before the short ones.
+    # Areas that play whole levels on the software rasteriser get more time per test (the whole
+    # campaign draws for six to seven and a half minutes on one thread), and start before the
+    # short ones.
     set(timeout 120)
     set(cost 0)
     if("${layer}/${area}" IN_LIST VANTOREL_LONG_AREAS)
-      set(timeout 600)
+      set(timeout 1200)
       set(cost 500)
     endif()
     vantorel_discover_tests(${exe} "${layer}/${area}" ${timeout} ${cost})
