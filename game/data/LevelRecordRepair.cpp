@@ -23,7 +23,7 @@ std::optional<std::int32_t> find(const Profile::Table<std::int32_t>& integers,
 // The value of a level's first completion: committed while "Level" was one above it.
 std::optional<std::int32_t> firstResult(const Profile::Table<std::int32_t>& integers,
                                         const std::wstring& name, std::int32_t level) {
-  return find(integers, LevelRecordKey(name + L"_" + std::to_wstring(level), level));
+  return find(integers, CommittedLevelKey(name, level));
 }
 
 }  // namespace
@@ -52,9 +52,8 @@ bool RepairLevelRecords(Profile::Table<std::int32_t>& integers) {
     integers[LevelRecordKey(L"Stars", level)] = *stars;
     brandTotal += *served;
     starsTotal += *stars;
-    const std::wstring committed = L"_" + std::to_wstring(level);
-    integers[LevelRecordKey(L"Brand" + committed, level)] = static_cast<std::int32_t>(brandTotal);
-    integers[LevelRecordKey(L"Stars" + committed, level)] = static_cast<std::int32_t>(starsTotal);
+    integers[CommittedLevelKey(L"Brand", level)] = static_cast<std::int32_t>(brandTotal);
+    integers[CommittedLevelKey(L"Stars", level)] = static_cast<std::int32_t>(starsTotal);
   }
   // A table with no finished level has nothing of the old form; the level end marks it.
   if (!anyLevel) return false;

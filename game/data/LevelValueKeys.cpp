@@ -11,10 +11,18 @@ constexpr std::size_t kMaxDigits = 18;
 
 }  // namespace
 
-std::wstring LevelRecordKey(const std::wstring& name, std::int32_t level) {
+std::wstring LevelNumber(std::int32_t level) {
   wchar_t digits[16];
   std::swprintf(digits, sizeof digits / sizeof digits[0], L"%0*d", kLevelNumberWidth, level);
-  return name + L"_" + digits;
+  return digits;
+}
+
+std::wstring LevelRecordKey(const std::wstring& name, std::int32_t level) {
+  return name + L"_" + LevelNumber(level);
+}
+
+std::wstring CommittedLevelKey(const std::wstring& name, std::int32_t level) {
+  return LevelRecordKey(name + L"_" + std::to_wstring(level), level);
 }
 
 std::optional<std::int64_t> NumberAfter(const std::wstring& key, const std::wstring& prefix) {

@@ -13,8 +13,12 @@ namespace GamePlay {
 // Digits at least in the commit number and the record's level number.
 constexpr int kLevelNumberWidth = 2;
 
+// "05" for 5, "-1" for -1, "123" for 123.
+std::wstring LevelNumber(std::int32_t level);
 // "Time_05" for ("Time", 5).
 std::wstring LevelRecordKey(const std::wstring& name, std::int32_t level);
+// "Time_5_05" for ("Time", 5): the value committed at the end of level 5 played in order.
+std::wstring CommittedLevelKey(const std::wstring& name, std::int32_t level);
 
 // The value committed for `name` of `level`: the key name_level_NN with the greatest NN.
 std::optional<std::int32_t> CommittedLevelValue(const Profile::Table<std::int32_t>& integers,

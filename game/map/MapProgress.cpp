@@ -1,8 +1,8 @@
 #include "game/map/MapProgress.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "game/data/LevelValueKeys.h"
 #include "game/data/Profile.h"
 #include "game/data/levelsSystem.h"
 
@@ -17,12 +17,6 @@ constexpr std::int64_t kClockLead = 100;
 
 enum PointState : std::int32_t { kReached = 1, kCompleted = 2, kSilver = 3, kGold = 4 };
 
-std::wstring Widen(const char* text) {
-  std::wstring wide;
-  for (const char* c = text; *c; ++c) wide += static_cast<wchar_t>(static_cast<unsigned char>(*c));
-  return wide;
-}
-
 const gameSystem::levelsSystem::LevelRecord* FindLevelRecord(std::int32_t number) {
   try {
     return &gameSystem::levelsSystem::Instance().GetLevel(number);
@@ -34,9 +28,7 @@ const gameSystem::levelsSystem::LevelRecord* FindLevelRecord(std::int32_t number
 }  // namespace
 
 std::wstring LevelKey(const wchar_t* prefix, std::int32_t level) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%0*d", 2, level);
-  return prefix + Widen(digits);
+  return prefix + GamePlay::LevelNumber(level);
 }
 
 std::wstring NumberKey(const wchar_t* prefix, std::int32_t number) {

@@ -15,10 +15,6 @@ using LevelRecordRepairTest = profiletest::ProfileFolderTest;
 
 constexpr std::int32_t kLevels = 12;
 
-std::wstring committed(const wchar_t* name, std::int32_t level) {
-  return GamePlay::LevelRecordKey(name + (L"_" + std::to_wstring(level)), level);
-}
-
 std::int32_t starsOf(std::int32_t level) { return level % 3 + 2; }
 
 // Levels 1 to 12 as the old level end left them: each level's first result committed under
@@ -32,13 +28,13 @@ void WriteOldProfile(GamePlay::Profile& profile) {
   for (std::int32_t n = 1; n <= kLevels; ++n) {
     stars = (n >= 10 ? 2 + 3 + 4 + 2 + 3 + 4 + 2 + 3 + 4 : stars) + starsOf(n);
     brand += 100 * n;
-    profile.SetInteger(committed(L"Time", n), 1000 + n);
-    profile.SetInteger(committed(L"ServedBran", n), 100 * n);
-    profile.SetInteger(committed(L"ServedStars", n), starsOf(n));
-    profile.SetInteger(committed(L"SmilesNum", n), n);
-    profile.SetInteger(committed(L"Stars", n), stars);
-    profile.SetInteger(committed(L"Brand", n), brand);
-    profile.SetInteger(committed(L"WinMode", n), 'G');
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"Time", n), 1000 + n);
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"ServedBran", n), 100 * n);
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"ServedStars", n), starsOf(n));
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"SmilesNum", n), n);
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"Stars", n), stars);
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"Brand", n), brand);
+    profile.SetInteger(GamePlay::CommittedLevelKey(L"WinMode", n), 'G');
     if (n == 1) continue;
     profile.SetInteger(GamePlay::LevelRecordKey(L"Time", n), n > 6 ? 7777 : 1000 + n - 1);
     profile.SetInteger(GamePlay::LevelRecordKey(L"ServedBran", n), 100 * (n - 1));
@@ -74,7 +70,7 @@ TEST_F(LevelRecordRepairTest, AnOldProfileLoadsWithEachLevelsOwnRecordsAndTrueTo
     EXPECT_EQ(player->GetInteger(GamePlay::LevelRecordKey(L"SmilesNum", n), -1), n);
     EXPECT_EQ(player->GetInteger(GamePlay::LevelRecordKey(L"Stars", n), -1), starsOf(n));
     EXPECT_EQ(player->GetInteger(GamePlay::LevelRecordKey(L"Brand", n), -1), 100 * n);
-    EXPECT_EQ(player->GetInteger(committed(L"Stars", n), -1), stars);
+    EXPECT_EQ(player->GetInteger(GamePlay::CommittedLevelKey(L"Stars", n), -1), stars);
   }
   EXPECT_EQ(player->GetLevelValue(L"Stars", false), stars);
   EXPECT_EQ(player->GetLevelValue(L"ServedStars", false), starsOf(kLevels));
