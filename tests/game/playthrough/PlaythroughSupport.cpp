@@ -90,6 +90,20 @@ void PlaythroughTest::SetUp() {
 
 void PlaythroughTest::TearDown() { h.reset(); }
 
+void PlaythroughTest::StartGameSized(bool keepUserFolder, std::int64_t updatesPerFrame) {
+  Plumo::StartupStep = 0;
+  Plumo::TInstances::ResetForTests();
+  SoundIds::ResetAll();
+  testsupport::AppHarnessOptions options;
+  options.dataTree = VANTOREL_DATA_DIR;
+  options.desktopWidth = kWidth;
+  options.desktopHeight = kHeight;
+  options.keepUserFolder = keepUserFolder;
+  h = std::make_unique<Harness>(options);
+  Plumo::GetGlobalRand().SRand(kSeed);
+  h->setPresentTime(updatesPerFrame * kUpdateNs);
+}
+
 void PlaythroughTest::MuteMusicAndVoices() {
   (*h)->SetMusicVolume(0);
   (*h)->SetVoiceVolume(0);

@@ -40,6 +40,8 @@ constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 // The global generator's seed where a run must repeat.
 constexpr std::uint32_t kSeed = 20261215;
+// One update of the game's loop on the virtual clock.
+constexpr std::int64_t kUpdateNs = 10'000'000;
 // The fan's uid: the first trophy bought with stars.
 constexpr std::int32_t kFanUid = 0;
 
@@ -104,6 +106,11 @@ class PlaythroughTest : public ::testing::Test {
   // the start-up to the main menu, makes the player and mutes music and voices.
   void SetUp() override;
   void TearDown() override;
+
+  // A fresh game application on the data tree and a display of the game's size, the generator
+  // seeded and a frame drawn every `updatesPerFrame` updates; the last start's per-user folder
+  // kept when asked. The start-up itself is left to the caller.
+  void StartGameSized(bool keepUserFolder, std::int64_t updatesPerFrame);
 
   // Play in that mode: the map, its start of the level, the loading screen and the level's
   // opening page, closed with its button. The level, or null.

@@ -56,7 +56,6 @@ constexpr int kSdlSpace = ' ';
 // Virtual updates the level may take (it is won within its gold time of about 40 s, after the
 // wait for the first client).
 constexpr int kFourthLevelUpdates = 15000;
-constexpr std::int64_t kUpdateNs = 10'000'000;
 // Updates to a drawn frame: through the menus, and during the level's play.
 constexpr std::int64_t kMenuUpdatesPerFrame = 4;
 constexpr std::int64_t kPlayUpdatesPerFrame = 16;
@@ -80,19 +79,7 @@ class WholeGameRunTest : public PlaythroughTest {
 
   // The game application on the data tree, on a display of the game's size (the map's bottom
   // buttons are in reach of the pointer), the generator seeded.
-  void Start(bool keepUserFolder) {
-    Plumo::StartupStep = 0;
-    Plumo::TInstances::ResetForTests();
-    SoundIds::ResetAll();
-    testsupport::AppHarnessOptions options;
-    options.dataTree = VANTOREL_DATA_DIR;
-    options.desktopWidth = kWidth;
-    options.desktopHeight = kHeight;
-    options.keepUserFolder = keepUserFolder;
-    h = std::make_unique<Harness>(options);
-    Plumo::GetGlobalRand().SRand(kSeed);
-    FramesOf(kMenuUpdatesPerFrame);
-  }
+  void Start(bool keepUserFolder) { StartGameSized(keepUserFolder, kMenuUpdatesPerFrame); }
   void FramesOf(std::int64_t updates) { h->setPresentTime(updates * kUpdateNs); }
 
   void Key(int key) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
@@ -268,13 +269,18 @@ TEST_F(StatisticBehaviourTest, HoverPlacesTheWindowBesideTheZone) {
   EXPECT_EQ(s.mHoverZone, 2);
 }
 
+// The floor and walls keys of the current level's stage.
+std::pair<std::wstring, std::wstring> CurrentInteriorKeys() {
+  Plumo::Levels_Manager& levels = Plumo::Levels_Manager::Instance();
+  const std::wstring stage = std::to_wstring(levels.GetStageOfLevel(levels.GetCurrentLevel()));
+  return {L"Stage_" + stage + L"_floor", L"Stage_" + stage + L"_walls"};
+}
+
 TEST_F(StatisticBehaviourTest, OkOnAClassicResultKeepsThePendingInteriorOnce) {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   profile.SetInteger(L"Level", 4);
   Plumo::Levels_Manager& levels = Plumo::Levels_Manager::Instance();
-  const std::wstring stage = std::to_wstring(levels.GetStageOfLevel(levels.GetCurrentLevel()));
-  const std::wstring floor = L"Stage_" + stage + L"_floor";
-  const std::wstring walls = L"Stage_" + stage + L"_walls";
+  const auto [floor, walls] = CurrentInteriorKeys();
   struct Case {
     char letter;
     Plumo::GameMode mode;
@@ -310,10 +316,7 @@ TEST_F(StatisticBehaviourTest, EveryWayOutOfAClassicResultKeepsThePendingInterio
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   const std::int32_t levelBefore = profile.GetInteger(L"Level", -1);
   profile.SetInteger(L"Level", 4);
-  Plumo::Levels_Manager& levels = Plumo::Levels_Manager::Instance();
-  const std::wstring stage = std::to_wstring(levels.GetStageOfLevel(levels.GetCurrentLevel()));
-  const std::wstring floor = L"Stage_" + stage + L"_floor";
-  const std::wstring walls = L"Stage_" + stage + L"_walls";
+  const auto [floor, walls] = CurrentInteriorKeys();
   struct Case {
     char letter;
     std::vector<std::int32_t> keys;  // empty: the replay button
