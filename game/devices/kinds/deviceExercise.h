@@ -94,8 +94,11 @@ class deviceExercise : public Plumo::TDevice {
   virtual void OnCycleEnded() {}
   // The client the player carries, or none.
   Plumo::Client* HeldClient() const;
-  // The client's picture while it trains on this kind, or none.
+  // The kind's picture of a client not on it yet (the carried client's preview), or none.
   Plumo::PlumoImage* ClientPose(const Plumo::Client* who) const;
+  // The training client's picture for its animation state, which also sets the cel grid its
+  // frame wraps at; the client no longer draws itself.
+  static Plumo::PlumoImage* TrainingPose(Plumo::Client& who);
   // The player carries something of that hand-object kind.
   bool Carries(std::int32_t handKind) const;
 

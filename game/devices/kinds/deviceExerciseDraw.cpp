@@ -52,12 +52,15 @@ Plumo::PlumoImage* deviceExercise::ClientPose(const Plumo::Client* who) const {
   return found == who->deviceAnimImages.end() ? nullptr : found->second.Get();
 }
 
+Plumo::PlumoImage* deviceExercise::TrainingPose(Plumo::Client& who) {
+  who.visible = false;
+  return who.GetStateImage(who.GetAnimState());
+}
+
 void deviceExercise::DrawWithClient(Plumo::Graphics& g) {
   Plumo::Client* who = client;
   if (who == nullptr) return;
-  // The client's pose while it trains here: its picture for this kind.
-  Plumo::PlumoImage* pose = ClientPose(who);
-  who->visible = false;
+  Plumo::PlumoImage* pose = TrainingPose(*who);
   DrawCel(g, workPicture.Get(), PictureX(), PictureY(), who->frame);
   if (pose == nullptr) return;
   DrawCel(g, pose, PictureX() + who->GetDeviceOffsetX(typeId),

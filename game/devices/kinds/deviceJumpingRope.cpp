@@ -7,8 +7,7 @@ namespace gameSystem {
 void deviceJumpingRope::DrawWithClient(Plumo::Graphics& g) {
   Plumo::Client* who = client;
   if (who == nullptr) return;
-  Plumo::PlumoImage* pose = ClientPose(who);
-  who->visible = false;
+  Plumo::PlumoImage* pose = TrainingPose(*who);
   if (pose == nullptr) return;
   DrawCel(g, pose, PictureX() + who->GetDeviceOffsetX(typeId),
           PictureY() + who->GetDeviceOffsetY(typeId), who->frame);

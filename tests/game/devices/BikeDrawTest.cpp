@@ -90,9 +90,8 @@ TEST_F(BikeDrawTest, ADropTargetShowsTheCarriedClientAndGlows) {
 }
 
 TEST_F(BikeDrawTest, InUseTheSheetFollowsTheClientsFrame) {
-  Plumo::Client& rider = Rider({2});
-  rider.landed = true;
-  bike->client = &rider;
+  Plumo::Client& rider = Seat({2});
+  PointAt(rider.deviceAnimImages[2], pose);
   bike->Update();
   ASSERT_TRUE(bike->wantsStaff);
   rider.frame = 7;

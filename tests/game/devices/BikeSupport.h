@@ -15,9 +15,11 @@ class BikeBench : public DeviceBench {
     bike = Place<gameSystem::deviceBike>("DEVICE_BIKE", 100, 200);
     ASSERT_NE(bike, nullptr);
   }
-  // A client who has reached the bike, with open items of these types.
+  // A client who has taken its order and reached the bike, with open items of these types.
   Plumo::Client& Seat(const std::vector<std::int32_t>& types) {
     Plumo::Client& c = NewClient(types);
+    c.orderTaken = true;
+    c.thinkingDone = true;
     c.landed = true;
     c.device = bike;
     bike->client = &c;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/game/devices/KindsSupport.h"
 
 using devicetest::KindsBench;
@@ -113,6 +115,52 @@ TEST_F(KindsDrawTest, TheOtherKindsMoveTheirSheetWithTheClient) {
     ASSERT_EQ(Of(pose).size(), 1u);
     EXPECT_EQ(Of(pose)[0].args, (std::vector<int>{20, 10, 10, 10}));
     EXPECT_LT(IndexOf(sheet), IndexOf(pose));
+    d->client = nullptr;
+  }
+}
+
+// The cel grid of each kind's client sheet in the data tree; the work sheets share it.
+struct ClientGrid {
+  int type, columns, rows;
+};
+constexpr ClientGrid kClientGrids[] = {{1, 6, 4},  {2, 5, 4},  {3, 6, 6},  {4, 5, 8},
+                                       {5, 13, 1}, {6, 6, 4},  {8, 8, 4},  {9, 5, 4},
+                                       {10, 5, 4}, {19, 9, 3}, {20, 7, 12}};
+
+// The cel a recorded cel draw took from a sheet of that many columns.
+int CelOf(const testsupport::RecordingPlumoGraphics::Call& call, int columns) {
+  return call.args[1] / call.args[3] * columns + call.args[0] / call.args[2];
+}
+
+TEST_F(KindsDrawTest, AClientTrainsThroughEveryCelOfItsSheetAndNeverVanishes) {
+  for (const ClientGrid& k : kClientGrids) {
+    SCOPED_TRACE(k.type);
+    gameSystem::deviceExercise* d = Make(k.type);
+    PlumoImage* sheet = Picture(k.columns * 10, k.rows * 10, k.columns, k.rows);
+    PlumoImage* pose = Picture(k.columns * 8, k.rows * 8, k.columns, k.rows);
+    PointAt(d->workPicture, sheet);
+    Plumo::Client& c = Seat(d, {k.type});
+    PointAt(c.deviceAnimImages[k.type], pose);
+    // It stood before it came: the 4 x 4 standing grid is the last one it was drawn with.
+    PointAt(c.animImages[Plumo::Client::kStandImage], Picture(40, 40, 4, 4));
+    c.GetStateImage(Plumo::Client::kAnimStand);
+    std::set<int> poseCels, sheetCels;
+    int bareDraws = 0;
+    d->Update();
+    ASSERT_TRUE(d->working);
+    while (d->working) {
+      c.AnimationStep(1.0f);
+      g.mCalls.clear();
+      d->Draw(g);
+      if (Of(pose).size() != 1u || Of(sheet).size() != 1u) ++bareDraws;
+      for (const auto& call : Of(pose)) poseCels.insert(CelOf(call, k.columns));
+      for (const auto& call : Of(sheet)) sheetCels.insert(CelOf(call, k.columns));
+      d->Update();
+    }
+    EXPECT_EQ(bareDraws, 0);
+    const std::size_t cels = static_cast<std::size_t>(k.columns * k.rows);
+    EXPECT_EQ(poseCels.size(), cels);
+    EXPECT_EQ(sheetCels.size(), cels);
     d->client = nullptr;
   }
 }

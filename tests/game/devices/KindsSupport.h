@@ -79,9 +79,11 @@ class KindsBench : public DeviceBench {
     Registry().devices.push_back(d);
     return d;
   }
-  // A client who has reached the device, with open items of these types.
+  // A client who has taken its order and reached the device, with open items of these types.
   Plumo::Client& Seat(Plumo::TDevice* device, const std::vector<std::int32_t>& types) {
     Plumo::Client& c = NewClient(types);
+    c.orderTaken = true;
+    c.thinkingDone = true;
     c.landed = true;
     c.device = device;
     device->client = &c;
