@@ -151,8 +151,9 @@ class SceneTest : public ::testing::Test {
   testsupport::TempDataHome mHome;
 };
 
-// A new client of the level standing in the club, as one who came in, sat down and took the next
-// order of the level's list (the floor has one seat; the scenarios need more clients at once).
+// A new client of the level standing in the club, as one who came in, sat down, took the next
+// order of the level's list and thought it over (the floor has one seat; the scenarios need more
+// clients at once).
 inline Plumo::Client* newClient(TGame& level) {
   Plumo::ClientsManager& clients = *level.clientsManager;
   const std::size_t before = clients.clients.size();
@@ -164,6 +165,7 @@ inline Plumo::Client* newClient(TGame& level) {
   c->pathX.clear();
   c->pathY.clear();
   c->TakeOrder();
+  c->thinkingDone = true;
   return c;
 }
 
