@@ -9,6 +9,7 @@
 #include "game/club/Client.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
+#include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
 #include "game/data/Levels_Manager.h"
@@ -36,6 +37,11 @@ constexpr LevelTutorial kLevelTutorials[] = {
     {4, "GAME_FOURTH_TUTORIAL", "GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION"},
     {5, "GAME_FIFTH_TUTORIAL", "GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY"},
 };
+
+// The level whose tutorial opens with the fan from the first award, and where it starts when
+// the fan is not placed.
+constexpr std::int32_t kFanLessonLevel = 2;
+constexpr const char* kFanLessonWithoutFan = "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER";
 
 void SetAppCursor(std::int32_t cursor) {
   if (Plumo::gApp != nullptr) Plumo::gApp->SetCursor(cursor);
@@ -154,7 +160,11 @@ void TGame::StartLevelTutorial() {
     if (part.level != level) continue;
     if (tutorial.IsDone(part.group)) return;
     tutorial.listener = this;
-    tutorial.GoToStep(part.firstStep);
+    // The fan's present is shown only when the fan stands in the club.
+    const bool noFan = level == kFanLessonLevel &&
+                       (deviceSystem == nullptr ||
+                        deviceSystem->FindDeviceOfKind(Plumo::TDevice::kTypeFan) == nullptr);
+    tutorial.GoToStep(noFan ? kFanLessonWithoutFan : part.firstStep);
     tutorial.SendMessage("Showing");
     return;
   }

@@ -258,6 +258,11 @@ const std::map<std::string, Handler>& Handlers() {
        [](Rows& r) {
          r.mLevel.timerRunning = true;
          Advance();
+         // Without a placed fan its popup never comes: the part ends here.
+         if (r.First(TDevice::kTypeFan) == nullptr) {
+           Advance();
+           Mark("GAME_SECOND_TUTORIAL");
+         }
          Close();
          Store();
        }},

@@ -2,6 +2,7 @@
 // close, the resume after the task dialog and the small look-ups other parts call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@
 
 namespace leveltest {
 namespace {
+
+class PlacedDevice : public Plumo::TDevice {};
 
 class TGameEventsTest : public LevelFixture {
  protected:
@@ -170,18 +173,27 @@ TEST_F(TGameEventsTest, NamedActors) {
 
 TEST_F(TGameEventsTest, TheLevelTutorialStartsOnItsLevels) {
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  const std::vector<std::string> steps = {
-      "START", "GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", "GAME_SECOND_TUTORIAL_BONUS_PRESENT",
-      "GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", "GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY"};
+  const std::vector<std::string> steps = {"START",
+                                          "GAME_FIRST_TUTORIAL_WAIT_CUSTOMER",
+                                          "GAME_SECOND_TUTORIAL_BONUS_PRESENT",
+                                          "GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION",
+                                          "GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY",
+                                          "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER"};
   struct Case {
     int level;
     bool done;
     std::int32_t step;
+    bool fan = true;
   };
-  const Case cases[] = {{1, false, 1}, {2, false, 2}, {3, false, 0},
+  // Without a placed fan the second level's part skips the fan's present.
+  const Case cases[] = {{1, false, 1}, {2, false, 2}, {2, false, 5, false}, {3, false, 0},
                         {4, false, 3}, {5, false, 4}, {1, true, 0}};
   TGame* level = Start(Plumo::GameMode::Classic);
+  ASSERT_NE(level->deviceSystem, nullptr);
+  auto fan = std::make_unique<PlacedDevice>();
+  level->deviceSystem->devices.push_back(fan.get());
   for (const Case& c : cases) {
+    fan->typeId = c.fan ? Plumo::TDevice::kTypeFan : Plumo::TDevice::kTypeFan + 100;
     testsupport::SetTutorialSteps(steps);
     testsupport::TutorialDrawerProbe drawer;
     testsupport::SetTutorialMark("GAME_FIRST_TUTORIAL", c.done);
@@ -192,6 +204,7 @@ TEST_F(TGameEventsTest, TheLevelTutorialStartsOnItsLevels) {
     EXPECT_EQ(tutorial.listener, started ? level : nullptr) << c.level;
     EXPECT_EQ(drawer.Shown(), started) << c.level;
   }
+  level->deviceSystem->devices.pop_back();
   testsupport::SetTutorialMark("GAME_FIRST_TUTORIAL", false);
   testsupport::ResetTutorial();
 }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "framework/properties/PlumoProperties.h"
+#include "framework/properties/PlumoPropertiesParser.h"
 #include "game/data/DataLog.h"
 #include "game/devices/bonuses/bonusEnergyBar.h"
 #include "game/devices/bonuses/bonusFan.h"
@@ -51,6 +54,27 @@ TEST(BonusContent, TheCatalogueHoldsSeventeenBonusesWithUidsWithoutGaps) {
   bonuses.MarkNextToBuy();
   EXPECT_EQ(bonuses.GetNextUid(), 0);
   EXPECT_LE(bonuses.GetBonuses().back().starsCost, 320);
+}
+
+// The stars every won classic level earns, however slowly (gold and silver add to them).
+constexpr std::int32_t kStarsOfAnyWin = 2;
+
+// The fan is taught on the second level, so the first win of all must buy it; and each locked
+// bonus's text names the stars it costs.
+TEST(BonusContent, TheFanComesWithAnyFirstWinAndTheLockedTextsNameTheirPrices) {
+  bonusSystem bonuses(treeFileText("data/properties/bonuses.json"), "bonuses.json");
+  ASSERT_NE(bonuses.FindByUid(0), nullptr);
+  EXPECT_LE(bonuses.FindByUid(0)->starsCost, kStarsOfAnyWin);
+  Plumo::PlumoProperties properties;
+  Plumo::PlumoPropertiesParser parser(&properties);
+  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+  for (const bonusSystem::BonusRecord& record : bonuses.GetBonuses()) {
+    if (record.starsCost < 0) continue;
+    const std::wstring text =
+        properties.GetString(L"IDS_MAP_BONUS_INACTIVE_" + std::to_wstring(record.uid), L"");
+    const std::wstring price = L" " + std::to_wstring(record.starsCost) + L" stars";
+    EXPECT_NE(text.find(price), std::wstring::npos) << record.uid << ": " << narrow(text);
+  }
 }
 
 TEST(BonusContent, EverySheetDividesIntoItsCels) {

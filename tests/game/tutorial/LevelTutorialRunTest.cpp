@@ -5,6 +5,7 @@
 // step that comes next, up to the group's mark.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -328,6 +329,38 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
   ASSERT_NE(fan, nullptr);
   fan->MouseDown();
   EXPECT_TRUE(fan->working);
+}
+
+// A player whose first win did not buy the fan: the part skips the fan's present, ends after
+// the relax chair, and clients keep coming.
+TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
+  SKIP_UNDER_SANITIZERS();
+  Harness& h = Open();
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"});
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(firstOfKind(*level, kFan), nullptr);
+  Run(h, *level,
+      {{"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect, kArticle},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect, kWalkingTrack},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect, kWalkingTrack},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect, kArticle},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect, kRelaxChair},
+       {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok}},
+      "GAME_SECOND_TUTORIAL");
+  EXPECT_TRUE(level->timerRunning);
+  // Arrivals go on: a third client comes within the longest gap between two.
+  std::int32_t last = -1;
+  for (const Plumo::Client* c : level->clientsManager->clients)
+    if (c != nullptr) last = std::max(last, c->id);
+  EXPECT_TRUE(stepUntil(h, 1500, [&] {
+    for (const Plumo::Client* c : level->clientsManager->clients)
+      if (c != nullptr && c->id > last) return true;
+    return false;
+  }));
 }
 
 // No start row: the part begins at the step where the second level's part ended. The first

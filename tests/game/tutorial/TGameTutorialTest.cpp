@@ -160,17 +160,23 @@ TEST_F(TGameTutorialTest, EndRowsStartTheClockMarkCloseAndStore) {
     bool clock;
     const wchar_t* mark;
     bool stored;
+    bool fan = true;
   };
   const Case cases[] = {
       {"GAME_FIRST_TUTORIAL_COMPLETE_BUTTON_MESSAGE", 1, true, L"GAME_FIRST_TUTORIAL", true},
       {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION_BUTTON_MESSAGE", 1, true, nullptr, true},
+      // Without a fan the fan's popup is passed and the part ends.
+      {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION_BUTTON_MESSAGE", 2, true,
+       L"GAME_SECOND_TUTORIAL", true, false},
       {"GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP_BUTTON_MESSAGE", 1, false,
        L"GAME_SECOND_TUTORIAL", true},
       {"GAME_THIRD_TUTORIAL_COMPLETE_BUTTON_MESSAGE", 0, true, L"GAME_THIRD_TUTORIAL", true},
       {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT_BUTTON_MESSAGE", 0, true, nullptr, false},
       {"GAME_FIFTH_TUTORIAL_COMPLETE_BUTTON_MESSAGE", 1, false, L"GAME_FIFTH_TUTORIAL", false},
   };
+  Clicked* fan = Place(Plumo::TDevice::kTypeFan);
   for (const Case& c : cases) {
+    fan->typeId = c.fan ? Plumo::TDevice::kTypeFan : 9;
     GamePlay::Profile::Instance().CreateUser(L"Level");
     GamePlay::Profile::Instance().SetInteger(L"currentTutorialStep", 99);
     GamePlay::Profile::Instance().SaveUser();
