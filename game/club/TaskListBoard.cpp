@@ -1,5 +1,6 @@
 // The tasks on the HUD task board: icon at half size with its reminder glow, the counter and
-// target beside it (stacked in a column outside classic mode), the tick of a done task.
+// target beside it (outside classic mode stacked in a block of three rows of the task's own),
+// the tick of a done task.
 #include <string>
 
 #include "framework/graphics/Graphics.h"
@@ -51,7 +52,8 @@ void TaskList::DrawBoard(Graphics& g) {
   g.SetColorizeImages(true);
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     const TaskRecord& task = *tasks[i];
-    const TXML_params::Point* at = layout.At(p->taskUICoords, i, "TaskUI_coords");
+    const BoardRows rows = BoardRowsOf(i, !classic);
+    const TXML_params::Point* at = layout.At(p->taskUICoords, rows.icon, "TaskUI_coords");
     if (at == nullptr) continue;
     const float px = static_cast<float>(bx + at->x);
     const float py = static_cast<float>(by + at->y);
@@ -66,26 +68,30 @@ void TaskList::DrawBoard(Graphics& g) {
     g.SetColor(WhiteAt(task.done ? kDoneAlpha : 255));
     g.SetFont(FONT_MAIN);
     const std::int32_t v = task.done ? task.target : task.counter;
-    const TXML_params::Point* text = layout.At(p->taskUITextCoords, i, "TaskUI_coords text");
+    const auto text = [&](std::size_t row) {
+      return layout.At(p->taskUITextCoords, row, "TaskUI_coords text");
+    };
     if (classic) {
-      if (!task.done && text != nullptr) {
-        g.WriteString(std::to_wstring(v) + L"/" + std::to_wstring(task.target), bx + text->x,
-                      by + text->y, -1, JUSTIFY_CENTER);
+      const TXML_params::Point* row = text(rows.counter);
+      if (!task.done && row != nullptr) {
+        g.WriteString(std::to_wstring(v) + L"/" + std::to_wstring(task.target), bx + row->x,
+                      by + row->y, -1, JUSTIFY_CENTER);
       }
     } else {
-      const TXML_params::Point* top = layout.At(p->taskUITextCoords, i + 1, "TaskUI_coords text");
-      const TXML_params::Point* bottom =
-          layout.At(p->taskUITextCoords, i + 2, "TaskUI_coords text");
-      if (text != nullptr && top != nullptr && bottom != nullptr) {
-        const std::int32_t column = bx + text->x - kColumnLeft;
-        g.WriteString(std::to_wstring(v), column, by + top->y, -1, JUSTIFY_CENTER);
-        g.WriteString(L"/", column, by + top->y + (bottom->y - top->y) / 2, -1, JUSTIFY_CENTER);
-        g.WriteString(std::to_wstring(task.target), column, by + bottom->y, -1, JUSTIFY_CENTER);
+      const TXML_params::Point* counter = text(rows.counter);
+      const TXML_params::Point* slash = text(rows.slash);
+      const TXML_params::Point* target = text(rows.target);
+      if (counter != nullptr && slash != nullptr && target != nullptr) {
+        const std::int32_t column = bx + slash->x - kColumnLeft;
+        g.WriteString(std::to_wstring(v), column, by + counter->y, -1, JUSTIFY_CENTER);
+        g.WriteString(L"/", column, by + slash->y, -1, JUSTIFY_CENTER);
+        g.WriteString(std::to_wstring(task.target), column, by + target->y, -1, JUSTIFY_CENTER);
       }
     }
     if (!task.done) continue;
     g.SetColor(WhiteAt());
-    const TXML_params::Point* check = layout.At(p->taskUICheckCoords, i, "TaskUI_coords check");
+    const TXML_params::Point* check =
+        layout.At(p->taskUICheckCoords, rows.icon, "TaskUI_coords check");
     if (check != nullptr && tickPicture.Get() != nullptr)
       g.DrawImage(tickPicture.Get(), bx + check->x + (classic ? 0 : -kColumnLeft), by + check->y);
   }

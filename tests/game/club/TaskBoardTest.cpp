@@ -189,35 +189,59 @@ TEST_F(TaskBoardTest, ClassicReminderGlowsBehindAnOpenIcon) {
   EXPECT_EQ(drawn[0].color.GetAlpha(), 80);
 }
 
-TEST_F(TaskBoardTest, SurvivalStacksTheNumbersLeftOfTheTextPoint) {
-  Play(Plumo::GameMode::Survival);
+// Outside classic each task owns a block of three rows: its counter, "/" and target stacked 30 px
+// left of the text points, its icon and tick beside the middle row; no two tasks share a row.
+TEST_F(TaskBoardTest, OutsideClassicEachTaskStacksItsNumbersInABlockOfItsOwn) {
+  constexpr int kRows = 9;
+  mParams.taskUICoords.clear();
+  mParams.taskUITextCoords.clear();
+  mParams.taskUICheckCoords.clear();
+  for (int r = 0; r < kRows; ++r) {
+    mParams.taskUICoords.push_back({18, 292 + 20 * r});
+    mParams.taskUITextCoords.push_back({56, 300 + 20 * r});
+    mParams.taskUICheckCoords.push_back({128, 296 + 20 * r});
+  }
+  PlumoImage* icon = Picture(64, 64);
   PlumoImage* tick = Picture(28, 28);
   PointAt(mTasks.tickPicture, tick);
-  Plumo::TaskRecord& open = AddTask(mTasks, Plumo::TASK_SERVE, 5);
-  open.counter = 2;
-  Plumo::TaskRecord& done = AddTask(mTasks, Plumo::TASK_REPAIR, 4);
-  done.done = true;
-  done.counter = 4;
-  mTasks.DrawBoard(g);
-  const std::vector<Call> texts = Texts();
-  ASSERT_EQ(texts.size(), 6u);
-  const int x = 10 + 56 - 30;
-  const struct {
-    const wchar_t* text;
-    int y;
-    int alpha;
-  } expected[] = {{L"2", 250 + 332, 255}, {L"/", 250 + 348, 255}, {L"5", 250 + 364, 255},
-                  {L"4", 250 + 364, 150}, {L"/", 250 + 380, 150}, {L"4", 250 + 396, 150}};
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(texts[i].text, expected[i].text);
-    EXPECT_EQ(texts[i].args[0], x);
-    EXPECT_EQ(texts[i].args[1], expected[i].y);
-    EXPECT_EQ(texts[i].color.GetAlpha(), expected[i].alpha);
+  for (const Plumo::GameMode mode : {Plumo::GameMode::Survival, Plumo::GameMode::Relax}) {
+    for (const int count : {2, 3}) {
+      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", " << count);
+      Play(mode);
+      mTasks.tasks.clear();
+      g.mCalls.clear();
+      for (int t = 0; t < count; ++t) {
+        Plumo::TaskRecord& task = AddTask(mTasks, Plumo::TASK_SERVE, 20 + t);
+        task.counter = t;
+        task.done = t == 1;
+        PointAt(task.icon, icon);
+      }
+      mTasks.DrawBoard(g);
+
+      const std::vector<Call> texts = Texts();
+      const std::vector<Call> icons = g.Only("Transform");
+      const std::vector<Call> ticks = g.Only("Image");
+      ASSERT_EQ(texts.size(), 3u * count);
+      ASSERT_EQ(icons.size(), static_cast<std::size_t>(count));
+      ASSERT_EQ(ticks.size(), 1u);
+      for (int t = 0; t < count; ++t) {
+        SCOPED_TRACE(t);
+        const int top = 250 + 300 + 20 * 3 * t;
+        const int alpha = t == 1 ? 150 : 255;
+        const std::wstring shown[] = {std::to_wstring(t == 1 ? 21 : t), L"/",
+                                      std::to_wstring(20 + t)};
+        for (int k = 0; k < 3; ++k) {
+          const Call& c = texts[3 * t + k];
+          EXPECT_EQ(c.text, shown[k]);
+          EXPECT_EQ(c.args[0], 10 + 56 - 30);
+          EXPECT_EQ(c.args[1], top + 20 * k);
+          EXPECT_EQ(c.color.GetAlpha(), alpha);
+        }
+        EXPECT_FLOAT_EQ(icons[t].y, 250 + 292 + 20 * (3 * t + 1) + 16 + 12);
+      }
+      EXPECT_EQ(ticks[0].args, (std::vector<int>{10 + 128 - 30, 250 + 296 + 20 * 4}));
+    }
   }
-  const std::vector<Call> ticks = g.Only("Image");
-  ASSERT_EQ(ticks.size(), 1u);
-  EXPECT_EQ(ticks[0].args, (std::vector<int>{10 + 128 - 30, 250 + 328}));
 }
 
 TEST_F(TaskBoardTest, ShortLayoutArraysSkipTheirTasks) {
@@ -225,7 +249,7 @@ TEST_F(TaskBoardTest, ShortLayoutArraysSkipTheirTasks) {
   mParams.taskUITextCoords.resize(3);
   for (int i = 0; i < 4; ++i) AddTask(mTasks, Plumo::TASK_SERVE, 5);
   mTasks.DrawBoard(g);
-  EXPECT_EQ(Texts().size(), 3u);  // only the first task has T[i+1] and T[i+2]
+  EXPECT_EQ(Texts().size(), 3u);  // only the first task's block of three rows is there
 }
 
 }  // namespace

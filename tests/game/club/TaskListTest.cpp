@@ -21,9 +21,9 @@ using tasktest::AddTask;
 
 class TaskListTest : public LevelFixture {
  protected:
-  // A running classic level whose own list holds nothing; the tests fill mTasks.
-  TGame* Running() {
-    TGame* level = Play(Plumo::GameMode::Classic, 1);
+  // A running level (classic unless told) whose own list holds nothing; the tests fill mTasks.
+  TGame* Running(Plumo::GameMode mode = Plumo::GameMode::Classic) {
+    TGame* level = Play(mode, 1);
     level->taskList = &mTasks;
     mParams.taskUI_x = 10;
     mParams.taskUI_y = 250;
@@ -210,6 +210,22 @@ TEST_F(TaskListTest, ADoneTaskIsCelebratedOnTheNextTickOnceAndTheLastWithoutBurs
   mTasks.Update();
   EXPECT_TRUE(repair.announced);
   EXPECT_EQ(Bursts(level), before + 1);
+}
+
+// Outside classic each task owns a block of three board rows; its burst rises from the middle one.
+TEST_F(TaskListTest, OutsideClassicTheBurstRisesFromTheTasksOwnBlock) {
+  TGame* level = Running(Plumo::GameMode::Survival);
+  mParams.taskUITextCoords = {{56, 300}, {56, 332}, {56, 364}, {56, 396}, {56, 428}, {56, 460}};
+  AddTask(mTasks, Plumo::TASK_SERVE, 5);
+  AddTask(mTasks, Plumo::TASK_REPAIR, 1);
+  const std::size_t before = Bursts(level);
+  mTasks.AddProgress(Plumo::TASK_REPAIR, 1);
+  mTasks.Update();
+  ASSERT_EQ(Bursts(level), before + 1);
+  const ParticleSystem::EffectRecord& burst =
+      level->uiFolderManager->particles->GetEffects().back();
+  EXPECT_FLOAT_EQ(burst.x, 10.0f + 56.0f);
+  EXPECT_FLOAT_EQ(burst.y, 250.0f + 428.0f + 13.0f);
 }
 
 TEST_F(TaskListTest, ABurstPastTheLayoutIsSkippedAndLoggedOnce) {

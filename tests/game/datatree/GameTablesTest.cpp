@@ -76,7 +76,13 @@ TEST(GameTables, StageRangesCoverTheGameAndComicsEndPastIt) {
 
 TEST(GameTables, HudListsHoldWhatTheirReadersIndex) {
   const TXML_params& p = params();
-  EXPECT_GE(p.taskUICoords.size(), kMostTasks + 2);
+  // The board gives a classic task one row, a survival or relax task a block of three.
+  EXPECT_GE(p.taskUICoords.size(), kMostTasks);
+  for (int mode = 1; mode < 3; ++mode) {
+    for (const auto& record : gameSystem::levelsSystem::Instance().GetList(mode)) {
+      EXPECT_GE(p.taskUICoords.size(), 3 * record->tasks.size()) << "mode " << mode;
+    }
+  }
   EXPECT_EQ(p.taskUITextCoords.size(), p.taskUICoords.size());
   EXPECT_EQ(p.taskUICheckCoords.size(), p.taskUICoords.size());
   EXPECT_GE(p.taskDialogTask.size(), kMostTasks);
