@@ -1,6 +1,6 @@
 // The level's floor pass: the static objects sorted by their foot, merged with the walking bodies
-// by depth, then the HUD (zone, trophy, clock, money, title), the folders, the task board, the
-// particles and the level banner.
+// by depth, then the HUD (zone, trophy, clock, smile bar, money, title), the folders, the task
+// board, the particles and the level banner.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "framework/widgets/Widget.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
+#include "game/club/HudBars.h"
 #include "game/club/Object.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TBody.h"
@@ -157,11 +158,17 @@ void TGame::DrawHUD(Plumo::Graphics* g) {
   if (trophyTween != nullptr) trophyTween->Draw(g, -1, 0, 0);
   DrawClock(g, elapsed);
 
+  if (params != nullptr) {
+    Plumo::PlumoImage* star =
+        uiZone != nullptr && uiZone->images.size() > 1 ? uiZone->images[1].Get() : nullptr;
+    Plumo::DrawSmileBar(*g, *params, smiles, smileCap, star);
+  }
+
   g->SetFont(FONT_MAIN);
   g->SetColor(Plumo::Color::White);
   const Plumo::TXML_params::Point moneyAt =
       params != nullptr ? params->moneyValue : Plumo::TXML_params::Point{};
-  Write(g, std::to_wstring(money), moneyAt.x, moneyAt.y);
+  Plumo::WriteCentred(*g, std::to_wstring(money), moneyAt.x, moneyAt.y);
 
   const Plumo::Levels_Manager& levels = Plumo::Levels_Manager::Instance();
   const std::int32_t stage = levels.GetStageOfLevel(-1);

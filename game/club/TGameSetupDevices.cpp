@@ -58,6 +58,7 @@ void TGame::SetUIZone() {
   delete uiZone;
   uiZone = new sUI_zone();
   uiZone->images.push_back(Plumo::LoadClubPicture(sUI_zone::kPicture));
+  uiZone->images.push_back(Plumo::LoadClubPicture(sUI_zone::kStarPicture));
   if (params != nullptr) {
     uiZone->x = static_cast<float>(params->tablo_x);
     uiZone->y = static_cast<float>(params->tablo_y);

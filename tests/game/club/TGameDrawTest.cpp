@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/fonts/PlumoFont.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/club/Client.h"
@@ -13,6 +14,7 @@
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
 #include "game/club/TGameUIZone.h"
+#include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/ClientsTestSupport.h"
 #include "tests/game/club/DrawTestPictures.h"
@@ -63,6 +65,7 @@ class TGameDrawTest : public leveltest::LevelFixture {
       if (call.args[0] == x && call.args[1] == y) found.push_back(call);
     return found;
   }
+  static int FontMainHalfHeight() { return FONT_MAIN != nullptr ? FONT_MAIN->GetHeight() / 2 : 0; }
   std::wstring OneTextAt(int x, int y) const {
     const auto found = TextAt(x, y);
     return found.size() == 1 ? found[0].text : L"<" + std::to_wstring(found.size()) + L" texts>";
@@ -206,7 +209,11 @@ TEST_F(TGameDrawTest, HudShowsMoneyAndTheLevelOrStageTitle) {
     g.mCalls.clear();
     level->DrawHUD(&g);
     EXPECT_EQ(OneTextAt(k.x, k.y), k.title) << k.level;
-    EXPECT_EQ(OneTextAt(70, 80), L"345");
+    // The money figure centred on its point both ways.
+    const auto figure = TextAt(70, 80 - FontMainHalfHeight());
+    ASSERT_EQ(figure.size(), 1u);
+    EXPECT_EQ(figure[0].text, L"345");
+    EXPECT_EQ(figure[0].args[3], Plumo::JUSTIFY_CENTER);
   }
   TGame* level = Start(GameMode::Survival, 1, 3);
   PlumoImage* zone = pics.Picture(161, 600);
@@ -221,6 +228,65 @@ TEST_F(TGameDrawTest, HudShowsMoneyAndTheLevelOrStageTitle) {
   ASSERT_FALSE(images.empty());
   EXPECT_EQ(images[0].image, zone);
   EXPECT_EQ(images[0].args, (Ints{3, 5}));
+}
+
+// The smile bar fills its rectangle with the smiles up to the level's limit and shows the count.
+TEST_F(TGameDrawTest, SmileBarFillsWithTheSmilesUpToTheLimit) {
+  mParams.attractScalePic = {44, 36, 102, 20};
+  mParams.smilesNum = {95, 46};
+  const struct {
+    int smiles, cap, width;
+    std::wstring count;
+  } cases[] = {{0, 8, 0, L"0/8"},   {1, 8, 12, L"1/8"},    {4, 8, 51, L"4/8"}, {7, 8, 89, L"7/8"},
+               {8, 8, 102, L"8/8"}, {12, 8, 102, L"12/8"}, {-2, 8, 0, L"0/8"}, {3, 0, 0, L"3/0"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.smiles << " of " << k.cap);
+    TGame* level = Start(GameMode::Classic);
+    level->smiles = k.smiles;
+    level->smileCap = k.cap;
+    g.mCalls.clear();
+    level->DrawHUD(&g);
+    const auto fills = g.Only("Fill");
+    if (k.width == 0) {
+      EXPECT_TRUE(fills.empty());
+    } else {
+      ASSERT_EQ(fills.size(), 1u);
+      EXPECT_EQ(fills[0].args, (Ints{44, 36, k.width, 20}));
+      EXPECT_EQ(fills[0].color.GetAlpha(), 255);
+    }
+    const auto count = TextAt(95, 46 - FontMainHalfHeight());
+    ASSERT_EQ(count.size(), 1u);
+    EXPECT_EQ(count[0].text, k.count);
+    EXPECT_EQ(count[0].args[3], Plumo::JUSTIFY_CENTER);
+  }
+}
+
+// Under the bar five stars, one lit for each step of smiles passed: 3, then 4 more, then 5 ...
+TEST_F(TGameDrawTest, StarRowLightsOneStarPerStepOfSmiles) {
+  mParams.attractScalePic = {44, 36, 102, 20};
+  mParams.smileThresholds = {3, 4, 5, 6, 7, 999999};
+  const struct {
+    int smiles, lit;
+  } cases[] = {{0, 0}, {2, 0}, {3, 1}, {6, 1}, {7, 2}, {12, 3}, {24, 4}, {25, 5}, {90, 5}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.smiles);
+    TGame* level = Start(GameMode::Classic);
+    PlumoImage* star = pics.Picture(32, 32);
+    ASSERT_EQ(level->uiZone->images.size(), 2u);
+    level->uiZone->images[1] = pics.Ref(star);
+    level->smiles = k.smiles;
+    level->smileCap = 100;
+    g.mCalls.clear();
+    level->DrawHUD(&g);
+    const auto stars = g.Only("ImageRect");
+    ASSERT_EQ(stars.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(stars[i].image, star);
+      EXPECT_EQ(stars[i].args, (Ints{54 + 17 * i, 59, 14, 14}));
+      EXPECT_TRUE(stars[i].tint);
+      EXPECT_EQ(stars[i].color.GetAlpha() == 255, i < k.lit) << i;
+    }
+  }
 }
 
 TEST_F(TGameDrawTest, DrawIsClippedToTheWidgetAndRestoresTheState) {

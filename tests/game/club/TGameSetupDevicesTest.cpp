@@ -249,7 +249,7 @@ TEST_F(TGameSetupDevicesTest, TheHudZoneStandsWhereTheUiTableSaysAndWinsClicks) 
   EXPECT_FLOAT_EQ(zone->y, 34.0f);
   EXPECT_EQ(zone->GetRect(), Plumo::Rect(12, 34, 161, 600));
   EXPECT_EQ(zone->clickPriority, 100);
-  ASSERT_EQ(zone->images.size(), 1u);
+  ASSERT_EQ(zone->images.size(), 2u);  // the panel and the smile bar's star
   EXPECT_FALSE(zone->IsWorking());
   EXPECT_FALSE(zone->QueryTrue());
   // Not one of the registry's devices.
