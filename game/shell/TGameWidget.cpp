@@ -36,15 +36,15 @@ TGameWidget::TGameWidget() {
   const TXML_params* params = TInstances::Instance().Params;
   const std::int32_t x = params != nullptr ? params->menuButton.x : 0;
   const std::int32_t y = params != nullptr ? params->menuButton.y : 0;
-  mMenuButton->Resize(x + mMenuButtonRect.x, y + mMenuButtonRect.y, mMenuButtonRect.width,
-                      mMenuButtonRect.height);
+  mMenuButton->Resize(x + kMenuButtonRect.x, y + kMenuButtonRect.y, kMenuButtonRect.width,
+                      kMenuButtonRect.height);
   mMenuButton->SetColors(kMenuButtonColors, 2);
   mMenuButton->mButtonImage = IMAGE_BUTTON_MEDIUM_0;
   mMenuButton->mOverImage = IMAGE_BUTTON_MEDIUM_1;
   mMenuButton->mDownImage = IMAGE_BUTTON_MEDIUM_1;
-  mMenuButton->mNormalRect = mMenuButtonRect;
-  mMenuButton->mOverRect = mMenuButtonRect;
-  mMenuButton->mDownRect = mMenuButtonRect;
+  mMenuButton->mNormalRect = kMenuButtonRect;
+  mMenuButton->mOverRect = kMenuButtonRect;
+  mMenuButton->mDownRect = kMenuButtonRect;
   mMenuButton->mHandCursor = true;
   AddWidget(mMenuButton);
 

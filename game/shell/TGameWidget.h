@@ -22,6 +22,8 @@ class Task_dialog;
 class TGameWidget : public Widget, public ButtonListener, public GameTheater::StageListener {
  public:
   static constexpr std::int32_t kMenuButtonId = 0;
+  // The menu button's picture rectangle; on screen it stands this far from the uigame.json point.
+  static inline const Rect kMenuButtonRect{4, 4, 157, 47};
   // The task dialog's result once its OK button was pressed.
   static constexpr std::int32_t kTaskDialogDone = 1000;
   static constexpr std::int32_t kTaskDialogX = 402;
@@ -83,7 +85,6 @@ class TGameWidget : public Widget, public ButtonListener, public GameTheater::St
   Task_dialog* mTaskDialog = nullptr;   // owned while open
   ButtonWidget* mMenuButton = nullptr;  // a child
   TGame* mLevel = nullptr;              // owned
-  Rect mMenuButtonRect{4, 4, 157, 47};
   std::vector<std::int32_t> mStageList;
   bool mPurgeOnDelete = false;
 };

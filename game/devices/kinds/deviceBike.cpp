@@ -2,7 +2,7 @@
 
 namespace gameSystem {
 
-void deviceBike::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
+deviceExercise::KindLayout deviceBike::Layout() {
   KindLayout layout;
   layout.workPicture = kWorkPicture;
   layout.brokenPicture = kBrokenPicture;
@@ -16,7 +16,11 @@ void deviceBike::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   layout.smoke = {50.0f, 70.0f};
   layout.bar = {64.0f, 118.0f};
   layout.sign = {94.0f, 74.0f};
-  LoadKind(px, py, layer, layout);
+  return layout;
+}
+
+void deviceBike::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
+  LoadKind(px, py, layer, Layout());
 }
 
 }  // namespace gameSystem

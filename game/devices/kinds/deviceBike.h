@@ -18,6 +18,8 @@ class deviceBike : public deviceExercise {
   deviceBike() = default;
   ~deviceBike() override = default;
 
+  // The bike's pictures, grid and layout offsets.
+  static KindLayout Layout();
   void Load(std::int32_t px, std::int32_t py, std::int32_t layer);
 };
 

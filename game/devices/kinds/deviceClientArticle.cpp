@@ -11,8 +11,6 @@ namespace gameSystem {
 
 namespace {
 
-// The stand spot lies this far above the seat's bottom edge.
-constexpr float kSpotRise = 34.0f;
 constexpr float kBarRise = 10.0f;
 
 }  // namespace

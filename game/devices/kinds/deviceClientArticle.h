@@ -14,6 +14,8 @@ class deviceClientArticle : public deviceServicePoint {
  public:
   static constexpr const char* kPicture = "data/devices/deviceClientArticle/image";
   static constexpr std::int32_t kDepthBias = -50;
+  // The stand spot lies this far above the seat's bottom edge.
+  static constexpr float kSpotRise = 34.0f;
 
   deviceClientArticle();
   ~deviceClientArticle() override = default;

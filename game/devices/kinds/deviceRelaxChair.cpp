@@ -15,8 +15,6 @@ namespace gameSystem {
 
 namespace {
 
-constexpr float kSpotDx = 64.0f;
-constexpr float kSpotDy = 128.0f;
 constexpr float kBarDy = 118.0f;
 constexpr float kSignDy = 64.0f;
 constexpr std::int32_t kLandingOffset = 64;

@@ -18,6 +18,9 @@ class deviceRelaxChair : public Plumo::TDevice {
   static constexpr std::int32_t kSize = 128;
   static constexpr std::int32_t kWorkLength = 1000;
   static constexpr std::int32_t kPreviewAlpha = 170;
+  // Where the client lands, from (x, y).
+  static constexpr float kSpotDx = 64.0f;
+  static constexpr float kSpotDy = 128.0f;
   // The seated client's voice.
   static constexpr std::int32_t kSitVoice = 5;
 

@@ -23,9 +23,6 @@ namespace {
 
 constexpr std::int32_t kShowerWidth = 75;
 constexpr std::int32_t kShowerHeight = 128;
-// The spot where the client stands and lands, from (x, y).
-constexpr float kShowerSpotDx = 17.0f;
-constexpr float kShowerSpotDy = 140.0f;
 constexpr float kShowerBarDx = 40.0f;
 constexpr float kShowerBarDy = 148.0f;
 constexpr float kShowerSignDx = 37.0f;
@@ -56,10 +53,10 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   offsetY = 0;
   width = kShowerWidth;
   height = kShowerHeight;
-  walkPointX = x + kShowerSpotDx;
-  walkPointY = y + kShowerSpotDy;
-  spot1X = spot2X = x + kShowerSpotDx;
-  spot1Y = spot2Y = y + kShowerSpotDy;
+  walkPointX = x + kSpotDx;
+  walkPointY = y + kSpotDy;
+  spot1X = spot2X = x + kSpotDx;
+  spot1Y = spot2Y = y + kSpotDy;
   CentreBarAndSign(*this, x + kShowerBarDx, y + kShowerBarDy, x + kShowerSignDx, y + kShowerSignDy);
   workLength = kWorkLength;
   depthBias = kShowerDepthBias;

@@ -27,6 +27,9 @@ class deviceShower : public Plumo::TDevice {
   static constexpr std::int32_t kOpeningLead = 30;
   static constexpr std::int32_t kPaidShowerPrice = 20;
   static constexpr std::int32_t kHighlightAlpha = 120;
+  // Where the client stands and lands, from (x, y).
+  static constexpr float kSpotDx = 17.0f;
+  static constexpr float kSpotDy = 140.0f;
 
   deviceShower();
   ~deviceShower() override;

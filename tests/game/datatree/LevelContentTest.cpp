@@ -22,9 +22,9 @@ using Device = levelsSystem::LevelDeviceEntry;
 
 enum Mode { kClassic = 0, kSurvival = 1, kRelax = 2 };
 
-// The club floor: device boxes of 128 x 128 from their (x, y).
+// The club floor right of the HUD column: device boxes of 128 x 128 from their (x, y).
 constexpr int kBox = 128;
-constexpr int kFloorLeft = 176, kFloorRight = 1008, kFloorTop = 150, kFloorBottom = 740;
+constexpr int kFloorLeft = 161, kFloorRight = 1024, kFloorTop = 150, kFloorBottom = 740;
 struct Area {
   int x, y, w, h;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/club/UI_folder_manager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
+#include "game/data/TXML_params.h"
 #include "game/data/tutorial.h"
 #include "game/data/tutorialDrawer.h"
 #include "game/map/Map.h"
@@ -35,6 +37,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
@@ -280,6 +283,31 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 1, {});
   ASSERT_NE(level, nullptr);
+  // The client the shower step asks for stands in full view, right of the HUD column and inside
+  // the step's rectangle; the step is kept as a review picture.
+  auto clientInView = [](Harness& h, TGame& l) {
+    Plumo::TDevice* track = firstOfKind(l, kRunningTrack);
+    ASSERT_TRUE(track != nullptr && track->client != nullptr);
+    const Plumo::Client& client = *track->client;
+    float left = 0.0f, top = 0.0f;
+    client.FootToTopLeft(left, top);
+    const Plumo::Rect figure(static_cast<int>(left) + client.offsetX,
+                             static_cast<int>(top) + client.offsetY, client.width, client.height);
+    const auto& r = lesson().GetCurrentStep()->clickingRect;
+    EXPECT_TRUE(r.x <= figure.x && r.y <= figure.y && figure.x + figure.width <= r.x + r.width &&
+                figure.y + figure.height <= r.y + r.height)
+        << "client at (" << figure.x << ", " << figure.y << ", " << figure.width << ", "
+        << figure.height << ")";
+    const Plumo::TXML_params& params = *Plumo::TInstances::Instance().Params;
+    EXPECT_GE(figure.x, params.tablo_x + params.tablo_wid);
+    ASSERT_TRUE(stepUntil(h, 6000, [] { return Settled(); }));
+    h.step(30);
+    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/tutorial";
+    std::filesystem::create_directories(folder);
+    const std::vector<std::uint32_t> frame = h.frame();
+    testsupport::saveFramePng(frame, h->GetWidth(), h->GetHeight(),
+                              folder + "/level1_shower_step.png");
+  };
   Run(h, *level,
       {{"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
        {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", Answer::Rect, kArticle},
@@ -287,7 +315,8 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
        {"GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO", Answer::Ok},
        {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", Answer::Rect, kRunningTrack},
        {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", Answer::Wait},
-       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, kRunningTrack,
+        clientInView},
        {"GAME_FIRST_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_FIRST_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);

@@ -1,0 +1,235 @@
+// Every level's floor in full view at 1024 x 768: the devices' pictures, the clients at their
+// spots (figure, mood face and order bubble), the exercise devices' signs and bars, and the level
+// tutorials' click rectangles lie on the screen and clear of the HUD's column and buttons.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/Rect.h"
+#include "game/club/Client.h"
+#include "game/club/ClientsManager.h"
+#include "game/club/TDevice.h"
+#include "game/club/TGameUIZone.h"
+#include "game/data/JsonDocument.h"
+#include "game/data/levelsSystem.h"
+#include "game/devices/DeviceTypes.h"
+#include "game/devices/kinds/deviceBike.h"
+#include "game/devices/kinds/deviceClientArticle.h"
+#include "game/devices/kinds/deviceKinds.h"
+#include "game/devices/kinds/deviceRelaxChair.h"
+#include "game/devices/kinds/deviceShower.h"
+#include "game/devices/kinds/deviceStaffPlace.h"
+#include "game/shell/TGameWidget.h"
+#include "tests/game/datatree/DataTreeFiles.h"
+#include "tests/game/datatree/GameContent.h"
+
+namespace datatree {
+namespace {
+
+using gameSystem::deviceExercise;
+using Plumo::Rect;
+using Layout = deviceExercise::KindLayout;
+
+constexpr int kScreenWidth = 1024, kScreenHeight = 768;
+// The mood face and the order bubble rise this far into the picture above them.
+constexpr int kFaceLift = 7, kBubbleLift = 8;
+// Juice bar, towel shelf and free places: the floor square a device or bonus takes.
+constexpr int kPlace = 128;
+
+struct Piece {
+  std::string what;
+  Rect r;
+  // A face or bubble over a client may rise above the screen's top edge (into the wall).
+  bool mayRise = false;
+};
+
+bool overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+bool holds(const Rect& outer, const Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+std::string text(const Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+         ", " + std::to_string(r.height) + "]";
+}
+
+Rect pictureAt(const std::string& codePath, int x, int y, int columns = 1, int rows = 1) {
+  const Picture p = findPicture(codePath);
+  EXPECT_TRUE(p.ok) << codePath;
+  return Rect(x, y, p.width / columns, p.height / rows);
+}
+
+struct Hud {
+  Rect column, taskBoard, staffButton, menuButton;
+  std::vector<Piece> pieces() const {
+    return {{"HUD column", column},
+            {"task board", taskBoard},
+            {"staff button", staffButton},
+            {"menu button", menuButton}};
+  }
+};
+
+// The HUD as the level draws it from uigame.json.
+Hud hudOf(const Plumo::TXML_params& p) {
+  const Rect& menu = Plumo::TGameWidget::kMenuButtonRect;
+  return {
+      pictureAt(TGame::sUI_zone::kPicture, p.tablo_x, p.tablo_y),
+      Rect(p.taskUI_x + p.taskUIPic.x, p.taskUI_y + p.taskUIPic.y, p.taskUIPic.w, p.taskUIPic.h),
+      Rect(p.staffBttn_x + p.staffBttnPic.x, p.staffBttn_y + p.staffBttnPic.y, p.staffBttnPic.w,
+           p.staffBttnPic.h),
+      Rect(p.menuButton.x + menu.x, p.menuButton.y + menu.y, menu.width, menu.height)};
+}
+
+// A client standing with its feet at (fx, fy), scaled by its depth as client drawing does: the
+// widest look's figure, its mood face and a one- or two-item order bubble centred over it.
+void addClient(std::vector<Piece>& out, const std::string& where, float fx, float fy) {
+  const Plumo::TXML_params& params = *shippedTables().params;
+  const Plumo::TXML_params::ClientAnim* stand = params.ClientAnimation("stand");
+  ASSERT_NE(stand, nullptr);
+  int standWidth = 0, standHeight = 0;
+  for (const Plumo::TXML_params::Rect& r : stand->rect) {
+    standWidth = std::max(standWidth, r.w);
+    standHeight = std::max(standHeight, r.h);
+  }
+  const float s = Plumo::ClientDepthScale(fy);
+  const int w = Plumo::TruncFloat(static_cast<float>(standWidth) * s);
+  const int h = Plumo::TruncFloat(static_cast<float>(standHeight) * s);
+  const Rect body(Plumo::TruncFloat(fx) - w / 2, Plumo::TruncFloat(fy) - h, w, h);
+  const int centre = body.x + w / 2;
+  const Rect face = pictureAt(Plumo::ClientsManager::kMoodPictures[0], 0, 0);
+  const Rect bubble = pictureAt(Plumo::Client::kOrderBackground1, 0, 0);
+  const int faceY = body.y - face.height + kFaceLift;
+  out.push_back({where + " client", body});
+  out.push_back(
+      {where + " mood face", Rect(centre - face.width / 2, faceY, face.width, face.height), true});
+  out.push_back({where + " order bubble",
+                 Rect(centre - bubble.width / 2, faceY - bubble.height + kBubbleLift, bubble.width,
+                      bubble.height),
+                 true});
+}
+
+const Layout* exerciseLayout(const std::string& name) {
+  static const Layout kBike = gameSystem::deviceBike::Layout();
+  return name == "DEVICE_BIKE" ? &kBike : gameSystem::FindKindLayout(DeviceTypeFromName(name));
+}
+
+// A centred piece stands half its picture's size up and left of its point.
+Rect signAt(const char* picture, float x, float y, bool centred) {
+  Rect r = pictureAt(picture, Plumo::TruncFloat(x), Plumo::TruncFloat(y));
+  if (centred) {
+    r.x -= r.width / 2;
+    r.y -= r.height / 2;
+  }
+  return r;
+}
+
+void addExercise(std::vector<Piece>& out, const std::string& name, const Layout& k, int x, int y) {
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  out.push_back(
+      {name, pictureAt(k.workPicture, x + k.workOffsetX, y + k.workOffsetY, k.columns, k.rows)});
+  for (const deviceExercise::Offset& spot : {k.spot1, k.spot2}) {
+    addClient(out, name, static_cast<float>(k.workOffsetX) + fx + spot.dx,
+              static_cast<float>(k.workOffsetY) + fy + spot.dy);
+  }
+  out.push_back({name + " sign", signAt(Plumo::TDevice::kBrokenSignPicture, fx + k.sign.dx,
+                                        fy + k.sign.dy, k.signCentred)});
+  out.push_back({name + " bar", signAt(Plumo::TDevice::kScaleBackPicture, fx + k.bar.dx,
+                                       fy + k.bar.dy, k.barCentred)});
+}
+
+// What a level entry puts on the screen.
+std::vector<Piece> piecesOf(const gameSystem::levelsSystem::LevelDeviceEntry& d) {
+  using namespace gameSystem;
+  std::vector<Piece> out;
+  const int x = d.values[0], y = d.values[1];
+  const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+  const std::string& is = d.name;
+  if (const Layout* kind = exerciseLayout(is)) {
+    addExercise(out, d.name, *kind, x, y);
+  } else if (is == "DEVICE_CLIENT_ARTICLE") {
+    const Rect seat = pictureAt(deviceClientArticle::kPicture, x, y);
+    out.push_back({d.name, seat});
+    addClient(out, d.name, fx + static_cast<float>(seat.width / 2),
+              fy + static_cast<float>(seat.height) - deviceClientArticle::kSpotRise);
+  } else if (is == "DEVICE_SHOWER") {
+    out.push_back({d.name, pictureAt(deviceShower::kCurtainPicture, x, y,
+                                     deviceShower::kCurtainColumns, deviceShower::kCurtainRows)});
+    addClient(out, d.name, fx + deviceShower::kSpotDx, fy + deviceShower::kSpotDy);
+  } else if (is == "DEVICE_RELAX_CHAIR") {
+    out.push_back({d.name, pictureAt(deviceRelaxChair::kChairPicture, x, y)});
+    addClient(out, d.name, fx + deviceRelaxChair::kSpotDx, fy + deviceRelaxChair::kSpotDy);
+  } else if (is == "STAFF_PLACE") {
+    out.push_back({d.name, Rect(x, y, deviceStaffPlace::kSize, deviceStaffPlace::kSize)});
+  } else if (is == "DEVICE_JUICE" || is == "DEVICE_TOWEL" || is.rfind("FREE_PLACE_", 0) == 0) {
+    out.push_back({d.name, Rect(x, y, kPlace, kPlace)});
+  } else {
+    ADD_FAILURE() << d.name << ": no shape known";
+  }
+  return out;
+}
+
+// On the screen (a rising face or bubble may leave it upwards) and under no part of the HUD.
+void expectInView(const Piece& p, const Hud& hud) {
+  const Rect screen(0, p.mayRise ? -kScreenHeight : 0, kScreenWidth,
+                    p.mayRise ? 2 * kScreenHeight : kScreenHeight);
+  EXPECT_TRUE(holds(screen, p.r)) << p.what << " " << text(p.r) << " leaves the screen";
+  for (const Piece& part : hud.pieces()) {
+    EXPECT_FALSE(overlap(p.r, part.r))
+        << p.what << " " << text(p.r) << " lies under the " << part.what << " " << text(part.r);
+  }
+}
+
+TEST(FloorInView, EveryLevelsDevicesClientsAndSignsClearTheHud) {
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.error.empty()) << tables.error;
+  const Hud hud = hudOf(*tables.params);
+  const char* kModes[] = {"classic", "survival", "relax"};
+  int records = 0;
+  for (std::int32_t mode = 0; mode < 3; ++mode) {
+    const auto& list = gameSystem::levelsSystem::Instance().GetList(mode);
+    for (std::size_t n = 0; n < list.size(); ++n, ++records) {
+      SCOPED_TRACE(std::string(kModes[mode]) + " " + std::to_string(n + 1));
+      for (const auto& entry : list[n]->devices) {
+        for (const Piece& p : piecesOf(entry)) expectInView(p, hud);
+      }
+    }
+  }
+  EXPECT_EQ(records, 80);
+}
+
+// A level tutorial's click rectangle lies on the floor, or holds the HUD button it points at.
+TEST(FloorInView, TutorialRectanglesClearTheHud) {
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.error.empty()) << tables.error;
+  const Hud hud = hudOf(*tables.params);
+  const std::string path = "data/properties/tutorial.json";
+  const std::string source = treeFileText(path);
+  Plumo::JsonDocument document(path);
+  ASSERT_TRUE(document.Parse(source.data(), source.size()));
+  const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
+  int rects = 0;
+  for (const std::string& name : steps.MemberNames()) {
+    const Plumo::JsonDocument::Node step = steps[name];
+    if (step["group"].Text("").rfind("GAME_", 0) != 0 || !step["haveRect"].Bool(false)) continue;
+    SCOPED_TRACE(step["name"].Text(name));
+    const Plumo::JsonDocument::Node at = step["clickingRect"];
+    ASSERT_EQ(at.ArraySize(), 4u);
+    const Rect r(at.At(0).Int(0), at.At(1).Int(0), at.At(2).Int(0), at.At(3).Int(0));
+    ++rects;
+    const std::vector<Piece> parts = hud.pieces();
+    const auto pointsAt = [&](const Piece& part) {
+      return part.what != "HUD column" && holds(r, part.r);
+    };
+    if (std::any_of(parts.begin(), parts.end(), pointsAt)) continue;
+    expectInView({"rectangle", r}, hud);
+  }
+  EXPECT_GE(rects, 10);
+}
+
+}  // namespace
+}  // namespace datatree
