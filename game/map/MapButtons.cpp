@@ -82,8 +82,16 @@ void Map::StartLevel() {
   mLeaving = true;
   GameTheater::Stage& stage = GameTheater::Stage::Instance();
   if (GameManager* manager = stage.GetGameManager()) {
-    manager->RecordText = mLevelRecordHolder;
-    manager->RecordValue = mLevelRecord;
+    manager->BestTime = -1;
+    manager->BestTimeHolder.clear();
+    // Only story levels keep times; the points of the other modes are not levels.
+    const std::size_t at = static_cast<std::size_t>(std::max(stage.RequestedLevel - 1, 0));
+    if (Levels_Manager::Instance().IsClassic() && at < mBestTimes.size() && mBestTimes[at] >= 0) {
+      manager->BestTime = mBestTimes[at];
+      const std::int32_t holder = mBestTimeHolders[at];
+      if (holder >= 0 && static_cast<std::size_t>(holder) < mUserNames.size())
+        manager->BestTimeHolder = mUserNames[static_cast<std::size_t>(holder)];
+    }
   }
   TResources::Instance().UnloadGroup(TResources::kGroupMainMenu);
   // The panel above the map first, then the map; without a panel only the map.

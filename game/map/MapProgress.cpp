@@ -43,29 +43,35 @@ MapLevelRecords LoadLevelRecords(GamePlay::Profile& profile, std::int32_t reache
   const std::int32_t last = std::clamp(reachedLevel, 0, std::max(pointCount, 0));
   const std::size_t levels = static_cast<std::size_t>(last) + 1;
 
-  std::vector<std::wstring> keys;
-  for (std::size_t j = 0; j < levels; ++j) {
-    keys.push_back(LevelKey(L"ServedBran_", static_cast<std::int32_t>(j + 1)));
-  }
-  // One column of scores per player.
-  std::vector<std::vector<std::int32_t>> scores;
-  for (const std::wstring& name : records.mUserNames) {
-    std::vector<std::int32_t> column(levels, kNone);
-    if (name == current) {
-      for (std::size_t j = 0; j < levels; ++j) column[j] = profile.GetInteger(keys[j], kNone);
-    } else {
-      const GamePlay::Profile::Table<std::int32_t> saved = profile.ReadSavedIntegers(name);
-      for (std::size_t j = 0; j < levels; ++j) {
-        const auto found = saved.find(keys[j]);
-        if (found != saved.end()) column[j] = found->second;
+  // One column per player of the named value of each level.
+  const auto columns = [&](const wchar_t* prefix) {
+    std::vector<std::wstring> keys;
+    for (std::size_t j = 0; j < levels; ++j)
+      keys.push_back(LevelKey(prefix, static_cast<std::int32_t>(j + 1)));
+    std::vector<std::vector<std::int32_t>> values;
+    for (const std::wstring& name : records.mUserNames) {
+      std::vector<std::int32_t> column(levels, kNone);
+      if (name == current) {
+        for (std::size_t j = 0; j < levels; ++j) column[j] = profile.GetInteger(keys[j], kNone);
+      } else {
+        const GamePlay::Profile::Table<std::int32_t> saved = profile.ReadSavedIntegers(name);
+        for (std::size_t j = 0; j < levels; ++j) {
+          const auto found = saved.find(keys[j]);
+          if (found != saved.end()) column[j] = found->second;
+        }
       }
+      values.push_back(std::move(column));
     }
-    scores.push_back(std::move(column));
-  }
+    return values;
+  };
+  const auto scores = columns(L"ServedBran_");
+  const auto times = columns(L"Time_");
 
   for (std::size_t j = 0; j < levels; ++j) {
     std::int32_t best = kNone;
     std::int32_t holder = kNone;
+    std::int32_t fastest = kNone;
+    std::int32_t fastestHolder = kNone;
     for (std::size_t p = 0; p < scores.size(); ++p) {
       const std::int32_t score = scores[p][j];
       // The first score leads; later an equal or greater one takes over.
@@ -74,9 +80,16 @@ MapLevelRecords LoadLevelRecords(GamePlay::Profile& profile, std::int32_t reache
         best = score;
         holder = static_cast<std::int32_t>(p);
       }
+      const std::int32_t time = times[p][j];
+      if (time >= 0 && (fastest == kNone || time < fastest)) {
+        fastest = time;
+        fastestHolder = static_cast<std::int32_t>(p);
+      }
     }
     records.mLevelRecords.push_back(best);
     records.mLevelRecordHolders.push_back(holder);
+    records.mBestTimes.push_back(fastest);
+    records.mBestTimeHolders.push_back(fastestHolder);
   }
   return records;
 }

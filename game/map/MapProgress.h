@@ -20,6 +20,9 @@ struct MapLevelRecords {
   // One per level from 1: the best score, -1 none, and the holder's position in mUserNames.
   std::vector<std::int32_t> mLevelRecords;
   std::vector<std::int32_t> mLevelRecordHolders;
+  // One per level from 1: the fastest recorded time, -1 none, and the holder's position.
+  std::vector<std::int32_t> mBestTimes;
+  std::vector<std::int32_t> mBestTimeHolders;
 };
 
 namespace MapProgress {
@@ -28,8 +31,9 @@ namespace MapProgress {
 std::wstring LevelKey(const wchar_t* prefix, std::int32_t level);
 std::wstring NumberKey(const wchar_t* prefix, std::int32_t number);
 
-// Records for the levels 1 .. L + 1, L the reached level kept within 0..pointCount. The current
-// player's values come from memory, the others' from their saved files.
+// Records and best times for the levels 1 .. L + 1, L the reached level kept within
+// 0..pointCount. The current player's values come from memory, the others' from their saved
+// files. A best time is held by the first player in the list with it.
 MapLevelRecords LoadLevelRecords(GamePlay::Profile& profile, std::int32_t reachedLevel,
                                  std::int32_t pointCount);
 

@@ -178,6 +178,9 @@ class Statistic : public Widget,
   std::int32_t mLevelPart = 0;
   std::int32_t mSmilesPart = 0;
   std::int32_t mTrophyPart = 0;
+  // The cup's own score, the trophy part beyond the level score: the cup row shows it, so that
+  // the rows add up to the total.
+  std::int32_t mCupPart = 0;
   std::int32_t mTotal = 0;
   std::int32_t mTimeBonusPart = 0;
   std::wstring mTimeText;

@@ -6,6 +6,7 @@
 #include "game/club/TGame.h"
 #include "game/data/levelsSystem.h"
 #include "game/map/Statistic.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 
@@ -69,6 +70,7 @@ void Statistic::ComputeFigures() {
   } else {
     mTrophyPart = mLevelPart;
   }
+  mCupPart = Saturate(std::int64_t{mTrophyPart} - mLevelPart);
   mTotal = Saturate(std::int64_t{mTimeBonusPart} + mSmilesPart + mTrophyPart);
 
   // The gold test allows a second beyond the gold time; that shows as no time left.
@@ -117,27 +119,35 @@ void Statistic::BuildResultPanel() {
     return item;
   };
   const std::int32_t smiles = mGame ? mGame->smiles : 0;
+  // Every row: its picture, its label, its star and its figure; the figures add up to the total.
+  const auto label = [&](Point at, const wchar_t* key, const std::wstring& tail = std::wstring()) {
+    text(at, FONT_MAIN, DefaultText(key) + tail);
+  };
 
   picture(mScoreIconPos, mGalImage);
+  label(mScoreTextPos, L"IDS_STATISTIC_ROW_LEVEL");
   star(mScoreStarPos);
   text(mScoreValuePos, FONT_BIG_GOLD, Number(L"%d", mLevelPart));
   picture(mSmilesPos, mSmileImage);
-  text(mSmilesCountPos, FONT_SILVER, Number(L"x%d", smiles));
+  label(mSmilesCountPos, L"IDS_STATISTIC_ROW_SMILES", Number(L" x%d", smiles));
   star(mSmilesStarPos);
   text(mSmilesValuePos, FONT_BIG_GOLD, Number(L"%d", mSmilesPart));
   picture(mTimeBonusIconPos, mClockImage);
-  text(Point(mTimeBonusIconPos.x + 20, mTimeBonusIconPos.y + 37), FONT_SILVER, mTimeText);
+  label(mTimeBonusTextPos, L"IDS_STATISTIC_ROW_TIME", L" " + mTimeText);
   star(mTimeBonusStarPos);
   live(mTimeBonusValuePos, &mBonusShown);
-  if (mResult == 'G' || mResult == 'S') {
-    sPanelItem& cup = picture(mTrophyPos, mResult == 'G' ? mGoldCupImage : mSilverCupImage);
-    cup.tween->SetPreset14();
-    cup.cup = true;
+  const bool cup = mResult == 'G' || mResult == 'S';
+  if (cup) {
+    sPanelItem& item = picture(mTrophyPos, mResult == 'G' ? mGoldCupImage : mSilverCupImage);
+    item.tween->SetPreset14();
+    item.cup = true;
   }
+  label(mTrophyTextPos, !cup             ? L"IDS_STATISTIC_ROW_NO_CUP"
+                        : mResult == 'G' ? L"IDS_STATISTIC_ROW_GOLD"
+                                         : L"IDS_STATISTIC_ROW_SILVER");
   star(mTrophyStarPos);
-  text(mTrophyValuePos, FONT_BIG_GOLD, Number(L"%d", mTrophyPart));
-  text(mTotalPos, FONT_SILVER, L"Total");
-  text(Point(mTotalPos.x, mTotalPos.y + 20), FONT_SILVER, L"Score");
+  text(mTrophyValuePos, FONT_BIG_GOLD, Number(L"%d", mCupPart));
+  label(mTotalPos, L"IDS_STATISTIC_ROW_TOTAL");
   live(mTotalValuePos, &mTotalShown).star = true;
 }
 

@@ -89,6 +89,7 @@ void ReadOpeningPage(const Node& root, StatisticLayout& l) {
 void ReadResultLines(const Node& root, StatisticLayout& l) {
   if (const auto s = ObjectSection(root, "Score")) {
     l.mScoreIconPos = ReadPoint(*s, "ico");
+    l.mScoreTextPos = ReadPoint(*s, "text");
     l.mScoreValuePos = ReadPoint(*s, "value");
     l.mScoreStarPos = ReadPoint(*s, "star");
   }
@@ -135,12 +136,14 @@ void ReadGoals(const Node& root, StatisticLayout& l) {
 void ReadTimeAndTrophy(const Node& root, StatisticLayout& l) {
   if (const auto s = ObjectSection(root, "Time_brand")) {
     l.mTimeBonusIconPos = ReadXY(*s);
+    l.mTimeBonusTextPos = ReadPoint(*s, "text");
     l.mTimeBonusStarPos = ReadPoint(*s, "star");
     l.mTimeBonusValuePos = ReadPoint(*s, "value");
   }
   if (const auto s = ObjectSection(root, "Trophy")) {
     l.mTrophyPos = ReadXY(*s);
     l.mTrophyStarPos = ReadPoint(*s, "star");
+    l.mTrophyTextPos = ReadPoint(*s, "text");
     l.mTrophyValuePos = ReadPoint(*s, "cubocValue");
   }
   if (const auto s = ObjectSection(root, "Survival")) {

@@ -79,8 +79,9 @@ struct StatisticLayout {
   std::int32_t mStarsStartY = 0;
   std::int32_t mStarsDeltaX = 0;
 
-  // Result page.
+  // Result page. Each row's label stands at its text position.
   Point mScoreIconPos;
+  Point mScoreTextPos;
   Point mScoreValuePos;
   Point mScoreStarPos;
   Point mSmilesPos;
@@ -91,9 +92,11 @@ struct StatisticLayout {
   Point mTotalPos;
   Point mTotalValuePos;
   Point mTimeBonusIconPos;
+  Point mTimeBonusTextPos;
   Point mTimeBonusStarPos;
   Point mTimeBonusValuePos;
   Point mTrophyStarPos;
+  Point mTrophyTextPos;
   Point mTrophyValuePos;
   Point mSurvivalPos;
   Point mSurvivalWinButtonPos;

@@ -1,5 +1,5 @@
 // The level's opening page: title, time goals with their scores, the score per smile and per
-// second, the best time known for the level, the advisor and the sparkles.
+// second, the level's best time and who set it, the advisor and the sparkles.
 #include <cstdio>
 #include <string>
 
@@ -29,8 +29,9 @@ constexpr float kSilverCupScale = 0.28f;
 constexpr std::int32_t kHeadingLift = 10;
 constexpr std::int32_t kTimeDrop = 4;
 constexpr std::int32_t kStarDrop = 9;
+constexpr const wchar_t* kNoBestTime = L"--:--";
 
-// "mm:ss" of a time goal; -1 (none) shows 00:00.
+// "mm:ss" as the level's clock shows times; -1 (no goal) shows 00:00.
 std::wstring GoalText(std::int32_t ticks) {
   const std::int32_t minutes = ticks / 6000;
   const std::int32_t seconds = ticks / 100 - minutes * 60;
@@ -133,17 +134,18 @@ void Statistic::DrawOpeningPage(Graphics* g) {
   g->WriteString(L"1 sec", f.px + mScPerSecTextPos.x, f.py + Y(mScPerSecTextPos.y), -1,
                  JUSTIFY_CENTER);
 
+  // The level's best time and its holder, centred under their heading; none shows a dashed time.
   g->SetFont(FONT_MAIN);
   g->WriteString(DefaultText(L"IDS_STATISTIC_TITLE_BESTTIME"), mBestTimeTitlePos.x,
                  Y(mBestTimeTitlePos.y), -1, JUSTIFY_CENTER);
-  // Without a game manager (tests) there is no record to show.
-  if (const GameManager* manager = GameTheater::Stage::Instance().GetGameManager()) {
-    g->WriteString(manager->RecordText, mBestTimeNamePos.x, Y(mBestTimeNamePos.y), -1,
-                   JUSTIFY_LEFT);
-    g->SetFont(FONT_BIG_GOLD);
-    g->WriteString(std::to_wstring(manager->RecordValue), mBestTimeValuePos.x,
-                   Y(mBestTimeValuePos.y), -1, JUSTIFY_LEFT);
-  }
+  const GameManager* manager = GameTheater::Stage::Instance().GetGameManager();
+  const std::int32_t best = manager ? manager->BestTime : -1;
+  if (best >= 0 && manager)
+    g->WriteString(manager->BestTimeHolder, mBestTimeNamePos.x, Y(mBestTimeNamePos.y), -1,
+                   JUSTIFY_CENTER);
+  g->SetFont(FONT_BIG_GOLD);
+  g->WriteString(best >= 0 ? GoalText(best) : std::wstring(kNoBestTime), mBestTimeValuePos.x,
+                 Y(mBestTimeValuePos.y), -1, JUSTIFY_CENTER);
   if (!mPortraits.empty()) {
     if (PlumoImage* portrait = mPortraits[0].Get())
       g->DrawImage(portrait, mPortraitX, Y(mPortraitY));

@@ -62,9 +62,10 @@ class GameManager : public Widget, public GameTheater::StageListener {
   LoadThread* GetLoadingScreen() const { return mLoadingScreen; }
   bool IsStarted() const { return mStarted; }
 
-  // Copied by the map from the chosen level point; shown by the result screen.
-  std::wstring RecordText;
-  std::int32_t RecordValue = 0;
+  // The started level's fastest time among the players (ticks, -1 none) and the player who set
+  // it, handed over by the map; the level's opening page shows them.
+  std::wstring BestTimeHolder;
+  std::int32_t BestTime = -1;
   char ScreenCode = 0;
 
  private:

@@ -9,6 +9,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/relaxStageInfo.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapDrawSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
@@ -90,6 +91,38 @@ TEST_F(MapInputTest, PlayChoosesTheLevelAndTheRecordOfItsOwnPoint) {
     EXPECT_EQ(map.mLevelRecord, c.record);
     EXPECT_TRUE(map.mStartRequested);
   }
+}
+
+TEST_F(MapInputTest, StartingAStoryLevelHandsItsBestTimeAndHolderToTheGameManager) {
+  Plumo::GameManager games(Plumo::GameManager::kStartPlay);
+  stage().SetGameManager(&games);
+  struct Case {
+    Plumo::GameMode mode;
+    int level;
+    int time;
+    std::wstring holder;
+  };
+  const Case cases[] = {
+      {Plumo::GameMode::Classic, 1, 4150, L"Bob"},
+      {Plumo::GameMode::Classic, 2, -1, L""},
+      {Plumo::GameMode::Classic, 9, -1, L""},
+      {Plumo::GameMode::Relax, 1, -1, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    levels().SetMode(c.mode);
+    ProbeMap map;
+    map.mUserNames = {L"Ann", L"Bob"};
+    map.mBestTimes = {4150, -1};
+    map.mBestTimeHolders = {1, -1};
+    games.BestTime = 77;
+    games.BestTimeHolder = L"stale";
+    stage().RequestedLevel = c.level;
+    map.StartLevel();
+    EXPECT_EQ(games.BestTime, c.time);
+    EXPECT_EQ(games.BestTimeHolder, c.holder);
+  }
+  stage().SetGameManager(nullptr);
 }
 
 TEST_F(MapInputTest, WithoutAPanelTheMapRunsAndStillStartsALevel) {

@@ -48,13 +48,18 @@ class MapProgressTest : public MapProfileTest {
   }
   void TearDown() override { gameSystem::levelsSystem::ResetForTests(); }
 
-  // Saves a user with "ServedBran_NN" scores (-1 leaves the key out), in the order given.
-  void user(const wchar_t* name, std::vector<int> scores) {
+  // Saves a user with "ServedBran_NN" scores and "Time_NN" times (-1 leaves the key out), in the
+  // order given.
+  void user(const wchar_t* name, std::vector<int> scores, std::vector<int> times = {}) {
     ASSERT_TRUE(store->AddUser(name));
-    for (std::size_t j = 0; j < scores.size(); ++j) {
-      if (scores[j] != -1)
-        store->SetInteger(progress::LevelKey(L"ServedBran_", static_cast<int>(j) + 1), scores[j]);
-    }
+    const auto set = [&](const wchar_t* prefix, const std::vector<int>& values) {
+      for (std::size_t j = 0; j < values.size(); ++j) {
+        if (values[j] != -1)
+          store->SetInteger(progress::LevelKey(prefix, static_cast<int>(j) + 1), values[j]);
+      }
+    };
+    set(L"ServedBran_", scores);
+    set(L"Time_", times);
     ASSERT_TRUE(store->SaveUser());
   }
 };
@@ -75,6 +80,15 @@ TEST_F(MapProgressTest, FirstScoreLeadsThenEqualOrGreaterTakesOver) {
   EXPECT_EQ(records.mUserNames, (std::vector<std::wstring>{L"a", L"b", L"c"}));
   EXPECT_EQ(records.mLevelRecords, (std::vector<int>{0, -1, 500, 9}));
   EXPECT_EQ(records.mLevelRecordHolders, (std::vector<int>{2, -1, 1, 1}));
+}
+
+TEST_F(MapProgressTest, TheFastestTimeLeadsAndTheFirstPlayerKeepsATie) {
+  user(L"a", {10, 10, 10, 10}, {4200, -1, 3900, -1});
+  user(L"b", {10, 10, 10, 10}, {3100, -1, 3900, -1});
+  user(L"c", {10, 10, 10, 10}, {3500, -1, 4000, 0});
+  const MapLevelRecords records = progress::LoadLevelRecords(*store, 3, 8);
+  EXPECT_EQ(records.mBestTimes, (std::vector<int>{3100, -1, 3900, 0}));
+  EXPECT_EQ(records.mBestTimeHolders, (std::vector<int>{1, -1, 0, 2}));
 }
 
 TEST_F(MapProgressTest, PointsTakeRecordsHoldersAndFallbackScores) {

@@ -85,6 +85,8 @@ class ProbeMap : public Plumo::Map {
   using Map::mAwardsButton;
   using Map::mAwardState;
   using Map::mBackButton;
+  using Map::mBestTimeHolders;
+  using Map::mBestTimes;
   using Map::mBonusIcons;
   using Map::mCoinsBgImage;
   using Map::mCoinsBlueImage;

@@ -20,6 +20,8 @@
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
 #include "game/map/Statistic.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/seams/Seams.h"
@@ -325,6 +327,39 @@ TEST_F(StatisticDrawTest, TheOpeningPageDrawsTheTaskListShiftedByThePanelOffsetA
     EXPECT_EQ(targets[1].y - targets[0].y, 40) << step;
   }
   mGame->params = nullptr;
+}
+
+TEST_F(StatisticDrawTest, TheOpeningPageShowsTheBestTimeAsTheClockDoesWithItsHolder) {
+  Plumo::GameManager games(Plumo::GameManager::kStartPlay);
+  GameTheater::Stage::Instance().SetGameManager(&games);
+  struct Case {
+    std::int32_t ticks;
+    std::wstring holder, time;
+  };
+  const Case cases[] = {
+      {4150, L"Ann", L"00:41"},
+      {372500, L"Bob", L"62:05"},
+      {-1, L"", L"--:--"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    games.BestTime = c.ticks;
+    games.BestTimeHolder = c.holder;
+    Statistic& s = Make('i');
+    Settle();
+    mG.calls.clear();
+    s.Draw(&mG);
+    // At rest the page's positions are its layout's.
+    std::vector<std::wstring> texts;
+    for (const Call& call : mG.Find("text")) {
+      const Point at(call.at.x, call.at.y);
+      if (at == s.mBestTimeValuePos || at == s.mBestTimeNamePos) texts.push_back(call.text);
+    }
+    std::vector<std::wstring> want = {c.time};
+    if (!c.holder.empty()) want.insert(want.begin(), c.holder);
+    EXPECT_EQ(texts, want);
+  }
+  GameTheater::Stage::Instance().SetGameManager(nullptr);
 }
 
 TEST_F(StatisticDrawTest, LevelNumberWithinItsStage) {

@@ -124,7 +124,8 @@ TEST_F(StatisticLayoutTest, EverySectionFillsItsMembers) {
               "text_x": 20, "text_y": 21, "num_c_x": 22, "num_c_y": 23},
     "Level_score": {"brand_x": 24, "brand_y": 25},
     "Smile_score": {"brand_x": 26, "brand_y": 27, "text_x": 28, "text_y": 29},
-    "Score": {"ico_x": 30, "ico_y": 31, "value_x": 32, "value_y": 33, "star_x": 34, "star_y": 35},
+    "Score": {"ico_x": 30, "ico_y": 31, "value_x": 32, "value_y": 33, "star_x": 34, "star_y": 35,
+              "text_x": 102, "text_y": 103},
     "Smiles": {"x": 36, "y": 37, "text_X1_x": 38, "text_X1_y": 39, "star_x": 40, "star_y": 41,
                "value_x": 42, "value_y": 43},
     "Total_score": {"x": 44, "y": 45, "value_x": 46, "value_y": 47},
@@ -135,9 +136,10 @@ TEST_F(StatisticLayoutTest, EverySectionFillsItsMembers) {
                  "value_y": 65},
     "IntroPluses": {"plus_1_x": 66, "plus_1_y": 67, "plus_5_x": 68, "plus_5_y": 69},
     "IntroCubocs": {"gold_x": 70, "gold_y": 71, "silver_x": 72, "silver_y": 73},
-    "Time_brand": {"x": 74, "y": 75, "star_x": 76, "star_y": 77, "value_x": 78, "value_y": 79},
+    "Time_brand": {"x": 74, "y": 75, "star_x": 76, "star_y": 77, "value_x": 78, "value_y": 79,
+                   "text_x": 104, "text_y": 105},
     "Trophy": {"x": 80, "y": 81, "star_x": 82, "star_y": 83, "cubocValue_x": 84,
-               "cubocValue_y": 85, "value_x": 999},
+               "cubocValue_y": 85, "value_x": 999, "text_x": 106, "text_y": 107},
     "Survival": {"main_x": 86, "main_y": 87, "win_bttn_x": 88, "win_bttn_y": 89,
                  "lose_ok_bttn_x": 90, "lose_ok_bttn_y": 91, "lose_replay_bttn_x": 92,
                  "lose_replay_bttn_y": 93},
@@ -197,14 +199,18 @@ TEST_F(StatisticLayoutTest, EverySectionFillsItsMembers) {
                                   l.mIntroOkPos,
                                   l.mWinOkPos,
                                   l.mLoseOkPos,
-                                  l.mLoseReplayPos};
+                                  l.mLoseReplayPos,
+                                  l.mScoreTextPos,
+                                  l.mTimeBonusTextPos,
+                                  l.mTrophyTextPos};
   const std::vector<Point> want = {
-      {10, 11}, {12, 13}, {14, 0},  {0, 15},  {16, 17}, {18, 19}, {20, 21}, {22, 23},
-      {24, 25}, {26, 27}, {28, 29}, {30, 31}, {32, 33}, {34, 35}, {36, 37}, {38, 39},
-      {40, 41}, {42, 43}, {44, 45}, {46, 47}, {48, 49}, {50, 51}, {52, 53}, {54, 55},
-      {56, 57}, {58, 59}, {60, 61}, {62, 63}, {64, 65}, {66, 67}, {0, 0},   {68, 69},
-      {70, 71}, {72, 73}, {74, 75}, {76, 77}, {78, 79}, {80, 81}, {82, 83}, {84, 85},
-      {86, 87}, {88, 89}, {90, 91}, {92, 93}, {94, 95}, {96, 97}, {98, 99}, {100, 101}};
+      {10, 11},   {12, 13},   {14, 0},   {0, 15},  {16, 17}, {18, 19}, {20, 21}, {22, 23},
+      {24, 25},   {26, 27},   {28, 29},  {30, 31}, {32, 33}, {34, 35}, {36, 37}, {38, 39},
+      {40, 41},   {42, 43},   {44, 45},  {46, 47}, {48, 49}, {50, 51}, {52, 53}, {54, 55},
+      {56, 57},   {58, 59},   {60, 61},  {62, 63}, {64, 65}, {66, 67}, {0, 0},   {68, 69},
+      {70, 71},   {72, 73},   {74, 75},  {76, 77}, {78, 79}, {80, 81}, {82, 83}, {84, 85},
+      {86, 87},   {88, 89},   {90, 91},  {92, 93}, {94, 95}, {96, 97}, {98, 99}, {100, 101},
+      {102, 103}, {104, 105}, {106, 107}};
   EXPECT_EQ(got, want);
   ASSERT_EQ(l.mZones.size(), 1u);
   const StatisticLayout::sZone& z = l.mZones[0];

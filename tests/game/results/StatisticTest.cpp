@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
@@ -14,6 +15,7 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/images/SharedImageCache.h"
+#include "framework/properties/PlumoProperties.h"
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
@@ -76,8 +78,8 @@ TEST_F(StatisticTest, MembersAndPanelItemsByLetter) {
     std::size_t items;
     bool cup;
   };
-  for (const Case& c : {Case{'i', 0, false}, Case{'G', 17, true}, Case{'S', 17, true},
-                        Case{'N', 16, false}, Case{'U', 16, false}, Case{'l', 16, false}}) {
+  for (const Case& c : {Case{'i', 0, false}, Case{'G', 18, true}, Case{'S', 18, true},
+                        Case{'N', 17, false}, Case{'U', 17, false}, Case{'l', 17, false}}) {
     SCOPED_TRACE(c.letter);
     Statistic& s = Make(c.letter);
     EXPECT_EQ(s.mResult, c.letter);
@@ -111,33 +113,71 @@ TEST_F(StatisticTest, ResultPanelItemsInOrder) {
   Statistic& s = Make('G');
   using Item = Statistic::sPanelItem;
   const auto& e = s.mElements;
-  ASSERT_EQ(e.size(), 17u);
-  const std::vector<std::int32_t> kinds = {1, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 1, 0, 0, 0, 0};
-  const std::vector<std::size_t> stars = {1, 5, 9, 12, 16};
+  ASSERT_EQ(e.size(), 18u);
+  // Rows of picture, label, star and figure; the cup's picture before its row; the total's label
+  // and counting figure.
+  const std::vector<std::int32_t> kinds = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0};
+  const std::vector<std::size_t> stars = {2, 6, 10, 14, 17};
   for (std::size_t i = 0; i < e.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(e[i]->kind, kinds[i]);
     const bool star = std::find(stars.begin(), stars.end(), i) != stars.end();
     EXPECT_EQ(e[i]->star, star);
-    EXPECT_EQ(e[i]->cup, i == 11);
-    EXPECT_EQ(e[i]->tween->mPresetId, i == 11 ? 14 : 9);
-    EXPECT_EQ(e[i]->counting, i == 10 || i == 16);
+    EXPECT_EQ(e[i]->cup, i == 12);
+    EXPECT_EQ(e[i]->tween->mPresetId, i == 12 ? 14 : 9);
+    EXPECT_EQ(e[i]->counting, i == 11 || i == 17);
     EXPECT_EQ(e[i]->counterStart, e[i]->counting ? 0 : -1);
   }
-  EXPECT_EQ(e[10]->counterValue, &s.mBonusShown);
-  EXPECT_EQ(e[16]->counterValue, &s.mTotalShown);
-  EXPECT_EQ(e[4]->text, L"x4");
-  EXPECT_EQ(e[4]->font, FONT_SILVER);
-  EXPECT_EQ(e[2]->font, FONT_BIG_GOLD);
-  EXPECT_EQ(e[14]->text, L"Total");
-  EXPECT_EQ(e[15]->text, L"Score");
-  EXPECT_EQ(Point(e[15]->x, e[15]->y), Point(s.mTotalPos.x, s.mTotalPos.y + 20));
-  EXPECT_EQ(Point(e[8]->x, e[8]->y), Point(s.mTimeBonusIconPos.x + 20, s.mTimeBonusIconPos.y + 37));
-  EXPECT_EQ(e[8]->text, s.mTimeText);
-  const Item& cup = *e[11];
+  EXPECT_EQ(e[11]->counterValue, &s.mBonusShown);
+  EXPECT_EQ(e[17]->counterValue, &s.mTotalShown);
+  EXPECT_EQ(e[3]->font, FONT_BIG_GOLD);
+  EXPECT_EQ(Point(e[9]->x, e[9]->y), s.mTimeBonusTextPos);
+  const Item& cup = *e[12];
   EXPECT_EQ(cup.tween->mImage.Get(), s.mGoldCupImage.Get());
   EXPECT_EQ(Point(cup.tween->mX, cup.tween->mY), s.mTrophyPos);
-  EXPECT_TRUE(e[2]->tween->mImage.Get() == nullptr);
+  EXPECT_TRUE(e[3]->tween->mImage.Get() == nullptr);
+}
+
+TEST_F(StatisticTest, TheBoardsRowsAreLabelledAndAddUpToTheTotal) {
+  mApp.mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  const std::vector<std::pair<const wchar_t*, const wchar_t*>> texts = {
+      {L"IDS_STATISTIC_ROW_LEVEL", L"Level"},       {L"IDS_STATISTIC_ROW_SMILES", L"Smiles"},
+      {L"IDS_STATISTIC_ROW_TIME", L"Time left"},    {L"IDS_STATISTIC_ROW_GOLD", L"Gold cup"},
+      {L"IDS_STATISTIC_ROW_SILVER", L"Silver cup"}, {L"IDS_STATISTIC_ROW_NO_CUP", L"No cup"},
+      {L"IDS_STATISTIC_ROW_TOTAL", L"Total score"}};
+  for (const auto& [key, text] : texts) mApp.mDefaultProperties->SetString(key, text);
+  struct Case {
+    char letter;
+    std::int32_t elapsed;
+    const wchar_t* cup;
+  };
+  for (const Case& c : {Case{'G', 3050, L"Gold cup"}, Case{'S', 10000, L"Silver cup"},
+                        Case{'N', 20000, L"No cup"}}) {
+    SCOPED_TRACE(c.letter);
+    mLevel->elapsed = c.elapsed;
+    mLevel->goldTime = 9000;
+    mLevel->silverTime = 15000;
+    mLevel->smiles = 3;
+    mLevel->timeBonus = 7;
+    const Statistic& s = Make(c.letter);
+    const auto textAt = [&](Point at) {
+      for (const auto& item : s.mElements)
+        if (item->kind == Statistic::sPanelItem::kText && !item->counting &&
+            Point(item->x, item->y) == at)
+          return item->text;
+      return std::wstring(L"(none)");
+    };
+    EXPECT_EQ(textAt(s.mScoreTextPos), L"Level");
+    EXPECT_EQ(textAt(s.mSmilesCountPos), L"Smiles x3");
+    EXPECT_EQ(textAt(s.mTimeBonusTextPos), L"Time left " + s.mTimeText);
+    EXPECT_EQ(textAt(s.mTrophyTextPos), c.cup);
+    EXPECT_EQ(textAt(s.mTotalPos), L"Total score");
+    // The level, smiles and cup figures as written, and the counting time bonus.
+    const std::int32_t rows = std::stoi(textAt(s.mScoreValuePos)) +
+                              std::stoi(textAt(s.mSmilesValuePos)) +
+                              std::stoi(textAt(s.mTrophyValuePos)) + s.mBonusTarget;
+    EXPECT_EQ(rows, s.mTotal);
+  }
 }
 
 TEST_F(StatisticTest, ZonesAreTrimmedToTheLevelsTasks) {
@@ -231,10 +271,10 @@ TEST_F(StatisticTest, ButtonsLookAndFirstPlaces) {
     Rect ok;
     Rect replay;  // empty: not placed
   };
-  // Shipped layout: origin (140, 120); intro OK (540, 436); win OK (480, 420); lose OK (250,
+  // Shipped layout: origin (140, 120); intro OK (526, 456); win OK (480, 420); lose OK (250,
   // 420), replay (480, 420); the intro face at (4, 4) of 157 x 47.
   const Case cases[] = {
-      {'i', Rect(684, 560, 157, 47), Rect()},
+      {'i', Rect(670, 580, 157, 47), Rect()},
       {'G', Rect(620, 540, 208, 68), Rect()},
       {'S', Rect(390, 540, 165, 55), Rect(620, 540, 208, 68)},
       {'N', Rect(390, 540, 165, 55), Rect(620, 540, 208, 68)},

@@ -318,7 +318,8 @@ TEST_F(GameFlowTest, ThePlayButtonLetsTheStarCounterFinishThenLoadsTheLevel) {
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager"}));
   EXPECT_EQ(GameManager()->ScreenCode, Plumo::GameManager::kLoadLevel);
   EXPECT_EQ(Stage().RequestedLevel, 1);
-  EXPECT_EQ(GameManager()->RecordText, L"none");
+  EXPECT_EQ(GameManager()->BestTimeHolder, L"");
+  EXPECT_EQ(GameManager()->BestTime, -1);
   Settle();
   EXPECT_EQ(ActorNames(), (Names{"MainMenuParent", "GameManager", "LoadThread"}));
 }

@@ -118,14 +118,14 @@ TEST_F(GameManagerTest, MapStartReachesTheLoadingStepAndOtherResultsDoNothing) {
   Switch(Plumo::GameManager::kStartPlay);
   Plumo::Map* map = mManagerWidget->GetMapScreen();
   ASSERT_NE(map, nullptr);
-  mManagerWidget->RecordText = L"Best";
-  mManagerWidget->RecordValue = 1234;
-  // The play button: the map file has no points, so the record is 0 by "none".
+  mManagerWidget->BestTimeHolder = L"Best";
+  mManagerWidget->BestTime = 1234;
+  // The play button: no player has a time for the level, so no best time goes on.
   map->ButtonDepress(1);
   for (int i = 0; i < 10 && TopName() == "bonusDrawer"; ++i) Pass();
   EXPECT_EQ(Stage().RequestedLevel, 4);
-  EXPECT_EQ(mManagerWidget->RecordText, L"none");
-  EXPECT_EQ(mManagerWidget->RecordValue, 0);
+  EXPECT_EQ(mManagerWidget->BestTimeHolder, L"");
+  EXPECT_EQ(mManagerWidget->BestTime, -1);
   EXPECT_EQ(mManagerWidget->ScreenCode, Plumo::GameManager::kLoadLevel);
   EXPECT_EQ(ActorNames(), (std::vector<std::string>{"GameManager"}));
 }

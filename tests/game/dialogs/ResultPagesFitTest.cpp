@@ -1,0 +1,304 @@
+// The opening page and the classic result board as the game's fonts draw them, with the longest
+// texts and the largest figures the levels bring: every text and task icon stays inside the
+// panel, none crosses the edge of one of the panel's boxes, none covers another or the advisor.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "framework/fonts/PlumoFont.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/graphics/Transform.h"
+#include "framework/images/PlumoImage.h"
+#include "framework/widgets/Rect.h"
+#include "game/club/ClubPictures.h"
+#include "game/map/Statistic.h"
+#include "game/menus/accounts/AccountsNames.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/ResourceIds.h"
+#include "game/shell/Stage.h"
+#include "game/shell/TweenEffect.h"
+#include "tests/game/dialogs/ResultScreenFixture.h"
+
+namespace {
+
+using namespace resultscreen;
+using Plumo::Rect;
+
+// The fill of the panels' boxes (#fffaf0).
+constexpr std::uint32_t kBoxFill = 0xf0faffu;
+// Boxes are large; the fill's odd pixels in the rim's curve are not boxes.
+constexpr int kSmallestBox = 1000;
+// Texts keep this clear of the panel picture's edge (its rim).
+constexpr int kRim = 8;
+
+struct Drawn {
+  enum Kind { kText, kIcon, kPicture } kind;
+  std::wstring text;
+  Rect at;
+  Plumo::PlumoImage* image = nullptr;
+};
+
+std::string Text(const Rect& r) {
+  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+         " x " + std::to_string(r.height) + ")";
+}
+
+std::string Describe(const Drawn& d) {
+  std::string out = d.kind == Drawn::kText ? "text \"" : "picture \"";
+  for (wchar_t c : d.text) out += c < 128 ? static_cast<char>(c) : '?';
+  return out + "\"";
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Draws as the game's context does and keeps where each text and picture went, texts measured
+// in the font they are written in.
+class MeasuringContext : public Plumo::Graphics {
+ public:
+  using Plumo::Graphics::DrawImage;
+  using Plumo::Graphics::DrawImageF;
+  using Plumo::Graphics::DrawImageTransform;
+
+  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
+                           std::int32_t width, std::int32_t justification, bool draw,
+                           std::int32_t start, std::int32_t length,
+                           std::int32_t oldColor) override {
+    const std::int32_t result = Plumo::Graphics::WriteString(text, x, y, width, justification, draw,
+                                                             start, length, oldColor);
+    Plumo::PlumoFont* font = GetFont();
+    if (draw && font != nullptr && !text.empty()) {
+      const std::int32_t w = font->StringWidth(text);
+      std::int32_t left = x;
+      if (justification == Plumo::JUSTIFY_CENTER) left += (width - w) / 2;
+      if (justification == Plumo::JUSTIFY_RIGHT) left += width - w;
+      drawn.push_back({Drawn::kText, text, Rect(left, y, w, font->GetHeight())});
+    }
+    return result;
+  }
+  std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t lineSpacing,
+                                std::int32_t justification, bool draw) override {
+    const std::int32_t h =
+        Plumo::Graphics::WriteWordWrapped(text, x, y, width, lineSpacing, justification, draw);
+    Plumo::PlumoFont* font = GetFont();
+    if (draw && font != nullptr && !text.empty()) {
+      // One line stands centred in the width; more fill it.
+      const std::int32_t w = font->StringWidth(text);
+      const std::int32_t left =
+          w <= width && justification == Plumo::JUSTIFY_CENTER ? x + (width - w) / 2 : x;
+      drawn.push_back({Drawn::kText, text, Rect(left, y, std::min(w, width), h)});
+    }
+    return h;
+  }
+  void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
+    Plumo::Graphics::DrawImage(image, x, y);
+    if (image != nullptr)
+      drawn.push_back(
+          {Drawn::kPicture, L"", Rect(x, y, image->GetWidth(), image->GetHeight()), image});
+  }
+  void DrawImageF(Plumo::PlumoImage* image, float x, float y) override {
+    Plumo::Graphics::DrawImageF(image, x, y);
+    if (image != nullptr)
+      drawn.push_back(
+          {Drawn::kPicture, L"",
+           Rect(static_cast<int>(x), static_cast<int>(y), image->GetWidth(), image->GetHeight()),
+           image});
+  }
+  // The picture's centre goes through the transform to the point (scaled, not turned).
+  void DrawImageTransform(Plumo::PlumoImage* image, Plumo::Transform& transform, float x,
+                          float y) override {
+    Plumo::Graphics::DrawImageTransform(image, transform, x, y);
+    if (image == nullptr) return;
+    const auto& m = transform.GetMatrix().m;
+    const int w = static_cast<int>(static_cast<float>(image->GetWidth()) * m[0][0]);
+    const int h = static_cast<int>(static_cast<float>(image->GetHeight()) * m[1][1]);
+    const int cx = static_cast<int>(x + m[0][2]);
+    const int cy = static_cast<int>(y + m[1][2]);
+    drawn.push_back({Drawn::kIcon, L"", Rect(cx - w / 2, cy - h / 2, w, h), image});
+  }
+
+  std::vector<Drawn> drawn;
+};
+
+// The rectangles of the picture's box fill, moved to where the picture stands.
+std::vector<Rect> BoxesOf(const Picture& picture, int left, int top) {
+  std::vector<Rect> boxes;
+  std::vector<bool> seen(picture.pixels.size(), false);
+  const auto fill = [&](int x, int y) { return (picture.At(x, y) & 0xFFFFFFu) == kBoxFill; };
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+      if (seen[at] || !fill(x, y)) continue;
+      int x0 = x, y0 = y, x1 = x, y1 = y, count = 0;
+      std::deque<std::pair<int, int>> todo{{x, y}};
+      seen[at] = true;
+      while (!todo.empty()) {
+        const auto [cx, cy] = todo.front();
+        todo.pop_front();
+        ++count;
+        x0 = std::min(x0, cx), y0 = std::min(y0, cy), x1 = std::max(x1, cx), y1 = std::max(y1, cy);
+        for (const auto& [nx, ny] :
+             {std::pair{cx + 1, cy}, {cx - 1, cy}, {cx, cy + 1}, {cx, cy - 1}}) {
+          if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+          const std::size_t n = static_cast<std::size_t>(ny * picture.width + nx);
+          if (seen[n] || !fill(nx, ny)) continue;
+          seen[n] = true;
+          todo.push_back({nx, ny});
+        }
+      }
+      if (count >= kSmallestBox)
+        boxes.push_back(Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1));
+    }
+  }
+  return boxes;
+}
+
+// The smallest rectangle that holds the picture's opaque pixels, moved to where it stands.
+Rect OpaqueBounds(const Picture& picture, int left, int top) {
+  int x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      if (picture.Opaque(x, y))
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+class ResultPagesFitTest : public ResultScreenTest {
+ protected:
+  void SetUp() override {
+    ResultScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    // Five tasks, the most a level has, with the largest targets and the longest captions.
+    mTasks.tasks.clear();
+    const struct {
+      std::int32_t kind, target, param;
+      const char* icon;
+    } tasks[] = {
+        {Plumo::TASK_SERVE, 30, 0, "data/tasks/clients"},
+        {Plumo::TASK_MONEY, 740, 0, "data/tasks/money"},
+        {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_ROCK_CLIMBER"},
+        {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/SELL_WATER"},
+        {Plumo::TASK_SMILES, 18, 0, "data/tasks/smiles"},
+    };
+    for (const auto& t : tasks) {
+      Plumo::TaskRecord& task = tasktest::AddTask(mTasks, t.kind, t.target, t.param);
+      task.icon = Plumo::LoadClubPicture(t.icon);
+      task.deviceIcon = task.icon;
+    }
+    // The largest scores and the longest name a player can take.
+    mRecord.levelScore = 45;
+    mRecord.goldScore = 300;
+    mRecord.silverScore = 100;
+    mRecord.smileScore = 5;
+    mRecord.scorePerSecond = 5;
+    mGame->smiles = 18;
+    mGame->timeBonus = 95;
+    mGame->elapsed = 9000;
+    std::wstring name;
+    while (FONT_MAIN->StringWidth(name + L"W") <= GameScreens::kMaxNamePixels &&
+           name.size() < GameScreens::kMaxNameUnits)
+      name += L"W";
+    mManager.BestTimeHolder = name;
+    mManager.BestTime = 359999;
+  }
+
+  // The page at rest drawn through the measuring context; the panel picture's boxes and frame.
+  void Measure(Statistic& s, const char* picture) {
+    Steps(2000);
+    ASSERT_TRUE(s.mPanelTween->IsFinished());
+    const int left = s.mPanelTween->mX;
+    const int top = s.mPanelTween->mY + s.mPanelBaseY;
+    const Picture panel = LoadPicture(picture);
+    ASSERT_GT(panel.width, 0);
+    mBoxes = BoxesOf(panel, left, top);
+    const Rect bounds = OpaqueBounds(panel, left, top);
+    mPanel =
+        Rect(bounds.x + kRim, bounds.y + kRim, bounds.width - 2 * kRim, bounds.height - 2 * kRim);
+    mContext.drawn.clear();
+    s.Draw(&mContext);
+  }
+
+  // Every text and each of the pictures inside the panel, inside or clear of each box, and clear
+  // of the others and of the advisor.
+  void ExpectFits(const Rect& advisor, const std::vector<Plumo::PlumoImage*>& pictures) {
+    std::vector<const Drawn*> items;
+    for (const Drawn& d : mContext.drawn)
+      if (d.kind == Drawn::kText ||
+          std::find(pictures.begin(), pictures.end(), d.image) != pictures.end())
+        items.push_back(&d);
+    ASSERT_FALSE(items.empty());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const Drawn& d = *items[i];
+      EXPECT_TRUE(Inside(d.at, mPanel))
+          << Describe(d) << " at " << Text(d.at) << " leaves the panel";
+      for (const Rect& box : mBoxes)
+        EXPECT_TRUE(Inside(d.at, box) || !Overlap(d.at, box))
+            << Describe(d) << " at " << Text(d.at) << " crosses the box " << Text(box);
+      EXPECT_FALSE(Overlap(d.at, advisor))
+          << Describe(d) << " at " << Text(d.at) << " covers the advisor";
+      for (std::size_t j = i + 1; j < items.size(); ++j)
+        EXPECT_FALSE(Overlap(d.at, items[j]->at))
+            << Describe(d) << " at " << Text(d.at) << " covers " << Describe(*items[j]) << " at "
+            << Text(items[j]->at);
+    }
+  }
+
+  MeasuringContext mContext;
+  std::vector<Rect> mBoxes;
+  Rect mPanel;
+};
+
+TEST_F(ResultPagesFitTest, OpeningPage) {
+  Statistic& s = ShowScreen('i');
+  Measure(s, "statistic/tasks");
+  if (HasFatalFailure()) return;
+  const Picture portrait = LoadPicture("statistic/daisy/daisy_intro");
+  std::vector<Plumo::PlumoImage*> icons;
+  for (const auto& task : mTasks.tasks) icons.push_back(task->icon.Get());
+  ExpectFits(OpaqueBounds(portrait, s.mPortraitX, s.mPortraitY), icons);
+  // Each task's icon stands in a box with its caption and target.
+  std::size_t shown = 0;
+  for (const Drawn& d : mContext.drawn) {
+    if (std::find(icons.begin(), icons.end(), d.image) == icons.end()) continue;
+    ++shown;
+    EXPECT_TRUE(std::any_of(mBoxes.begin(), mBoxes.end(),
+                            [&](const Rect& box) { return Inside(d.at, box); }))
+        << "a task icon at " << Text(d.at) << " stands outside the boxes";
+  }
+  EXPECT_EQ(shown, mTasks.tasks.size());
+}
+
+TEST_F(ResultPagesFitTest, ClassicBoards) {
+  for (char letter : {'G', 'S', 'N'}) {
+    SCOPED_TRACE(letter);
+    Statistic& s = ShowScreen(letter);
+    Measure(s, "statistic/statistics");
+    if (HasFatalFailure()) return;
+    const std::size_t portrait = letter == 'G' ? 3 : letter == 'S' ? 2 : 1;
+    const Picture picture = LoadPicture(letter == 'G'   ? "statistic/daisy/daisy_gold"
+                                        : letter == 'S' ? "statistic/daisy/daisy_silver"
+                                                        : "statistic/daisy/daisy_bronze");
+    Rect advisor;
+    for (const Drawn& d : mContext.drawn)
+      if (d.image == s.mPortraits[portrait].Get()) advisor = d.at;
+    ExpectFits(
+        OpaqueBounds(picture, advisor.x, advisor.y),
+        {s.mGalImage.Get(), s.mSmileImage.Get(), s.mClockImage.Get(), s.mStarMiniImage.Get()});
+    Close();
+  }
+}
+
+}  // namespace
