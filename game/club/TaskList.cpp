@@ -38,7 +38,7 @@ constexpr std::array<Caption, 8> kCaptions = {{
     {TASK_TRAIN, 0, L"Train clients on the device."},
     {TASK_SERVE, 0, L"Serve clients."},
     {TASK_REPAIR, 0, L"Repair devices."},
-    {TASK_SELL, 0, L"Serve water."},
+    {TASK_SELL, 0, L"Serve juice."},
     {TASK_SELL, 1, L"Serve towel."},
     {TASK_STAFF, 0, L"Hire trainers."},
     {TASK_MONEY, 0, L"Earn money."},

@@ -60,7 +60,7 @@ TEST_F(TaskListTest, ReadsTheRecordsEntriesByExactName) {
   };
   const Expected expected[] = {
       {Plumo::TASK_TRAIN, 3, 0, 0, 2, L"Train clients on the device."},
-      {Plumo::TASK_SELL, 4, 0, 0, 0, L"Serve water."},
+      {Plumo::TASK_SELL, 4, 0, 0, 0, L"Serve juice."},
       {Plumo::TASK_SELL, 1, 0, 1, 0, L"Serve towel."},
       {Plumo::TASK_TRAIN, 2, 0, 0, 28, L"Train clients on the device."},
       {Plumo::TASK_STAFF, 3, 2, 0, 0, L"Hire trainers."},

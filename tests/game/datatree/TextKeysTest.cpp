@@ -1,7 +1,9 @@
 // Every text key the game's code names in full has a text in the shipped default.xml, so no
-// button or page shows an empty label.
+// button or page shows an empty label; a sale task names what its table hands out.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +14,9 @@
 
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
+#include "game/club/OrderItem.h"
+#include "game/club/TaskList.h"
+#include "game/devices/kinds/deviceTable.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 
 namespace datatree {
@@ -52,6 +57,28 @@ TEST(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
   for (int n = 1; n <= 5; ++n) {
     const std::wstring key = L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n);
     EXPECT_FALSE(properties.GetString(key.c_str(), L"").empty()) << narrow(key);
+  }
+}
+
+// A sale task's caption names the item its table hands out: the order name ("HO_JUICE") whose
+// hand-object kind is the table's, in its own word.
+TEST(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
+  std::ifstream in(onDisk("data/properties/orders.json"));
+  const std::string orders((std::istreambuf_iterator<char>(in)), {});
+  static const std::regex kItem("\"HO_([A-Z_]+)\"");
+  std::map<std::int32_t, std::string> itemOfKind;
+  for (std::sregex_iterator it(orders.begin(), orders.end(), kItem), end; it != end; ++it) {
+    std::string word = (*it)[1].str();
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    itemOfKind[HandObjectKindFromName("HO_" + (*it)[1].str())] = word;
+  }
+  for (const gameSystem::deviceTable::TableKind* table :
+       {&gameSystem::deviceJuice::kKind, &gameSystem::deviceTowel::kKind}) {
+    ASSERT_TRUE(itemOfKind.count(table->handKind)) << table->tablePicture;
+    std::string caption = narrow(Plumo::TaskList::CaptionOf(Plumo::TASK_SELL, table->sellId));
+    for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_NE(caption.find(itemOfKind[table->handKind]), std::string::npos)
+        << caption << " for the table of " << itemOfKind[table->handKind];
   }
 }
 
