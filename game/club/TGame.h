@@ -201,6 +201,8 @@ class TGame : public GameTheater::StageListener {
   // The clickable device under the point; none when a client or passer-by is on top.
   Plumo::TDevice* FindObjectAt(std::int32_t x, std::int32_t y);
   void UpdateHover(std::int32_t x, std::int32_t y);
+  // Each device hears whether the point lies on its sign.
+  void HoverDevicesAt(std::int32_t x, std::int32_t y);
   void ClickClientAt(std::int32_t x, std::int32_t y);
   void RightClickClientAt(std::int32_t x, std::int32_t y);
   // Coins flying from (x + 35, y + 25) to the money counter; the amount counts on landing.

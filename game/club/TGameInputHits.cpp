@@ -97,14 +97,7 @@ void TGame::UpdateHover(std::int32_t x, std::int32_t y) {
       Plumo::TDevice* target = deviceSystem->FindDropTarget(selected, x, y);
       if (target != nullptr && target->usesFan) target->dropHighlight = true;
     }
-    for (Plumo::TDevice* device : deviceSystem->devices) {
-      if (device == nullptr) continue;
-      if (Contains(device->hoverRect, moveX, moveY)) {
-        device->MouseEnter();
-      } else {
-        device->MouseLeave();
-      }
-    }
+    HoverDevicesAt(moveX, moveY);
   }
 
   Plumo::Client* found = nullptr;
@@ -134,6 +127,18 @@ void TGame::UpdateHover(std::int32_t x, std::int32_t y) {
     }
   }
   if (uiFolderManager != nullptr) uiFolderManager->ClearHover();
+}
+
+void TGame::HoverDevicesAt(std::int32_t x, std::int32_t y) {
+  if (deviceSystem == nullptr) return;
+  for (Plumo::TDevice* device : deviceSystem->devices) {
+    if (device == nullptr) continue;
+    if (Contains(device->hoverRect, x, y)) {
+      device->MouseEnter();
+    } else {
+      device->MouseLeave();
+    }
+  }
 }
 
 void TGame::ClickClientAt(std::int32_t x, std::int32_t y) {

@@ -20,6 +20,8 @@ constexpr std::int32_t kMiddleButton = 3;
 
 void TGame::MouseDown(std::int32_t x, std::int32_t y, std::int32_t button) {
   if (won || startBannerActive) return;
+  // A sign may have come up under a pointer that has not moved since: the press decides.
+  HoverDevicesAt(x, y);
   Plumo::Client* selected = clientsManager != nullptr ? clientsManager->heldClient : nullptr;
   if (button > 0 && button != kMiddleButton) {
     Plumo::TDevice* hit = FindObjectAt(x, y);

@@ -171,6 +171,39 @@ TEST_F(TGameInputTest, HoverEntersTheDevicesUnderTheMoveAndFindsTheClient) {
   EXPECT_EQ(Clients().hoveredClient, nullptr);
 }
 
+// The pointer last moved while the track stood empty; a client has started training there
+// since. The press itself says whether the pointer is on the track's sign.
+TEST_F(TGameInputTest, APressCallsTheTrainerWhereTheSignCameUpUnderAStillPointer) {
+  const struct {
+    const char* name;
+    int lastMoveDx, pressDx;  // from the sign's centre
+    bool called;
+  } cases[] = {
+      {"moved to the sign before the client came, pressed there", 0, 0, true},
+      {"moved away from the sign, pressed on it", 300, 0, true},
+      {"moved to the sign, pressed beside the track", 0, 300, false},
+  };
+  for (const auto& c : cases) {
+    ClearFloor();
+    Plumo::TDevice* track = Place("DEVICE_RUNNING_TRACK", 400, 300);
+    ASSERT_NE(track, nullptr);
+    // The bench loads no sign picture; the sign's own size.
+    track->hoverRect.width = track->hoverRect.height = 48;
+    const Plumo::Rect sign = track->hoverRect;
+    const int cx = sign.x + sign.width / 2, cy = sign.y + sign.height / 2;
+    Level().MouseMove(cx + c.lastMoveDx, cy);
+    Plumo::Client& client = NewClient({track->typeId});
+    track->client = &client;
+    track->working = true;
+    track->wantsStaff = true;
+    Level().MouseDown(cx + c.pressDx, cy, 1);
+    Level().MouseUp(cx + c.pressDx, cy, 1);
+    EXPECT_EQ(track->trainCalled, c.called) << c.name;
+    EXPECT_EQ(Registry().FindInStaffQueue(track), c.called ? 0 : -1) << c.name;
+    Registry().staffQueue.clear();
+  }
+}
+
 TEST_F(TGameInputTest, ARightClickSendsAClientWantingTheShowerToAFreeOne) {
   const struct {
     const char* what;
