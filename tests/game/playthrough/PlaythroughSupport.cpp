@@ -30,18 +30,13 @@
 
 namespace playthrough {
 
-namespace {
-
 bool Free(const Plumo::TDevice& device) { return device.client == nullptr && !device.targeted; }
 
-// Standing at its device, not carried, not on its way.
 bool Ready(TGame& level, Plumo::Client& c) {
   return c.state == Plumo::Client::kInClub && !c.moving && !c.locked && c.orderTaken &&
          c.device != nullptr && !level.IsClientInTransit(&c) &&
          level.clientsManager->heldClient == nullptr;
 }
-
-}  // namespace
 
 Plumo::TDevice* DeviceOfType(TGame& level, std::int32_t type) {
   for (Plumo::TDevice* device : level.deviceSystem->devices)

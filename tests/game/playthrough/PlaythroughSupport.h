@@ -52,6 +52,10 @@ inline gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance();
 std::string TopActor();
 
 bool Holds(const Plumo::Rect& r, int x, int y);
+// No client on the device and none on its way there.
+bool Free(const Plumo::TDevice& device);
+// The client stands at its device, not carried, not on its way.
+bool Ready(TGame& level, Plumo::Client& c);
 // The level's first device of the type, or null.
 Plumo::TDevice* DeviceOfType(TGame& level, std::int32_t type);
 
@@ -133,6 +137,11 @@ class PlaythroughTest : public ::testing::Test {
   // and dropped on the running track, and sent to the shower with a right click when its run is
   // over. Saves <review>carried (the first client held over the floor) and <review>door_closed.
   GoldPlay PlayForGold(TGame& level, const std::string& review, int limit);
+
+  // One move of a quick player of any classic level (buy, hire, call a trainer or a repair,
+  // carry a client to a machine its order wants, or send it to the shower); false when nothing
+  // was to do.
+  bool PlayerMove(TGame& level);
 
   // The map, once its bonus panel is shown above it (the Stage's game manager may still be the
   // last test's until then); sets `games`.
