@@ -12,6 +12,7 @@
 
 #include "engine/window/KInputEvent.h"
 #include "engine/window/KRendererFactory.h"
+#include "framework/app/FramePacer.h"
 #include "framework/app/ProgramConstants.h"
 
 class KSysThread;
@@ -41,6 +42,7 @@ class PlumoAppBase {
     std::int32_t waited = 0;  // milliseconds paused
     bool drawOrWait = false;  // the pass ended in the draw-or-wait decision
     bool ended = false;       // the loop ends: no further pass runs
+    double lag = 0;           // milliseconds owed to the game after the pass
   };
 
   static constexpr int kCursorCount = 13;
@@ -253,8 +255,8 @@ class PlumoAppBase {
   struct LoopState {
     int passState = 0;
     double lag = 0;
-    double carriedSteps = 0;
     std::uint32_t lastTime = 0;
+    FramePacer pacer;
     std::int32_t timePasses = 0;
     std::int32_t slowChecks = 0;
     std::uint32_t lastCheckTime = 0;

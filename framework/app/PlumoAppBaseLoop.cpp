@@ -10,6 +10,7 @@
 #include "engine/window/KWindow.h"
 #include "framework/app/AppCrashReport.h"
 #include "framework/app/FPSCounter.h"
+#include "framework/app/FramePacer.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/fonts/SharedFontCache.h"
 #include "framework/graphics/Graphics.h"
@@ -30,7 +31,6 @@ namespace {
 enum PassState { kPump = 0, kTime = 1, kCatchUp = 2, kPassDone = 3 };
 
 constexpr double kFixedStep = 10.0;
-constexpr std::int32_t kDefaultRefreshRate = 60;
 constexpr double kMaxLag = 200.0;
 constexpr std::uint32_t kMaxClockStep = 250;
 constexpr std::uint32_t kAverageWindow = 5000;
@@ -41,15 +41,15 @@ constexpr std::int32_t kSlowChecksForBroken = 3;
 constexpr std::int32_t kForcedDrawPasses = 10;
 constexpr std::int32_t kMaxThrottle = 250;
 constexpr std::int32_t kLoadingWait = 20;
-constexpr float kSyncExtraStep = 0.2f;
 
-// Lag grows by the time since the last reading, clamped to 0..200 ms.
-void AdvanceLag(PlumoAppBase& app, std::uint32_t& lastTime, double& lag) {
-  const std::uint32_t t = app.GetTickCount();
+// Lag grows by the time since the last reading and never exceeds 200 ms, so updates slower
+// than the step, or a stall, leave at most 20 steps owed.
+void AdvanceLag(std::uint32_t now, std::uint32_t& lastTime, double& lag) {
   if (lastTime != 0) {
-    lag += std::clamp(static_cast<double>(static_cast<std::int32_t>(t - lastTime)), 0.0, kMaxLag);
+    const auto elapsed = static_cast<std::int32_t>(now - lastTime);
+    lag = std::min(lag + std::max(elapsed, 0), kMaxLag);
   }
-  lastTime = t;
+  lastTime = now;
 }
 
 void LoadingThreadEntry(KSysThreadArg first, KSysThreadArg) {
@@ -90,15 +90,7 @@ PlumoAppBase::PassReport PlumoAppBase::RunPass() {
   const std::uint32_t passStart = GetTickCount();
   ++mPassDepth;
   std::int32_t slept = 0;
-  const bool synchronised = WantsVSync();
-  double step = kFixedStep;
-  double stepsPerFrame = 1.0;
-  std::int32_t rate = mWindow->getDisplayFrequency();
-  if (rate == 0) rate = kDefaultRefreshRate;
-  if (mWaitForVSync) {
-    step = 1000.0 / rate;
-    stepsPerFrame = static_cast<float>(1000.0 / (rate * 10.0));
-  }
+  s.pacer.SetRate(mWindow->getDisplayFrequency());
 
   if (s.passState == kPump) {
     mWindow->processEvents();
@@ -106,18 +98,15 @@ PlumoAppBase::PassReport PlumoAppBase::RunPass() {
     if (!ProcessDeferredEvents(0)) s.passState = kTime;
   }
 
+  // The game advances in fixed 10 ms steps by the clock whatever the display does; frames are
+  // drawn after updates, at most one per refresh.
   if (s.passState == kTime && !mShutdownRequested && !mShuttingDown) {
-    if (!synchronised) AdvanceLag(*this, s.lastTime, s.lag);
+    const std::uint32_t now = GetTickCount();
+    AdvanceLag(now, s.lastTime, s.lag);
+    s.pacer.Advance(now);
     ++s.timePasses;
-    bool update;
-    if (s.timePasses >= kForcedDrawPasses && mLoadingCompleted) {
-      update = false;
-    } else if (!synchronised) {
-      update = s.lag >= step;
-    } else {
-      update = !s.updatedSinceDraw || s.lag >= std::trunc(0.75 * step);
-    }
-    if (update) {
+    const bool forcedDraw = s.timePasses >= kForcedDrawPasses && mLoadingCompleted && s.pacer.Due();
+    if (!forcedDraw && s.lag >= kFixedStep) {
       if (++mUpdatesSinceRateCheck == kRateCheckUpdates) {
         if (passStart - s.lastCheckTime <= kFastestRateCheck) {
           if (++s.slowChecks >= kSlowChecksForBroken) mTimerBroken = true;
@@ -135,15 +124,18 @@ PlumoAppBase::PassReport PlumoAppBase::RunPass() {
       s.passState = kPassDone;
       s.timePasses = 0;
       report.drawOrWait = true;
-      if (s.updatedSinceDraw) {
+      if (s.updatedSinceDraw && s.pacer.Due()) {
         GetTickCount();
         if (mGraphics) Draw(*mGraphics);
         GetTickCount();
         EndFrame(s.lastTime, s.lag);
+        s.pacer.Presented();
         s.updatedSinceDraw = false;
         report.drew = true;
       } else {
-        const auto w = static_cast<std::int32_t>(std::trunc(step - s.lag));
+        // Until the next update, or the next frame when one waits to be drawn.
+        auto w = static_cast<std::int32_t>(std::trunc(kFixedStep - s.lag));
+        if (s.updatedSinceDraw) w = std::min(w, s.pacer.MillisecondsToDue());
         if (w > 0) {
           KMiscTools::pause(w, false);
           slept = w;
@@ -154,22 +146,9 @@ PlumoAppBase::PassReport PlumoAppBase::RunPass() {
 
   if (s.passState == kCatchUp) {
     s.passState = kPassDone;
-    s.carriedSteps += stepsPerFrame - 1.0;
-    bool stopped = false;
-    while (s.carriedSteps >= 1.0) {
-      if (mShuttingDown) {
-        stopped = true;
-        break;
-      }
-      ++s.timePasses;
-      UpdateFrames();
-      ++report.updates;
-      s.carriedSteps -= 1.0;
-    }
-    if (!stopped && !mShuttingDown) {
-      UpdateFramesF(static_cast<float>(stepsPerFrame));
-      s.lag -= step;
-      if (synchronised) s.lag = std::max(s.lag - static_cast<double>(kSyncExtraStep), 0.0);
+    if (!mShuttingDown) {
+      UpdateFramesF(1.0f);
+      s.lag -= kFixedStep;
     }
   }
 
@@ -192,6 +171,7 @@ PlumoAppBase::PassReport PlumoAppBase::RunPass() {
     }
   }
   report.waited = slept;
+  report.lag = s.lag;
   report.ended = !loopGoesOn();
   return report;
 }
@@ -287,7 +267,7 @@ void PlumoAppBase::EndFrame(std::uint32_t& lastTime, double& lag) {
   FPSCounter::Draw().Tick();
   GetTickCount();
   if (target && mGraphics) mGraphics->PrepareDraw();
-  AdvanceLag(*this, lastTime, lag);
+  AdvanceLag(GetTickCount(), lastTime, lag);
 }
 
 std::int32_t PlumoAppBase::GetFrameRate() { return FPSCounter::Draw().mRate; }

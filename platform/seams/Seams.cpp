@@ -117,6 +117,7 @@ std::mutex gWaitMutex;
 WaitSource gWaitSource;
 std::atomic<bool> gWaitOverridden{false};
 std::atomic<std::int64_t> gPresentTime{0};
+std::atomic<std::int64_t> gPresentRefreshPeriod{0};
 
 std::mutex gModuleMutex;
 std::string gModuleFileName;
@@ -130,6 +131,8 @@ void setWaitSource(WaitSource source) {
 }
 
 void setPresentTime(std::int64_t nanoseconds) { gPresentTime = nanoseconds; }
+
+void setPresentRefreshPeriod(std::int64_t nanoseconds) { gPresentRefreshPeriod = nanoseconds; }
 
 void waitNanoseconds(std::int64_t nanoseconds) {
   if (nanoseconds <= 0) return;
@@ -152,7 +155,9 @@ void waitNanoseconds(std::int64_t nanoseconds) {
 
 void presentWait() {
   if (!gWaitOverridden) return;
-  const std::int64_t duration = gPresentTime;
+  const std::int64_t period = gPresentRefreshPeriod;
+  const std::int64_t duration =
+      period > 0 ? period - monotonicNanoseconds() % period : gPresentTime.load();
   WaitSource source;
   {
     std::lock_guard lock(gWaitMutex);

@@ -84,6 +84,9 @@ bool seamRenameFails();
 using WaitSource = std::function<void(std::int64_t nanoseconds)>;
 void setWaitSource(WaitSource source);
 void setPresentTime(std::int64_t nanoseconds);
+// A present that waits for the display: with a refresh period set (above 0) each present lasts
+// until the clock reaches the next multiple of the period, in place of the present time.
+void setPresentRefreshPeriod(std::int64_t nanoseconds);
 // Sleeps for the time, or hands it to the wait source.
 void waitNanoseconds(std::int64_t nanoseconds);
 // Called after each buffer swap: the present time goes to the wait source, when one is installed.

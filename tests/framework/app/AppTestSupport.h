@@ -16,6 +16,7 @@ class RecordingApp : public Plumo::PlumoAppBase {
   void UpdateFrames() override {
     PlumoAppBase::UpdateFrames();
     mCalls.push_back("U");
+    platform::waitNanoseconds(mUpdateNanoseconds);
   }
   void UpdateFramesF(float steps) override {
     PlumoAppBase::UpdateFramesF(steps);
@@ -48,6 +49,7 @@ class RecordingApp : public Plumo::PlumoAppBase {
   std::vector<std::string> mCalls;
   std::vector<float> mStepsF;
   std::int64_t mDrawNanoseconds = 0;
+  std::int64_t mUpdateNanoseconds = 0;
   int mToggles = 0;
   std::atomic<bool> mHoldLoading{false};
 };

@@ -1,4 +1,5 @@
 // The run loop on the virtual clock: fixed steps, lag, stalls, loading and the synchronised mode.
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -11,20 +12,104 @@ using apptest::RecordingApp;
 using testsupport::AppHarness;
 using testsupport::AppHarnessOptions;
 
-TEST(RunLoop, ClockDrivenSecondGivesOneHundredUpdatesAndDraws) {
-  AppHarness<RecordingApp> h;
+constexpr char kVSyncSettings[] =
+    "<?xml version=\"1.0\"?><Properties><Boolean id=\"IsWindowed\">true</Boolean>"
+    "<Boolean id=\"WaitForVSync\">true</Boolean></Properties>";
+
+// What the loop did over a stretch of passes.
+struct Tally {
+  int updates = 0;
+  int draws = 0;
+  std::int32_t waited = 0;
+  double maxLag = 0;
+  std::int64_t ms = 0;  // virtual time the passes took
+};
+
+Tally TallyFrom(const AppHarness<RecordingApp>& h, std::size_t first) {
+  Tally t;
+  for (std::size_t i = first; i < h.passes().size(); ++i) {
+    const auto& p = h.passes()[i];
+    t.updates += p.updates;
+    t.draws += p.drew;
+    t.waited += p.waited;
+    t.maxLag = std::max(t.maxLag, p.lag);
+  }
+  return t;
+}
+
+// A present that waits may end a little past the second.
+Tally RunSecond(AppHarness<RecordingApp>& h) {
+  const std::size_t first = h.passes().size();
+  const std::int64_t start = h.clock();
+  h.runFor(1000);
+  Tally t = TallyFrom(h, first);
+  t.ms = h.clock() - start;
+  return t;
+}
+
+struct DisplayCase {
+  int reported;  // the rate the display reports; 0 is unknown
+  int refresh;   // the rate a waiting present keeps; 0: presents return at once
+  bool vsync;    // the "WaitForVSync" setting
+};
+
+class RunLoopDisplay : public testing::TestWithParam<DisplayCase> {};
+
+// The game advances 100 steps a second whatever the display does, and frames come at most one
+// per refresh (60 Hz when the display does not say), the rest of the time asleep.
+TEST_P(RunLoopDisplay, HundredUpdatesASecondAndAtMostOneFramePerRefresh) {
+  const DisplayCase c = GetParam();
+  AppHarnessOptions options;
+  options.desktopFrequency = c.reported;
+  if (c.vsync) options.settingsXml = kVSyncSettings;
+  AppHarness<RecordingApp> h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   h.app().mDrawNanoseconds = 2000000;
-  h.runFor(100);  // settle
-  h.app().mCalls.clear();
-  const std::size_t first = h.passes().size();
-  h.runFor(1000);
-  EXPECT_NEAR(h.app().Count("U"), 100, 1);
-  EXPECT_NEAR(h.app().Count("D"), 100, 1);
-  int eights = 0;
-  for (std::size_t i = first; i < h.passes().size(); ++i) eights += h.passes()[i].waited == 8;
-  EXPECT_NEAR(eights, 100, 2);
+  h.setPresentRefresh(c.refresh);
+  h.runFor(200);
+  h.app().mStepsF.clear();
+  const Tally t = RunSecond(h);
+  // The lag at either end of the second may differ by two steps.
+  EXPECT_NEAR(t.updates, t.ms / 10, 3);
+  const int cap = c.reported > 0 ? c.reported : 60;
+  EXPECT_LE(t.draws, cap + 1);
+  EXPECT_GE(t.draws, std::min(cap, 100) * 9 / 10);
+  // Presents that return at once: the loop sleeps whenever it neither updates nor draws.
+  if (c.refresh == 0) {
+    EXPECT_GE(t.waited, 1000 - t.draws * 2 - 20);
+  }
+  ASSERT_FALSE(h.app().mStepsF.empty());
+  for (float s : h.app().mStepsF) ASSERT_EQ(s, 1.0f);
+  EXPECT_FALSE(h.app().mTimerBroken);
+}
+
+INSTANTIATE_TEST_SUITE_P(RunLoop, RunLoopDisplay,
+                         testing::Values(DisplayCase{60, 60, true}, DisplayCase{75, 75, true},
+                                         DisplayCase{120, 120, true}, DisplayCase{144, 144, true},
+                                         DisplayCase{0, 60, true}, DisplayCase{60, 0, true},
+                                         DisplayCase{75, 0, true}, DisplayCase{120, 0, true},
+                                         DisplayCase{144, 0, true}, DisplayCase{0, 0, true},
+                                         DisplayCase{60, 0, false}, DisplayCase{144, 144, false}));
+
+// Updates slower than the step owe at most 200 ms, and the game does not race once they are
+// quick again.
+TEST(RunLoop, SlowUpdatesOweAtMost200MillisecondsAndNoBurstFollows) {
+  AppHarness<RecordingApp> h;
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  h.runFor(200);
+  h.app().mUpdateNanoseconds = 15000000;
+  std::size_t first = h.passes().size();
+  h.runFor(5000);
+  const Tally slow = TallyFrom(h, first);
+  EXPECT_LE(slow.maxLag, 200.0);
+  EXPECT_NEAR(slow.updates, 5000 / 15, 5);
+  h.app().mUpdateNanoseconds = 2000000;
+  const Tally after = RunSecond(h);
+  EXPECT_LE(after.maxLag, 200.0);
+  EXPECT_LE(after.updates, 100 + 20 + 1);
+  EXPECT_NEAR(RunSecond(h).updates, 100, 1);
 }
 
 // Never starts the loading thread, so loading never completes.
@@ -45,6 +130,8 @@ TEST(RunLoop, StallIsCutTo200MillisecondsOfUpdates) {
   EXPECT_EQ(h.app().Pattern(), std::string(20, 'U') + "D");
 }
 
+// During a catch-up a frame is drawn every tenth pass, but never sooner than a refresh after
+// the last.
 TEST(RunLoop, AfterLoadingTenTimePassesForceADraw) {
   AppHarness<RecordingApp> h;
   APP_HARNESS_REQUIRE_DISPLAY(h);
@@ -56,7 +143,10 @@ TEST(RunLoop, AfterLoadingTenTimePassesForceADraw) {
   h.app().mCalls.clear();
   h.stall(400);
   h.step(20);
-  EXPECT_EQ(h.app().Pattern(), "UUUUUUUUUDUUUUUUUUUDUUD");
+  EXPECT_EQ(h.app().Pattern(), "UUUUUUUUUD" + std::string(11, 'U'));
+  for (int i = 0; i < 10 && !h.pass().drew; ++i) {
+  }
+  EXPECT_EQ(h.app().Pattern(), "UUUUUUUUUD" + std::string(11, 'U') + "UD");
 }
 
 TEST(RunLoop, ShuttingDownBeforeRunWritesNothing) {
@@ -88,51 +178,6 @@ TEST(RunLoop, ShutdownRequestedDuringLoadingRunsNoUpdateAndWaitsForTheThread) {
   h.app().RunEnd();
   release.join();
   EXPECT_TRUE(h.app().mLoadingThreadDone.load());
-}
-
-class Synchronised : public testing::TestWithParam<int> {};
-
-// A display reporting 0 Hz counts as 60 Hz.
-TEST_P(Synchronised, At60HzUpdatesAHundredTimesASecond) {
-  AppHarnessOptions options;
-  options.desktopFrequency = GetParam();
-  options.settingsXml =
-      "<?xml version=\"1.0\"?><Properties><Boolean id=\"IsWindowed\">true</Boolean>"
-      "<Boolean id=\"WaitForVSync\">true</Boolean></Properties>";
-  AppHarness<RecordingApp> h(options);
-  APP_HARNESS_REQUIRE_DISPLAY(h);
-  ASSERT_TRUE(h.initResult());
-  ASSERT_TRUE(h.app().WantsVSync());
-  h.setPresentTime(1000000000 / 60);
-  h.runFor(200);
-  h.app().mCalls.clear();
-  h.app().mStepsF.clear();
-  h.runFor(1000);
-  EXPECT_NEAR(h.app().Count("U"), 100, 3);
-  ASSERT_FALSE(h.app().mStepsF.empty());
-  for (float s : h.app().mStepsF) EXPECT_FLOAT_EQ(s, 1.6666666f);
-  EXPECT_FALSE(h.app().mTimerBroken);
-}
-
-INSTANTIATE_TEST_SUITE_P(RunLoop, Synchronised, testing::Values(60, 0));
-
-TEST(RunLoop, PresentsThatDoNotWaitBreakTheTimer) {
-  AppHarnessOptions options;
-  options.settingsXml =
-      "<?xml version=\"1.0\"?><Properties><Boolean id=\"IsWindowed\">true</Boolean>"
-      "<Boolean id=\"WaitForVSync\">true</Boolean></Properties>";
-  AppHarness<RecordingApp> h(options);
-  APP_HARNESS_REQUIRE_DISPLAY(h);
-  ASSERT_TRUE(h.initResult());
-  h.setPresentTime(0);
-  // Three checks of 100 updates each (catch-up updates are not counted).
-  h.step(600);
-  EXPECT_TRUE(h.app().mTimerBroken);
-  EXPECT_FALSE(h.app().WantsVSync());
-  h.app().WriteSettings();
-  bool written = true;
-  EXPECT_TRUE(h.app().RegistryReadBoolean(L"WaitForVSync", &written));
-  EXPECT_FALSE(written);
 }
 
 // The application clock, read directly with the engine clock set by the test.

@@ -114,6 +114,7 @@ AppHarnessBase::AppHarnessBase(const AppHarnessOptions& options)
     std::this_thread::sleep_for(std::chrono::nanoseconds(std::min(ns, kMaxRealYieldNs)));
   });
   platform::setPresentTime(0);
+  platform::setPresentRefreshPeriod(0);
   mAudioNs = s->nowNs;
 
   platform::DesktopSeam desktop;
@@ -200,6 +201,7 @@ AppHarnessBase::~AppHarnessBase() {
   if (mShared->watchdog.joinable()) mShared->watchdog.join();
   platform::setWaitSource({});
   platform::setPresentTime(0);
+  platform::setPresentRefreshPeriod(0);
   platform::setClockSource({});
   platform::clearDesktop();
   platform::setMessageBoxRecorder({});
@@ -303,6 +305,10 @@ void AppHarnessBase::setClock(std::int64_t ms) {
 
 void AppHarnessBase::setPresentTime(std::int64_t nanoseconds) {
   platform::setPresentTime(nanoseconds);
+}
+
+void AppHarnessBase::setPresentRefresh(int hz) {
+  platform::setPresentRefreshPeriod(hz > 0 ? 1000000000 / hz : 0);
 }
 
 void AppHarnessBase::pullAudio(std::int64_t fromNs, std::int64_t toNs) {

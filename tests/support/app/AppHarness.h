@@ -84,6 +84,9 @@ class AppHarnessBase {
   void setClock(std::int64_t ms);
   // Each present takes that long in virtual time.
   void setPresentTime(std::int64_t nanoseconds);
+  // Each present waits for the next refresh of a display at that rate, as with vertical sync;
+  // 0 goes back to the present time.
+  void setPresentRefresh(int hz);
 
   // Input for the game window, in game pixels.
   void mouseMove(int x, int y);
