@@ -341,16 +341,22 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   ASSERT_GE(StepUntil(3000, [&] { return games->GetGameWidget() == nullptr; }), 0);
   level = nullptr;
 
-  // The map counts the stars and awards the fan; the tutorial skipped, the fan's window shows.
+  // The map counts the stars and awards the fan when the count reaches its price; the tutorial
+  // skipped, the fan's window shows, and the count goes on to the five won.
   map = WaitForMap();
   ASSERT_NE(map, nullptr) << "on top: " << TopActor();
   ASSERT_GE(StepUntil(1500, [&] { return MapPeek::AwardState(*map) >= 1; }), 0)
       << "stars shown " << MapPeek::StarsShown(*map);
-  EXPECT_EQ(MapPeek::StarsShown(*map), 5);
+  const gameSystem::bonusSystem::BonusRecord* fan =
+      gameSystem::bonusSystem::Instance().FindByUid(kFanUid);
+  ASSERT_NE(fan, nullptr);
+  EXPECT_EQ(MapPeek::StarsShown(*map), fan->starsCost);
   h->step(40);
   SaveReview("05_map_award");
   ASSERT_GE(StepUntil(3000, [&] { return MapPeek::AwardState(*map) >= 9; }), 0);
   EXPECT_NE(lesson().GetCurrentStepGroup(), "MAP_SECOND_TUTORIAL");
+  EXPECT_GE(StepUntil(1500, [&] { return MapPeek::StarsShown(*map) == 5; }), 0)
+      << "stars shown " << MapPeek::StarsShown(*map);
   h->step(30);
   SaveReview("05_map_owned_fan");
 
