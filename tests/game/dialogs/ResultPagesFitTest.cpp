@@ -182,22 +182,11 @@ class ResultPagesFitTest : public ResultScreenTest {
     ResultScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     // Five tasks, the most a level has, with the largest targets and the longest captions.
-    mTasks.tasks.clear();
-    const struct {
-      std::int32_t kind, target, param;
-      const char* icon;
-    } tasks[] = {
-        {Plumo::TASK_SERVE, 30, 0, "data/tasks/clients"},
-        {Plumo::TASK_MONEY, 740, 0, "data/tasks/money"},
-        {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_ROCK_CLIMBER"},
-        {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/SELL_WATER"},
-        {Plumo::TASK_SMILES, 18, 0, "data/tasks/smiles"},
-    };
-    for (const auto& t : tasks) {
-      Plumo::TaskRecord& task = tasktest::AddTask(mTasks, t.kind, t.target, t.param);
-      task.icon = Plumo::LoadClubPicture(t.icon);
-      task.deviceIcon = task.icon;
-    }
+    SetTasks({{Plumo::TASK_SERVE, 30, 0, "data/tasks/clients"},
+              {Plumo::TASK_MONEY, 740, 0, "data/tasks/money"},
+              {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_ROCK_CLIMBER"},
+              {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/SELL_WATER"},
+              {Plumo::TASK_SMILES, 18, 0, "data/tasks/smiles"}});
     // The largest scores and the longest name a player can take.
     mRecord.levelScore = 45;
     mRecord.goldScore = 300;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -76,6 +77,21 @@ inline Picture LoadPicture(const std::string& name) {
 
 class ResultScreenTest : public ::testing::Test {
  protected:
+  // A task of the level's list with its icon from the data tree.
+  struct TaskSpec {
+    std::int32_t kind, target, param;
+    const char* icon;
+  };
+  // The level's tasks become these, in order.
+  void SetTasks(std::initializer_list<TaskSpec> tasks) {
+    mTasks.tasks.clear();
+    for (const TaskSpec& t : tasks) {
+      Plumo::TaskRecord& task = tasktest::AddTask(mTasks, t.kind, t.target, t.param);
+      task.icon = Plumo::LoadClubPicture(t.icon);
+      task.deviceIcon = task.icon;
+    }
+  }
+
   void SetUp() override {
     testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -92,19 +108,9 @@ class ResultScreenTest : public ::testing::Test {
     mRecord.scorePerSecond = 1;
     mGame = std::make_unique<TGame>(nullptr);
     mGame->record = &mRecord;
-    const struct {
-      std::int32_t kind, target, param;
-      const char* icon;
-    } tasks[] = {
-        {Plumo::TASK_SERVE, 12, 0, "data/tasks/clients"},
-        {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/DEVICE_TOWEL"},
-        {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_RUNNING_TRACK"},
-    };
-    for (const auto& t : tasks) {
-      Plumo::TaskRecord& task = tasktest::AddTask(mTasks, t.kind, t.target, t.param);
-      task.icon = Plumo::LoadClubPicture(t.icon);
-      task.deviceIcon = task.icon;
-    }
+    SetTasks({{Plumo::TASK_SERVE, 12, 0, "data/tasks/clients"},
+              {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/DEVICE_TOWEL"},
+              {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_RUNNING_TRACK"}});
     mGame->taskList = &mTasks;
     mGame->smiles = 12;
     mGame->elapsed = 37250;
