@@ -1,7 +1,7 @@
 // SDL's events turned into the window messages a window procedure expects: the pointer in
 // client pixels, the buttons with double clicks for CS_DBLCLKS classes, the wheel in multiples of
 // 120, keys with virtual keys, scan codes and repeat bits, text as WM_CHAR units, activation,
-// closing and the pointer leaving the client area.
+// closing, the pointer leaving the client area, and the desktop moving or resizing the window.
 #include <SDL.h>
 
 #include <atomic>
@@ -312,11 +312,46 @@ void translateText(const SDL_TextInputEvent& text) {
     post(handleOf(record), WM_CHAR, static_cast<WPARAM>(unit) & 0xFFFF, 1);
 }
 
+// The desktop moved or resized a window (the user dragged it, the window manager placed it):
+// the record follows, so that client points and desktop points stay true. In a display mode the
+// layer owns the geometry and the desktop's full-screen placement is not the window's.
+void followMove(WindowRecord& record, int clientX, int clientY) {
+  if (record.fullScreen) return;
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRect(&frame, record.style, FALSE);
+  const LONG width = record.outer.right - record.outer.left;
+  const LONG height = record.outer.bottom - record.outer.top;
+  record.outer.left = clientX + frame.left;
+  record.outer.top = clientY + frame.top;
+  record.outer.right = record.outer.left + width;
+  record.outer.bottom = record.outer.top + height;
+  post(handleOf(&record), WM_MOVE, 0, MAKELPARAM(clientX, clientY));
+}
+
+void followSize(WindowRecord& record, int clientWidth, int clientHeight) {
+  if (record.fullScreen || clientWidth <= 0 || clientHeight <= 0) return;
+  if (clientWidth == record.clientWidth && clientHeight == record.clientHeight) return;
+  RECT frame{0, 0, 0, 0};
+  AdjustWindowRect(&frame, record.style, FALSE);
+  record.clientWidth = clientWidth;
+  record.clientHeight = clientHeight;
+  record.outer.right = record.outer.left + clientWidth + (frame.right - frame.left);
+  record.outer.bottom = record.outer.top + clientHeight + (frame.bottom - frame.top);
+  windowSurfaceChanged(handleOf(&record));
+  post(handleOf(&record), WM_SIZE, SIZE_RESTORED, MAKELPARAM(clientWidth, clientHeight));
+}
+
 void translateWindowEvent(const SDL_WindowEvent& event) {
   WindowRecord* record = windowRecordFor(event.windowID);
   if (!record) return;
   const HWND window = handleOf(record);
   switch (event.event) {
+    case SDL_WINDOWEVENT_MOVED:
+      followMove(*record, event.data1, event.data2);
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      followSize(*record, event.data1, event.data2);
+      break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       setFocusWindow(window);
       post(window, WM_ACTIVATE, WA_ACTIVE, 0);

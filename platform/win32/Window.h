@@ -23,6 +23,8 @@ using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 // Messages beyond the input ones.
 constexpr UINT WM_NULL = 0x0000;
 constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_MOVE = 0x0003;
+constexpr UINT WM_SIZE = 0x0005;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_DISPLAYCHANGE = 0x007E;
@@ -37,6 +39,9 @@ constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_KEYMENU = 0xF100;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 constexpr WPARAM SC_MONITORPOWER = 0xF170;
+
+// WM_SIZE's wParam: a window neither minimised nor maximised.
+constexpr WPARAM SIZE_RESTORED = 0;
 
 // Mouse messages' wParam: the buttons and modifiers held.
 constexpr WPARAM MK_LBUTTON = 0x0001;

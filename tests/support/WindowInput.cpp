@@ -1,6 +1,7 @@
 #include "tests/support/WindowInput.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/win32/WindowRecords.h"
 
@@ -81,6 +82,17 @@ void WindowInput::wheel(int steps) const {
 void WindowInput::movePointer(int x, int y) const {
   const platform::WindowRecord* record = platform::windowRecord(mWindow);
   if (record != nullptr && record->sdl != nullptr) SDL_WarpMouseInWindow(record->sdl, x, y);
+}
+
+void WindowInput::moveWindow(int x, int y) const {
+  const platform::WindowRecord* record = platform::windowRecord(mWindow);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (record == nullptr || record->sdl == nullptr || !SDL_GetWindowWMInfo(record->sdl, &info) ||
+      info.subsystem != SDL_SYSWM_X11)
+    return;
+  XMoveWindow(info.info.x11.display, info.info.x11.window, x, y);
+  XSync(info.info.x11.display, False);
 }
 
 }  // namespace testsupport

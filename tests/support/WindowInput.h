@@ -31,6 +31,9 @@ class WindowInput {
   void wheel(int steps) const;
   // Moves the desktop pointer into the window (only on the thread that made it).
   void movePointer(int x, int y) const;
+  // Moves the window's client area to a desktop point behind the layer's back, as a window
+  // manager does; the layer hears of it from the desktop's events (only on the making thread).
+  void moveWindow(int x, int y) const;
 
  private:
   HWND mWindow = nullptr;

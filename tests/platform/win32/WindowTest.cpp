@@ -13,6 +13,7 @@
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowRecords.h"
+#include "tests/support/WindowInput.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ class WindowFixture : public testing::Test {
       DispatchMessageW(&msg);
     }
     return gSeen;
+  }
+
+  // Pumps until the procedure sees the message, which the desktop sends when it gets to it.
+  bool pumpUntil(UINT message, Seen* seen) {
+    constexpr int kTries = 200;
+    for (int i = 0; i < kTries; ++i) {
+      for (const Seen& s : drain()) {
+        if (s.message != message) continue;
+        *seen = s;
+        return true;
+      }
+      SDL_Delay(10);
+    }
+    return false;
   }
 
   // The messages seen, without activation changes the desktop may send at any time.
@@ -300,6 +315,79 @@ TEST_F(WindowFixture, FocusClosingAndLeavingBecomeWindowMessages) {
   EXPECT_EQ(LOWORD(last[0].wParam), WA_INACTIVE);
   EXPECT_EQ(last[1].message, WM_NCMOUSEMOVE);
   EXPECT_EQ(last[2].message, WM_CLOSE);
+}
+
+TEST_F(WindowFixture, AWindowMovedByTheDesktopKeepsThePointerOnTheClientPoint) {
+  ShowWindow(window, SW_SHOWNORMAL);
+  drain();
+  POINT before{0, 0};
+  ASSERT_TRUE(ClientToScreen(window, &before));
+  const testsupport::WindowInput desktop(window);
+  desktop.moveWindow(before.x + 150, before.y + 90);
+  Seen moved{};
+  ASSERT_TRUE(pumpUntil(WM_MOVE, &moved));
+  EXPECT_EQ(GET_X_LPARAM(moved.lParam), before.x + 150);
+  EXPECT_EQ(GET_Y_LPARAM(moved.lParam), before.y + 90);
+  POINT origin{0, 0};
+  ASSERT_TRUE(ClientToScreen(window, &origin));
+  EXPECT_EQ(origin.x, before.x + 150);
+  EXPECT_EQ(origin.y, before.y + 90);
+
+  // A click after the move: the desktop pointer read back lands on the clicked client point.
+  desktop.movePointer(30, 20);
+  pushButton(true, SDL_BUTTON_LEFT, 30, 20);
+  pushButton(false, SDL_BUTTON_LEFT, 30, 20);
+  drain();
+  POINT pointer{};
+  ASSERT_TRUE(GetCursorPos(&pointer));
+  ASSERT_TRUE(ScreenToClient(window, &pointer));
+  EXPECT_EQ(pointer.x, 30);
+  EXPECT_EQ(pointer.y, 20);
+}
+
+TEST_F(WindowFixture, TheClientAreaFollowsTheDesktopsSizeOutsideADisplayMode) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.windowID = sdlId;
+  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  e.window.data1 = 200;
+  e.window.data2 = 120;
+  SDL_PushEvent(&e);
+  bool sized = false;
+  for (const Seen& s : drain())
+    if (s.message == WM_SIZE && s.wParam == SIZE_RESTORED && s.lParam == MAKELPARAM(200, 120))
+      sized = true;
+  EXPECT_TRUE(sized);
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, 200);
+  EXPECT_EQ(client.bottom, 120);
+
+  // In a display mode the layer places the window: the desktop's full-screen size is not its own.
+  DEVMODEW mode{};
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  mode.dmPelsWidth = 640;
+  mode.dmPelsHeight = 480;
+  mode.dmBitsPerPel = 32;
+  ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
+  SetWindowPos(window, HWND_TOP, 0, 0, 640, 480, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
+  e.window.data1 = 1920;
+  e.window.data2 = 1080;
+  SDL_PushEvent(&e);
+  e.window.event = SDL_WINDOWEVENT_MOVED;
+  e.window.data1 = 300;
+  e.window.data2 = 200;
+  SDL_PushEvent(&e);
+  drain();
+  ASSERT_TRUE(GetClientRect(window, &client));
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, 480);
+  POINT origin{0, 0};
+  ASSERT_TRUE(ClientToScreen(window, &origin));
+  EXPECT_EQ(origin.x, 0);
+  EXPECT_EQ(origin.y, 0);
+  EXPECT_EQ(ChangeDisplaySettingsW(nullptr, 0), DISP_CHANGE_SUCCESSFUL);
 }
 
 TEST_F(WindowFixture, ClosingThroughTheDefaultDestroysTheWindow) {
