@@ -152,13 +152,17 @@ void Stage::StartTransition(std::int32_t kind) {
 }
 
 void Stage::OnTransition() {
-  switch (PendingOperation) {
+  // Each operation is done once: a later fade that set none does nothing. Cleared first, as the
+  // listeners told below may set up the next one.
+  const std::int32_t operation = std::exchange(PendingOperation, kNothing);
+  const std::int32_t result = std::exchange(mPendingResult, -1);
+  switch (operation) {
     case kPopTop:
-      PopActor(mPendingResult);
+      PopActor(result);
       break;
     case kPopToTarget: {
       const std::wstring target = mTargetName;
-      PopDownTo(target, mPendingResult);
+      PopDownTo(target, result);
       break;
     }
     case kPushPending:

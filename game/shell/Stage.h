@@ -76,7 +76,7 @@ class Stage : public Plumo::Widget, public Transitions::TransitionListener {
   // A listener that goes away first: the actors it listened to are heard by no one.
   void ForgetListener(StageListener* listener);
 
-  // Kept after every turning point: a later one does the same again.
+  // What the next turning point does; back to kNothing once it is done.
   std::int32_t PendingOperation = kNothing;
   // The level picked on the map, kNoRequestedLevel for none (0 before the main menu first runs).
   // Storage for the game; the Stage never uses it.

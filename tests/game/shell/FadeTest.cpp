@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "framework/controls/ButtonWidget.h"
+#include "framework/widgets/ButtonListener.h"
 #include "tests/game/shell/ShellTestSupport.h"
 
 namespace {
@@ -61,9 +65,9 @@ TEST_F(FadeTest, FadeStepsEveryFifthUpdateAndPushesAtFullCover) {
         << update;
     EXPECT_EQ(g.mFills, (std::vector<Plumo::Rect>{Plumo::Rect(-100, 0, 1224, 768)}));
   }
-  // The turning point did its work once; the pending operation stays what it was.
+  // The turning point did its work once and left nothing pending.
   EXPECT_EQ(mLog.size(), 2u);
-  EXPECT_EQ(mStage.PendingOperation, Stage::kPushPending);
+  EXPECT_EQ(mStage.PendingOperation, Stage::kNothing);
 }
 
 TEST_F(FadeTest, FinishedFadeLeavesTheTreeAndIsDeletedAtTheEndOfThatPass) {
@@ -86,22 +90,109 @@ TEST_F(FadeTest, SecondShowBeforeTheTurningPointReplacesThePendingActor) {
   mStage.ShowActor(L"Second", nullptr, &mListener, true, kFade);
   for (int update = 21; update <= 55; ++update) UpdatePass();
   EXPECT_EQ(mLog, (Log{"Opened(Second)"}));
-  // The second fade turns 20 updates later and pushes the now empty pending actor.
-  for (int update = 56; update <= 75; ++update) UpdatePass();
-  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Second", ""}));
-  EXPECT_EQ(mLog, (Log{"Opened(Second)", "Covered(Second)"}));
+  // The second fade turns 20 updates later with nothing left to do.
+  for (int update = 56; update <= 120; ++update) UpdatePass();
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Second"}));
+  EXPECT_EQ(mLog, (Log{"Opened(Second)"}));
 }
 
-TEST_F(FadeTest, TwoFadingClosesPopTwiceWithTheSecondResult) {
+// A button whose every click shows "Map" behind a fade, as a screen's button would without a
+// guard of its own.
+class FadingButtonOwner : public Plumo::ButtonListener {
+ public:
+  FadingButtonOwner(Stage* stage, Plumo::Widget* map, GameTheater::StageListener* listener)
+      : mStage(stage), mMap(map), mListener(listener) {}
+  void ButtonDepress(std::int32_t) override {
+    ++mClicks;
+    mStage->ShowActor(L"Map", mMap, mListener, true, kFade);
+  }
+  int mClicks = 0;
+
+ private:
+  Stage* mStage;
+  Plumo::Widget* mMap;
+  GameTheater::StageListener* mListener;
+};
+
+TEST_F(FadeTest, ADoubleClickShowsTheScreenOnceAndALaterClosePopsIt) {
+  // The second click meets the fade the first one started, or reaches the control anyway (both
+  // clicks handled before the fade is in the tree, a held key repeating).
+  const struct {
+    const char* name;
+    bool throughTheTree;
+    int clicksHeard;
+  } cases[] = {{"through the widget tree", true, 1}, {"both reaching the control", false, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Plumo::Widget* menu = MakeWidget();
+    Plumo::Widget* map = MakeWidget();
+    mStage.ShowActor(L"Menu", menu, &mListener, true, Stage::kNoTransition);
+    FadingButtonOwner owner(&mStage, map, &mListener);
+    Plumo::ButtonWidget button(1, &owner);
+    button.Resize(100, 100, 80, 30);
+    mManager.AddWidget(&button);
+    mLog.clear();
+
+    if (c.throughTheTree) {
+      mManager.MouseMove(120, 110);
+      for (int clickCode : {1, 2}) {
+        mManager.MouseDown(120, 110, clickCode);
+        mManager.MouseUp(120, 110, clickCode);
+      }
+    } else {
+      owner.ButtonDepress(1);
+      owner.ButtonDepress(1);
+    }
+    EXPECT_EQ(owner.mClicks, c.clicksHeard);
+    for (int update = 1; update <= 130; ++update) UpdatePass();
+    EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Menu", "Map"}));
+    EXPECT_EQ(mLog, (Log{"Covered(Menu)", "Opened(Map)"}));
+    EXPECT_EQ(mStage.mChildren, (Plumo::WidgetContainer::WidgetList{map}));
+
+    mLog.clear();
+    mStage.CloseTopActor(4, kFade);
+    for (int update = 1; update <= 120; ++update) UpdatePass();
+    EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Menu"}));
+    EXPECT_EQ(mLog, (Log{"Closed(Map,4)", "Resumed(Menu,4)"}));
+    EXPECT_EQ(mStage.mChildren, (Plumo::WidgetContainer::WidgetList{menu}));
+    mManager.RemoveWidget(&button);
+    mStage.CloseAllActors();
+  }
+}
+
+TEST_F(FadeTest, TwoFadingClosesPopOnceWithTheSecondResult) {
   for (const wchar_t* name : {L"A", L"B", L"C"})
     mStage.ShowActor(name, nullptr, &mListener, true, Stage::kNoTransition);
   mLog.clear();
   mStage.CloseTopActor(1, kFade);
   for (int update = 1; update <= 10; ++update) UpdatePass();
   mStage.CloseTopActor(2, kFade);
-  for (int update = 11; update <= 65; ++update) UpdatePass();
-  EXPECT_EQ(mLog, (Log{"Closed(C,2)", "Resumed(B,2)", "Closed(B,2)", "Resumed(A,2)"}));
-  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"A"}));
+  for (int update = 11; update <= 120; ++update) UpdatePass();
+  EXPECT_EQ(mLog, (Log{"Closed(C,2)", "Resumed(B,2)"}));
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"A", "B"}));
+}
+
+// Shows "Level" behind a fade when "Map" closes, as the game's screen owner does.
+class ChainingListener : public GameTheater::StageListener {
+ public:
+  explicit ChainingListener(Stage* stage) : mStage(stage) {}
+  void OnActorClosed(std::wstring name, std::int32_t) override {
+    if (name == L"Map") mStage->ShowActor(L"Level", nullptr, nullptr, true, kFade);
+  }
+
+ private:
+  Stage* mStage;
+};
+
+TEST_F(FadeTest, AFadeStartedAtATurningPointPushesAtItsOwn) {
+  ChainingListener chain(&mStage);
+  mStage.ShowActor(L"Menu", nullptr, &mListener, true, Stage::kNoTransition);
+  mStage.ShowActor(L"Map", nullptr, &chain, true, Stage::kNoTransition);
+  mStage.CloseTopActor(0, kFade);
+  for (int update = 1; update <= 55; ++update) UpdatePass();
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Menu"}));
+  for (int update = 56; update <= 240; ++update) UpdatePass();
+  EXPECT_EQ(ActorNames(), (std::vector<std::string>{"Menu", "Level"}));
 }
 
 TEST_F(FadeTest, CloseActorsAboveWithAFadePopsAtTheTurningPoint) {
@@ -116,13 +207,13 @@ TEST_F(FadeTest, CloseActorsAboveWithAFadePopsAtTheTurningPoint) {
   EXPECT_EQ(mLog.size(), 4u);
 }
 
-TEST_F(FadeTest, CloseAllAfterAFadePushPushesTheEmptyPendingActorFirst) {
+TEST_F(FadeTest, CloseAllAfterAFadePushClosesOnlyTheRealActors) {
   mStage.ShowActor(L"Menu", nullptr, &mListener, true, Stage::kNoTransition);
   mStage.ShowActor(L"Map", nullptr, &mListener, true, kFade);
   for (int update = 1; update <= 120; ++update) UpdatePass();
   mLog.clear();
   mStage.CloseAllActors();
-  EXPECT_EQ(mLog, (Log{"Covered(Map)", "Closed(Map,-2)", "Closed(Menu,-2)"}));
+  EXPECT_EQ(mLog, (Log{"Closed(Map,-2)", "Closed(Menu,-2)"}));
   EXPECT_EQ(mStage.PendingOperation, Stage::kNothing);
 }
 
