@@ -358,8 +358,12 @@ Point Map::GetFlyingStarStart() const {
 
 void Map::EnterAwardRoom() {
   if (mInAwardRoom) return;
+  // The map's window goes at once, and its kind with it: the room's hover opens only on a free
+  // window, and a window still wanted would open again over the room.
+  DismissPopup();
   mInfoItem = -1;
   mInfoShown = false;
+  mInfoKind = 'N';
   // A point hovered before the slide is not clickable from the room.
   mSelectedPointValid = false;
   mSelectedLevel = -1;

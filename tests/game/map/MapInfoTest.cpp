@@ -315,5 +315,64 @@ TEST_F(MapInfoTest, TheWindowOpensInTheFrameAndNotAgainDuringTheFirstTutorial) {
   EXPECT_EQ(map.mInfoKind, 'N');
 }
 
+// A level window still open, or still closing, when the Awards button is pressed.
+TEST_F(MapInfoTest, TheHallOpensWithoutTheMapsWindowAndEachTrophyTellsItsBonus) {
+  writeMap(mapWithPoints({{100, 500}}));
+  levels().SetLevel(1);
+  profile().SetInteger(L"Level", 1);
+  picture("data/map/gui/map/info_bonus", 300, 120);
+  profile().SetInteger(L"Bonus_01", 1);
+  for (const int uid : {0, 1, 2}) {
+    gameSystem::bonusSystem::BonusRecord record = bonus(uid, 5 + uid);
+    record.mapX = record.shadowX = 100 + 150 * uid;
+    record.mapY = record.shadowY = 150;
+    gameSystem::bonusSystem::Instance().AddRecordForTests(record);
+    const std::string name = "data/bonuses/icons/awardRoom/" + std::to_string(uid);
+    for (const char* kind : {"", "_inactive", "_shadow"}) picture(name + kind, 96, 96);
+    for (const wchar_t* key : {L"IDS_MAP_BONUS_", L"IDS_MAP_BONUS_INACTIVE_"}) {
+      const std::wstring id = key + std::to_wstring(uid);
+      mApp->mDefaultProperties->SetString(id, L"<" + id + L">");
+    }
+  }
+  const auto frames = [](ProbeMap& map, int count) {
+    for (int i = 0; i < count; ++i) {
+      map.Update();
+      map.UpdateF(1.0f);
+    }
+  };
+  for (const bool leftThePoint : {false, true}) {
+    SCOPED_TRACE(leftThePoint ? "closing" : "open");
+    ProbeMap map;
+    map.mMapOffsetX = 0.0f;
+    map.MouseMove(110, 510);
+    frames(map, 30);
+    ASSERT_TRUE(map.mInfoShown);
+    if (leftThePoint) {
+      map.MouseMove(600, 700);
+      frames(map, 1);
+    }
+    map.ButtonDepress(3);
+    for (int i = 0; i < 400 && !map.mInAwardRoom; ++i) frames(map, 1);
+    ASSERT_TRUE(map.mInAwardRoom);
+    frames(map, 200);
+    EXPECT_FALSE(map.mInfoShown);
+
+    for (int k = 0; k < 3; ++k) {
+      const Plumo::Rect trophy = map.BonusIconRect(*map.mBonusIcons[static_cast<std::size_t>(k)]);
+      map.MouseMove(trophy.x + 10, trophy.y + 10);
+      frames(map, 52);
+      EXPECT_TRUE(map.mInfoShown) << k;
+      EXPECT_EQ(map.mInfoItem, k);
+      const auto written = texts(map);
+      const std::wstring key =
+          k == 1 ? L"IDS_MAP_BONUS_1" : L"IDS_MAP_BONUS_INACTIVE_" + std::to_wstring(k);
+      EXPECT_EQ(written.size(), 1u) << k;
+      if (!written.empty()) {
+        EXPECT_EQ(written[0].first, L"<" + key + L">");
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace maptest
