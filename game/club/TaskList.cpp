@@ -13,6 +13,7 @@
 #include "game/data/levelsSystem.h"
 #include "game/devices/DeviceTypes.h"
 #include "game/shell/DaisyTalkingSystem.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
@@ -31,18 +32,18 @@ constexpr float kBurstDrop = 13.0f;
 struct Caption {
   std::int32_t kind;
   std::int32_t sellId;  // TASK_SELL only
-  const wchar_t* text;
+  const wchar_t* key;
 };
-// One fixed sentence a kind; the sale has one for water and one for towels.
+// One text a kind; the sale has one for water and one for towels.
 constexpr std::array<Caption, 8> kCaptions = {{
-    {TASK_TRAIN, 0, L"Train clients on the device."},
-    {TASK_SERVE, 0, L"Serve clients."},
-    {TASK_REPAIR, 0, L"Repair devices."},
-    {TASK_SELL, 0, L"Serve juice."},
-    {TASK_SELL, 1, L"Serve towel."},
-    {TASK_STAFF, 0, L"Hire trainers."},
-    {TASK_MONEY, 0, L"Earn money."},
-    {TASK_SMILES, 0, L"Collect smiles."},
+    {TASK_TRAIN, 0, L"IDS_GAME_TASK_TEXT_TRAIN"},
+    {TASK_SERVE, 0, L"IDS_GAME_TASK_TEXT_SERVE"},
+    {TASK_REPAIR, 0, L"IDS_GAME_TASK_TEXT_REPAIR"},
+    {TASK_SELL, 0, L"IDS_GAME_TASK_TEXT_SELL_JUICE"},
+    {TASK_SELL, 1, L"IDS_GAME_TASK_TEXT_SELL_TOWEL"},
+    {TASK_STAFF, 0, L"IDS_GAME_TASK_TEXT_STAFF"},
+    {TASK_MONEY, 0, L"IDS_GAME_TASK_TEXT_MONEY"},
+    {TASK_SMILES, 0, L"IDS_GAME_TASK_TEXT_SMILES"},
 }};
 
 std::int32_t KindOf(const std::string& name) {
@@ -87,10 +88,15 @@ void LayoutChecker::Report(const char* name, std::size_t i) {
 TaskList::TaskList() = default;
 TaskList::~TaskList() = default;
 
-std::wstring TaskList::CaptionOf(std::int32_t kind, std::int32_t sellId) {
+std::wstring TaskList::CaptionKeyOf(std::int32_t kind, std::int32_t sellId) {
   for (const Caption& c : kCaptions)
-    if (c.kind == kind && (kind != TASK_SELL || c.sellId == sellId)) return c.text;
+    if (c.kind == kind && (kind != TASK_SELL || c.sellId == sellId)) return c.key;
   return std::wstring();
+}
+
+std::wstring TaskList::CaptionOf(std::int32_t kind, std::int32_t sellId) {
+  const std::wstring key = CaptionKeyOf(kind, sellId);
+  return key.empty() ? key : DefaultText(key);
 }
 
 void TaskList::Init() {

@@ -89,7 +89,9 @@ class TaskList {
   // The tasks on the HUD task board.
   void DrawBoard(Graphics& g);
 
-  // The caption of a kind (sellId tells water from towels).
+  // The text key of a kind's caption (sellId tells water from towels); empty for no kind.
+  static std::wstring CaptionKeyOf(std::int32_t kind, std::int32_t sellId);
+  // That caption's text from the text table.
   static std::wstring CaptionOf(std::int32_t kind, std::int32_t sellId);
 
   std::vector<std::unique_ptr<TaskRecord>> tasks;

@@ -5,6 +5,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/images/SharedImageCache.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace gameSystem {
@@ -58,7 +59,7 @@ void tutorialDrawer::AddedToManager(Plumo::WidgetManager* manager) {
   if (okButton != nullptr) return;
   okButton = new Plumo::ButtonWidget(kOkButtonId, this);
   okButton->SetFont(FONT_MAIN);
-  okButton->mLabel = L"OK";
+  okButton->mLabel = Plumo::DefaultText(L"IDS_OK");
   okButton->SetColors(kLabelColors, 2);
   okButton->mButtonImage = buttonPictures[0].Get();
   okButton->mOverImage = okButton->mDownImage = buttonPictures[1].Get();

@@ -9,6 +9,7 @@
 #include "game/map/ComicsGameAssets.h"
 #include "game/map/ComicsScriptReader.h"
 #include "game/map/MapShared.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/SoundIds.h"
@@ -103,7 +104,7 @@ void Comics::LoadScript() {
 void Comics::CreateSkipButton() {
   mSkipButton = new ButtonWidget(kSkipButtonId, this);
   mSkipButton->SetFont(FONT_MAIN);
-  mSkipButton->mLabel = L"Skip";
+  mSkipButton->mLabel = DefaultText(L"IDS_COMICS_BTTN_SKIP");
   mSkipButton->mButtonImage = IMAGE_BUTTON_MEDIUM_0;
   mSkipButton->mOverImage = IMAGE_BUTTON_MEDIUM_1;
   mSkipButton->mNormalRect = mSkipButtonRect;

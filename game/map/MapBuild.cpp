@@ -158,12 +158,13 @@ ButtonWidget* Map::MakeButton(std::int32_t id, const std::wstring& label, const 
 void Map::Init() {
   mMainMenuButton = MakeButton(kMainMenuButtonId, DefaultText(L"IDS_MAP_BTTN_MainMenu"),
                                mMenuButtonImages, {0, 1, 1, 2});
-  mBackButton = MakeButton(mapshared::kBackButtonId, L"Back", mMenuButtonImages, {0, 1, 1, 2});
+  mBackButton = MakeButton(mapshared::kBackButtonId, DefaultText(L"IDS_MAP_BTTN_Back"),
+                           mMenuButtonImages, {0, 1, 1, 2});
   mBackButton->SetVisible(false);
   mPlayButton = MakeButton(mapshared::kPlayButtonId, DefaultText(L"IDS_MAP_BTTN_StartPlay"),
                            mPlayButtonImages, {0, 1, 1, 2});
-  mAwardsButton =
-      MakeButton(mapshared::kAwardsButtonId, L"Awards", mMenuButtonImages, {0, 1, 1, 2});
+  mAwardsButton = MakeButton(mapshared::kAwardsButtonId, DefaultText(L"IDS_MAP_BTTN_Awards"),
+                             mMenuButtonImages, {0, 1, 1, 2});
 
   mArrowImages = {MapPicture("gui/map/arrow_l"), MapPicture("gui/map/arrow_r")};
   const Rect screen = GameTheater::ScreenRect();

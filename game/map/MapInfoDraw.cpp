@@ -104,8 +104,9 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
     }
     const std::int32_t seconds = best / 100;
     WriteCentredAt(g,
-                   StrFormat(L"Best time: %0*d:%0*d:%0*d", 2, seconds / 3600, 2,
-                             seconds % 3600 / 60, 2, seconds % 60),
+                   DefaultText(L"IDS_MAP_Info_window_Point_BestTime_Survival") +
+                       StrFormat(L" %0*d:%0*d:%0*d", 2, seconds / 3600, 2, seconds % 3600 / 60, 2,
+                                 seconds % 60),
                    Point(line.x, line.y + 10));
     WriteCentredAt(g, mode, Point(line.x, line.y - 10));
     return;

@@ -131,8 +131,8 @@ void Statistic::DrawOpeningPage(Graphics* g) {
   DrawBigNumber(g, f.px + mScPerSecPos.x, f.py + Y(mScPerSecPos.y),
                 record ? record->scorePerSecond : 0);
   g->SetFont(FONT_SILVER);
-  g->WriteString(L"1 sec", f.px + mScPerSecTextPos.x, f.py + Y(mScPerSecTextPos.y), -1,
-                 JUSTIFY_CENTER);
+  g->WriteString(DefaultText(L"IDS_STATISTIC_PER_SECOND"), f.px + mScPerSecTextPos.x,
+                 f.py + Y(mScPerSecTextPos.y), -1, JUSTIFY_CENTER);
 
   // The level's best time and its holder, centred under their heading; none shows a dashed time.
   g->SetFont(FONT_MAIN);

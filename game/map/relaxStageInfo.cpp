@@ -3,6 +3,7 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
 #include "game/data/Profile.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace Plumo {
@@ -18,7 +19,7 @@ void relaxStageInfo::InitDialog() {
     mYesButton->SetVisible(false);
     mYesButton->SetDisabled(true);
   }
-  if (mNoButton != nullptr) mNoButton->mLabel = L"Ok";
+  if (mNoButton != nullptr) mNoButton->mLabel = DefaultText(L"IDS_OK");
   mNoOffsetX -= kSingleButtonShift;
   mSingleButton = true;
   Resize(mX, mY, mWidth, mHeight);

@@ -344,10 +344,10 @@ void PauseMenu::Draw(Graphics* g) {
   g->WriteString(DefaultText(L"IDS_TOP_PAUSE_MENU"), mLayout.title.x + o.x,
                  mLayout.title.y + dy + o.y, -1, JUSTIFY_CENTER);
   g->SetFont(FONT_MAIN);
-  g->WriteString(L"Options", mLayout.optionsLabel.x + o.x, mLayout.optionsLabel.y + dy + o.y, -1,
-                 JUSTIFY_CENTER);
-  g->WriteString(L"Restart", mLayout.restartLabel.x + o.x, mLayout.restartLabel.y + dy + o.y, -1,
-                 JUSTIFY_CENTER);
+  g->WriteString(DefaultText(L"IDS_TOP_PAUSE_MENU_Options"), mLayout.optionsLabel.x + o.x,
+                 mLayout.optionsLabel.y + dy + o.y, -1, JUSTIFY_CENTER);
+  g->WriteString(DefaultText(L"IDS_TOP_PAUSE_MENU_Restart"), mLayout.restartLabel.x + o.x,
+                 mLayout.restartLabel.y + dy + o.y, -1, JUSTIFY_CENTER);
   for (const MenuShine& shine : mShines) shine.Draw(*g, dy);
   g->SetColorizeImages(false);
   g->PopState();

@@ -2,6 +2,7 @@
 
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace Plumo {
@@ -10,7 +11,7 @@ TMainMenu_info::TMainMenu_info(char mode) : mMode(mode) {
   InitDialog();
   mSingleButton = true;
   if (mYesButton != nullptr) mYesButton->SetVisible(false);
-  if (mNoButton != nullptr) mNoButton->mLabel = L"Ok";
+  if (mNoButton != nullptr) mNoButton->mLabel = DefaultText(L"IDS_OK");
 }
 
 void TMainMenu_info::LoadLayout() { LoadMainMenuSection(L"Info"); }

@@ -130,7 +130,7 @@ void bonusDrawer::ButtonDepress(std::int32_t id) {
   if (!movingDown && !isOpen) {
     movingDown = true;
     movingUp = false;
-    if (showButton != nullptr) showButton->mLabel = kBackLabel;
+    if (showButton != nullptr) showButton->mLabel = BonusText(kBackButtonTextKey);
     return;
   }
   if (showButton != nullptr) showButton->mLabel = BonusText(kShowButtonTextKey);
@@ -139,7 +139,7 @@ void bonusDrawer::ButtonDepress(std::int32_t id) {
 }
 
 bool bonusDrawer::ShowsCloseLabel() const {
-  return showButton != nullptr && showButton->mLabel == kBackLabel;
+  return showButton != nullptr && (movingDown || (isOpen && !movingUp));
 }
 
 void bonusDrawer::ButtonMouseEnter(std::int32_t id) {

@@ -55,8 +55,8 @@ class bonusDrawer : public Plumo::Widget,
   static constexpr std::int32_t kFadePeriod = 10;
   static constexpr std::int32_t kFadeStep = 10;
   static constexpr const wchar_t* kShowButtonTextKey = L"BonusDrawer.ShowButton.Text";
-  // The show button's label while the panel is down: "back".
-  static constexpr const wchar_t* kBackLabel = L"\u8FD4\u56DE";
+  // The show button's label while the panel is down.
+  static constexpr const wchar_t* kBackButtonTextKey = L"BonusDrawer.BackButton.Text";
   static constexpr const char* kBackgroundPicture = "data/bonuses/bg";
   static constexpr const char* kEmptySlotPicture = "data/bonuses/bg_wishes_empty";
   static constexpr const char* kFilledSlotPicture = "data/bonuses/bg_wishes";

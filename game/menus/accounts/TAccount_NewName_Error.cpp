@@ -15,7 +15,7 @@ constexpr std::int32_t kTextTop = 113;
 TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind) : MessageDialog(kTextTop) {
   LoadLayout();
   mKind = kind;
-  mNoButton->mLabel = kOkLabel;
+  mNoButton->mLabel = OkLabel();
   mYesOffsetX = kHiddenButtonX;
   Resize(mX, mY, mWidth, mHeight);
 }

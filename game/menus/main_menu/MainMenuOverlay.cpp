@@ -15,8 +15,9 @@ namespace GameScreens {
 
 namespace {
 
-// "Welcome", a line break and a comma before the name.
-constexpr wchar_t kWelcome[] = L"\u6B22\u8FCE\r\n,";
+// The welcome text; the player's name stands where it says %s.
+constexpr wchar_t kWelcomeKey[] = L"IDS_MAIN_MENU_WELCOME";
+constexpr wchar_t kNameMark[] = L"%s";
 // Where the hint's text wraps.
 constexpr std::int32_t kHintTextX = 93;
 constexpr std::int32_t kHintTextY = 543;
@@ -28,6 +29,14 @@ std::wstring defaultText(const wchar_t* key) {
   return texts != nullptr ? texts->GetString(key, L"") : std::wstring();
 }
 
+// The table's welcome text with the player's name in it.
+std::wstring welcomeText(const std::wstring& name) {
+  std::wstring text = defaultText(kWelcomeKey);
+  const std::size_t mark = text.find(kNameMark);
+  if (mark == std::wstring::npos) return text.empty() ? name : text + L" " + name;
+  return text.replace(mark, std::char_traits<wchar_t>::length(kNameMark), name);
+}
+
 }  // namespace
 
 void MainMenu::DrawOverlay(Plumo::Graphics* g) {
@@ -35,7 +44,7 @@ void MainMenu::DrawOverlay(Plumo::Graphics* g) {
   const std::wstring name = GamePlay::Profile::Instance().GetUserName();
   g->SetFont(FONT_MAIN);
   if (mIsActive)
-    g->WriteString(kWelcome + name, mNameCenterX, mNameCenterY, -1, Plumo::JUSTIFY_CENTER);
+    g->WriteString(welcomeText(name), mNameCenterX, mNameCenterY, -1, Plumo::JUSTIFY_CENTER);
   const gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
   const bool relaxOwned = bonuses.HasBonus(gameSystem::bonusSystem::BONUS_RELAX_OPEN);
   const bool survivalOwned = bonuses.HasBonus(gameSystem::bonusSystem::BONUS_SURVIVAL_OPEN);

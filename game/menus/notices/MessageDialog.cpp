@@ -2,6 +2,7 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/club/ClubPictures.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 
@@ -14,6 +15,8 @@ constexpr std::int32_t kOverlayStep = 15;
 constexpr std::int32_t kOverlayMax = 100;
 
 }  // namespace
+
+std::wstring MessageDialog::OkLabel() { return DefaultText(L"IDS_OK"); }
 
 MessageDialog::MessageDialog(std::int32_t textTop)
     : mOverlay(std::make_unique<FadeAnim>(0, 0, 0, 0, kOverlayStep, kOverlayMax)),

@@ -17,8 +17,8 @@ class MessageDialog : public TMyDialog {
   // The text block's width and its left edge from the dialog position.
   static constexpr std::int32_t kTextLeft = 43;
   static constexpr std::int32_t kTextWidth = 329;
-  // The confirming label of the game's dialogs.
-  static constexpr wchar_t kOkLabel[] = L"\u786E\u5B9A";
+  // The confirming label of the game's dialogs, from the text table.
+  static std::wstring OkLabel();
 
   // textTop: the text block's top from the dialog position.
   explicit MessageDialog(std::int32_t textTop);

@@ -40,7 +40,7 @@ void corruptedProfile::LoadLayout() {
     button->mDownImage = mButtonImages[1].Get();
     button->mNormalRect = button->mOverRect = button->mDownRect = face;
   }
-  mYesButton->mLabel = kOkLabel;
+  mYesButton->mLabel = OkLabel();
 }
 
 std::wstring corruptedProfile::GetTitle() const {

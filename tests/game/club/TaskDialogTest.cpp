@@ -162,10 +162,10 @@ TEST_F(TaskDialogTest, DialogListShowsNumbersOfOpenTasksAndChecksOfDoneOnes) {
   EXPECT_EQ(drawn[2].args[0], 490);
   EXPECT_EQ(drawn[3].text, L"5");
   EXPECT_EQ(drawn[3].args[0], 530);
-  EXPECT_EQ(drawn[4].text, L"Serve clients.");
+  EXPECT_EQ(drawn[4].text, L"IDS_GAME_TASK_TEXT_SERVE");
   EXPECT_EQ(drawn[4].args[0], 120);
   EXPECT_EQ(drawn[1].color.GetAlpha(), 180);
-  EXPECT_EQ(drawn[6].text, L"Train clients on the device.");
+  EXPECT_EQ(drawn[6].text, L"IDS_GAME_TASK_TEXT_TRAIN");
   EXPECT_EQ(drawn[6].color.GetAlpha(), 180);
   // Ends in white at the caller's alpha.
   EXPECT_EQ(g.GetColor().GetAlpha(), 180);
@@ -178,8 +178,8 @@ TEST_F(TaskDialogTest, SurvivalDialogShowsOnlyTheTargetOfAnOpenTask) {
   std::vector<std::wstring> texts;
   for (const Call& c : Drawn(g))
     if (c.name == "Text") texts.push_back(c.text);
-  EXPECT_EQ(texts,
-            (std::vector<std::wstring>{L"5", L"Serve clients.", L"Train clients on the device."}));
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"5", L"IDS_GAME_TASK_TEXT_SERVE",
+                                              L"IDS_GAME_TASK_TEXT_TRAIN"}));
 }
 
 TEST_F(TaskDialogTest, ResultListShowsEveryTargetAndDoneOnesFaded) {
@@ -209,7 +209,7 @@ TEST_F(TaskDialogTest, ShortLayoutArraysSkipTheirEntries) {
   std::vector<std::wstring> texts;
   for (const Call& c : Drawn(g))
     if (c.name == "Text") texts.push_back(c.text);
-  EXPECT_EQ(texts, (std::vector<std::wstring>{L"Serve clients."}));
+  EXPECT_EQ(texts, (std::vector<std::wstring>{L"IDS_GAME_TASK_TEXT_SERVE"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/properties/PlumoProperties.h"
 #include "game/club/TaskList.h"
 #include "game/club/UI_folder_manager.h"
 #include "game/shell/DaisyTalkingSystem.h"
@@ -41,6 +42,13 @@ TEST_F(TaskListTest, ReadsTheRecordsEntriesByExactName) {
   TGame* level = Start(Plumo::GameMode::Classic, 1);
   level->money = 450;
   level->hireCount = 2;
+  // Each caption shows its key's text.
+  mApp.mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  for (const wchar_t* key :
+       {L"IDS_GAME_TASK_TEXT_TRAIN", L"IDS_GAME_TASK_TEXT_SELL_JUICE",
+        L"IDS_GAME_TASK_TEXT_SELL_TOWEL", L"IDS_GAME_TASK_TEXT_STAFF", L"IDS_GAME_TASK_TEXT_MONEY",
+        L"IDS_GAME_TASK_TEXT_SMILES", L"IDS_GAME_TASK_TEXT_REPAIR"})
+    mApp.mDefaultProperties->SetString(key, key);
   gameSystem::levelsSystem::LevelRecord record;
   record.tasks = {Entry{"TASK_TRAIN", "DEVICE_BIKE", 3},
                   Entry{"task_serve", "", 2},
@@ -59,14 +67,14 @@ TEST_F(TaskListTest, ReadsTheRecordsEntriesByExactName) {
     const wchar_t* caption;
   };
   const Expected expected[] = {
-      {Plumo::TASK_TRAIN, 3, 0, 0, 2, L"Train clients on the device."},
-      {Plumo::TASK_SELL, 4, 0, 0, 0, L"Serve juice."},
-      {Plumo::TASK_SELL, 1, 0, 1, 0, L"Serve towel."},
-      {Plumo::TASK_TRAIN, 2, 0, 0, 28, L"Train clients on the device."},
-      {Plumo::TASK_STAFF, 3, 2, 0, 0, L"Hire trainers."},
-      {Plumo::TASK_MONEY, 500, 450, 0, 0, L"Earn money."},
-      {Plumo::TASK_SMILES, 20, 0, 0, 0, L"Collect smiles."},
-      {Plumo::TASK_REPAIR, 2, 0, 0, 0, L"Repair devices."},
+      {Plumo::TASK_TRAIN, 3, 0, 0, 2, L"IDS_GAME_TASK_TEXT_TRAIN"},
+      {Plumo::TASK_SELL, 4, 0, 0, 0, L"IDS_GAME_TASK_TEXT_SELL_JUICE"},
+      {Plumo::TASK_SELL, 1, 0, 1, 0, L"IDS_GAME_TASK_TEXT_SELL_TOWEL"},
+      {Plumo::TASK_TRAIN, 2, 0, 0, 28, L"IDS_GAME_TASK_TEXT_TRAIN"},
+      {Plumo::TASK_STAFF, 3, 2, 0, 0, L"IDS_GAME_TASK_TEXT_STAFF"},
+      {Plumo::TASK_MONEY, 500, 450, 0, 0, L"IDS_GAME_TASK_TEXT_MONEY"},
+      {Plumo::TASK_SMILES, 20, 0, 0, 0, L"IDS_GAME_TASK_TEXT_SMILES"},
+      {Plumo::TASK_REPAIR, 2, 0, 0, 0, L"IDS_GAME_TASK_TEXT_REPAIR"},
   };
   ASSERT_EQ(list.Count(), 8);  // the lower-case name is skipped
   for (std::size_t i = 0; i < std::size(expected); ++i) {

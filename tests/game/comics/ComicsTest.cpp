@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
+#include "framework/properties/PlumoProperties.h"
 #include "game/map/Comics.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/comics/ComicsFolder.h"
@@ -63,6 +65,9 @@ TEST_F(ComicsBuild, ComicNineLoadsItsPicturesSettingsAndScript) {
 }
 
 TEST_F(ComicsBuild, TheSkipButtonSitsAboveTheScreenUntilTheBarsDrawIt) {
+  Plumo::PlumoAppBase app;
+  app.mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  app.mDefaultProperties->SetString(L"IDS_COMICS_BTTN_SKIP", L"Skip");
   Comics comics(9, assets);
   ButtonWidget* skip = comics.mSkipButton;
   ASSERT_NE(skip, nullptr);

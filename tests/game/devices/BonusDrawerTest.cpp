@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/window/KKeys.h"
+#include "framework/properties/PlumoProperties.h"
 #include "game/data/tutorial.h"
 #include "tests/game/devices/BonusUiTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
@@ -69,17 +70,20 @@ TEST_F(BonusUiTest, IconOffsetsComeByUidAndNoneOutsideTheList) {
 }
 
 TEST_F(BonusUiTest, TheShowButtonSlidesThePanelDownAndBack) {
+  mApp->mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  mApp->mDefaultProperties->SetString(bonusDrawer::kShowButtonTextKey, L"Bonuses");
+  mApp->mDefaultProperties->SetString(bonusDrawer::kBackButtonTextKey, L"Back");
   bonusDrawer* panel = showPanel();
   ASSERT_NE(panel->showButton, nullptr);
   const std::wstring label = panel->showButton->mLabel;
-  EXPECT_NE(label, bonusDrawer::kBackLabel);
+  EXPECT_EQ(label, L"Bonuses");
   EXPECT_EQ(panel->mY, -112);
   EXPECT_EQ(panel->showButton->mX, 135);
   EXPECT_EQ(panel->showButton->mY, 150);
   EXPECT_EQ(panel->showButton->mWidth, 150);
 
   panel->ButtonDepress(0);
-  EXPECT_EQ(panel->showButton->mLabel, L"\u8FD4\u56DE");
+  EXPECT_EQ(panel->showButton->mLabel, L"Back");
   EXPECT_TRUE(panel->ShowsCloseLabel());
   std::vector<int> ys;
   while (panel->movingDown && ys.size() < 40) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/controls/ButtonWidget.h"
+#include "framework/properties/PlumoProperties.h"
 #include "game/shell/TResources.h"
 #include "tests/game/map/MapDrawSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
@@ -295,6 +296,9 @@ TEST_F(MapBuildTest, TheButtonsTakeTheirIdsLooksAndPlaces) {
     "backFromAwardRoomCoordsX": 20, "backFromAwardRoomCoordsY": 600, "awardsButtonCoordsX": 740,
     "awardsButtonCoordsY": 704, "playButtonCoordsX": 880, "playButtonCoordsY": 704,
     "playButtonRectX": 2, "playButtonRectY": 5, "playButtonRectW": 100, "playButtonRectH": 40}}})");
+  mApp->mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  mApp->mDefaultProperties->SetString(L"IDS_MAP_BTTN_Back", L"Back");
+  mApp->mDefaultProperties->SetString(L"IDS_MAP_BTTN_Awards", L"Awards");
   ProbeMap map;
   ASSERT_EQ(map.mChildren.size(), 4u);
   EXPECT_EQ(map.mChildren[0], map.mMainMenuButton);

@@ -44,7 +44,8 @@ class MapInfoTest : public MapBuildTest {
          {L"IDS_MAP_Info_window_Title_Level", L"IDS_MAP_STAR_INFO",
           L"IDS_RELAX_BUY_UNLOCK_PREVIOUS_FIRST", L"IDS_RELAX_BUY_YOU_CAN_UNLOCK",
           L"IDS_RELAX_BUY_YOU_CAN_UNLOCK_2", L"IDS_MAP_Info_window_Point_Text_Survival",
-          L"IDS_MAP_Info_window_Point_Time", L"IDS_MAP_BONUS_INACTIVE_7"})
+          L"IDS_MAP_Info_window_Point_Time", L"IDS_MAP_BONUS_INACTIVE_7",
+          L"IDS_MAP_Info_window_Point_BestTime_Survival"})
       mApp->mDefaultProperties->SetString(key, std::wstring(L"<") + key + L">");
   }
 
@@ -205,7 +206,7 @@ TEST_F(MapInfoTest, SurvivalShowsTheBestTimeAboveTheModeText) {
   profile().SetInteger(L"survivalLevelTime_2", 366100);
   written = texts(map);
   ASSERT_EQ(written.size(), 3u);
-  EXPECT_EQ(written[1].first, L"Best time: 01:01:01");
+  EXPECT_EQ(written[1].first, L"<IDS_MAP_Info_window_Point_BestTime_Survival> 01:01:01");
   EXPECT_EQ(written[1].second[1], 65);
   EXPECT_EQ(written[2].second[1], 45);
 }

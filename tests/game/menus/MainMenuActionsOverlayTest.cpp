@@ -39,7 +39,7 @@ TEST_F(MainMenuActionsOverlayTest, TheWelcomeTextHidesWhileTheChooserIsCoveredBy
   menu.mNameCenterY = 300;
   auto texts = Texts(menu);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].text, L"\u6B22\u8FCE\r\n,Ann");
+  EXPECT_EQ(texts[0].text, L"Welcome, Ann");
   EXPECT_EQ(texts[0].args, (std::vector<std::int32_t>{791, 300, -1, Plumo::JUSTIFY_CENTER}));
   EXPECT_EQ(mLast.front().name, "Push");
   EXPECT_EQ(mLast.back().name, "Pop");

@@ -69,7 +69,9 @@ class MenuDialogsTest : public audiotest::AudioTest {
              {L"IDS_MAIN_MENU_INFO_SURVIVAL_TITLE", L"Survival title"},
              {L"IDS_MAIN_MENU_INFO_SURVIVAL_TEXT", L"Survival text"},
              {L"IDS_PAUSE_MENU_SURE_TEXT", L"Sure text"},
-             {L"IDS_PAUSE_MENU_RELAX_TEXT", L"Relax sure text"}})
+             {L"IDS_PAUSE_MENU_RELAX_TEXT", L"Relax sure text"},
+             {L"IDS_OK", L"OK"},
+             {L"IDS_MAIN_MENU_WELCOME", L"Welcome, %s"}})
       mApp->mDefaultProperties->SetString(key, text);
     mManager = std::make_unique<Plumo::WidgetManager>(mApp.get());
     mManager->AddWidget(&Stage());

@@ -51,7 +51,7 @@ TEST_F(MenuDialogsTest, EachDialogTakesItsShippedLayoutAndTheSharedPictures) {
 
 TEST_F(MenuDialogsTest, TheInfoDialogHasOneOkButtonThatClosesWithMinusOne) {
   auto* info = Show(new Plumo::TMainMenu_info('s'));
-  EXPECT_EQ(info->mNoButton->mLabel, L"Ok");
+  EXPECT_EQ(info->mNoButton->mLabel, L"OK");
   Open(info);
   EXPECT_TRUE(info->mNoButton->mVisible);
   EXPECT_FALSE(info->mYesButton->mVisible);

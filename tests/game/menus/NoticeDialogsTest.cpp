@@ -64,12 +64,12 @@ TEST_F(NoticeDialogs, ErrorTextFollowsTheKindWithTheFallbacks) {
 }
 
 TEST_F(NoticeDialogs, ErrorDialogIsPlacedByTheInfoSectionWithOnlyItsSecondButtonInReach) {
-  Strings({{L"IDS_NO", L"No"}});
+  Strings({{L"IDS_NO", L"No"}, {L"IDS_OK", L"OK"}});
   auto* dialog = Show(new TAccount_NewName_Error(0), L"Account_NewName_Error");
   // The shipped Info section: (305, 220), title (207, 50), Cancel (130, 250).
   EXPECT_EQ(dialog->mFrameX, 305);
   EXPECT_EQ(dialog->mFrameY, 220);
-  EXPECT_EQ(dialog->mNoButton->mLabel, L"\u786E\u5B9A");
+  EXPECT_EQ(dialog->mNoButton->mLabel, L"OK");
   Step(60);
   ASSERT_TRUE(dialog->mNoButton->mVisible);
   EXPECT_EQ(dialog->mNoButton->mX, 305 + 130);
@@ -120,8 +120,9 @@ TEST_F(NoticeDialogs, NoticeClearsTheFlagAndShowsItsFallbackTexts) {
 }
 
 TEST_F(NoticeDialogs, NoticeKeepsOnlyItsFirstButtonInReach) {
+  Strings({{L"IDS_OK", L"OK"}});
   auto* notice = Show(new corruptedProfile(), L"corruptedProfile");
-  EXPECT_EQ(notice->mYesButton->mLabel, L"\u786E\u5B9A");
+  EXPECT_EQ(notice->mYesButton->mLabel, L"OK");
   EXPECT_FALSE(notice->mNoButton->mVisible);
   ASSERT_EQ(notice->mButtonImages.size(), 2u);
   EXPECT_EQ(notice->mYesButton->mButtonImage, notice->mButtonImages[0].Get());

@@ -27,7 +27,7 @@ TEST_F(MenuDialogsTest, RelaxStageInfoShowsOneOkLeftOfCancelUnlessItOffersTheUnl
     EXPECT_EQ(dialog->mNoOffsetX, offer ? 221 : 221 - 85) << mode;
     EXPECT_EQ(dialog->mNoButton->mX, 306 + dialog->mNoOffsetX) << mode;
     if (!offer) {
-      EXPECT_EQ(dialog->mNoButton->mLabel, L"Ok") << mode;
+      EXPECT_EQ(dialog->mNoButton->mLabel, L"OK") << mode;
     }
     EXPECT_EQ(dialog->mSingleButton, !offer) << mode;
     EXPECT_EQ(dialog->mYesButton->mDisabled, !offer) << mode;

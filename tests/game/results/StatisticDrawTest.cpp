@@ -365,6 +365,8 @@ TEST_F(StatisticDrawTest, TheOpeningPageShowsTheBestTimeAsTheClockDoesWithItsHol
 TEST_F(StatisticDrawTest, LevelNumberWithinItsStage) {
   Statistic& s = Make('i');
   Settle();
+  mApp.mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
+  mApp.mDefaultProperties->SetString(L"IDS_STATISTIC_PER_SECOND", L"1 sec");
   mG.calls.clear();
   s.Draw(&mG);
   const std::int32_t stage = Plumo::Levels_Manager::Instance().GetStageOfLevel(-1);

@@ -8,7 +8,8 @@
 
 namespace tasktest {
 
-// Appends an open task; param is the sell id of a sale and the device type of a workout.
+// Appends an open task; param is the sell id of a sale and the device type of a workout. Its
+// caption is its text key, so that tests need no text table.
 inline Plumo::TaskRecord& AddTask(Plumo::TaskList& list, std::int32_t kind, std::int32_t target,
                                   std::int32_t param = 0) {
   auto task = std::make_unique<Plumo::TaskRecord>();
@@ -16,7 +17,7 @@ inline Plumo::TaskRecord& AddTask(Plumo::TaskList& list, std::int32_t kind, std:
   task->target = target;
   if (kind == Plumo::TASK_SELL) task->sellId = param;
   if (kind == Plumo::TASK_TRAIN) task->deviceType = param;
-  task->caption = Plumo::TaskList::CaptionOf(kind, task->sellId);
+  task->caption = Plumo::TaskList::CaptionKeyOf(kind, task->sellId);
   list.tasks.push_back(std::move(task));
   return *list.tasks.back();
 }
