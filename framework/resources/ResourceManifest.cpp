@@ -6,6 +6,7 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/resources/ResourceManager.h"
 #include "framework/resources/ResourceValues.h"
+#include "framework/util/Buffer.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
 #include "framework/xml/XMLParser.h"
@@ -114,16 +115,15 @@ bool ResourceManager::Fail(const std::wstring& text) {
 }
 
 bool ResourceManager::ParseResourcesFile(const std::wstring& path) {
-  UseGuard use(*this);
-  mXMLParser = std::make_unique<XMLParser>();
-  mManifestName.clear();
-  if (!mXMLParser->OpenFile(path)) {
-    Fail(L"Plumo::ResourceManager::ParseResourcesFile : ERROR : Resource file not found: " + path);
-    mXMLParser.reset();
+  Buffer bytes;
+  const bool found = ReadBufferFromFile(path, bytes);
+  if (!found || bytes.GetDataLen() == 0) {
+    UseGuard use(*this);
+    Fail(std::wstring(L"Plumo::ResourceManager::ParseResourcesFile : ERROR : ") +
+         (found ? L"Resource file is empty: " : L"Resource file not found: ") + path);
     return false;
   }
-  mManifestName = path;
-  return ParseOpenedManifest();
+  return ParseResourcesData(bytes.GetDataPtr(), static_cast<std::size_t>(bytes.GetDataLen()), path);
 }
 
 bool ResourceManager::ParseResourcesData(const std::uint8_t* bytes, std::size_t size,
@@ -145,7 +145,11 @@ bool ResourceManager::ParseOpenedManifest() {
   bool result = false;
   for (;;) {
     if (!mXMLParser->NextElement(&element)) {
-      Fail(L"Plumo::ResourceManager::ParseResourcesFile : ERROR : " + mXMLParser->GetErrorText());
+      // A clean end of the file leaves the reader without a text of its own.
+      const std::wstring reason = mXMLParser->HasFailed()
+                                      ? mXMLParser->GetErrorText()
+                                      : L"Unexpected End of File: no ResourceManifest tag.";
+      Fail(L"Plumo::ResourceManager::ParseResourcesFile : ERROR : " + reason);
       break;
     }
     if (element.type != XMLElement::TYPE_START) continue;
@@ -162,6 +166,8 @@ bool ResourceManager::ParseOpenedManifest() {
 
 bool ResourceManager::DoParseResources() {
   XMLElement element;
+  // Groups read their own end tags: an end tag here is the root's.
+  bool rootClosed = false;
   while (mXMLParser && mXMLParser->NextElement(&element)) {
     if (element.type == XMLElement::TYPE_START) {
       if (element.value != L"Resources") {
@@ -180,10 +186,18 @@ bool ResourceManager::DoParseResources() {
       Fail(L"Plumo::ResourceManager::DoParseResources : ERROR : Element Not Expected '" +
            element.value + L"'.");
       break;
+    } else if (element.type == XMLElement::TYPE_END) {
+      rootClosed = true;
     }
   }
-  if (mXMLParser && mXMLParser->HasFailed())
+  if (mXMLParser && mXMLParser->HasFailed()) {
     Fail(L"Plumo::ResourceManager::DoParseResources : ERROR : " + mXMLParser->GetErrorText());
+  } else if (!rootClosed) {
+    // A cut file: what it lost cannot be told.
+    Fail(
+        L"Plumo::ResourceManager::DoParseResources : ERROR : Unexpected End of File: "
+        L"ResourceManifest is not closed.");
+  }
   mXMLParser.reset();
   return !mHasFailed;
 }

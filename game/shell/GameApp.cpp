@@ -112,8 +112,9 @@ bool GameApp::Init() {
   CreateGameObjects();
 
   if (ResourceManager* resources = GetResourceManager()) {
-    resources->ParseResourcesFile(kResourceManifestPath);
-    if (!resources->LoadResources(L"Init") || !ResourceIds::BindInitResources(resources)) {
+    // A manifest that cannot be read is named with its own reason, before any group loads.
+    if (!resources->ParseResourcesFile(kResourceManifestPath) ||
+        !resources->LoadResources(L"Init") || !ResourceIds::BindInitResources(resources)) {
       mShutdownRequested = true;
       mFailed.store(true, std::memory_order_release);
       resources->ShowResourceError(true);

@@ -133,12 +133,6 @@ TEST_F(ResourceTest, TheManifestMustOpenAndStartWithItsRootTag) {
             std::string(kPrefix) +
                 "ParseResourcesFile : ERROR : Resource file not found: " + path("missing.xml"));
 
-  // A declaration and comments alone: the reader ends cleanly, with no text of its own.
-  mManager = std::make_unique<ResourceManager>();
-  EXPECT_FALSE(parseText("<?xml version=\"1.0\"?>\n<!-- only -->\n"));
-  EXPECT_EQ(error().rfind(std::string(kPrefix) + "ParseResourcesFile : ERROR :  On Line", 0), 0u)
-      << error();
-
   // A broken file: the reader's own error text follows.
   mManager = std::make_unique<ResourceManager>();
   EXPECT_FALSE(parseGroups("<Resources id=\"G\"><Image path=\"a\" <</Resources>"));
@@ -302,13 +296,35 @@ TEST_F(ResourceTest, GroupsOfOneNameMergeInManifestOrder) {
   EXPECT_EQ(group[2]->mType, ResourceManager::ResType_Font);
 }
 
-TEST_F(ResourceTest, AFileCutAfterACompleteElementReadsWithoutError) {
-  EXPECT_TRUE(parseText(
-      "<ResourceManifest>\n<Resources id=\"G\">\n<Image id=\"A\" path=\"a\"/>\n<Image id=\"B\" "
-      "path=\"b\"/>"))
-      << error();
-  EXPECT_EQ(mManager->GetGroupMap().at(L"G").size(), 2u);
-  EXPECT_FALSE(mManager->HadError());
+TEST_F(ResourceTest, AnEmptyOrCutManifestFailsSayingWhereItEnded) {
+  const std::string noRoot =
+      expected("ParseResourcesFile", "Unexpected End of File: no ResourceManifest tag.");
+  const std::string notClosed =
+      expected("DoParseResources", "Unexpected End of File: ResourceManifest is not closed.");
+  const struct {
+    const char* what;
+    const char* text;
+    std::string error;
+  } cases[] = {
+      {"empty", "", expected("ParseResourcesFile", "Resource file is empty: ") + path("res.xml")},
+      {"declaration and comment", "<?xml version=\"1.0\"?>\n<!-- only -->\n",
+       noRoot + " On Line 3 in File '" + path("res.xml") + "'."},
+      {"cut after an element",
+       "<ResourceManifest>\n<Resources id=\"G\">\n<Image id=\"A\" path=\"a\"/>",
+       notClosed + " On Line 3 in File '" + path("res.xml") + "'."},
+      {"cut after a group",
+       "<ResourceManifest>\n<Resources id=\"G\">\n<Image id=\"A\" path=\"a\"/>\n</Resources>\n",
+       notClosed + " On Line 5 in File '" + path("res.xml") + "'."},
+      {"cut inside a tag", "<ResourceManifest>\n<Resources id=\"G\">\n<Image id=\"A\" pa",
+       expected("DoParseResources", "Unexpected End of File") + " On Line 3 in File '" +
+           path("res.xml") + "'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    mManager = std::make_unique<ResourceManager>();
+    EXPECT_FALSE(parseText(c.text));
+    EXPECT_EQ(error(), c.error);
+  }
 }
 
 TEST_F(ResourceTest, ANonLatinManifestNameDecoratesItsErrors) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -185,10 +186,10 @@ TEST_F(StartupTest, AShutdownWhileTheMenuGroupLoadsReadsNothingAfterIt) {
   EXPECT_TRUE(h->GetClientVoiceTable().empty());
 }
 
-// A copy of the assembled tree made of links, with its manifest replaced.
+// A copy of the assembled tree made of links, with its manifest replaced (none: no manifest).
 class TreeWithManifest {
  public:
-  explicit TreeWithManifest(const std::string& manifest) {
+  explicit TreeWithManifest(const std::optional<std::string>& manifest) {
     const fs::path tree(VANTOREL_DATA_DIR);
     const fs::path root = fs::path(mFolder.path()) / "data";
     fs::create_directories(root / "properties");
@@ -200,7 +201,7 @@ class TreeWithManifest {
       if (entry.path().filename() != "resources.xml")
         fs::create_symlink(entry.path(), root / "properties" / entry.path().filename());
     }
-    if (!manifest.empty()) std::ofstream(root / "properties" / "resources.xml") << manifest;
+    if (manifest) std::ofstream(root / "properties" / "resources.xml") << *manifest;
   }
   std::string path() const { return mFolder.path() + "/data"; }
 
@@ -215,15 +216,42 @@ std::string ShippedManifest() {
   return text.str();
 }
 
-TEST_F(StartupTest, WithoutTheManifestInitShowsTheErrorAndFails) {
-  TreeWithManifest tree("");
-  testsupport::AppHarness<Plumo::GameApp> h(TreeOptions(tree.path()));
-  APP_HARNESS_REQUIRE_DISPLAY(h);
-  EXPECT_FALSE(h.initResult());
-  EXPECT_TRUE(h->HasFailed());
-  EXPECT_TRUE(h->IsShuttingDown());
-  ASSERT_EQ(h.messageBoxes().size(), 1u);
-  EXPECT_EQ(h.messageBoxes()[0].first, "ResourceManager Error");
+// The shipped manifest up to the end of the first text, plus more characters.
+std::string ManifestCutAfter(const std::string& text, std::size_t more) {
+  const std::string manifest = ShippedManifest();
+  const std::size_t at = manifest.find(text);
+  return at == std::string::npos ? manifest : manifest.substr(0, at + text.size() + more);
+}
+
+TEST_F(StartupTest, AMissingOrDamagedManifestEndsTheStartNamingItAndWhy) {
+  const std::string firstFont = "<Font id=\"FONT_ARIAL_11\" path=\"arial.ttf\" size=\"11\"/>";
+  const struct {
+    const char* what;
+    std::optional<std::string> manifest;
+    const char* reason;
+  } cases[] = {
+      {"missing", std::nullopt, "Resource file not found: data/properties/resources.xml"},
+      {"empty", "", "Resource file is empty: data/properties/resources.xml"},
+      {"cut inside a tag", ManifestCutAfter(firstFont, 12),
+       "Unexpected End of File On Line 6 in File 'data/properties/resources.xml'."},
+      {"cut after an element", ManifestCutAfter(firstFont, 0),
+       "ResourceManifest is not closed. On Line 5 in File 'data/properties/resources.xml'."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FreshProgramStart fresh;
+    TreeWithManifest tree(c.manifest);
+    testsupport::AppHarness<Plumo::GameApp> h(TreeOptions(tree.path()));
+    APP_HARNESS_REQUIRE_DISPLAY(h);
+    EXPECT_FALSE(h.initResult());
+    EXPECT_TRUE(h->HasFailed());
+    EXPECT_TRUE(h->IsShuttingDown());
+    ASSERT_EQ(h.messageBoxes().size(), 1u);
+    EXPECT_EQ(h.messageBoxes()[0].first, "ResourceManager Error");
+    const std::string& text = h.messageBoxes()[0].second;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    EXPECT_EQ(text.find("FONT_"), std::string::npos) << text;
+  }
 }
 
 TEST_F(StartupTest, AMissingGuiFileShowsTheErrorFromTheMainThreadAndEndsTheRun) {
