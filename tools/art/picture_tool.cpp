@@ -3,13 +3,16 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "tools/art/ArtKit.h"
+#include "tools/art/Materials.h"
 #include "tools/art/RecipeReader.h"
 
 namespace {
@@ -123,6 +126,8 @@ class Painter {
       text(l);
     } else if (c == "emoji") {
       emoji(l);
+    } else if (c == "planks" || c == "tiles" || c == "clouds") {
+      material(l);
     } else {
       throw std::runtime_error("unknown command " + c);
     }
@@ -291,6 +296,34 @@ class Painter {
     g.x = cx - e.x_bearing - e.width / 2;
     g.y = cy - e.y_bearing - e.height / 2;
     cairo_show_glyphs(cr.get(), &g, 1);
+    cr.reset();
+    place(layer.get());
+  }
+
+  // planks x y w h rowHeight boardLength light dark
+  // tiles x y w h size light dark
+  // clouds x y w h puff top bottom opacity
+  // Their variations are seeded by the picture's name and the line, so each picture differs
+  // and every build draws it the same.
+  void material(const RecipeLine& l) {
+    const std::string& c = l.words[0];
+    const art::Area area{number(l, 1), number(l, 2), number(l, 3), number(l, 4)};
+    art::Scatter scatter(static_cast<std::uint32_t>(std::hash<std::string>{}(mPath)) ^
+                         static_cast<std::uint32_t>(l.number));
+    SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight),
+                     cairo_surface_destroy);
+    ContextPtr cr(cairo_create(layer.get()), cairo_destroy);
+    cairo_translate(cr.get(), mOx, mOy);
+    if (c == "planks") {
+      art::drawPlanks(cr.get(), area, number(l, 5), number(l, 6), art::parseColor(word(l, 7)),
+                      art::parseColor(word(l, 8)), scatter);
+    } else if (c == "tiles") {
+      art::drawTiles(cr.get(), area, number(l, 5), art::parseColor(word(l, 6)),
+                     art::parseColor(word(l, 7)), scatter);
+    } else {
+      art::drawClouds(cr.get(), mWidth, mHeight, area, number(l, 5), art::parseColor(word(l, 6)),
+                      art::parseColor(word(l, 7)), number(l, 8), scatter);
+    }
     cr.reset();
     place(layer.get());
   }
