@@ -89,6 +89,7 @@ class Profile {
   void CheckUserFile(std::wstring name, std::wstring fileName);
   std::wstring GetUserFileName(std::wstring name);
   bool UserExists(std::wstring name);
+  // An empty name removes the record.
   bool SaveLastUser(std::wstring name);
   std::wstring GetLastUserName();
   void RenameUser(std::wstring oldName, std::wstring newName);

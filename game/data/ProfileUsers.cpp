@@ -220,7 +220,11 @@ bool Profile::SaveUser() {
 bool Profile::SaveLastUser(std::wstring name) {
   const std::wstring usersPath = FilePath(kUsersName);
   Load(usersPath);
-  SetString(kLastUserKey, std::move(name));
+  // No name: the list records no last user.
+  if (name.empty())
+    RemoveString(kLastUserKey);
+  else
+    SetString(kLastUserKey, std::move(name));
   const bool saved = SaveList();
   ClearTables();
   mTablesOwner.reset();

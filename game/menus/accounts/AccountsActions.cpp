@@ -228,6 +228,7 @@ bool Accounts::ActivateUser(const std::wstring& name) {
 }
 
 void Accounts::DeleteSelectedUser() {
+  const std::wstring active = mStore.GetUserName();
   if (mUserName != GamePlay::Profile::kUsersName) {
     mStore.DeleteUser(mUserName);
     mStore.LoadUser(GamePlay::Profile::kUsersName);
@@ -236,17 +237,16 @@ void Accounts::DeleteSelectedUser() {
   }
   FillUserList();
   mCanCreate = true;
-  if (LineCount() > 0) {
-    mUserName = mUserList->mLines[0];
-    mUserList->SetSelect(0);
-    mSelectedIndex = 0;
-    mStore.LoadUser(mUserName);
-  } else {
-    mUserName.clear();
-    mSelectedIndex = -1;
-    // A failed load of no name: the store holds no one's tables.
-    mStore.LoadUser(L"");
-  }
+  // The active profile stays active; when it was the one deleted, the first remaining one
+  // takes its place.
+  std::int32_t line = mUserList->GetLineIdx(active);
+  if (line < 0) line = LineCount() > 0 ? 0 : -1;
+  mUserName = line >= 0 ? mUserList->mLines[static_cast<std::size_t>(line)] : std::wstring();
+  mUserList->SetSelect(line);
+  mSelectedIndex = line;
+  mStore.SaveLastUser(mUserName);
+  // With no name the load fails and the store holds no one's tables.
+  mStore.LoadUser(mUserName);
 }
 
 void Accounts::StartNewName() {

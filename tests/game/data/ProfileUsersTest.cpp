@@ -174,6 +174,18 @@ TEST_F(ProfileUsersTest, RenameMovesTheEntryAndRecordsTheLastUser) {
   EXPECT_EQ(store->GetString(L"Bob", L""), L"2");
 }
 
+TEST_F(ProfileUsersTest, TheLastUserRecordReadsBackAsSavedAndAnEmptyNameRemovesIt) {
+  addUsers({L"Ann", L"Zo\u00EB"});
+  for (const wchar_t* name : {L"Ann", L"Zo\u00EB", L""}) {
+    ASSERT_TRUE(store->SaveLastUser(name));
+    auto other = freshStore();
+    EXPECT_EQ(other->GetLastUserName(), name);
+    ASSERT_TRUE(other->LoadUser(L"Users"));
+    EXPECT_EQ(other->GetUserNames(), (std::vector<std::wstring>{L"Ann", L"Zo\u00EB"}));
+    EXPECT_EQ(other->Strings().count(GamePlay::Profile::kLastUserKey), *name != 0 ? 1u : 0u);
+  }
+}
+
 TEST_F(ProfileUsersTest, UsersNameWritesAnEmptyListOnlyOnFirstStart) {
   EXPECT_FALSE(store->LoadUser(L"Users"));
   ASSERT_TRUE(store->RefreshUserList(L"Users"));
