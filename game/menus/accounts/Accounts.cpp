@@ -30,9 +30,10 @@ const Color kListColors[] = {
     Color(216, 203, 142, 0),   Color(216, 203, 142, 0), Color(255, 255, 255, 255),
     Color(255, 255, 255, 255), Color(255, 154, 53, 0),  Color(255, 255, 255, 255),
 };
+// A cream field with a blue frame and dark text, so that the player sees where to type.
 const Color kEditColors[] = {
-    Color(170, 27, 27, 0),   Color(170, 27, 27, 0), Color(255, 255, 255, 255),
-    Color(40, 25, 255, 100), Color(0, 0, 0, 0),     Color(0, 0, 0, 255),
+    Color(255, 250, 235, 255), Color(59, 91, 138, 255), Color(40, 30, 60, 255),
+    Color(120, 170, 255, 160), Color(20, 20, 40, 255),  Color(0, 0, 0, 255),
 };
 const Color kLabelColors[] = {Color(255, 255, 255, 255), Color(251, 194, 255, 255)};
 
@@ -193,9 +194,9 @@ void Accounts::SetMode(char mode) {
   const auto show = [](Widget* widget, bool visible) {
     if (widget != nullptr) widget->mVisible = visible;
   };
-  const auto yesNoLabels = [this] {
-    mYesButton->mLabel = DefaultText(L"IDS_YES");
-    mNoButton->mLabel = DefaultText(L"IDS_NO");
+  const auto labels = [this](const wchar_t* confirm, const wchar_t* cancel) {
+    mYesButton->mLabel = DefaultText(confirm);
+    mNoButton->mLabel = DefaultText(cancel);
   };
   switch (mode) {
     case 'a':
@@ -207,7 +208,8 @@ void Accounts::SetMode(char mode) {
       show(mNoButton, true);
       show(mNameEdit, true);
       show(mUserList, false);
-      yesNoLabels();
+      // The name entry takes a name: OK and Cancel; the delete confirmation asks: Yes and No.
+      labels(L"IDS_OK", L"IDS_CANCEL");
       if (mManager != nullptr) mManager->SetFocus(mNameEdit);
       break;
     case 'm':
@@ -229,7 +231,7 @@ void Accounts::SetMode(char mode) {
       show(mNameEdit, false);
       show(mUserList, false);
       mNameEdit->SetText(L"", true);
-      yesNoLabels();
+      labels(L"IDS_YES", L"IDS_NO");
       break;
     default:
       break;

@@ -30,8 +30,6 @@ constexpr std::int32_t kTickRight = 281;
 constexpr std::int32_t kTickDown = 2;
 // The list rides 35 px above its window's place.
 constexpr std::int32_t kListRise = 35;
-// The entry box's least width when re-centred.
-constexpr std::int32_t kMinEditWidth = 50;
 // The delete text's box in its window.
 constexpr std::int32_t kDeleteTextX = 49;
 constexpr std::int32_t kDeleteTextY = 77;
@@ -175,7 +173,8 @@ void Accounts::RelayoutEdit() {
   const std::int32_t y = l.editY + l.newPlayerY;
   PlumoFont* font = mNameEdit->mFont;
   std::int32_t w = font != nullptr ? font->StringWidth(mNameEdit->mText + L"A") : 0;
-  if (w < kMinEditWidth) w = kMinEditWidth;
+  // The field keeps the layout's width and grows only for a wider text.
+  if (w < l.editWidth) w = l.editWidth;
   mNameEdit->Resize(x - w / 2, y, w, l.editHeight);
   mRelayoutEdit = false;
 }

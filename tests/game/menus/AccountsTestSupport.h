@@ -50,6 +50,8 @@ class AccountsTest : public audiotest::AudioTest {
     mApp->mDefaultProperties = std::make_unique<Plumo::PlumoProperties>();
     for (const auto& [key, value] : {std::pair{L"IDS_YES", L"Yes"},
                                      {L"IDS_NO", L"No"},
+                                     {L"IDS_OK", L"OK"},
+                                     {L"IDS_CANCEL", L"Cancel"},
                                      {L"IDS_ACCOUNT_BTTN_CREATE", L"Create"},
                                      {L"IDS_ACCOUNT_BTTN_DELETE", L"Delete"},
                                      {L"IDS_ACCOUNT_BTTN_SELECT", L"Select"}})

@@ -210,7 +210,7 @@ TEST_F(AccountsViewTest, ButtonsWaitForTheWindowAndFollowItsScale) {
   EXPECT_EQ(chooser->mCreateButton->mWidth, l.boxWidth + 2 * dx);
 }
 
-TEST_F(AccountsViewTest, TheEntryBoxIsReCentredAfterATypedCharacterOnly) {
+TEST_F(AccountsViewTest, TheEntryBoxKeepsTheLayoutWidthCentredInItsWindow) {
   MakeProfiles({{L"Ann", 1}});
   Choose(L"Ann");
   Accounts* chooser = Show();
@@ -218,25 +218,35 @@ TEST_F(AccountsViewTest, TheEntryBoxIsReCentredAfterATypedCharacterOnly) {
   Step(60);
   mManager->SetFocus(chooser->mNameEdit);
   chooser->mNameEdit->SetText(L"", true);
-  for (char16_t c : std::u16string(u"Kimo")) chooser->mNameEdit->KeyChar(c);
-  Step();
   const auto& l = chooser->mLayout;
-  const std::int32_t cx = l.editX + l.newPlayerX;
-  // "KimoA" is 5 x 8 = 40 wide: at least 50.
-  EXPECT_EQ(chooser->mNameEdit->mWidth, 50);
-  EXPECT_EQ(chooser->mNameEdit->mX, cx - 25);
-  for (char16_t c : std::u16string(u"berly")) chooser->mNameEdit->KeyChar(c);
-  Step();
-  EXPECT_EQ(chooser->mNameEdit->mWidth, 80);
-  EXPECT_EQ(chooser->mNameEdit->mX, cx - 40);
-  chooser->mNameEdit->ProcessKey(Plumo::EditWidget::KEY_BACKSPACE, 0);
-  chooser->mNameEdit->ProcessKey(Plumo::EditWidget::KEY_BACKSPACE, 0);
-  Step();
-  EXPECT_EQ(chooser->mNameEdit->mWidth, 80);
-  // A refused character does not re-centre either.
-  chooser->mNameEdit->KeyChar(u'-');
-  Step();
-  EXPECT_EQ(chooser->mNameEdit->mWidth, 80);
+  const std::int32_t left = l.editX + l.newPlayerX - l.editWidth / 2;
+  // Typed, cut back and refused characters alike: the field where the player types stays put.
+  for (const char16_t* typed : {u"Kimo", u"berly", u"-"}) {
+    for (char16_t c : std::u16string(typed)) chooser->mNameEdit->KeyChar(c);
+    Step();
+    EXPECT_EQ(chooser->mNameEdit->mWidth, l.editWidth);
+    EXPECT_EQ(chooser->mNameEdit->mX, left);
+  }
+  EXPECT_EQ(chooser->mNameEdit->mText, L"Kimoberly");
+}
+
+TEST_F(AccountsViewTest, TheNameEntryAnswersWithOkAndCancelTheDeleteWithYesAndNo) {
+  MakeProfiles({{L"Ann", 1}, {L"Bob", 2}});
+  Choose(L"Ann");
+  Accounts* chooser = Show();
+  const struct {
+    std::int32_t button;
+    const wchar_t* confirm;
+    const wchar_t* cancel;
+  } cases[] = {{Accounts::kCreateId, L"OK", L"Cancel"}, {Accounts::kDeleteId, L"Yes", L"No"}};
+  for (const auto& c : cases) {
+    chooser->mMode = 'm';
+    chooser->SetMode('m');
+    chooser->ButtonDepress(c.button);
+    Step(60);
+    EXPECT_EQ(chooser->mYesButton->mLabel, c.confirm);
+    EXPECT_EQ(chooser->mNoButton->mLabel, c.cancel);
+  }
 }
 
 TEST_F(AccountsViewTest, StartEntryDrawsOnlyTheOverlayAndTheNameWindow) {
