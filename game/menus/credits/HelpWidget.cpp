@@ -115,11 +115,13 @@ void HelpWidget::Update() {
 }
 
 void HelpWidget::UpdateF(float elapsed) {
-  (void)elapsed;
   MarkDirty();
   ++mScrollTicks;
   const double factor = TInstances::Instance().FrameFactor;
-  if (factor * mFreezeTime * 100.0 <= mScrollTicks) mScrollOffset += mScrollStep;
+  if (factor * mFreezeTime * 100.0 > mScrollTicks) return;
+  // The step is a distance per frame of a 60 Hz display, which lasts factor update steps;
+  // elapsed is in update steps, so the lines move at one speed however often this runs.
+  if (factor > 0.0) mScrollOffset += mScrollStep * elapsed / factor;
 }
 
 void HelpWidget::Draw(Graphics* g) {

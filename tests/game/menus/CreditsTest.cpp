@@ -188,7 +188,7 @@ TEST_F(CreditsTest, TheLinesRestThenMoveAndRestartAboveTheLimit) {
       {"dY=\"-1\" freeze_time=\"3\" start_Y=\"720\" last_Text_limit_Y=\"90\"", 500, false},
       {"dY=\"-0.5\" freeze_time=\"0\" start_Y=\"720\" last_Text_limit_Y=\"90\"", 1, false},
       {"dY=\"0\" freeze_time=\"0\" start_Y=\"720\" last_Text_limit_Y=\"90\"", 0, false},
-      {"dY=\"-1\" freeze_time=\"0\" start_Y=\"50\" last_Text_limit_Y=\"200\"", 1, true},
+      {"dY=\"-5\" freeze_time=\"0\" start_Y=\"50\" last_Text_limit_Y=\"200\"", 1, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.credits);
@@ -214,7 +214,7 @@ TEST_F(CreditsTest, TheLinesRestThenMoveAndRestartAboveTheLimit) {
       help->UpdateF(1.0f);
       testsupport::RecordingPlumoGraphics again;
       help->Draw(&again);
-      EXPECT_EQ(again.Only("Text")[0].args[1], startY - 1);
+      EXPECT_EQ(again.Only("Text")[0].args[1], startY - 3);
       EXPECT_EQ(help->mScrollOffset, 0.0);
     } else {
       const std::int32_t offset = static_cast<std::int32_t>(help->mScrollOffset);
@@ -225,9 +225,26 @@ TEST_F(CreditsTest, TheLinesRestThenMoveAndRestartAboveTheLimit) {
   }
 }
 
+TEST_F(CreditsTest, TheLinesMoveAtOneSpeedOfGameTimeHoweverOftenTheyAreStepped) {
+  // The layout's step is per frame of a 60 Hz display: half a pixel makes 30 pixels a second,
+  // whether the frame step runs 100 times a second or once per drawn frame at any rate.
+  const struct {
+    int callsPerSecond;
+    float elapsed;  // in 10 ms update steps
+  } cases[] = {{100, 1.0f}, {60, 100.0f / 60.0f}, {25, 4.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.callsPerSecond);
+    std::unique_ptr<HelpWidget> help(Build(
+        helpSection("dY=\"-0.5\" freeze_time=\"0\" start_Y=\"720\" last_Text_limit_Y=\"-100000\"",
+                    "<Text_1 text_id=\"1\" dY=\"0\"/>")));
+    for (int n = 0; n < 10 * c.callsPerSecond; ++n) help->UpdateF(c.elapsed);
+    EXPECT_NEAR(help->mScrollOffset, -300.0, 0.5);
+  }
+}
+
 TEST_F(CreditsTest, DrawingShowsPageLinesCoverAndTitleInOrder) {
   HelpWidget* help = Build(helpSection(
-      "dY=\"-1\" freeze_time=\"0\" start_Y=\"700\" cover_top_x=\"5\" cover_top_y=\"6\"",
+      "dY=\"-5\" freeze_time=\"0\" start_Y=\"700\" cover_top_x=\"5\" cover_top_y=\"6\"",
       "<Text_1 text_id=\"1\" font=\"2\" dX=\"512\" dY=\"0\"/><Text_2 text_id=\"2\" dX=\"500\" "
       "dY=\"60\"/>"));
   Plumo::PlumoImage page, cover;
@@ -247,9 +264,9 @@ TEST_F(CreditsTest, DrawingShowsPageLinesCoverAndTitleInOrder) {
   EXPECT_EQ(images[1].args, (std::vector<std::int32_t>{5, 6}));
   const auto texts = g.Only("Text");
   EXPECT_EQ(texts[0].text, L"Line 1");
-  EXPECT_EQ(texts[0].args, (std::vector<std::int32_t>{512, 697, -1, Plumo::JUSTIFY_CENTER}));
+  EXPECT_EQ(texts[0].args, (std::vector<std::int32_t>{512, 691, -1, Plumo::JUSTIFY_CENTER}));
   EXPECT_EQ(texts[0].color, Plumo::Color(255, 255, 255, 255));
-  EXPECT_EQ(texts[1].args, (std::vector<std::int32_t>{500, 757, -1, Plumo::JUSTIFY_CENTER}));
+  EXPECT_EQ(texts[1].args, (std::vector<std::int32_t>{500, 751, -1, Plumo::JUSTIFY_CENTER}));
   EXPECT_EQ(texts[2].text, L"Credits");
   EXPECT_EQ(texts[2].args, (std::vector<std::int32_t>{340, 13, 340, Plumo::JUSTIFY_CENTER}));
   testsupport::PointAt(help->mPagePictures.back(), nullptr);
