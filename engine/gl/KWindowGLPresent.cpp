@@ -324,19 +324,27 @@ bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::
   if (width == 0) width = mGameWidth;
   if (height == 0) height = mGameHeight;
   GLStateCache::instance().flushBlits();
-  const std::size_t count = static_cast<std::size_t>(mWindowWidth) * mWindowHeight;
+  // Between presents the loop draws into its frame's render target, which holds the game
+  // picture row 0 at the bottom and reaches the screen whole; otherwise the back buffer holds the
+  // game picture at its place, top row last.
+  const bool fromTarget = mRenderingToTarget;
+  const std::int32_t readWidth = fromTarget ? std::min(mGameWidth, mSurfaceWidth) : mWindowWidth;
+  const std::int32_t readHeight =
+      fromTarget ? std::min(mGameHeight, mSurfaceHeight) : mWindowHeight;
+  if (readWidth <= 0 || readHeight <= 0) return false;
+  const std::size_t count = static_cast<std::size_t>(readWidth) * readHeight;
   std::string rgb(count * 3, '\0');
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight, GL_RGB, GL_UNSIGNED_BYTE,
-               rgb.data());
+  glReadPixels(fromTarget ? 0 : mOffsetX, fromTarget ? 0 : mOffsetY, readWidth, readHeight, GL_RGB,
+               GL_UNSIGNED_BYTE, rgb.data());
   auto* pixels = static_cast<std::uint32_t*>(std::malloc(count * 4));
   if (!pixels) return false;
   auto* bytes = reinterpret_cast<unsigned char*>(pixels);
-  for (std::int32_t y = 0; y < mWindowHeight; ++y) {
-    const char* row =
-        rgb.data() + static_cast<std::size_t>(mWindowHeight - 1 - y) * mWindowWidth * 3;
-    unsigned char* out = bytes + static_cast<std::size_t>(y) * mWindowWidth * 4;
-    for (std::int32_t x = 0; x < mWindowWidth; ++x) {
+  for (std::int32_t y = 0; y < readHeight; ++y) {
+    const std::int32_t readRow = fromTarget ? y : readHeight - 1 - y;
+    const char* row = rgb.data() + static_cast<std::size_t>(readRow) * readWidth * 3;
+    unsigned char* out = bytes + static_cast<std::size_t>(y) * readWidth * 4;
+    for (std::int32_t x = 0; x < readWidth; ++x) {
       out[x * 4 + 0] = static_cast<unsigned char>(row[x * 3 + 0]);
       out[x * 4 + 1] = static_cast<unsigned char>(row[x * 3 + 1]);
       out[x * 4 + 2] = static_cast<unsigned char>(row[x * 3 + 2]);
@@ -344,8 +352,8 @@ bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::
     }
   }
   KImage image;
-  image.setPixels(mWindowWidth, mWindowHeight, false, pixels);
-  if (width != mWindowWidth || height != mWindowHeight) image.resample(width, height);
+  image.setPixels(readWidth, readHeight, false, pixels);
+  if (width != readWidth || height != readHeight) image.resample(width, height);
   unsigned char* encoded = nullptr;
   std::uint32_t size = 0;
   if (!image.encode(imageKind, &encoded, &size) || !encoded || size == 0) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/app/PlumoAppBase.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/widgets/Widget.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/app/AppHarness.h"
@@ -75,6 +76,16 @@ class InputWidget : public Plumo::Widget {
   void KeyUp(std::int32_t k) override { mLog.push_back("KeyUp " + std::to_string(k)); }
   void KeyChar(char16_t c) override { mLog.push_back("Char " + std::to_string(c)); }
   std::vector<std::string> mLog;
+};
+
+// Fills its rectangle with red every frame.
+class Swatch : public Plumo::Widget {
+ public:
+  void Update() override { MarkDirty(); }
+  void Draw(Plumo::Graphics* g) override {
+    g->SetColor(Plumo::Color(255, 0, 0, 255));
+    g->FillRect(0, 0, mWidth, mHeight);
+  }
 };
 
 }  // namespace apptest

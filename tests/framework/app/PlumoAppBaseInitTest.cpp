@@ -113,20 +113,10 @@ TEST(AppInit, QueuedObjectsAreDeletedOnceAtTheEndOfAPass) {
 
 namespace {
 
-// Fills its rectangle with one colour every frame.
-class Swatch : public Plumo::Widget {
- public:
-  void Update() override { MarkDirty(); }
-  void Draw(Plumo::Graphics* g) override {
-    g->SetColor(Plumo::Color(255, 0, 0, 255));
-    g->FillRect(0, 0, mWidth, mHeight);
-  }
-};
-
 // A red swatch at the top left reaches the frame the harness reads back.
 template <class App>
 void ExpectSwatchInTheFrame(AppHarness<App>& h) {
-  Swatch swatch;
+  apptest::Swatch swatch;
   swatch.Resize(0, 0, 20, 10);
   h.app().GetWidgetManager()->AddWidget(&swatch);
   h.step(2);

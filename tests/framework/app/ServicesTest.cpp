@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/KImage.h"
 #include "engine/window/KWindow.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
@@ -66,6 +67,56 @@ TEST(Screenshots, NumberOnePastTheHighestFileAndAreRgbPicturesOfTheFrame) {
   fs::remove_all(folder);
   h->TakeScreenshot();
   EXPECT_TRUE(fs::is_regular_file(folder / "image0.png"));
+}
+
+// A red corner at the top left of an otherwise black frame, shot between frames as a player's
+// key press would, windowed and in full screen on desktops of other shapes: the picture is the
+// frame upright at the game's size. Each shot is left for review.
+TEST(Screenshots, ShowTheFrameUprightAtTheGameSizeWindowedAndInFullScreen) {
+  struct Case {
+    bool windowed;
+    int desktopWidth, desktopHeight;
+    const char* name;
+  } cases[] = {{true, 1920, 1080, "windowed"},
+               {false, 1920, 1080, "full_screen_16x9"},
+               {false, 1280, 1024, "full_screen_5x4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppHarnessOptions options;
+    options.desktopWidth = c.desktopWidth;
+    options.desktopHeight = c.desktopHeight;
+    options.settingsXml =
+        std::string("<?xml version=\"1.0\"?><Properties><Boolean id=\"IsWindowed\">") +
+        (c.windowed ? "true" : "false") +
+        "</Boolean><Boolean id=\"WaitForVSync\">false</Boolean></Properties>";
+    AppHarness<RecordingApp> h(options);
+    APP_HARNESS_REQUIRE_DISPLAY(h);
+    ASSERT_TRUE(h.initResult());
+    ASSERT_EQ(h->IsWindowed(), c.windowed);
+    apptest::Swatch corner;
+    corner.Resize(0, 0, 40, 30);
+    h->GetWidgetManager()->AddWidget(&corner);
+    h.step(2);
+    h->TakeScreenshot();
+    h->GetWidgetManager()->RemoveWidget(&corner);
+    const fs::path shot = fs::path(h.userFolder()) / "_screenshots" / "image0.png";
+    std::ifstream in(shot, std::ios::binary);
+    const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    KImage image;
+    ASSERT_TRUE(image.decode(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(png.data()),
+                             static_cast<std::uint32_t>(png.size())));
+    ASSERT_EQ(image.getWidth(), 1024);
+    ASSERT_EQ(image.getHeight(), 768);
+    const auto rgb = [&](int x, int y) { return image.getPixels()[y * 1024 + x] & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(5, 5), 0x0000FFu);     // the corner, red
+    EXPECT_EQ(rgb(35, 25), 0x0000FFu);   // its far edge
+    EXPECT_NE(rgb(5, 762), 0x0000FFu);   // not turned upside down
+    EXPECT_NE(rgb(1018, 5), 0x0000FFu);  // nor mirrored
+    EXPECT_NE(rgb(45, 35), 0x0000FFu);   // nor magnified
+    fs::create_directories(VANTOREL_REVIEW_DIR);
+    fs::copy_file(shot, fs::path(VANTOREL_REVIEW_DIR) / (std::string(c.name) + ".png"),
+                  fs::copy_options::overwrite_existing);
+  }
 }
 
 TEST(Mute, CountsStayWithinEachOtherAndOnlyAUserMuteIsWritten) {

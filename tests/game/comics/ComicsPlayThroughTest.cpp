@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,31 +53,6 @@ std::wstring TopName() {
   return actors.empty() ? std::wstring() : actors.back().GetName();
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Turns a PNG upside down.
-void FlipFile(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  KImage image;
-  ASSERT_TRUE(image.decode(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()),
-                           static_cast<std::uint32_t>(bytes.size())));
-  const std::int32_t w = image.getWidth();
-  const std::int32_t h = image.getHeight();
-  std::uint32_t* pixels = image.getPixels();
-  for (std::int32_t y = 0; y < h / 2; ++y)
-    std::swap_ranges(pixels + std::ptrdiff_t(y) * w, pixels + std::ptrdiff_t(y + 1) * w,
-                     pixels + std::ptrdiff_t(h - 1 - y) * w);
-  unsigned char* encoded = nullptr;
-  std::uint32_t size = 0;
-  ASSERT_TRUE(image.encode(K_IMAGE_PNG, &encoded, &size));
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(encoded), size);
-  std::free(encoded);
-}
-
 class ComicsPlayThrough : public ::testing::TestWithParam<int> {
  protected:
   void SaveReview(testsupport::AppHarness<Plumo::GameApp>& h, const std::string& name) {
@@ -88,8 +60,6 @@ class ComicsPlayThrough : public ::testing::TestWithParam<int> {
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/" + name + ".png";
     ASSERT_TRUE(h->GetWindow()->saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0)) << path;
-    // A frame drawn into the render target is read bottom row first.
-    if (h->mRenderTargetEnabled && h->mRenderTargetImage) FlipFile(path);
   }
 
   FreshStart mFresh;

@@ -487,14 +487,11 @@ std::uint32_t AppHarnessBase::pixel(int x, int y) {
 std::vector<std::uint32_t> AppHarnessBase::frame() {
   const int width = mBaseApp->GetWidth();
   const int height = mBaseApp->GetHeight();
-  std::vector<std::uint32_t> rows = readFrame(width, height);
-  // The render target holds game row 0 at the bottom: its read-back comes upside down.
-  if (mBaseApp->mRenderTargetEnabled && mBaseApp->mRenderTargetImage) {
-    for (int y = 0; y < height / 2; ++y)
-      std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(y) * width,
-                       rows.begin() + static_cast<std::ptrdiff_t>(y + 1) * width,
-                       rows.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width);
-  }
+  if (!(mBaseApp->mRenderTargetEnabled && mBaseApp->mRenderTargetImage))
+    return readFrame(width, height);
+  // The render target holds game row 0 at the bottom: read as it lies, the top row comes first.
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
   return rows;
 }
 
