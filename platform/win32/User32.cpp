@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/seams/Seams.h"
+#include "platform/text/LineWrap.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/WindowHooks.h"
@@ -146,6 +147,7 @@ int showBoxInChild(const SDL_MessageBoxData& data, int dismiss) {
 }
 
 std::mutex gBoxMutex;
+constexpr std::size_t kBoxLineCharacters = 80;
 
 int showBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
   std::lock_guard lock(gBoxMutex);
@@ -185,7 +187,9 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
   data.window =
       owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
   data.title = caption.c_str();
-  data.message = text.c_str();
+  // The box lays out each line as it stands: a long one would run off the screen.
+  const std::string shown = platform::wrapLines(text, kBoxLineCharacters);
+  data.message = shown.c_str();
   data.numbuttons = static_cast<int>(buttons.size());
   data.buttons = buttons.data();
   int pressed = canShowInChild() ? showBoxInChild(data, dismissButton(set, fallback)) : -1;
