@@ -72,6 +72,15 @@ class WindowFixture : public testing::Test {
     return gSeen;
   }
 
+  static LONG setDisplayMode(int width, int height) {
+    DEVMODEW mode{};
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = 32;
+    return ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN);
+  }
+
   // Pumps until the procedure sees the message, which the desktop sends when it gets to it.
   bool pumpUntil(UINT message, Seen* seen) {
     constexpr int kTries = 200;
@@ -364,12 +373,7 @@ TEST_F(WindowFixture, TheClientAreaFollowsTheDesktopsSizeOutsideADisplayMode) {
   EXPECT_EQ(client.bottom, 120);
 
   // In a display mode the layer places the window: the desktop's full-screen size is not its own.
-  DEVMODEW mode{};
-  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-  mode.dmPelsWidth = 640;
-  mode.dmPelsHeight = 480;
-  mode.dmBitsPerPel = 32;
-  ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  ASSERT_EQ(setDisplayMode(640, 480), DISP_CHANGE_SUCCESSFUL);
   SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
   SetWindowPos(window, HWND_TOP, 0, 0, 640, 480, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
   e.window.data1 = 1920;
@@ -423,12 +427,7 @@ TEST_F(WindowFixture, RaiseRequestsFromOtherThreadsAreCarriedOutByThePump) {
 TEST_F(WindowFixture, ADisplayModeMakesACoveringPopupFullScreenAndIsReported) {
   const int desktopW = GetSystemMetrics(SM_CXSCREEN);
   const int desktopH = GetSystemMetrics(SM_CYSCREEN);
-  DEVMODEW mode{};
-  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
-  mode.dmPelsWidth = 640;
-  mode.dmPelsHeight = 480;
-  mode.dmBitsPerPel = 32;
-  ASSERT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_SUCCESSFUL);
+  ASSERT_EQ(setDisplayMode(640, 480), DISP_CHANGE_SUCCESSFUL);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 640);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 480);
   SetWindowLongW(window, GWL_STYLE, static_cast<LONG>(WS_POPUP));
@@ -459,8 +458,7 @@ TEST_F(WindowFixture, ADisplayModeMakesACoveringPopupFullScreenAndIsReported) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktopW);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), desktopH);
 
-  mode.dmPelsWidth = 0;
-  EXPECT_EQ(ChangeDisplaySettingsW(&mode, CDS_FULLSCREEN), DISP_CHANGE_BADMODE);
+  EXPECT_EQ(setDisplayMode(0, 480), DISP_CHANGE_BADMODE);
 }
 
 TEST(DeviceContexts, ScreenContextAnswersTheDesktopsMetrics) {
