@@ -82,6 +82,8 @@ class MainMenu : public Plumo::Widget,
   using Widget::MouseUp;
   void MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
   void MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickCount) override;
+  // The menu, its buttons, then the welcome text and the locked-mode hint over them.
+  void DrawAll(Plumo::ModalFlags& f, Plumo::Graphics* g) override;
   using Widget::DrawOverlay;
   void DrawOverlay(Plumo::Graphics* g) override;
   virtual void CreateButtonWidgets();

@@ -1,11 +1,13 @@
-// Drawn over the menu after its children: the welcome text with the player's name, and the hint
-// over a hovered Survival or Relax button whose mode is still locked.
+// Drawn over the menu after its children, in the menu's own layer (a dialog above the menu covers
+// and dims it): the welcome text with the player's name, and the hint over a hovered Survival or
+// Relax button whose mode is still locked.
 #include <string>
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/util/Color.h"
+#include "framework/widgets/WidgetFlags.h"
 #include "game/data/Profile.h"
 #include "game/devices/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
@@ -38,6 +40,11 @@ std::wstring welcomeText(const std::wstring& name) {
 }
 
 }  // namespace
+
+void MainMenu::DrawAll(Plumo::ModalFlags& f, Plumo::Graphics* g) {
+  Widget::DrawAll(f, g);
+  if (mFlagsMod.Apply(f.Effective()) & Plumo::DrawFlag) DrawOverlay(g);
+}
 
 void MainMenu::DrawOverlay(Plumo::Graphics* g) {
   g->PushState();

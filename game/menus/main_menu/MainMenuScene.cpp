@@ -107,7 +107,6 @@ void MainMenu::Draw(Plumo::Graphics* g) {
     DrawRotated(g, image, shine->x, shine->y, shine->angle, shine->pivotX, shine->pivotY);
     g->SetColorizeImages(false);
   }
-  DeferOverlay(2);
   g->PopState();
 }
 

@@ -2,17 +2,20 @@
 // main menu at rest and each dialog that opens over it, written to build/review/menus/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "framework/widgets/Rect.h"
 #include "game/menus/Options.h"
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/TMainMenu_sure.h"
 #include "game/menus/TPauseMenu_sure.h"
 #include "game/menus/accounts/Accounts.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/menus/main_menu/MainMenu.h"
 #include "game/menus/notices/corruptedProfile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/SoundIds.h"
@@ -83,6 +86,34 @@ class MenuReviewTest : public ::testing::Test {
     mHarness->runFor(300);
   }
 
+  GameScreens::MainMenu* Menu() {
+    for (const auto& actor : Stage().GetActors())
+      if (actor.GetName() == L"MainMenu")
+        return dynamic_cast<GameScreens::MainMenu*>(actor.GetWidget());
+    return nullptr;
+  }
+  // The brightest channel of the welcome line's own pixels in the box: those that change when
+  // the line is hidden; -1 when none does.
+  int WelcomeBrightness(GameScreens::MainMenu& menu, const Plumo::Rect& box) {
+    menu.mIsActive = true;
+    mHarness->step();
+    const std::vector<std::uint32_t> shown = mHarness->frame();
+    menu.mIsActive = false;
+    mHarness->step();
+    const std::vector<std::uint32_t> hidden = mHarness->frame();
+    menu.mIsActive = true;
+    const int width = (*mHarness)->GetWidth();
+    int brightest = -1;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+      for (int x = box.x; x < box.x + box.width; ++x) {
+        const std::uint32_t p = shown[y * width + x];
+        if (p == hidden[y * width + x]) continue;
+        brightest = std::max({brightest, int(p & 0xFF), int(p >> 8 & 0xFF), int(p >> 16 & 0xFF)});
+      }
+    }
+    return brightest;
+  }
+
   FreshStart mFresh;
   testsupport::TempDataHome mHome;
   std::unique_ptr<testsupport::AppHarness<Plumo::GameApp>> mHarness;
@@ -106,6 +137,34 @@ TEST_F(MenuReviewTest, TheMainMenuAndItsDialogs) {
   ReviewOver(L"Account_NewName_Error",
              new Plumo::TAccount_NewName_Error(Plumo::TAccount_NewName_Error::kDuplicateName),
              "profile_name_taken");
+}
+
+// The welcome line belongs to the menu: a pop-up dims it with the menu, and Options covers it.
+TEST_F(MenuReviewTest, TheWelcomeLineLiesUnderTheDialogs) {
+  GameScreens::MainMenu* menu = Menu();
+  ASSERT_NE(menu, nullptr);
+  const Plumo::Rect line(menu->mNameCenterX - 80, menu->mNameCenterY - 2, 160, 26);
+  const int bare = WelcomeBrightness(*menu, line);
+  ASSERT_GT(bare, 200) << "the welcome line is drawn on the bare menu";
+
+  // Right of the quit question's frame: still seen, darkened like the menu around it.
+  Stage().ShowActor(L"Dialog", new Plumo::TMainMenu_sure(), &mListener, false,
+                    GameTheater::Stage::kNoTransition);
+  mHarness->runFor(1200);
+  const Plumo::Rect besideSure(720, line.y, line.x + line.width - 720, line.height);
+  const int dimmed = WelcomeBrightness(*menu, besideSure);
+  EXPECT_GE(dimmed, 0);
+  EXPECT_LT(dimmed, bare * 8 / 10);
+  Stage().CloseTopActor(0, GameTheater::Stage::kNoTransition);
+  mHarness->runFor(300);
+
+  // Inside the Options frame, which spans the line: nothing of the line shows.
+  Stage().ShowActor(L"Options", new Plumo::Options(), &mListener, false,
+                    GameTheater::Stage::kNoTransition);
+  mHarness->runFor(1200);
+  const Plumo::Rect insideOptions(line.x, line.y, 860 - line.x, line.height);
+  EXPECT_EQ(WelcomeBrightness(*menu, insideOptions), -1);
+  Review("options_over_welcome");
 }
 
 }  // namespace
