@@ -118,11 +118,11 @@ void drawTiles(cairo_t* cr, const Area& area, double size, const Rgba& light, co
   const int flecks = static_cast<int>(size * size / 70);
   for (double y = area.y; y < area.y + area.h; y += size) {
     for (double x = area.x; x < area.x + area.w; x += size) {
-      const Rgba face = mix(light, dark, s.between(0.3, 0.7));
+      const Rgba face = mix(light, dark, s.between(0.35, 0.65));
       fillRect(cr, x + 1, y + 1, size - 2, size - 2, face, 1);
       for (int n = 0; n < flecks; ++n) {
         circle(cr, x + s.between(3, size - 3), y + s.between(3, size - 3), s.between(0.6, 1.3));
-        setColor(cr, n % 2 == 0 ? light : gap, 0.35);
+        setColor(cr, n % 2 == 0 ? light : gap, 0.22);
         cairo_fill(cr);
       }
       fillRect(cr, x + 1, y + 1, size - 2, 2, kWhite, 0.18);
