@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace art {
@@ -86,7 +87,8 @@ double Scatter::next() {
 
 void drawPlanks(cairo_t* cr, const Area& area, double rowHeight, double boardLength,
                 const Rgba& light, const Rgba& dark, Scatter& s) {
-  if (rowHeight < 4 || boardLength < 8) return;
+  if (rowHeight < 4 || boardLength < 8)
+    throw std::runtime_error("planks need rows of 4 pixels and boards of 8 or more");
   const Rgba seam = darker(dark, 0.7);
   cairo_save(cr);
   cairo_rectangle(cr, area.x, area.y, area.w, area.h);
@@ -109,7 +111,7 @@ void drawPlanks(cairo_t* cr, const Area& area, double rowHeight, double boardLen
 
 void drawTiles(cairo_t* cr, const Area& area, double size, const Rgba& light, const Rgba& dark,
                Scatter& s) {
-  if (size < 8) return;
+  if (size < 8) throw std::runtime_error("tiles need a size of 8 pixels or more");
   const Rgba gap = darker(dark, 0.6);
   cairo_save(cr);
   cairo_rectangle(cr, area.x, area.y, area.w, area.h);
@@ -140,6 +142,7 @@ void drawClouds(cairo_t* cr, int canvasWidth, int canvasHeight, const Area& give
   cairo_matrix_t at;
   cairo_get_matrix(cr, &at);
   const Area area{given.x + at.x0, given.y + at.y0, given.w, given.h};
+  if (area.w < 8 || area.h < 8) throw std::runtime_error("clouds need an area of 8 pixels or more");
   puff = std::clamp(puff, 4.0, std::min(area.w, area.h) / 2);
   const double inset = puff * 0.7;
   const Area body{area.x + inset, area.y + inset, area.w - 2 * inset, area.h - 2 * inset};
@@ -171,8 +174,8 @@ void drawClouds(cairo_t* cr, int canvasWidth, int canvasHeight, const Area& give
   const int count = std::max(3, static_cast<int>(body.w * body.h / (puff * puff) * 0.8));
   std::vector<Puff> puffs;
   for (int n = 0; n < count; ++n) {
-    puffs.push_back(
-        {body.x + s.between(0, body.w), body.y + s.between(0, body.h), puff * s.between(0.35, 0.65)});
+    puffs.push_back({body.x + s.between(0, body.w), body.y + s.between(0, body.h),
+                     puff * s.between(0.35, 0.65)});
   }
   const auto layer = [&](double dx, double dy, double shrink, const Rgba& c, double alpha) {
     SurfacePtr mask = newMask(canvasWidth, canvasHeight);

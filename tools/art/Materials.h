@@ -27,6 +27,8 @@ class Scatter {
   std::uint32_t mState;
 };
 
+// Each throws std::runtime_error when its sizes are too small to draw.
+
 // Rows of boards rowHeight high and about boardLength long, the joints staggered from row to
 // row, each board a shade between light and dark with a faint grain, lit from above.
 void drawPlanks(cairo_t* cr, const Area& area, double rowHeight, double boardLength,
