@@ -42,34 +42,35 @@ std::set<std::string> keysNamedIn(const std::filesystem::path& folder) {
   return keys;
 }
 
-TEST(TextKeys, EveryKeyTheGameNamesHasAText) {
-  Plumo::PlumoProperties properties;
-  Plumo::PlumoPropertiesParser parser(&properties);
-  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+// The shipped text table.
+class TextKeys : public testing::Test {
+ protected:
+  void SetUp() override {
+    Plumo::PlumoPropertiesParser parser(&mTexts);
+    ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+  }
+  Plumo::PlumoProperties mTexts;
+};
+
+TEST_F(TextKeys, EveryKeyTheGameNamesHasAText) {
   const std::set<std::string> keys =
       keysNamedIn(std::filesystem::path(VANTOREL_SOURCE_DIR) / "game");
   ASSERT_GT(keys.size(), 50u);
   for (const std::string& key : keys)
-    EXPECT_FALSE(properties.GetString(wide(key).c_str(), L"").empty()) << key;
+    EXPECT_FALSE(mTexts.GetString(wide(key).c_str(), L"").empty()) << key;
 }
 
-TEST(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
-  Plumo::PlumoProperties properties;
-  Plumo::PlumoPropertiesParser parser(&properties);
-  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+TEST_F(TextKeys, TheResultScreenHasATextForEachIntroductionZone) {
   // Zones 1-5 of statistic.json explain the page; the later ones show the level's tasks.
   for (int n = 1; n <= 5; ++n) {
     const std::wstring key = L"IDS_STAT_INTRO_ZONE_INFO_" + std::to_wstring(n);
-    EXPECT_FALSE(properties.GetString(key.c_str(), L"").empty()) << narrow(key);
+    EXPECT_FALSE(mTexts.GetString(key.c_str(), L"").empty()) << narrow(key);
   }
 }
 
 // A sale task's caption names the item its table hands out: the order name ("HO_JUICE") whose
 // hand-object kind is the table's, in its own word.
-TEST(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
-  Plumo::PlumoProperties properties;
-  Plumo::PlumoPropertiesParser parser(&properties);
-  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+TEST_F(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
   std::ifstream in(onDisk("data/properties/orders.json"));
   const std::string orders((std::istreambuf_iterator<char>(in)), {});
   static const std::regex kItem("\"HO_([A-Z_]+)\"");
@@ -83,7 +84,7 @@ TEST(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
        {&gameSystem::deviceJuice::kKind, &gameSystem::deviceTowel::kKind}) {
     ASSERT_TRUE(itemOfKind.count(table->handKind)) << table->tablePicture;
     std::string caption = narrow(
-        properties.GetString(Plumo::TaskList::CaptionKeyOf(Plumo::TASK_SELL, table->sellId), L""));
+        mTexts.GetString(Plumo::TaskList::CaptionKeyOf(Plumo::TASK_SELL, table->sellId), L""));
     for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(caption.find(itemOfKind[table->handKind]), std::string::npos)
         << caption << " for the table of " << itemOfKind[table->handKind];
@@ -92,7 +93,7 @@ TEST(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
 
 // Literal words handed to a label or a text drawing call, and any character outside ASCII in a
 // wide literal: a text the player reads that the table does not give.
-TEST(TextKeys, NoTextAPlayerReadsIsWrittenInTheCode) {
+TEST_F(TextKeys, NoTextAPlayerReadsIsWrittenInTheCode) {
   static const std::regex kFixed(
       "(mLabel\\s*=\\s*L\"[A-Za-z]"
       "|(WriteString|WriteWordWrapped|DrawStringPlain)\\(\\s*L\"[^\"]*[A-Za-z]{2}"
@@ -120,10 +121,7 @@ TEST(TextKeys, NoTextAPlayerReadsIsWrittenInTheCode) {
 }
 
 // The labels that were once written in the code have English texts in the table.
-TEST(TextKeys, TheFixedLabelsHaveEnglishTexts) {
-  Plumo::PlumoProperties properties;
-  Plumo::PlumoPropertiesParser parser(&properties);
-  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
+TEST_F(TextKeys, TheFixedLabelsHaveEnglishTexts) {
   const struct {
     const wchar_t* key;
     const char* text;
@@ -138,22 +136,19 @@ TEST(TextKeys, TheFixedLabelsHaveEnglishTexts) {
                {L"IDS_STATISTIC_PER_SECOND", "1 sec"},
                {L"IDS_MAP_Info_window_Point_BestTime_Survival", "Best time:"}};
   for (const auto& c : cases)
-    EXPECT_EQ(narrow(properties.GetString(c.key, L"")), c.text) << narrow(c.key);
+    EXPECT_EQ(narrow(mTexts.GetString(c.key, L"")), c.text) << narrow(c.key);
 }
 
 // Every character of the table's texts is in the fonts' character list.
-TEST(TextKeys, TheFontsListHoldsEveryCharacterOfTheTexts) {
+TEST_F(TextKeys, TheFontsListHoldsEveryCharacterOfTheTexts) {
   const std::string bytes = [] {
     std::ifstream in(onDisk("data/properties/default.xml"), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), {});
   }();
-  Plumo::PlumoProperties properties;
-  Plumo::PlumoPropertiesParser parser(&properties);
-  ASSERT_TRUE(parser.ParsePropertiesFile(wide(onDisk("data/properties/default.xml"))));
-  const std::wstring list = L" " + properties.GetString(L"IDS_STR_LIST", L"");
+  const std::wstring list = L" " + mTexts.GetString(L"IDS_STR_LIST", L"");
   static const std::regex kId("<String id=\"([^\"]+)\">");
   for (std::sregex_iterator it(bytes.begin(), bytes.end(), kId), end; it != end; ++it) {
-    const std::wstring text = properties.GetString(wide((*it)[1].str()).c_str(), L"");
+    const std::wstring text = mTexts.GetString(wide((*it)[1].str()).c_str(), L"");
     for (const wchar_t c : text)
       EXPECT_NE(list.find(c), std::wstring::npos) << (*it)[1].str() << " U+" << std::hex << int(c);
   }
