@@ -13,6 +13,7 @@
 #include "platform/win32/Messages.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/WindowHooks.h"
+#include "platform/win32/WindowRecords.h"
 
 namespace {
 
@@ -131,14 +132,15 @@ BOOL GetCursorPos(POINT* point) {
   if (!point) return FALSE;
   CursorState& state = cursor();
   std::lock_guard lock(state.mutex);
-  // With a window on a display SDL knows where the pointer is, also outside the window. An
-  // installed desktop stands for the display, whose pointer is then the one the events brought.
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus() &&
+  // Over one of the windows the pointer is where its last event put it. Outside them SDL knows
+  // where it is, on a display. An installed desktop stands for the display, whose pointer is then
+  // the one the events brought.
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus() && !SDL_GetMouseFocus() &&
       !platform::desktopInstalled(nullptr)) {
     int x = 0;
     int y = 0;
     SDL_GetGlobalMouseState(&x, &y);
-    state.position = {x, y};
+    state.position = platform::desktopToMode(x, y);
   }
   *point = state.position;
   return TRUE;
@@ -154,7 +156,10 @@ BOOL SetCursorPos(int x, int y) {
     std::lock_guard lock(state.mutex);
     state.position = {x, y};
   }
-  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus()) SDL_WarpMouseGlobal(x, y);
+  if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetKeyboardFocus()) {
+    const POINT desktop = platform::modeToDesktop(x, y);
+    SDL_WarpMouseGlobal(desktop.x, desktop.y);
+  }
   return TRUE;
 }
 

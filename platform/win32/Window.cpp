@@ -214,6 +214,7 @@ ClientPlacement clientPlacement(const WindowRecord& record) {
     p.height = static_cast<int>(record.clientHeight * scale + 0.5);
     p.x = (w - p.width) / 2;
     p.y = (h - p.height) / 2;
+    p.resized = p.width != record.clientWidth || p.height != record.clientHeight;
   }
   return p;
 }
@@ -243,6 +244,39 @@ POINT clientToSdl(const WindowRecord& record, int x, int y) {
           static_cast<LONG>(p.drawableHeight > 0 ? py * pointsH / p.drawableHeight : py)};
 }
 
+namespace {
+
+WindowRecord* fullScreenRecord() {
+  for (auto& record : registry().windows)
+    if (record->fullScreen && record->sdl) return record.get();
+  return nullptr;
+}
+
+}  // namespace
+
+POINT desktopToMode(int x, int y) {
+  const WindowRecord* record = fullScreenRecord();
+  if (!record) return {x, y};
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(record->sdl, &left, &top);
+  const POINT client = sdlToClient(*record, x - left, y - top);
+  const RECT frame = frameOf(record->style);
+  return {client.x + record->outer.left - frame.left, client.y + record->outer.top - frame.top};
+}
+
+POINT modeToDesktop(int x, int y) {
+  const WindowRecord* record = fullScreenRecord();
+  if (!record) return {x, y};
+  const RECT frame = frameOf(record->style);
+  const POINT point = clientToSdl(*record, x - (record->outer.left - frame.left),
+                                  y - (record->outer.top - frame.top));
+  int left = 0;
+  int top = 0;
+  SDL_GetWindowPosition(record->sdl, &left, &top);
+  return {point.x + left, point.y + top};
+}
+
 bool displayModeSet(int* width, int* height) {
   const Registry& r = registry();
   if (!r.modeSet) return false;
@@ -269,6 +303,13 @@ void applyDisplayMode(WindowRecord& record) {
   record.fullScreen = covers;
   if (covers) {
     SDL_SetWindowBordered(record.sdl, SDL_FALSE);
+    // Without a window manager to honour the full-screen state the window would keep the mode's
+    // size while the picture is scaled to the display's: it is laid over the display first.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(record.sdl), 0), &bounds) == 0) {
+      SDL_SetWindowPosition(record.sdl, bounds.x, bounds.y);
+      SDL_SetWindowSize(record.sdl, bounds.w, bounds.h);
+    }
     SDL_SetWindowFullscreen(record.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
   } else {
     SDL_SetWindowFullscreen(record.sdl, 0);

@@ -46,14 +46,20 @@ struct ClientPlacement {
   int height = 0;
   int drawableWidth = 0;
   int drawableHeight = 0;
+  bool resized = false;  // drawn at another size than its own, also when that fills the drawable
   bool scaled() const {
-    return x != 0 || y != 0 || width != drawableWidth || height != drawableHeight;
+    return resized || x != 0 || y != 0 || width != drawableWidth || height != drawableHeight;
   }
 };
 ClientPlacement clientPlacement(const WindowRecord& record);
 // SDL window points to client pixels and back.
 POINT sdlToClient(const WindowRecord& record, int x, int y);
 POINT clientToSdl(const WindowRecord& record, int x, int y);
+
+// Desktop points and the set display mode's pixels, through the full-screen window that scales
+// the mode onto the desktop; unchanged while no window shows a mode.
+POINT desktopToMode(int x, int y);
+POINT modeToDesktop(int x, int y);
 
 // The display mode ChangeDisplaySettingsW set; false while the desktop's own mode is in use.
 bool displayModeSet(int* width, int* height);

@@ -95,6 +95,37 @@ VirtualDisplay::~VirtualDisplay() {
   }
 }
 
+std::vector<std::uint32_t> VirtualDisplay::grab() const {
+  std::vector<std::uint32_t> pixels;
+  if (mName.empty()) return pixels;
+  Display* display = XOpenDisplay(mName.c_str());
+  if (!display) return pixels;
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, root, &attributes)) {
+    if (XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height,
+                                  AllPlanes, ZPixmap)) {
+      pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+      for (int y = 0; y < attributes.height; ++y)
+        for (int x = 0; x < attributes.width; ++x)
+          pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+      XDestroyImage(image);
+    }
+  }
+  XCloseDisplay(display);
+  return pixels;
+}
+
+bool VirtualDisplay::movePointer(int x, int y) const {
+  if (mName.empty()) return false;
+  Display* display = XOpenDisplay(mName.c_str());
+  if (!display) return false;
+  XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+  XSync(display, False);
+  XCloseDisplay(display);
+  return true;
+}
+
 bool VirtualDisplay::windowTitled(const std::string& name, const std::string& title) {
   if (name.empty()) return false;
   Display* display = XOpenDisplay(name.c_str());

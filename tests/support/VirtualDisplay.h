@@ -4,7 +4,9 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -26,6 +28,12 @@ class VirtualDisplay {
   bool waitForWindowTitled(const std::string& title, bool shown, int timeoutMs) const {
     return waitForWindowTitled(mName, title, shown, timeoutMs);
   }
+
+  // What the display shows: the root window's pixels, top row first, as 0xRRGGBB; empty when it
+  // could not be read.
+  std::vector<std::uint32_t> grab() const;
+  // Puts the pointer at a point of the display, as a player's mouse would.
+  bool movePointer(int x, int y) const;
 
   // Whether a top-level window with this title is on the display (":N").
   static bool windowTitled(const std::string& display, const std::string& title);
