@@ -117,6 +117,8 @@ class KGraphicGL : public KGraphic {
                               float blue, float alpha);
   // Before a frame is presented: ends the render targets left open and forgets the cached state.
   static void checkRenderTargetsClosed();
+  // Ends the render targets still open, innermost first, so that drawing goes to the window.
+  static void endOpenRenderTargets();
   // Every OpenGL picture frees its textures (the window does this before its context goes).
   static void freeAllPictures();
 

@@ -282,14 +282,19 @@ bool KGraphicGL::isRenderTargetLost() {
 void KGraphicGL::checkRenderTargetsClosed() {
   GLStateCache& cache = GLStateCache::instance();
   cache.flushBlits();
+  if (cache.topRenderTarget()) engineLog("OpenGL: missing endRenderToTarget");
+  endOpenRenderTargets();
+  cache.reset();
+}
+
+void KGraphicGL::endOpenRenderTargets() {
+  GLStateCache& cache = GLStateCache::instance();
   while (KGraphicGL* open = cache.topRenderTarget()) {
-    engineLog("OpenGL: missing endRenderToTarget");
     open->endRenderToTarget();
     // A target that cannot end itself must not keep the loop going.
     if (cache.topRenderTarget() == open) cache.popRenderTarget();
   }
   cache.clearRenderTargets();
-  cache.reset();
 }
 
 bool KGraphicGL::grabBackBuffer(KPixelFilter filter, std::int32_t spliceAllowed,

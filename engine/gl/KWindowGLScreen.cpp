@@ -5,6 +5,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KGLState.h"
+#include "engine/gl/KGraphicGL.h"
 #include "engine/gl/KWindowGL.h"
 #include "engine/window/KInput.h"
 
@@ -82,6 +83,10 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
   if (mWindowedUnavailable && mFullScreen) return false;
   if (fullScreen == mFullScreen) return true;
   GLStateCache::instance().flushBlits();
+  // A switch asked for mid-frame: the window's own context draws again before its surface
+  // changes, and is the one the drawing state is set up for.
+  KGraphicGL::endOpenRenderTargets();
+  if (mRenderingContext) wglMakeCurrent(mDeviceContext, mRenderingContext);
   bool result = true;
   const DWORD windowedStyle = WS_VISIBLE | kWindowedStyle;
   RECT outer{0, 0, mGameWidth, mGameHeight};

@@ -140,14 +140,20 @@ const char* LinkErrorText(std::int32_t code) {
 
 bool PlumoAppBase::IsWindowed() { return mWindow ? !mWindow->isFullScreen() : mWindowed; }
 
+bool PlumoAppBase::SwitchWindow(bool fullScreen) {
+  if (!mWindow) return false;
+  // The frame's render target ends first: the switch rebuilds the window's own surface, and the
+  // next frame begins the target again.
+  Graphics::EndRenderTarget();
+  return mWindow->toggleFullScreen(fullScreen);
+}
+
 void PlumoAppBase::SetWindowed(bool windowed) {
-  if (windowed != mWindowed && mWindow && mWindow->toggleFullScreen(!windowed)) {
-    mWindowed = windowed;
-  }
+  if (windowed != mWindowed && SwitchWindow(!windowed)) mWindowed = windowed;
 }
 
 void PlumoAppBase::ToggleScreenMode() {
-  if (mWindow && mWindow->toggleFullScreen(mWindowed)) mWindowed = !mWindowed;
+  if (SwitchWindow(mWindowed)) mWindowed = !mWindowed;
 }
 
 void PlumoAppBase::SwitchScreenMode(bool windowed, std::int32_t, std::int32_t) {
@@ -156,7 +162,7 @@ void PlumoAppBase::SwitchScreenMode(bool windowed, std::int32_t, std::int32_t) {
 
 void PlumoAppBase::SwitchScreenMode(bool windowed) {
   if (windowed && mWindowed) return;
-  if (mWindow && mWindow->toggleFullScreen(!windowed)) mWindowed = windowed;
+  if (SwitchWindow(!windowed)) mWindowed = windowed;
 }
 
 void PlumoAppBase::SetCursor(int cursor) {

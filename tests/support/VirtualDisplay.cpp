@@ -95,25 +95,32 @@ VirtualDisplay::~VirtualDisplay() {
   }
 }
 
-std::vector<std::uint32_t> VirtualDisplay::grab() const {
-  std::vector<std::uint32_t> pixels;
-  if (mName.empty()) return pixels;
-  Display* display = XOpenDisplay(mName.c_str());
-  if (!display) return pixels;
+std::uint32_t VirtualDisplay::Picture::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0xFF000000;
+  return pixels[static_cast<std::size_t>(y) * width + x];
+}
+
+VirtualDisplay::Picture VirtualDisplay::grab(const std::string& name) {
+  Picture picture;
+  if (name.empty()) return picture;
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return picture;
   const Window root = DefaultRootWindow(display);
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, root, &attributes)) {
     if (XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height,
                                   AllPlanes, ZPixmap)) {
-      pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+      picture.width = attributes.width;
+      picture.height = attributes.height;
+      picture.pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
       for (int y = 0; y < attributes.height; ++y)
         for (int x = 0; x < attributes.width; ++x)
-          pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+          picture.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
       XDestroyImage(image);
     }
   }
   XCloseDisplay(display);
-  return pixels;
+  return picture;
 }
 
 bool VirtualDisplay::movePointer(int x, int y) const {

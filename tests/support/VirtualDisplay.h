@@ -31,7 +31,15 @@ class VirtualDisplay {
 
   // What the display shows: the root window's pixels, top row first, as 0xRRGGBB; empty when it
   // could not be read.
-  std::vector<std::uint32_t> grab() const;
+  struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    // 0xFF000000 outside the picture.
+    std::uint32_t at(int x, int y) const;
+  };
+  Picture grab() const { return grab(mName); }
+  static Picture grab(const std::string& display);
   // Puts the pointer at a point of the display, as a player's mouse would.
   bool movePointer(int x, int y) const;
 

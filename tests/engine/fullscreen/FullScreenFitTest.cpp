@@ -74,11 +74,6 @@ void drawCornerFrame(KWindowGL& window) {
   KGraphicGL::fillRectBlended(w - m, h - m, w, h, 1, 1, 0, 1);
 }
 
-std::uint32_t at(const std::vector<std::uint32_t>& shown, const Desktop& d, int x, int y) {
-  if (x < 0 || y < 0 || x >= d.width || y >= d.height) return 0xFF000000;  // no such pixel
-  return shown[static_cast<std::size_t>(y) * d.width + x];
-}
-
 // Each channel within a few steps: the scaling filters edges, not the middle of a square.
 bool near(std::uint32_t a, std::uint32_t b) {
   for (int shift : {0, 8, 16})
@@ -117,29 +112,29 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
   }
   window.setEventCallback(&keepMoves);
   const Fit fit(d);
-  std::vector<std::uint32_t> shown;
+  testsupport::VirtualDisplay::Picture shown;
   // The centre turns white once the present has reached the desktop.
   waitFor([&] {
     drawCornerFrame(window);
     window.flipBackBuffer(false);
     shown = display.grab();
-    return shown.size() == static_cast<std::size_t>(d.width) * d.height &&
-           at(shown, d, d.width / 2, d.height / 2) == kWhite;
+    return shown.width == d.width && shown.height == d.height &&
+           shown.at(d.width / 2, d.height / 2) == kWhite;
   });
-  if (shown.size() != static_cast<std::size_t>(d.width) * d.height) {
+  if (shown.width != d.width || shown.height != d.height) {
     std::printf("the desktop could not be read\n");
     return 2;
   }
   if (!reviewFile.empty()) {
     std::vector<std::uint32_t> rgba;
-    for (std::uint32_t p : shown)
+    for (std::uint32_t p : shown.pixels)
       rgba.push_back(0xFF000000u | (p & 0xFF) << 16 | (p & 0xFF00) | (p >> 16 & 0xFF));
     testsupport::saveFramePng(rgba, d.width, d.height, reviewFile);
   }
 
   std::ostringstream wrong;
   auto expect = [&](const char* what, int x, int y, std::uint32_t colour) {
-    const std::uint32_t got = at(shown, d, x, y);
+    const std::uint32_t got = shown.at(x, y);
     if (!near(got, colour))
       wrong << what << " at " << x << "," << y << " is " << std::hex << got << std::dec << "\n";
   };
