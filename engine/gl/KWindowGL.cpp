@@ -254,8 +254,8 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
   }
 
   // 13.
-  if (mFullScreen)
-    SetWindowPos(mWindow, HWND_TOP, 0, 0, modeWidth, modeHeight, SWP_NOZORDER | SWP_NOREDRAW);
+  const bool placed = !mFullScreen || SetWindowPos(mWindow, HWND_TOP, 0, 0, modeWidth, modeHeight,
+                                                   SWP_NOZORDER | SWP_NOREDRAW);
   if (!mTestWindow) {
     ShowWindow(mWindow, SW_SHOWNORMAL);
     UpdateWindow(mWindow);
@@ -337,6 +337,12 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
        {std::pair{&mLeftFrame, kLeftFrameFile}, {&mRightFrame, kRightFrameFile}}) {
     frame->reset(createKGraphic());
     loadFramePicture(frame->get(), file);
+  }
+
+  // A window the desktop would not show full screen goes back to being a window.
+  if (!placed) {
+    engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
+    toggleFullScreen(false);
   }
 
   // 25.

@@ -91,8 +91,6 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
   const DWORD windowedStyle = WS_VISIBLE | kWindowedStyle;
   RECT outer{0, 0, mGameWidth, mGameHeight};
   AdjustWindowRect(&outer, windowedStyle, FALSE);
-  const std::int32_t desktopWidth = GetSystemMetrics(SM_CXSCREEN);
-  const std::int32_t desktopHeight = GetSystemMetrics(SM_CYSCREEN);
   mFullScreen = fullScreen;
   const std::int32_t pointerX = getMouseWindowX();
   const std::int32_t pointerY = getMouseWindowY();
@@ -103,7 +101,8 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
   if (fullScreen) {
     std::int32_t modeWidth = mGameWidth;
     std::int32_t modeHeight = mGameHeight;
-    computeAspectCorrection(desktopWidth, desktopHeight, modeWidth, modeHeight);
+    computeAspectCorrection(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), modeWidth,
+                            modeHeight);
     EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &current);
     mDepth = static_cast<std::int32_t>(current.dmBitsPerPel);
     mDisplayFrequency = static_cast<std::int32_t>(current.dmDisplayFrequency);
@@ -111,22 +110,25 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
     mDisplayHeight = modeHeight;
     engineLog("OpenGL: toggling display mode to fullscreen");
     mDisplayChangeByEngine = true;
-    if (!requestFullScreenMode(modeWidth, modeHeight, mDepth)) {
-      engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
-      mFullScreen = false;
-      mWindowWidth = mDisplayWidth = mGameWidth;
-      mWindowHeight = mDisplayHeight = mGameHeight;
-      mOffsetX = mOffsetY = 0;
-      result = false;
-    } else {
-      engineLog("OpenGL: toggled to fullscreen mode, %dx%dx%d", modeWidth, modeHeight, mDepth);
+    bool placed = false;
+    if (requestFullScreenMode(modeWidth, modeHeight, mDepth)) {
       SetWindowLongW(mWindow, GWL_STYLE, static_cast<LONG>(WS_POPUP));
-      SetWindowPos(mWindow, HWND_TOP, 0, 0, modeWidth, modeHeight, kRepositionFlags);
+      placed = SetWindowPos(mWindow, HWND_TOP, 0, 0, modeWidth, modeHeight, kRepositionFlags);
+    }
+    if (placed) {
+      engineLog("OpenGL: toggled to fullscreen mode, %dx%dx%d", modeWidth, modeHeight, mDepth);
       gameViewport();
       confineCursor(true);
+    } else {
+      // The window goes back to what it was, on the desktop's own mode.
+      engineLog("OpenGL: failed to switch to fullscreen, continuing in windowed mode");
+      mFullScreen = false;
+      result = false;
     }
   } else {
     engineLog("OpenGL: toggling to windowed mode");
+  }
+  if (!mFullScreen) {
     ChangeDisplaySettingsW(nullptr, 0);
     mWindowWidth = mDisplayWidth = mGameWidth;
     mWindowHeight = mDisplayHeight = mGameHeight;
@@ -135,10 +137,12 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
     EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &current);
     mDepth = static_cast<std::int32_t>(current.dmBitsPerPel);
     SetWindowLongW(mWindow, GWL_STYLE, static_cast<LONG>(windowedStyle));
+    // Centred on the desktop's own mode, now that no mode of the game's is set.
     const int outerWidth = outer.right - outer.left;
     const int outerHeight = outer.bottom - outer.top;
-    SetWindowPos(mWindow, HWND_NOTOPMOST, (desktopWidth - outerWidth) / 2,
-                 (desktopHeight - outerHeight) / 2, outerWidth, outerHeight, kRepositionFlags);
+    SetWindowPos(mWindow, HWND_NOTOPMOST, (GetSystemMetrics(SM_CXSCREEN) - outerWidth) / 2,
+                 (GetSystemMetrics(SM_CYSCREEN) - outerHeight) / 2, outerWidth, outerHeight,
+                 kRepositionFlags);
     SetForegroundWindow(mWindow);
     ShowWindow(mWindow, SW_SHOWNORMAL);
     UpdateWindow(mWindow);

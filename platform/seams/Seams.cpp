@@ -16,6 +16,7 @@ bool gDesktopInstalled = false;
 DesktopSeam gDesktop;
 
 std::atomic<bool> gPbufferContextsRefused{false};
+std::atomic<bool> gFullScreenRefused{false};
 
 std::mutex gWriteMutex;
 WriteFaultSeam gWriteFault;
@@ -44,6 +45,9 @@ std::int64_t monotonicNanoseconds() {
 
 void setPbufferContextsRefused(bool refused) { gPbufferContextsRefused = refused; }
 bool pbufferContextsRefused() { return gPbufferContextsRefused; }
+
+void setFullScreenRefused(bool refused) { gFullScreenRefused = refused; }
+bool fullScreenRefused() { return gFullScreenRefused; }
 
 void setMessageBoxAnswer(int answer) {
   gAnswer = answer;

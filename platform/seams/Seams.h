@@ -55,6 +55,10 @@ bool desktopInstalled(DesktopSeam* desktop);
 void setPbufferContextsRefused(bool refused);
 bool pbufferContextsRefused();
 
+// While refused, a window cannot go full screen, as when the desktop turns the request down.
+void setFullScreenRefused(bool refused);
+bool fullScreenRefused();
+
 // Write faults of writeFileAtomically, counted from the last setWriteFault (numbers from 1; 0
 // means none): the file-th file stops after afterByte bytes, the fsync-th fsync (files and
 // folders) and the rename-th rename fail. Installing resets the counts.

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "platform/crt/Crt.h"
+#include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/WindowHooks.h"
@@ -292,15 +293,16 @@ void setDisplayMode(bool set, int width, int height) {
   r.modeHeight = set ? height : 0;
 }
 
-void applyDisplayMode(WindowRecord& record) {
-  if (!record.sdl) return;
+bool applyDisplayMode(WindowRecord& record) {
+  if (!record.sdl) return true;
   int w = 0;
   int h = 0;
   const bool covers = displayModeSet(&w, &h) && (record.style & WS_POPUP) &&
                       record.outer.left == 0 && record.outer.top == 0 && record.outer.right == w &&
                       record.outer.bottom == h;
-  if (covers == record.fullScreen) return;
+  if (covers == record.fullScreen) return true;
   record.fullScreen = covers;
+  bool placed = true;
   if (covers) {
     SDL_SetWindowBordered(record.sdl, SDL_FALSE);
     // Without a window manager to honour the full-screen state the window would keep the mode's
@@ -310,12 +312,18 @@ void applyDisplayMode(WindowRecord& record) {
       SDL_SetWindowPosition(record.sdl, bounds.x, bounds.y);
       SDL_SetWindowSize(record.sdl, bounds.w, bounds.h);
     }
-    SDL_SetWindowFullscreen(record.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    placed = !fullScreenRefused() &&
+             SDL_SetWindowFullscreen(record.sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (!placed) {
+      record.fullScreen = false;
+      syncSdlGeometry(record);
+    }
   } else {
     SDL_SetWindowFullscreen(record.sdl, 0);
     syncSdlGeometry(record);
   }
   windowSurfaceChanged(handleOf(&record));
+  return placed;
 }
 
 }  // namespace platform
@@ -465,9 +473,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   const int newW = (flags & SWP_NOSIZE) ? record->outer.right - record->outer.left : width;
   const int newH = (flags & SWP_NOSIZE) ? record->outer.bottom - record->outer.top : height;
   platform::setOuter(*record, newX, newY, newW, newH);
+  bool placed = true;
   if (record->sdl) {
     const bool wasFull = record->fullScreen;
-    platform::applyDisplayMode(*record);
+    placed = platform::applyDisplayMode(*record);
     if (!record->fullScreen &&
         (wasFull || !(flags & (SWP_NOMOVE | SWP_NOSIZE)) || (flags & SWP_FRAMECHANGED)))
       platform::syncSdlGeometry(*record);
@@ -477,7 +486,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   }
   if (flags & SWP_SHOWWINDOW) ShowWindow(window, SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(window, SW_HIDE);
-  return TRUE;
+  return placed ? TRUE : FALSE;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

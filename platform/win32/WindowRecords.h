@@ -64,8 +64,9 @@ POINT modeToDesktop(int x, int y);
 // The display mode ChangeDisplaySettingsW set; false while the desktop's own mode is in use.
 bool displayModeSet(int* width, int* height);
 void setDisplayMode(bool set, int width, int height);
-// Puts popup windows that cover the set mode into full screen and takes others out of it.
-void applyDisplayMode(WindowRecord& record);
+// Puts popup windows that cover the set mode into full screen and takes others out of it; false
+// when the window could not go full screen and stays where it was.
+bool applyDisplayMode(WindowRecord& record);
 
 // The WGL side: the window's back buffer follows its placement; a destroyed window's buffers go.
 void windowSurfaceChanged(HWND window);
