@@ -1,6 +1,8 @@
 #include "tests/support/PixelReadback.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
@@ -20,6 +22,16 @@ std::vector<std::uint32_t> readFrame(int width, int height) {
     std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(height - 1 - y) * width, width,
                 frame.begin() + static_cast<std::ptrdiff_t>(y) * width);
   }
+  return frame;
+}
+
+std::vector<std::uint32_t> readShownFrame(int width, int height) {
+  GLint target = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &target);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  std::vector<std::uint32_t> frame = readFrame(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
   return frame;
 }
 

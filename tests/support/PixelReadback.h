@@ -14,4 +14,8 @@ std::uint32_t readPixel(int x, int bottomUpY);
 // The whole draw buffer of that size, top row first, pixels as readPixel gives them.
 std::vector<std::uint32_t> readFrame(int width, int height);
 
+// The same from the window's own back buffer, whatever frame buffer the renderer has bound: the
+// frame the window showed last, with the pointer the engine draws on it.
+std::vector<std::uint32_t> readShownFrame(int width, int height);
+
 }  // namespace testsupport

@@ -1,9 +1,6 @@
 // The club pointer on the game window after the real start-up: over a main-menu button the
 // window shows the hand, its fingertip on the pointer. Read back from the window's own frame,
 // where the pointer is drawn, and written to build/review/menus/pointer_over_button.png.
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -31,17 +28,6 @@ using startuptest::kWidth;
 bool handColour(std::uint32_t rgba) {
   const int r = rgba & 255, g = (rgba >> 8) & 255, b = (rgba >> 16) & 255;
   return r > 200 && g > 140 && b < 110;
-}
-
-// The frame the window showed last: its own framebuffer, not the game's render target.
-std::vector<std::uint32_t> shownFrame() {
-  GLint target = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &target);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadBuffer(GL_BACK);
-  std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
-  return frame;
 }
 
 class PointerReviewTest : public ::testing::Test {
@@ -74,7 +60,7 @@ TEST_F(PointerReviewTest, OverAButtonTheHandPointsWithItsFingertip) {
   h.mouseMove(x, y);
   h.step(20);
   EXPECT_EQ(h->GetCursor(), 1);
-  const std::vector<std::uint32_t> frame = shownFrame();
+  const std::vector<std::uint32_t> frame = testsupport::readShownFrame(kWidth, kHeight);
   const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(
