@@ -198,7 +198,8 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
       setWindowedUnavailable(true);
       mFullScreen = true;
     }
-    if (mWindowedUnavailable) MessageBoxW(nullptr, kUnsupportedText, L"Warning", MB_OK);
+    // Only a start that asked for a window is told it cannot have one.
+    if (mWindowedUnavailable && windowed) MessageBoxW(nullptr, kUnsupportedText, L"Warning", MB_OK);
   }
 
   // 6, 7. The mode and the current display settings.

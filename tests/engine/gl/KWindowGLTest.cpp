@@ -145,6 +145,13 @@ TEST_F(GameWindow, SmallDesktopsMakeWindowedModeUnavailable) {
       EXPECT_TRUE(window->isFullScreen());
     }
     window.reset();
+    // A full-screen start loses nothing there, and is not warned at every start.
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(open(false));
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("windowed mode is not available"),
+              std::string::npos);
+    EXPECT_EQ(window->isWindowedUnavailable(), c.unavailable);
+    window.reset();
   }
 }
 
