@@ -51,7 +51,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
     std::int32_t offsetX = 0;
     std::int32_t offsetY = 0;
     RECT area{0, 0, mGameWidth - 1, mGameHeight - 1};
-    if (mLetterboxed && (!KMiscTools::cursorHidden || mWindowHeight < mGameHeight)) {
+    if (mLetterboxed) {
       area = {mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1, mOffsetY + mWindowHeight - 1};
       scale = static_cast<float>(mGameHeight) / static_cast<float>(mWindowHeight);
       offsetX = mOffsetX;

@@ -67,7 +67,9 @@ void KWindowGL::computeAspectCorrection(std::int32_t desktopWidth, std::int32_t 
 }
 
 void KWindowGL::confineCursor(bool rememberScale) {
-  if (mLetterboxed && (!KMiscTools::cursorHidden || mWindowHeight < mGameHeight)) {
+  // The pointer is read through the letterbox whether the system's pointer shows or the game
+  // draws its own: the game's pointer stays where the player points on the screen.
+  if (mLetterboxed) {
     const RECT area{mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1, mOffsetY + mWindowHeight - 1};
     ClipCursor(&area);
     mWindowScaleWanted = rememberScale;

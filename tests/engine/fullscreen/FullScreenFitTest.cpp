@@ -101,9 +101,10 @@ bool keepMoves(KInputEvent& event) {
 // The child's part: the game window in full screen from its start, its frame read back from the
 // desktop, and the pointer. Prints what is wrong; the exit status says whether anything was.
 int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d, bool aspect,
-                   const std::string& reviewFile) {
+                   bool ownPointer, const std::string& reviewFile) {
   setenv("DISPLAY", display.name().c_str(), 1);
   platform::setMessageBoxAnswer(0);  // small desktops warn that windowed mode is unavailable
+  if (ownPointer) hideSystemCursor();
   KWindowGL window(false);
   window.setAspectCorrection(aspect);
   if (!window.createGameWindow(kGameWidth, kGameHeight, -1, false, "Fit", 0)) {
@@ -187,17 +188,23 @@ TEST(FullScreenOnEveryDesktop, ShowsTheWholeFrameBetweenBarsAndMapsThePointer) {
     testsupport::VirtualDisplay display(d.width, d.height);
     ASSERT_TRUE(display.running()) << "Xvfb did not start";
     // With the game's aspect correction and without it, as the settings and the desktop's shape
-    // decide at start-up.
-    for (const bool aspect : {false, true}) {
+    // decide at start-up; and with the game drawing its own pointer, as it does by default.
+    const struct Mode {
+      bool aspect, ownPointer;
+      const char* name;
+    } modes[] = {{false, false, " without aspect correction"},
+                 {true, false, " with aspect correction"},
+                 {true, true, " with aspect correction and the game's own pointer"}};
+    for (const Mode& mode : modes) {
       const std::string name = std::to_string(d.width) + "x" + std::to_string(d.height);
-      SCOPED_TRACE(name + (aspect ? " with aspect correction" : " without aspect correction"));
+      SCOPED_TRACE(name + mode.name);
       std::string review;
 #ifdef VANTOREL_REVIEW_DIR
       std::filesystem::create_directories(VANTOREL_REVIEW_DIR);
-      if (!aspect) review = std::string(VANTOREL_REVIEW_DIR) + "/" + name + ".png";
+      if (!mode.aspect) review = std::string(VANTOREL_REVIEW_DIR) + "/" + name + ".png";
 #endif
       const testsupport::ChildResult result = testsupport::runInChild(
-          [&] { return showFullScreen(display, d, aspect, review); }, 60000);
+          [&] { return showFullScreen(display, d, mode.aspect, mode.ownPointer, review); }, 60000);
       EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.output;
     }
   }
