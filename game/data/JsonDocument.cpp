@@ -172,7 +172,7 @@ std::string SafeDataName(const JsonDocument::Node& node) {
   const bool absolute =
       !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
   if (absolute || name.find("..") != std::string::npos) {
-    ReportDataProblem(node.Path() + ": picture name leaves the data folder");
+    node.Problem("picture name leaves the data folder");
     name.clear();
   }
   return name;

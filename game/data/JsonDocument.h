@@ -43,12 +43,13 @@ class JsonDocument {
     std::string Text(const std::string& fallback) const;
     std::optional<std::string> OptText() const;
     const std::string& Path() const { return mPath; }
+    // Reports a problem at this value as "<file>: <key path>: <what>".
+    void Problem(const std::string& what) const;
 
    private:
     friend class JsonDocument;
     Node(const JsonDocument* document, const void* value, std::string path)
         : mDocument(document), mValue(value), mPath(std::move(path)) {}
-    void Problem(const std::string& what) const;
 
     const JsonDocument* mDocument;
     const void* mValue;  // the parser's value, null when absent

@@ -82,7 +82,7 @@ void TXML_params::LoadPerson(const JsonDocument& document) {
   const std::uint32_t speeds = speed.MemberCount();
   for (std::uint32_t i = 0; i < speeds; ++i) {
     const Node member = speed[std::to_string(i)];
-    if (!member.Exists()) ReportDataProblem(member.Path() + ": missing staff speed");
+    if (!member.Exists()) member.Problem("missing staff speed");
     staffSpeeds.push_back(member.Real(kDefaultStaffSpeed));
   }
   const Node staffs = root["staffs"];
@@ -167,7 +167,7 @@ void TXML_params::LoadClients(const JsonDocument& document) {
         deltas[k] = s["delta_" + std::to_string(k + 1)].At(t).Int(0);
       }
       if (deltas[0] < 1) {
-        ReportDataProblem(s.Path() + "/delta_1[" + std::to_string(t) + "]: below 1");
+        s["delta_1"].At(t).Problem("below 1");
         deltas[0] = kDefaultPatienceStep;
       }
       heartDeltas.push_back(deltas);
@@ -178,7 +178,7 @@ void TXML_params::LoadClients(const JsonDocument& document) {
     const bool known = clientRand == kKeepType || clientRand == kRotatingTypes ||
                        (clientRand >= 1 && clientRand <= static_cast<std::int32_t>(kClientTypes));
     if (!known) {
-      ReportDataProblem(s.Path() + "/rand: no such client type");
+      s["rand"].Problem("no such client type");
       clientRand = kKeepType;
     }
     voicesNum = s["voices_num"].Int(1);

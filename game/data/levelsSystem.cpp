@@ -24,7 +24,7 @@ std::int32_t ReadTicks(const Node& node, std::int32_t defaultSeconds) {
   const std::int32_t seconds = node.Int(defaultSeconds);
   constexpr std::int32_t kLimit = std::numeric_limits<std::int32_t>::max() / kTicksPerSecond;
   if (seconds > kLimit || seconds < -kLimit) {
-    Plumo::ReportDataProblem(node.Path() + ": time out of range");
+    node.Problem("time out of range");
     return defaultSeconds * kTicksPerSecond;
   }
   return seconds * kTicksPerSecond;
