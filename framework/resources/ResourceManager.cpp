@@ -1,8 +1,6 @@
 // Loading and freeing groups, lookups by id and the error box.
 #include "framework/resources/ResourceManager.h"
 
-#include <cassert>
-
 #include "engine/core/KMiscTools.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/fonts/PlumoFont.h"
@@ -58,19 +56,25 @@ void ResourceManager::MovieRes::DeleteResource() {
 
 // The manager.
 
-ResourceManager::UseGuard::UseGuard(ResourceManager& manager) : mManager(manager) {
+ResourceManager::UseGuard::UseGuard(ResourceManager& manager, const char* method)
+    : mManager(manager) {
   const std::thread::id self = std::this_thread::get_id();
-  std::thread::id none;
-  if (mManager.mUser.compare_exchange_strong(none, self, std::memory_order_acquire)) {
+  std::thread::id user;
+  if (mManager.mUser.compare_exchange_strong(user, self, std::memory_order_acquire)) {
     mOuter = true;
-  } else {
-    // Another thread inside the manager at the same time.
-    assert(none == self);
+  } else if (user != self) {
+    mRefused = true;
+    engineLog(
+        "Plumo::ResourceManager::%s : ERROR : another thread is using the manager; call "
+        "refused",
+        method);
+    return;
   }
   ++mManager.mUseDepth;
 }
 
 ResourceManager::UseGuard::~UseGuard() {
+  if (mRefused) return;
   --mManager.mUseDepth;
   if (mOuter) mManager.mUser.store(std::thread::id(), std::memory_order_release);
 }
@@ -85,7 +89,8 @@ ResourceManager::~ResourceManager() {
 }
 
 bool ResourceManager::LoadResources(const std::wstring& group) {
-  UseGuard use(*this);
+  UseGuard use(*this, "LoadResources");
+  if (use.Refused()) return false;
   mError.clear();
   mHasFailed = false;
   StartLoadResources(group);
@@ -95,7 +100,8 @@ bool ResourceManager::LoadResources(const std::wstring& group) {
 }
 
 void ResourceManager::StartLoadResources(const std::wstring& group) {
-  UseGuard use(*this);
+  UseGuard use(*this, "StartLoadResources");
+  if (use.Refused()) return;
   mError.clear();
   mHasFailed = false;
   mCurResGroup = group;
@@ -105,8 +111,8 @@ void ResourceManager::StartLoadResources(const std::wstring& group) {
 }
 
 bool ResourceManager::LoadNextResource() {
-  UseGuard use(*this);
-  if (mHasFailed || !mLoadList) return false;
+  UseGuard use(*this, "LoadNextResource");
+  if (use.Refused() || mHasFailed || !mLoadList) return false;
   while (mLoadPosition < mLoadList->size()) {
     BaseRes* res = (*mLoadList)[mLoadPosition++];
     if (res->mFromProgram || res->IsLoaded()) continue;
@@ -270,7 +276,8 @@ bool ResourceManager::DoLoadMovie(MovieRes* res) {
 }
 
 void ResourceManager::DeleteResources(const std::wstring& group) {
-  UseGuard use(*this);
+  UseGuard use(*this, "DeleteResources");
+  if (use.Refused()) return;
   for (ResMap* map : {&mImageMap, &mSoundMap, &mMusicMap, &mFontMap, &mMovieMap})
     DeleteResourceMap(*map, group);
 }
@@ -281,7 +288,8 @@ void ResourceManager::DeleteResourceMap(ResMap& map, const std::wstring& group) 
 }
 
 std::int32_t ResourceManager::GetNumResources(const std::wstring& group) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetNumResources");
+  if (use.Refused()) return 0;
   std::int32_t count = 0;
   for (const ResMap* map : {&mImageMap, &mSoundMap, &mMusicMap, &mFontMap, &mMovieMap}) {
     if (group.empty()) {
@@ -307,39 +315,53 @@ void ResourceManager::ThrowNotFound(const wchar_t* method, const wchar_t* kind,
   throw ResourceManagerException(mError);
 }
 
+void ResourceManager::ThrowRefused(const wchar_t* method) {
+  throw ResourceManagerException(std::wstring(L"Plumo::ResourceManager::") + method +
+                                 L" : ERROR : another thread is using the manager; call refused");
+}
+
 SharedItemRef<PlumoImage> ResourceManager::GetImageThrow(const std::wstring& id) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetImageThrow");
+  if (use.Refused()) ThrowRefused(L"GetImageThrow");
   if (BaseRes* res = FindLoaded(mImageMap, id)) return static_cast<ImageRes*>(res)->mImage;
   ThrowNotFound(L"GetImageThrow", L"Image", id);
 }
 
 std::int32_t ResourceManager::GetSoundThrow(const std::wstring& id) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetSoundThrow");
+  if (use.Refused()) ThrowRefused(L"GetSoundThrow");
   if (BaseRes* res = FindLoaded(mSoundMap, id)) return static_cast<SoundRes*>(res)->mSoundId;
   ThrowNotFound(L"GetSoundThrow", L"Sound", id);
 }
 
 std::int32_t ResourceManager::GetMusicThrow(const std::wstring& id) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetMusicThrow");
+  if (use.Refused()) ThrowRefused(L"GetMusicThrow");
   if (BaseRes* res = FindLoaded(mMusicMap, id)) return static_cast<MusicRes*>(res)->mStreamId;
   ThrowNotFound(L"GetMusicThrow", L"Music", id);
 }
 
 SharedItemRef<PlumoFont> ResourceManager::GetFontThrow(const std::wstring& id) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetFontThrow");
+  if (use.Refused()) ThrowRefused(L"GetFontThrow");
   if (BaseRes* res = FindLoaded(mFontMap, id)) return static_cast<FontRes*>(res)->mFont;
   ThrowNotFound(L"GetFontThrow", L"Font", id);
 }
 
 PlumoMovie* ResourceManager::GetMovieThrow(const std::wstring& id) {
-  UseGuard use(*this);
+  UseGuard use(*this, "GetMovieThrow");
+  if (use.Refused()) ThrowRefused(L"GetMovieThrow");
   if (BaseRes* res = FindLoaded(mMovieMap, id)) return static_cast<MovieRes*>(res)->mMovie;
   ThrowNotFound(L"GetMovieThrow", L"Movie", id);
 }
 
 void ResourceManager::ShowResourceError(bool exit) {
   // The box is window work: it belongs on the drawing thread.
-  assert(KMiscTools::isDrawingThread());
+  if (!KMiscTools::isDrawingThread()) {
+    engineLog(
+        "Plumo::ResourceManager::ShowResourceError : ERROR : not on the drawing thread; refused");
+    return;
+  }
   // Wide all the way: the platform shows every character of the text.
   KMiscTools::messageBox(L"ResourceManager Error", mError.c_str());
   if (exit && gApp) gApp->Shutdown();

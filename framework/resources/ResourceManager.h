@@ -186,18 +186,22 @@ class ResourceManager {
   const ResGroupMap& GetGroupMap() const { return mResGroupMap; }
 
  protected:
-  // Marks the manager in use by the calling thread for the guard's life; a second thread
-  // inside at the same time fails a debug check.
+  // Marks the manager in use by the calling thread for the guard's life. A second thread inside
+  // at the same time is refused, in every build: the guard logs the method and the caller
+  // returns at once without touching the manager.
   class UseGuard {
    public:
-    explicit UseGuard(ResourceManager& manager);
+    UseGuard(ResourceManager& manager, const char* method);
     ~UseGuard();
     UseGuard(const UseGuard&) = delete;
     UseGuard& operator=(const UseGuard&) = delete;
 
+    bool Refused() const { return mRefused; }
+
    private:
     ResourceManager& mManager;
     bool mOuter = false;
+    bool mRefused = false;
   };
 
  private:
@@ -210,6 +214,8 @@ class ResourceManager {
   BaseRes* FindLoaded(ResMap& map, const std::wstring& id);
   [[noreturn]] void ThrowNotFound(const wchar_t* method, const wchar_t* kind,
                                   const std::wstring& id);
+  // A lookup refused by its guard; the manager's error stays as it was.
+  [[noreturn]] static void ThrowRefused(const wchar_t* method);
 
   ResMap mImageMap;
   ResMap mSoundMap;

@@ -118,7 +118,8 @@ bool ResourceManager::ParseResourcesFile(const std::wstring& path) {
   Buffer bytes;
   const bool found = ReadBufferFromFile(path, bytes);
   if (!found || bytes.GetDataLen() == 0) {
-    UseGuard use(*this);
+    UseGuard use(*this, "ParseResourcesFile");
+    if (use.Refused()) return false;
     Fail(std::wstring(L"Plumo::ResourceManager::ParseResourcesFile : ERROR : ") +
          (found ? L"Resource file is empty: " : L"Resource file not found: ") + path);
     return false;
@@ -128,7 +129,8 @@ bool ResourceManager::ParseResourcesFile(const std::wstring& path) {
 
 bool ResourceManager::ParseResourcesData(const std::uint8_t* bytes, std::size_t size,
                                          const std::wstring& name) {
-  UseGuard use(*this);
+  UseGuard use(*this, "ParseResourcesData");
+  if (use.Refused()) return false;
   mXMLParser = std::make_unique<XMLParser>();
   mManifestName.clear();
   if (!mXMLParser->OpenData(bytes, size, name)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/images/SharedImageCache.h"
+#include "platform/seams/Seams.h"
 #include "tests/framework/resources/ResourceTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 using Plumo::PlumoImage;
 using ImageRef = Plumo::SharedItemRef<PlumoImage>;
@@ -77,25 +80,80 @@ class HoldingManager : public ResourceManager {
   std::atomic<bool> release{false};
 };
 
-TEST_F(ResourceTest, TwoThreadsInsideTheManagerFailTheDebugCheck) {
-#ifdef NDEBUG
-  GTEST_SKIP() << "the check runs in debug builds";
-#else
-  EXPECT_DEATH(
-      {
-        auto manager = std::make_unique<HoldingManager>();
-        write("h.xml",
-              "<ResourceManifest><Resources id=\"G\"><Image path=\"!x\"/></Resources>"
-              "</ResourceManifest>");
-        manager->ParseResourcesFile(wpath("h.xml"));
-        std::thread loader([&] { manager->LoadResources(L"G"); });
-        while (!manager->inside) std::this_thread::yield();
-        manager->GetNumResources(L"");
-        manager->release = true;
-        loader.join();
-      },
-      "");
-#endif
+// A call made while another thread is inside the manager is logged and refused, in every build;
+// the thread inside carries on undisturbed.
+TEST_F(ResourceTest, ASecondThreadInsideTheManagerIsLoggedAndRefused) {
+  testsupport::LogCapture log;
+  HoldingManager manager;
+  const std::string manifest =
+      "<ResourceManifest><Resources id=\"G\"><Image path=\"!x\"/></Resources></ResourceManifest>";
+  write("h.xml", manifest);
+  ASSERT_TRUE(manager.ParseResourcesFile(wpath("h.xml")));
+  std::thread loader([&] { manager.LoadResources(L"G"); });
+  while (!manager.inside) std::this_thread::yield();
+
+  const auto throws = [](auto lookup) {
+    try {
+      lookup();
+    } catch (const Plumo::ResourceManagerException&) {
+      return true;
+    }
+    return false;
+  };
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(manifest.data());
+  struct Call {
+    const char* method;
+    std::function<bool()> refused;
+  };
+  const Call calls[] = {
+      {"LoadResources", [&] { return !manager.LoadResources(L"G"); }},
+      {"StartLoadResources", [&] { return manager.StartLoadResources(L"G"), true; }},
+      {"LoadNextResource", [&] { return !manager.LoadNextResource(); }},
+      {"DeleteResources", [&] { return manager.DeleteResources(L""), true; }},
+      {"GetNumResources", [&] { return manager.GetNumResources(L"") == 0; }},
+      {"ParseResourcesData",
+       [&] { return !manager.ParseResourcesData(bytes, manifest.size(), L"h.xml"); }},
+      {"ParseResourcesFile", [&] { return !manager.ParseResourcesFile(wpath("none.xml")); }},
+      {"GetImageThrow", [&] { return throws([&] { manager.GetImageThrow(L"x"); }); }},
+      {"GetSoundThrow", [&] { return throws([&] { manager.GetSoundThrow(L"x"); }); }},
+      {"GetMusicThrow", [&] { return throws([&] { manager.GetMusicThrow(L"x"); }); }},
+      {"GetFontThrow", [&] { return throws([&] { manager.GetFontThrow(L"x"); }); }},
+      {"GetMovieThrow", [&] { return throws([&] { manager.GetMovieThrow(L"x"); }); }},
+  };
+  for (const Call& call : calls) {
+    SCOPED_TRACE(call.method);
+    log.clear();
+    EXPECT_TRUE(call.refused());
+    EXPECT_EQ(log.count(std::string("Plumo::ResourceManager::") + call.method +
+                        " : ERROR : another thread is using the manager; call refused"),
+              1);
+  }
+  manager.release = true;
+  loader.join();
+  // Nothing the refused calls asked for happened.
+  EXPECT_EQ(manager.GetNumResources(L""), 1);
+  EXPECT_EQ(manager.GetErrorText().find(L"refused"), std::wstring::npos);
+}
+
+// The error box is window work: off the drawing thread it is logged and refused (no box, no
+// shutdown); on it the box shows.
+TEST_F(ResourceTest, TheErrorBoxOffTheDrawingThreadIsLoggedAndRefused) {
+  testsupport::LogCapture log;
+  int boxes = 0;
+  platform::setMessageBoxAnswer(0);
+  platform::setMessageBoxRecorder([&](const std::string&, const std::string&) { ++boxes; });
+  KMiscTools::setDrawingThread();
+  mManager->Fail(L"Failed to load sound: s.ogg");
+  std::thread([&] { mManager->ShowResourceError(true); }).join();
+  EXPECT_EQ(boxes, 0);
+  EXPECT_FALSE(mApp->IsShuttingDown());
+  EXPECT_TRUE(log.has(
+      "Plumo::ResourceManager::ShowResourceError : ERROR : not on the drawing thread; refused"));
+  mManager->ShowResourceError(true);
+  platform::setMessageBoxRecorder(nullptr);
+  platform::clearMessageBoxAnswer();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(mApp->IsShuttingDown());
 }
 
 }  // namespace
