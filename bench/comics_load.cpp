@@ -11,9 +11,9 @@
 
 #include "framework/images/ImageManager.h"
 #include "framework/images/SharedImageCache.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
-#include "game/map/Comics.h"
-#include "game/map/ComicsScriptReader.h"
 #include "game/shell/TInstances.h"
 
 namespace {

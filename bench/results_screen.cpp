@@ -30,7 +30,7 @@
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "platform/seams/Seams.h"

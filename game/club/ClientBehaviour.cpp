@@ -11,12 +11,12 @@
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -10,9 +10,9 @@
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubDrawing.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -8,7 +8,7 @@
 #include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -14,9 +14,9 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonuses/robotAdvert.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

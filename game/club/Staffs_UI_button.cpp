@@ -5,13 +5,13 @@
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

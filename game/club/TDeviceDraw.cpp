@@ -11,8 +11,8 @@
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/shell/ResourceIds.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -24,12 +24,12 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/menus/interior/Inter_upg_Window.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/menus/PauseMenu.h"
 #include "game/shell/DaisyTalkingSystem.h"
@@ -22,6 +21,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
 #include "game/club/UI_folder_manager.h"
-#include "game/data/tutorial.h"
 #include "game/menus/interior/interierManager.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

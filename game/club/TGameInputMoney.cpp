@@ -7,8 +7,8 @@
 #include "game/club/UI_folder_manager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/SoundIds.h"
@@ -31,6 +30,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

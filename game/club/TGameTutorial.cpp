@@ -12,7 +12,7 @@
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 
 #include <utility>
 
@@ -6,8 +6,8 @@
 #include "framework/controls/ButtonWidget.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/widgets/WidgetManager.h"
-#include "game/map/ComicsGameAssets.h"
-#include "game/map/ComicsScriptReader.h"
+#include "game/comics/ComicsGameAssets.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/map/MapShared.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"

@@ -14,8 +14,8 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Rect.h"
 #include "framework/widgets/Widget.h"
-#include "game/map/ComicsAssets.h"
-#include "game/map/ComicsModel.h"
+#include "game/comics/ComicsAssets.h"
+#include "game/comics/ComicsModel.h"
 
 namespace Plumo {
 

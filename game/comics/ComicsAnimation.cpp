@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/club/NormalizeVector2.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 
 namespace Plumo {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/map/ComicsModel.h"
+#include "game/comics/ComicsModel.h"
 
 namespace Plumo {
 

@@ -1,4 +1,4 @@
-#include "game/map/ComicsGameAssets.h"
+#include "game/comics/ComicsGameAssets.h"
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/images/SharedImageCache.h"

@@ -2,7 +2,7 @@
 // and default properties. Without an application, pictures, sounds and texts are all missing.
 #pragma once
 
-#include "game/map/ComicsAssets.h"
+#include "game/comics/ComicsAssets.h"
 
 namespace Plumo {
 

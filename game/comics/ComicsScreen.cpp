@@ -7,7 +7,7 @@
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 #include "game/map/MapShared.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "game/map/ComicsScriptReader.h"
+#include "game/comics/ComicsScriptReader.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "game/map/ComicsAssets.h"
-#include "game/map/ComicsModel.h"
+#include "game/comics/ComicsAssets.h"
+#include "game/comics/ComicsModel.h"
 
 namespace Plumo {
 

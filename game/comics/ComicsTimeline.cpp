@@ -5,7 +5,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/sound/SoundManager.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 
 namespace Plumo {
 namespace {

@@ -11,7 +11,6 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/Stage.h"
@@ -19,6 +18,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -9,7 +9,6 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
@@ -19,6 +18,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -9,7 +9,6 @@
 #include "framework/util/StringUtils.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
@@ -18,6 +17,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

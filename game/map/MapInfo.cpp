@@ -7,10 +7,10 @@
 #include "game/club/ClubPictures.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

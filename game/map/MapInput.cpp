@@ -5,7 +5,7 @@
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
-#include "game/map/relaxStageInfo.h"
+#include "game/results/relaxStageInfo.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"

@@ -1,10 +1,10 @@
 // The map tutorials: the first greets a new player, scrolls back to the first level while it
 // shows the stars and points at that level; the second follows the first award and equips a
 // bonus through the bonus panel. The tutorial's drawer sends its step messages here.
-#include "game/data/tutorial.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelectorItemView.h"
 #include "game/map/Map.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

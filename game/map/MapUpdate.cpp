@@ -4,12 +4,12 @@
 
 #include "game/club/FlyingItem.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -7,10 +7,10 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/map/MapShared.h"
 #include "game/shell/ScreenRect.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -13,11 +13,10 @@
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
-#include "game/map/TRelax_restart_sure.h"
 #include "game/menus/MenuShared.h"
 #include "game/menus/Options.h"
 #include "game/menus/TPauseMenu_sure.h"
+#include "game/results/TRelax_restart_sure.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
@@ -26,6 +25,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

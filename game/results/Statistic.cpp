@@ -1,4 +1,4 @@
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/DialogButton.h"
@@ -6,10 +6,10 @@
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
-#include "game/data/tutorial.h"
 #include "game/map/MapShared.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

@@ -13,7 +13,7 @@
 #include "framework/util/SharedItem.h"
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Widget.h"
-#include "game/map/StatisticLayout.h"
+#include "game/results/StatisticLayout.h"
 #include "game/shell/StageListener.h"
 
 class ParticleSystem;

@@ -3,7 +3,7 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/map/MapShared.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 

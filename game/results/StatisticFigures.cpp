@@ -5,7 +5,7 @@
 
 #include "game/club/TGame.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"

@@ -11,7 +11,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/map/MapShared.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"

@@ -1,4 +1,4 @@
-#include "game/map/StatisticLayout.h"
+#include "game/results/StatisticLayout.h"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/data/tutorial.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 

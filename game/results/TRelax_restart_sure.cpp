@@ -1,4 +1,4 @@
-#include "game/map/TRelax_restart_sure.h"
+#include "game/results/TRelax_restart_sure.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/map/relaxStageInfo.h"
+#include "game/results/relaxStageInfo.h"
 
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"

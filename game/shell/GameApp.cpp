@@ -12,12 +12,10 @@
 #include "framework/util/StringUtils.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/club/TGame.h"
+#include "game/comics/Comics.h"
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
-#include "game/data/tutorial.h"
-#include "game/data/tutorialDrawer.h"
-#include "game/map/Comics.h"
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/MusicVolumeKey.h"
@@ -28,6 +26,8 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TResources.h"
 #include "game/shell/TitleScreen.h"
+#include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 namespace Plumo {
 

@@ -5,11 +5,11 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
+#include "game/comics/Comics.h"
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
-#include "game/map/Comics.h"
 #include "game/map/Map.h"
 #include "game/shell/LoadThread.h"
 #include "game/shell/Stage.h"

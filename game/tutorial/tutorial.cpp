@@ -1,8 +1,8 @@
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorialDrawer.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 namespace gameSystem {
 

@@ -157,4 +157,4 @@ class tutorial {
 }  // namespace gameSystem
 
 // Callers reach the drawer through GetDrawer.
-#include "game/data/tutorialDrawer.h"  // IWYU pragma: export
+#include "game/tutorial/tutorialDrawer.h"  // IWYU pragma: export

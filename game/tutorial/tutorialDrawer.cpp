@@ -1,4 +1,4 @@
-#include "game/data/tutorialDrawer.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 #include <algorithm>
 

@@ -12,7 +12,7 @@
 #include "framework/widgets/ButtonListener.h"
 #include "framework/widgets/Rect.h"
 #include "framework/widgets/Widget.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace Plumo {
 class ButtonWidget;

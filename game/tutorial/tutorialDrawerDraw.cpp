@@ -9,8 +9,8 @@
 #include "framework/graphics/Transform.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/util/StringUtils.h"
-#include "game/data/tutorialDrawer.h"
 #include "game/shell/ResourceIds.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 namespace gameSystem {
 

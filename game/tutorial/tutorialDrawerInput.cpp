@@ -4,7 +4,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
-#include "game/data/tutorialDrawer.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 namespace gameSystem {
 

@@ -8,7 +8,7 @@
 #include "framework/util/Buffer.h"
 #include "game/data/DataLog.h"
 #include "game/data/JsonDocument.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace gameSystem {
 

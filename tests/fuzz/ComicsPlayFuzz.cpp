@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "framework/fonts/PlumoFont.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
-#include "game/map/Comics.h"
-#include "game/map/ComicsScriptReader.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageListener.h"

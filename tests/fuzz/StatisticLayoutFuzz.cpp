@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/data/DataLog.h"
-#include "game/map/StatisticLayout.h"
+#include "game/results/StatisticLayout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Plumo::StatisticLayout layout;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/data/DataLog.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using gameSystem::tutorial;

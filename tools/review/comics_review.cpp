@@ -18,10 +18,10 @@
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
 #include "framework/util/StringUtils.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
 #include "game/data/TXML_params.h"
-#include "game/map/Comics.h"
-#include "game/map/ComicsScriptReader.h"
 #include "tools/art/ArtKit.h"
 
 namespace {

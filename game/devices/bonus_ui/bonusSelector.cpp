@@ -6,13 +6,13 @@
 #include "framework/controls/Slider.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/DataLog.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelectorItemView.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 
 namespace gameSystem {
 

@@ -4,8 +4,8 @@
 
 #include "game/club/ClubPictures.h"
 #include "game/club/TGame.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonuses/BonusPictures.h"
+#include "game/tutorial/tutorial.h"
 
 namespace gameSystem {
 

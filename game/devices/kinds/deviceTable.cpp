@@ -9,9 +9,9 @@
 #include "game/club/Staff.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
-#include "game/data/tutorial.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 
 namespace gameSystem {
 

@@ -5,7 +5,7 @@
 #include "game/club/Client.h"
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace gameSystem {
 

@@ -5,7 +5,6 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/menus/Options.h"
 #include "game/menus/TMainMenu_info.h"
@@ -17,6 +16,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 
 namespace GameScreens {
 

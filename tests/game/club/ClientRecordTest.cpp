@@ -7,9 +7,9 @@
 #include "game/club/ClientsManager.h"
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/club/ClientOrderSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

@@ -14,10 +14,10 @@
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace clubtest {

@@ -9,8 +9,8 @@
 #include "framework/util/StringUtils.h"
 #include "game/club/TGame.h"
 #include "game/club/Task_dialog.h"
-#include "game/map/Statistic.h"
 #include "game/menus/interior/Inter_upg_Window.h"
+#include "game/results/Statistic.h"
 #include "game/shell/TGameWidget.h"
 #include "tests/game/club/LevelTestSupport.h"
 

@@ -13,10 +13,10 @@
 #include "game/club/TaskList.h"
 #include "game/club/Task_dialog.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/menus/PauseMenu.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/club/LevelTestSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

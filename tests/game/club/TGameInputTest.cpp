@@ -12,7 +12,7 @@
 #include "game/club/Staff.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGame.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/club/InputTestSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

@@ -12,11 +12,11 @@
 #include "game/club/TBody.h"
 #include "game/club/TaskList.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/club/LevelTestSupport.h"
 
 namespace leveltest {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/util/StringUtils.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
-#include "game/map/ComicsScriptReader.h"
 #include "tests/game/comics/ComicsFolder.h"
 #include "tests/support/comics/RecordingComicsAssets.h"
 

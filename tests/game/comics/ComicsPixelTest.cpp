@@ -12,7 +12,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 #include "game/shell/TInstances.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/comics/ComicsFolder.h"

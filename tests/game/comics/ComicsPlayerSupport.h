@@ -16,7 +16,7 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/sound/MusicSoundBase.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageListener.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
-#include "game/map/ComicsScriptReader.h"
 #include "tests/support/comics/RecordingComicsAssets.h"
 
 using namespace Plumo;

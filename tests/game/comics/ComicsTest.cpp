@@ -9,7 +9,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/properties/PlumoProperties.h"
-#include "game/map/Comics.h"
+#include "game/comics/Comics.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/comics/ComicsFolder.h"
 #include "tests/support/comics/RecordingComicsAssets.h"

@@ -11,9 +11,9 @@
 
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
+#include "game/comics/Comics.h"
+#include "game/comics/ComicsScriptReader.h"
 #include "game/data/DataLog.h"
-#include "game/map/Comics.h"
-#include "game/map/ComicsScriptReader.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/GameContent.h"
 #include "tests/support/comics/RecordingComicsAssets.h"

@@ -4,7 +4,7 @@
 
 #include "engine/window/KKeys.h"
 #include "framework/properties/PlumoProperties.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/devices/BonusUiTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/controls/Slider.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/devices/BonusUiTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/game/TutorialTestSupport.h"

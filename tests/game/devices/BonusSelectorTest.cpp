@@ -4,8 +4,8 @@
 
 #include "framework/controls/Slider.h"
 #include "framework/widgets/WidgetFlags.h"
-#include "game/data/tutorial.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/devices/BonusUiTestSupport.h"
 
 namespace bonusuitest {

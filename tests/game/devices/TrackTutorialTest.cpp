@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/devices/KindsSupport.h"
 
 using devicetest::KindsBench;

@@ -15,7 +15,6 @@
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
 #include "game/data/levelsSystem.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/menus/main_menu/MainMenu.h"
@@ -26,6 +25,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/app/AppHarness.h"
 

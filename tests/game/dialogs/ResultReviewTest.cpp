@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "game/map/Statistic.h"
-#include "game/map/TRelax_restart_sure.h"
-#include "game/map/relaxStageInfo.h"
+#include "game/results/Statistic.h"
+#include "game/results/TRelax_restart_sure.h"
+#include "game/results/relaxStageInfo.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/dialogs/ResultScreenFixture.h"
 

@@ -24,7 +24,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"

@@ -8,7 +8,7 @@
 #include "engine/window/KKeys.h"
 #include "framework/controls/ButtonWidget.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
-#include "game/map/relaxStageInfo.h"
+#include "game/results/relaxStageInfo.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/map/MapDrawSupport.h"

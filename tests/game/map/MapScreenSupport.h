@@ -8,13 +8,13 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/levelsSystem.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/devices/bonus_ui/BonusLayouts.h"
 #include "game/map/Map.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TransitionFade.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/map/MapTestSupport.h"
 
 namespace maptest {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "framework/images/SharedImageCache.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/devices/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/SoundIds.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/menus/MenuDialogsSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/RecordingRenderer.h"

@@ -3,10 +3,10 @@
 #include "framework/controls/DialogButton.h"
 #include "game/club/FadeAnim.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/menus/Options.h"
 #include "game/menus/PauseMenu.h"
 #include "game/shell/TransitionFade.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/menus/MenuDialogsSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

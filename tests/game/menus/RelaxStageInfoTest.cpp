@@ -5,8 +5,8 @@
 
 #include "framework/controls/DialogButton.h"
 #include "game/data/Profile.h"
-#include "game/map/TRelax_restart_sure.h"
-#include "game/map/relaxStageInfo.h"
+#include "game/results/TRelax_restart_sure.h"
+#include "game/results/relaxStageInfo.h"
 #include "tests/game/menus/MenuDialogsSupport.h"
 
 namespace menudialogs {

@@ -19,7 +19,7 @@
 #include "game/data/TXML_params.h"
 #include "game/devices/DeviceTypes.h"
 #include "game/devices/catalogue/StandInDevice.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"

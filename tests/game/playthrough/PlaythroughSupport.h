@@ -15,10 +15,10 @@
 #include "framework/images/PlumoImage.h"
 #include "framework/widgets/Rect.h"
 #include "game/data/Levels_Manager.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "framework/widgets/WidgetManager.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/Stage.h"
 #include "tests/game/results/ResultFixture.h"
 

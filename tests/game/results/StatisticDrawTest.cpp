@@ -19,7 +19,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "game/data/DataLog.h"
-#include "game/map/StatisticLayout.h"
+#include "game/results/StatisticLayout.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/TempDataHome.h"
 

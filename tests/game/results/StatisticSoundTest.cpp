@@ -11,7 +11,7 @@
 #include "framework/sound/MusicManager.h"
 #include "framework/sound/SoundManager.h"
 #include "game/data/Levels_Manager.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/SoundEntry.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/club/TGame.h"
+#include "game/comics/Comics.h"
 #include "game/data/LevelValueKeys.h"
-#include "game/map/Comics.h"
 #include "game/map/Map.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/TGameWidget.h"

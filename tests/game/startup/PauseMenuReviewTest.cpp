@@ -9,7 +9,6 @@
 
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
 #include "game/map/Map.h"
 #include "game/menus/Options.h"
 #include "game/menus/PauseMenu.h"
@@ -20,6 +19,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"

@@ -11,8 +11,8 @@
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
-#include "game/data/tutorial.h"
 #include "game/shell/TAudio.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/game/DeviceBench.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/club/TGame.h"
-#include "game/data/tutorial.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 

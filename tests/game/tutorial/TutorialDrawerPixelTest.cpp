@@ -10,7 +10,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
-#include "game/data/tutorialDrawer.h"
+#include "game/tutorial/tutorialDrawer.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/PixelReadback.h"
 #include "tests/support/TestWindow.h"

@@ -7,9 +7,9 @@
 
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
-#include "game/data/tutorialDrawer.h"
 #include "game/shell/StageListener.h"
+#include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorialDrawer.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "framework/images/PlumoImage.h"
 #include "framework/util/SharedItem.h"
-#include "game/map/ComicsAssets.h"
+#include "game/comics/ComicsAssets.h"
 
 namespace comicstest {
 

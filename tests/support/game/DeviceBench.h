@@ -20,10 +20,10 @@
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
-#include "game/data/tutorial.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/game/AudioTestSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 

@@ -19,7 +19,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/Statistic.h"
+#include "game/results/Statistic.h"
 #include "game/shell/Stage.h"
 #include "game/shell/StageActor.h"
 #include "game/shell/TGameWidget.h"

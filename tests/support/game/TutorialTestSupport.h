@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/data/Profile.h"
-#include "game/data/tutorial.h"
-#include "game/data/tutorialDrawer.h"
+#include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorialDrawer.h"
 
 namespace testsupport {
 
