@@ -149,6 +149,7 @@ void SetUpFinishedLevel(gameSystem::levelsSystem::LevelRecord& record, Plumo::Ta
   game->record = &record;
   for (int i = 0; i < 3; ++i) tasks.tasks.push_back(std::make_unique<Plumo::TaskRecord>());
   game->taskList = &tasks;
+  tasks.game = game.get();
   game->smiles = 12;
   game->elapsed = 5000;
   game->goldTime = 9000;
@@ -190,7 +191,7 @@ struct Board {
 
   std::unique_ptr<Plumo::GameApp> app;
   gameSystem::levelsSystem::LevelRecord record;
-  Plumo::TaskList tasks;
+  Plumo::TaskList tasks{nullptr};
   std::unique_ptr<TGame> game;
   std::unique_ptr<Plumo::Statistic> screen;
   KeepingGraphics g;
@@ -276,7 +277,7 @@ struct Scene {
 
   Plumo::PlumoAppBase app;
   gameSystem::levelsSystem::LevelRecord record;
-  Plumo::TaskList tasks;
+  Plumo::TaskList tasks{nullptr};
   std::unique_ptr<TGame> game;
   std::vector<std::unique_ptr<Plumo::Statistic>> warm;
 };

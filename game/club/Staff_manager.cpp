@@ -18,7 +18,7 @@
 
 namespace Plumo {
 
-Staff_manager::Staff_manager() : game(TInstances::Instance().Game) {}
+Staff_manager::Staff_manager(TGame* level) : game(level) {}
 
 Staff_manager::~Staff_manager() {
   for (Staff* member : staff) delete member;
@@ -31,17 +31,13 @@ void Staff_manager::Init() {
   heldStaff = nullptr;
   heroHired = false;
   lookSet = 1;
-  game = TInstances::Instance().Game;
   hireIndex = game != nullptr ? game->staffCount : 0;
   lookBag.clear();
 }
 
-TGame* Staff_manager::Level() const { return game != nullptr ? game : TInstances::Instance().Game; }
-
 TDevice* Staff_manager::StaffPlace() const {
-  TGame* level = Level();
-  if (level == nullptr || level->deviceSystem == nullptr) return nullptr;
-  return level->deviceSystem->FindStaffPlace();
+  if (game == nullptr || game->deviceSystem == nullptr) return nullptr;
+  return game->deviceSystem->FindStaffPlace();
 }
 
 void Staff_manager::Update() {
@@ -53,8 +49,7 @@ void Staff_manager::UpdateF(float step) {
 }
 
 std::int32_t Staff_manager::FreeStaffSlots() const {
-  const TGame* level = Level();
-  return level != nullptr ? level->staffMax - level->staffCount : 0;
+  return game != nullptr ? game->staffMax - game->staffCount : 0;
 }
 
 bool Staff_manager::IsStaffAtDevice(const TDevice* device) const {
@@ -100,8 +95,7 @@ void Staff_manager::HireAtStaffPlace() {
   if (place == nullptr) return;
   HireStaff(place);
   Staff* hired = staff.back();
-  TGame* level = Level();
-  UI_folder_manager* bar = level != nullptr ? level->uiFolderManager : nullptr;
+  UI_folder_manager* bar = game != nullptr ? game->uiFolderManager : nullptr;
   if (bar != nullptr && bar->particles != nullptr) {
     bar->particles->SpawnAt(
         kHireEmitter, static_cast<float>(hired->offsetX) + hired->x,
@@ -154,8 +148,7 @@ void Staff_manager::AddRobotFixer(std::int32_t x, std::int32_t y) {
 }
 
 void Staff_manager::DropHeldStaff() {
-  TGame* level = Level();
-  TDevice* target = level != nullptr ? level->currentPlace : nullptr;
+  TDevice* target = game != nullptr ? game->currentPlace : nullptr;
   if (heldStaff == nullptr || target == nullptr) return;
   Staff* held = heldStaff;
   if (TAudio* audio = TInstances::Instance().Audio) {
@@ -164,7 +157,7 @@ void Staff_manager::DropHeldStaff() {
         true);
   }
   if (!IsStaffAtDevice(target)) {
-    level->heldObjectId = -1;
+    game->heldObjectId = -1;
     TDevice* from = held->targetDevice;
     if (from != nullptr && from->factoryMark == TDevice::kFactoryMark) from->staff = nullptr;
     target->look = held->look;
@@ -174,7 +167,7 @@ void Staff_manager::DropHeldStaff() {
       target->staff = held;
     }
   }
-  level->SortStaticObjects();
+  game->SortStaticObjects();
   heldStaff = nullptr;
 }
 
@@ -185,11 +178,10 @@ std::int32_t Staff_manager::GetHirePrice() const {
     const auto index = static_cast<std::size_t>(hireIndex);
     return index < params->hireCosts.size() ? params->hireCosts[index] : 0;
   }
-  const TGame* level = Level();
-  if (level == nullptr || level->staffPriceLadder.empty()) return kDefaultHirePrice;
-  const std::vector<std::int32_t>& ladder = level->staffPriceLadder;
+  if (game == nullptr || game->staffPriceLadder.empty()) return kDefaultHirePrice;
+  const std::vector<std::int32_t>& ladder = game->staffPriceLadder;
   const std::int32_t last = static_cast<std::int32_t>(ladder.size()) - 1;
-  std::int32_t step = level->staffPriceStep;
+  std::int32_t step = game->staffPriceStep;
   if (step > last) step = last;
   if (step < 0) step = 0;
   return ladder[static_cast<std::size_t>(step)];

@@ -25,12 +25,13 @@ class Staff_manager {
   // The price of every hire outside classic when the level has no staff prices.
   static constexpr std::int32_t kDefaultHirePrice = 150;
 
-  Staff_manager();
+  // level: the level the staff belong to; may be null.
+  explicit Staff_manager(TGame* level);
   ~Staff_manager();
   Staff_manager(const Staff_manager&) = delete;
   Staff_manager& operator=(const Staff_manager&) = delete;
 
-  // The level registered now; the hire index from its staff count.
+  // A fresh start; the hire index from the level's staff count.
   void Init();
   void Update();
   void UpdateF(float step);
@@ -63,11 +64,11 @@ class Staff_manager {
   bool heroHired = false;
   std::int32_t lookSet = 1;
   std::int32_t hireIndex = 0;
+  // The level the staff belong to (tests may point it at a stand-in).
   TGame* game = nullptr;
   std::vector<std::int32_t> lookBag;
 
  private:
-  TGame* Level() const;
   TDevice* StaffPlace() const;
   // Flags, depth, home and the Init of a robot at the staff place; it becomes a staff member.
   void PlaceRobot(Staff* robot, std::int32_t x, std::int32_t y, std::int32_t look);

@@ -13,7 +13,7 @@ void TGame::InitInterierManager() {
 }
 
 void TGame::InitStaffManager() {
-  ownStaffManager = std::make_unique<Plumo::Staff_manager>();
+  ownStaffManager = std::make_unique<Plumo::Staff_manager>(this);
   staffManager = ownStaffManager.get();
 }
 
@@ -35,12 +35,12 @@ void TGame::InitGameGraph() {
 
 void TGame::InitTasks() {
   if (taskList != nullptr) return;
-  ownTaskList = std::make_unique<Plumo::TaskList>();
+  ownTaskList = std::make_unique<Plumo::TaskList>(this);
   taskList = ownTaskList.get();
   taskList->Init();
 }
 
 void TGame::InitUIFolderManager() {
-  uiFolderManager = new Plumo::UI_folder_manager();
+  uiFolderManager = new Plumo::UI_folder_manager(this);
   uiFolderManager->Setup();
 }

@@ -8,10 +8,10 @@
 #include "game/club/TGame.h"
 #include "game/club/UI_folder_manager.h"
 #include "game/data/DataLog.h"
+#include "game/data/DeviceTypes.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
 #include "game/data/levelsSystem.h"
-#include "game/devices/DeviceTypes.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/SoundIds.h"
@@ -52,11 +52,9 @@ std::int32_t KindOf(const std::string& name) {
   return -1;
 }
 
-TGame* Level() { return TInstances::Instance().Game; }
-
 // The level's record, or the current level's from the tables when there is no level.
-const gameSystem::levelsSystem::LevelRecord* CurrentRecord() {
-  if (TGame* level = Level()) return level->GetRecord();
+const gameSystem::levelsSystem::LevelRecord* CurrentRecord(TGame* level) {
+  if (level != nullptr) return level->GetRecord();
   try {
     return &gameSystem::levelsSystem::Instance().GetLevel(
         Levels_Manager::Instance().GetCurrentLevel() - 1);
@@ -85,7 +83,7 @@ void LayoutChecker::Report(const char* name, std::size_t i) {
   GameLog(std::string("TaskList: layout array ") + name + " has no entry " + std::to_string(i));
 }
 
-TaskList::TaskList() = default;
+TaskList::TaskList(TGame* level) : game(level) {}
 TaskList::~TaskList() = default;
 
 std::wstring TaskList::CaptionKeyOf(std::int32_t kind, std::int32_t sellId) {
@@ -107,12 +105,11 @@ void TaskList::Init() {
 }
 
 void TaskList::ReadTasks() {
-  const gameSystem::levelsSystem::LevelRecord* record = CurrentRecord();
+  const gameSystem::levelsSystem::LevelRecord* record = CurrentRecord(game);
   if (record == nullptr) {
     GameLog("task point catched exception level not found");
     return;
   }
-  TGame* level = Level();
   for (const gameSystem::levelsSystem::LevelTaskEntry& entry : record->tasks) {
     const std::int32_t kind = KindOf(entry.name);
     if (kind < 0) continue;
@@ -138,11 +135,11 @@ void TaskList::ReadTasks() {
         break;
       case TASK_STAFF:
         task->icon = LoadClubPicture("data/tasks/personnels");
-        if (level != nullptr) task->counter = level->hireCount;
+        if (game != nullptr) task->counter = game->hireCount;
         break;
       case TASK_MONEY:
         task->icon = LoadClubPicture("data/tasks/money");
-        if (level != nullptr) task->counter = level->money;
+        if (game != nullptr) task->counter = game->money;
         break;
       default:
         task->icon = LoadClubPicture("data/tasks/smiles");
@@ -226,7 +223,7 @@ void TaskList::Update() {
       ++t.reminderPhase;
     }
   }
-  if (TGame* level = Level()) FollowLiveValues(*level);
+  if (game != nullptr) FollowLiveValues(*game);
 }
 
 void TaskList::FollowLiveValues(TGame& level) {
@@ -251,8 +248,7 @@ void TaskList::CelebrateTask(std::size_t i) {
   TInstances& registry = TInstances::Instance();
   if (registry.Audio != nullptr) registry.Audio->PlaySample(SoundIds::Task_compl, true);
   if (registry.Daisy != nullptr) registry.Daisy->PlayTaskComplete();
-  TGame* level = Level();
-  UI_folder_manager* hud = level != nullptr ? level->uiFolderManager : nullptr;
+  UI_folder_manager* hud = game != nullptr ? game->uiFolderManager : nullptr;
   if (hud == nullptr) return;
   if (!AllDone() && hud->particles && registry.Params != nullptr) {
     const TXML_params& p = *registry.Params;

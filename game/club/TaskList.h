@@ -63,7 +63,9 @@ class TaskList {
   static constexpr std::int32_t kBurstLifetime = 50;
   static constexpr std::int32_t kReminderReversals = 6;
 
-  TaskList();
+  // level: the level the list belongs to; without one the tasks come from the tables' current
+  // level and no live values are followed.
+  explicit TaskList(TGame* level);
   ~TaskList();
   TaskList(const TaskList&) = delete;
   TaskList& operator=(const TaskList&) = delete;
@@ -101,6 +103,8 @@ class TaskList {
   SharedItemRef<PlumoImage> tickPicture;
   // Layout arrays shorter than the list are reported once each.
   LayoutChecker layout;
+  // The level the list belongs to (tests may point it at a stand-in); may be null.
+  TGame* game = nullptr;
 
  private:
   // The first unfinished task the test accepts; null when none.

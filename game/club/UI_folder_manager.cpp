@@ -6,7 +6,6 @@
 #include "game/club/TGame.h"
 #include "game/club/Task_UI_tablo.h"
 #include "game/club/UI_button.h"
-#include "game/shell/TInstances.h"
 #include "game/shell/particles/ParticleSystem.h"
 
 namespace Plumo {
@@ -28,7 +27,7 @@ UI_folder_manager::sUI_folder::~sUI_folder() {
   for (Object* child : children) delete child;
 }
 
-UI_folder_manager::UI_folder_manager() = default;
+UI_folder_manager::UI_folder_manager(TGame* level) : mLevel(level) {}
 
 UI_folder_manager::~UI_folder_manager() {
   folders.clear();
@@ -57,8 +56,7 @@ void UI_folder_manager::AddTaskBoard() {
 }
 
 void UI_folder_manager::Update() {
-  TGame* level = TInstances::Instance().Game;
-  if (level == nullptr || !level->stopped) {
+  if (mLevel == nullptr || !mLevel->stopped) {
     for (const auto& folder : folders) folder->Update();
   }
   if (particlesOn && particles) particles->Update();
@@ -97,11 +95,10 @@ void UI_folder_manager::NotifyMoneyChanged() {
 }
 
 void UI_folder_manager::RefundPendingWork() {
-  TGame* level = TInstances::Instance().Game;
-  if (level == nullptr) return;
+  if (mLevel == nullptr) return;
   for (const auto& folder : folders) {
     auto* button = dynamic_cast<UI_button*>(folder.get());
-    if (button != nullptr && button->working) level->AddMoney(button->GetPrice());
+    if (button != nullptr && button->working) mLevel->AddMoney(button->GetPrice());
   }
 }
 

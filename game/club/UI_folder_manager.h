@@ -10,6 +10,7 @@
 #include "game/club/TDevice.h"
 
 class ParticleSystem;
+class TGame;
 
 namespace Plumo {
 
@@ -34,7 +35,8 @@ class UI_folder_manager {
     bool hovered = false;
   };
 
-  UI_folder_manager();
+  // level: the level the folders belong to; may be null.
+  explicit UI_folder_manager(TGame* level);
   ~UI_folder_manager();
   UI_folder_manager(const UI_folder_manager&) = delete;
   UI_folder_manager& operator=(const UI_folder_manager&) = delete;
@@ -59,6 +61,9 @@ class UI_folder_manager {
   std::vector<std::unique_ptr<sUI_folder>> folders;
   bool particlesOn = false;
   std::unique_ptr<ParticleSystem> particles;
+
+ private:
+  TGame* mLevel;
 };
 
 }  // namespace Plumo

@@ -56,6 +56,7 @@ class DeviceTest : public ::testing::Test {
       mGame = std::make_unique<TGame>(nullptr);
       mGame->deviceSystem = &mRegistry;
       mGame->taskList = &mTasks;
+      mTasks.game = mGame.get();
       // Re-sorts are counted from here on, not those of the construction.
       mGame->sortRequests = 0;
     }
@@ -63,7 +64,7 @@ class DeviceTest : public ::testing::Test {
   }
 
   Plumo::DeviceSystem mRegistry;
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
   std::unique_ptr<TGame> mGame;
 };
 

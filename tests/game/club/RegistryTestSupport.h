@@ -24,6 +24,7 @@ class RegistryTest : public DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     Level().staffManager = &mStaff;
+    mStaff.game = &Level();
   }
   void TearDown() override {
     for (Plumo::TDevice* d : mRegistry.devices) delete d;
@@ -53,7 +54,7 @@ class RegistryTest : public DeviceTest {
     mStaff.staff.push_back(s);
     return s;
   }
-  Plumo::Staff_manager mStaff;
+  Plumo::Staff_manager mStaff{nullptr};
 };
 
 }  // namespace clubtest

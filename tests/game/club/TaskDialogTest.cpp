@@ -41,6 +41,7 @@ class TaskDialogTest : public LevelFixture {
   TGame* WithTasks(Plumo::GameMode mode = Plumo::GameMode::Classic) {
     TGame* level = Play(mode, 2);
     level->taskList = &mTasks;
+    mTasks.game = level;
     mIcon.Create(64, 64);
     Plumo::TaskRecord& open = AddTask(mTasks, Plumo::TASK_SERVE, 5);
     open.counter = 3;
@@ -69,7 +70,7 @@ class TaskDialogTest : public LevelFixture {
 
   testsupport::RecordingPlumoGraphics g;
   PlumoImage mIcon;
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
 };
 
 TEST_F(TaskDialogTest, OkShowsFromAlpha200AndClosesIntoTheRunningLevel) {

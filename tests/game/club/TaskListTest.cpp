@@ -26,6 +26,7 @@ class TaskListTest : public LevelFixture {
   TGame* Running(Plumo::GameMode mode = Plumo::GameMode::Classic) {
     TGame* level = Play(mode, 1);
     level->taskList = &mTasks;
+    mTasks.game = level;
     mParams.taskUI_x = 10;
     mParams.taskUI_y = 250;
     mParams.taskUITextCoords = {{56, 300}, {56, 332}, {56, 364}};
@@ -35,7 +36,7 @@ class TaskListTest : public LevelFixture {
     return level->uiFolderManager->particles->GetEffects().size();
   }
 
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
 };
 
 TEST_F(TaskListTest, ReadsTheRecordsEntriesByExactName) {
@@ -60,7 +61,7 @@ TEST_F(TaskListTest, ReadsTheRecordsEntriesByExactName) {
                   Entry{"TASK_SMILES", "", 20},
                   Entry{"TASK_REPAIR", "", 2}};
   level->record = &record;
-  Plumo::TaskList list;
+  Plumo::TaskList list(level);
   list.Init();
   struct Expected {
     std::int32_t kind, target, counter, sellId, deviceType;
@@ -102,7 +103,7 @@ TEST_F(TaskListTest, ALevelWithoutRecordReadsNothingAndSaysSo) {
   Plumo::SetGameLogSink([&said](const std::string& line) { said.push_back(line); });
   TGame* level = Start(Plumo::GameMode::Classic, 1);
   level->record = nullptr;
-  Plumo::TaskList list;
+  Plumo::TaskList list(level);
   list.ReadTasks();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_TRUE(list.AllDone());
@@ -119,7 +120,7 @@ TEST_F(TaskListTest, AnEmptyListClosesTheDoorOnTheFirstRunningTick) {
 }
 
 TEST_F(TaskListTest, CountsFillTheFirstOpenMatchInListOrder) {
-  Plumo::TaskList list;
+  Plumo::TaskList list(nullptr);
   Plumo::TaskRecord& first = AddTask(list, Plumo::TASK_TRAIN, 3, 2);
   Plumo::TaskRecord& second = AddTask(list, Plumo::TASK_TRAIN, 2, 2);
   Plumo::TaskRecord& water = AddTask(list, Plumo::TASK_SELL, 2, 0);

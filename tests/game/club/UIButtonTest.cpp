@@ -311,7 +311,7 @@ TEST_F(UIButtonTest, TimedWorkEndsWithOnWorkDoneAndIsRefundedAtSurvivalsEnd) {
 }
 
 TEST_F(UIButtonTest, ManagerHoldsTheStaffButtonAndTheBoard) {
-  Plumo::UI_folder_manager manager;
+  Plumo::UI_folder_manager manager(nullptr);
   manager.Setup();
   ASSERT_EQ(manager.folders.size(), 2u);
   EXPECT_NE(dynamic_cast<Plumo::Staffs_UI_button*>(manager.folders[0].get()), nullptr);

@@ -112,6 +112,7 @@ class ResultScreenTest : public ::testing::Test {
               {Plumo::TASK_SELL, 5, 1, "data/tasks/foods/DEVICE_TOWEL"},
               {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_RUNNING_TRACK"}});
     mGame->taskList = &mTasks;
+    mTasks.game = mGame.get();
     mGame->smiles = 12;
     mGame->elapsed = 37250;
     mGame->goldTime = 42000;
@@ -184,7 +185,7 @@ class ResultScreenTest : public ::testing::Test {
   Plumo::GameManager mManager{'m'};
   std::unique_ptr<testsupport::AppHarness<Plumo::GameApp>> mHarness;
   gameSystem::levelsSystem::LevelRecord mRecord;
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
   std::unique_ptr<TGame> mGame;
   Plumo::Widget* mShown = nullptr;
   std::size_t mBaseActors = 0;

@@ -43,6 +43,7 @@ class ResultFixtureOn : public testing::Test {
     mGame->record = &mRecord;
     tasktest::SetTaskCount(mTasks, 5);
     mGame->taskList = &mTasks;
+    mTasks.game = mGame.get();
   }
   ~ResultFixtureOn() override {
     mGame.reset();
@@ -61,7 +62,7 @@ class ResultFixtureOn : public testing::Test {
   App mApp;
   std::filesystem::path mOldDir;
   gameSystem::levelsSystem::LevelRecord mRecord;
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
   std::unique_ptr<TGame> mGame;
 };
 

@@ -53,6 +53,7 @@ class TGameTutorialTest : public ::testing::Test {
       mGame = std::make_unique<TGame>(nullptr);
       mGame->deviceSystem = &mRegistry;
       mGame->taskList = &mTasks;
+      mTasks.game = mGame.get();
     }
     return *mGame;
   }
@@ -68,7 +69,7 @@ class TGameTutorialTest : public ::testing::Test {
   void Send(const std::string& message) { Level().OnTutorialMessage(message); }
 
   Plumo::DeviceSystem mRegistry;
-  Plumo::TaskList mTasks;
+  Plumo::TaskList mTasks{nullptr};
   std::unique_ptr<TGame> mGame;
   testsupport::TutorialDrawerProbe mDrawer;
 };
