@@ -162,6 +162,9 @@ class PlumoAppBase {
   virtual bool ProcessDeferredEvents(std::int32_t unused);
   virtual void DeleteQueuedObjects();
   virtual void WaitForLoadingThread();
+  // Waits for the loading thread, deletes it and clears its state, so that the next
+  // StartLoadingThread runs the procedure once more; the run's start does not start it.
+  void ResetLoadingThread();
   // Both draw nothing while their overlay is off, which it always is.
   virtual void DrawFPS();
   virtual void DrawDebugInfo();

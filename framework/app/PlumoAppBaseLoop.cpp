@@ -289,6 +289,16 @@ void PlumoAppBase::WaitForLoadingThread() {
   if (mLoadingThread) mLoadingThread->wait();
 }
 
+void PlumoAppBase::ResetLoadingThread() {
+  WaitForLoadingThread();
+  mLoadingThread.reset();
+  mStartLoadingThreadOnRun = false;
+  mLoadingThreadStarted = false;
+  mLoadingFrameLimiter = false;
+  mLoadingThreadDone.store(false, std::memory_order_release);
+  mLoadingCompleted = false;
+}
+
 float PlumoAppBase::GetLoadingThreadProgress() {
   if (mLoadingCompleted) return 1.0f;
   const std::int32_t total = mLoadingStepsTotal;

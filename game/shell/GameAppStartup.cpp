@@ -185,13 +185,7 @@ void GameApp::AfterRunLoop() {
 
 void GameApp::RestartLoadingThread() {
   // The previous thread is waited for and deleted before a new one starts.
-  WaitForLoadingThread();
-  mLoadingThread.reset();
-  mStartLoadingThreadOnRun = false;
-  mLoadingThreadStarted = false;
-  mLoadingFrameLimiter = false;
-  mLoadingThreadDone.store(false, std::memory_order_release);
-  mLoadingCompleted = false;
+  ResetLoadingThread();
   StartLoadingThread();
 }
 

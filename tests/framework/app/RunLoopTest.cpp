@@ -180,6 +180,41 @@ TEST(RunLoop, ShutdownRequestedDuringLoadingRunsNoUpdateAndWaitsForTheThread) {
   EXPECT_TRUE(h.app().mLoadingThreadDone.load());
 }
 
+// Counts the runs of its loading thread.
+class CountingLoadApp : public RecordingApp {
+ public:
+  void LoadingThreadProc() override { ++mRuns; }
+  std::atomic<int> mRuns{0};
+};
+
+TEST(LoadingThread, AResetLetsTheNextStartRunTheProcedureAgain) {
+  AppHarnessOptions options;
+  options.startLoop = false;
+  AppHarness<CountingLoadApp> h(options);
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  CountingLoadApp& app = h.app();
+  app.StartLoadingThread();
+  app.WaitForLoadingThread();
+  app.StartLoadingThread();  // already started: nothing
+  app.WaitForLoadingThread();
+  EXPECT_EQ(app.mRuns.load(), 1);
+  app.mLoadingCompleted = true;  // as the loop marks it once it has seen the end
+  app.mStartLoadingThreadOnRun = true;
+
+  app.ResetLoadingThread();
+  EXPECT_EQ(app.mLoadingThread, nullptr);
+  EXPECT_FALSE(app.mLoadingThreadStarted.load());
+  EXPECT_FALSE(app.mLoadingThreadDone.load());
+  EXPECT_FALSE(app.mLoadingCompleted.load());
+  EXPECT_FALSE(app.mLoadingFrameLimiter);
+  EXPECT_FALSE(app.mStartLoadingThreadOnRun);
+  EXPECT_EQ(app.GetLoadingThreadProgress(), 0.0f);
+
+  app.StartLoadingThread();
+  app.WaitForLoadingThread();
+  EXPECT_EQ(app.mRuns.load(), 2);
+}
+
 // The application clock, read directly with the engine clock set by the test.
 TEST(AppClock, StepsAreLimitedAndNeverGoBack) {
   AppHarnessOptions options;
