@@ -52,7 +52,6 @@ GameApp::GameApp() {
   SetTitle(std::wstring(mTitle));
   SetResolution(1024, 768);
   SetColorDepth(32);
-  mTitleScreen = nullptr;
   mWaitForVSync = false;
   mCustomCursorsEnabled = true;
   try {
@@ -89,11 +88,9 @@ GameApp::~GameApp() {
   if (ResourceManager* resources = GetResourceManager()) resources->DeleteResources(L"");
   // The run's end may have freed the manager already; the globals still point into it.
   ResourceIds::UnbindGroup(L"");
-  delete mTitleScreen;
-  mTitleScreen = nullptr;
-  delete mMainMenu;
-  mMainMenu = nullptr;
-  delete TInstances::Instance().GameCenter;
+  mTitleScreen.reset();
+  mMainMenu.reset();
+  mGameCenter.reset();
   // The Stage's actors closed above may have queued more objects.
   DeleteQueuedObjects();
   mKeptImages.clear();
@@ -217,22 +214,21 @@ std::int32_t GameApp::LoadSoundFile(const std::string& path) {
 }
 
 void GameApp::CreateGameObjects() {
-  mAudio = new TAudio(this);
-  mAdvisor = new DaisyTalkingSystem();
+  mAudio = std::make_unique<TAudio>(this);
+  mAdvisor = std::make_unique<DaisyTalkingSystem>();
 }
 
-void GameApp::CreateGameCenter() { TInstances::Instance().GameCenter = new TGameCenter(); }
+// The link registers itself with the registry.
+void GameApp::CreateGameCenter() { mGameCenter = std::make_unique<TGameCenter>(); }
 
 void GameApp::DeleteGameObjects() {
-  delete mAudio;
-  mAudio = nullptr;
-  delete mAdvisor;
-  mAdvisor = nullptr;
+  mAudio.reset();
+  mAdvisor.reset();
 }
 
 void GameApp::ShowMainMenu() {
-  mMainMenu = new TMainMenu_Parent();
-  GameTheater::Stage::Instance().ShowActor(L"MainMenuParent", mMainMenu, this, true,
+  mMainMenu = std::make_unique<TMainMenu_Parent>();
+  GameTheater::Stage::Instance().ShowActor(L"MainMenuParent", mMainMenu.get(), this, true,
                                            GameTheater::Stage::kFade);
 }
 

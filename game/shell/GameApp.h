@@ -25,6 +25,7 @@ namespace Plumo {
 
 class DaisyTalkingSystem;
 class PlumoImage;
+class TGameCenter;
 class TMainMenu_Parent;
 class TXML_params;
 class TitleScreen;
@@ -79,8 +80,8 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
   std::vector<MusicEntry>& GetMusicList() { return mSounds.mMusicList; }
   SoundTables& GetSoundTables() { return mSounds; }
 
-  TitleScreen* GetTitleScreen() const { return mTitleScreen; }
-  TMainMenu_Parent* GetMainMenu() const { return mMainMenu; }
+  TitleScreen* GetTitleScreen() const { return mTitleScreen.get(); }
+  TMainMenu_Parent* GetMainMenu() const { return mMainMenu.get(); }
   TXML_params* GetParams() const { return mParams.get(); }
   bool IsDeveloperMode() const { return mDeveloperMode; }
   bool IsDeveloperOptions() const { return mDeveloperOptions; }
@@ -99,11 +100,14 @@ class GameApp : public PlumoAppBase, public GameTheater::StageListener {
 
   // Pictures held between start-up steps so that they stay in the cache.
   std::vector<SharedItemRef<PlumoImage>> mKeptImages;
-  TitleScreen* mTitleScreen = nullptr;
-  TAudio* mAudio = nullptr;
-  DaisyTalkingSystem* mAdvisor = nullptr;
+  // Deleted in the destructor's order, not by declaration: the game objects, the tables, then
+  // (after the resources) the title screen, the main menu and the game-centre link.
+  std::unique_ptr<TitleScreen> mTitleScreen;
+  std::unique_ptr<TAudio> mAudio;
+  std::unique_ptr<DaisyTalkingSystem> mAdvisor;
   std::unique_ptr<TXML_params> mParams;
-  TMainMenu_Parent* mMainMenu = nullptr;
+  std::unique_ptr<TMainMenu_Parent> mMainMenu;
+  std::unique_ptr<TGameCenter> mGameCenter;
   // The widget tree deletes it once it leaves the tree at exit.
   gameSystem::tutorialDrawer* mTutorialDrawer = nullptr;
   // Sound entries, phrase names, client type folders and volume, client voice table, sound list

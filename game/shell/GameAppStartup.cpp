@@ -68,8 +68,8 @@ void GameApp::DevelopersWidgetCreation() {
   auto* logos = new GameScreens::DevPubWidget();
   mKeptImages.clear();
   mKeptImages.push_back(CachedImage(L"data/loading/bg1"));
-  mTitleScreen = nullptr;
-  mMainMenu = nullptr;
+  mTitleScreen.reset();
+  mMainMenu.reset();
   GameLog("GameApp::DevelopersWidgetCreation()->ImagesLoading");
   for (const std::wstring& logo : mLogoList) logos->AddLogo(CachedImage(L"data/intro/" + logo));
   GameTheater::Stage::Instance().ShowActor(L"DevPubLogo", logos, this, true,
@@ -82,8 +82,8 @@ void GameApp::TitleScreenCreation() {
   GameLog("GameApp::TitleScreenCreation()->StartLoadingThread()");
   StartLoadingThread();
   GameLog("GameApp::TitleScreenCreation()->Allocate()");
-  auto* title = new TitleScreen(this);
-  mTitleScreen = title;
+  mTitleScreen = std::make_unique<TitleScreen>(this);
+  TitleScreen* title = mTitleScreen.get();
   title->Resize(0, 0, GetWidth(), GetHeight());
   title->CreateContent();
   GameTheater::Stage::Instance().ShowActor(L"TitleScreen", title, this, true,
@@ -93,8 +93,7 @@ void GameApp::TitleScreenCreation() {
 
 void GameApp::MainMenuCreation() {
   GameLog("GameApp::MainMenuCreation()");
-  delete mTitleScreen;
-  mTitleScreen = nullptr;
+  mTitleScreen.reset();
   mKeptImages.clear();
   GameLog("GameApp::MainMenuCreation()->Allocate()");
   ShowMainMenu();
