@@ -1,20 +1,21 @@
 // One frame of the idle main menu (Update, UpdateF, Draw) into the 1024 x 768 back buffer, against
 // drawing the same pictures at the same places directly through Plumo::Graphics. Wall time with
-// glFinish before the clock stops (Mesa's software rasteriser fills on threads of its own). The
+// glFinish before each clock stops (Mesa's software rasteriser fills on threads of its own). Each
+// iteration draws a direct frame, one without the turned pictures, then the menu's frame, so the
+// three see the same load on the machine; the iteration's time is the menu frame's. The
 // "x_direct" counter is the ratio to the direct drawing, "frame_share" the menu's share of a
 // 16.7 ms frame, "turned_share" the share of the direct drawing spent on the turned pictures
 // (flowers, hands, shines). A second case draws the menu's overlay alone: the welcome text and the
-// hint over a hovered locked mode button. Needs a display and the assembled data tree: run under
-// Xvfb.
-#include <GL/gl.h>
+// hint over a hovered locked mode button. Each case starts its own game application; they run in
+// any order. Needs a display and the assembled data tree: run under Xvfb.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchGameApp.h"
+#include "bench/support/FrameRatio.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/images/PlumoImage.h"
@@ -25,12 +26,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Picture = Plumo::SharedItemRef<Plumo::PlumoImage>;
 
-constexpr double kFrameMs = 1000.0 / 60.0;
 constexpr int kSettleFrames = 2500;  // every slide stopped, the logo on its loop
-constexpr int kDirectFrames = 50;
 
 struct Placed {
   Picture picture;
@@ -96,10 +94,6 @@ void drawDirect(Plumo::Graphics& g, const std::vector<Placed>& scene, Plumo::Plu
   if (logo != nullptr) g.DrawImageCel(logo, 494, 105, 32);
 }
 
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 void BM_IdleMainMenuFrame(benchmark::State& state) {
   const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
   if (!started) return;
@@ -115,37 +109,27 @@ void BM_IdleMainMenuFrame(benchmark::State& state) {
     Plumo::Graphics g;
     const std::vector<Placed> scene = idleScene();
     Picture logo = Plumo::LoadClubPicture("data/mainmenu/logo_anim");
-    // Both drawings once first, so no texture upload falls inside the clocks.
-    drawDirect(g, scene, logo.Get());
-    menu->Draw(&g);
-    glFinish();
-    const Clock::time_point directStart = Clock::now();
-    for (int i = 0; i < kDirectFrames; ++i) drawDirect(g, scene, logo.Get());
-    glFinish();
-    const double directMs = msSince(directStart) / kDirectFrames;
-    const Clock::time_point flatStart = Clock::now();
-    for (int i = 0; i < kDirectFrames; ++i) drawDirect(g, scene, logo.Get(), false);
-    glFinish();
-    const double flatMs = msSince(flatStart) / kDirectFrames;
-
-    double menuMs = 0;
-    for (auto _ : state) {
-      const Clock::time_point start = Clock::now();
+    const auto menuFrame = [&] {
       menu->Update();
       menu->UpdateF(1.0f);
       menu->Draw(&g);
-      glFinish();
-      menuMs += msSince(start);
+    };
+    // Both drawings once first, so no texture upload falls inside the clocks.
+    drawDirect(g, scene, logo.Get());
+    menuFrame();
+    bench::FrameRatio ratio;
+    double flatMs = 0;
+    for (auto _ : state) {
+      flatMs += bench::finishedMs([&] { drawDirect(g, scene, logo.Get(), false); });
+      const double ms = ratio.step([&] { drawDirect(g, scene, logo.Get()); }, menuFrame);
+      state.SetIterationTime(ms / 1000.0);
     }
-    const double perFrame = menuMs / static_cast<double>(state.iterations());
-    state.counters["direct_ms"] = directMs;
-    state.counters["turned_share"] = directMs > 0 ? (directMs - flatMs) / directMs : 0;
-    if (directMs > 0) state.counters["x_direct"] = perFrame / directMs;
-    state.counters["frame_share"] = perFrame / kFrameMs;
+    ratio.report(state);
+    if (ratio.directMs > 0) state.counters["turned_share"] = 1.0 - flatMs / ratio.directMs;
   }
   app.Shutdown();
 }
-BENCHMARK(BM_IdleMainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_IdleMainMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 void BM_MainMenuOverlay(benchmark::State& state) {
   const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
@@ -158,19 +142,18 @@ void BM_MainMenuOverlay(benchmark::State& state) {
     // The survival mode is locked for a fresh profile: its hint is drawn every frame.
     menu->mSurvivalHovered = true;
     Plumo::Graphics g;
-    menu->DrawOverlay(&g);
-    glFinish();
+    bench::finishedMs([&] { menu->DrawOverlay(&g); });
     double overlayMs = 0;
     for (auto _ : state) {
-      const Clock::time_point start = Clock::now();
-      menu->DrawOverlay(&g);
-      glFinish();
-      overlayMs += msSince(start);
+      const double ms = bench::finishedMs([&] { menu->DrawOverlay(&g); });
+      overlayMs += ms;
+      state.SetIterationTime(ms / 1000.0);
     }
-    state.counters["frame_share"] = overlayMs / static_cast<double>(state.iterations()) / kFrameMs;
+    state.counters["frame_share"] =
+        overlayMs / static_cast<double>(state.iterations()) / bench::kFrameMs;
   }
   app.Shutdown();
 }
-BENCHMARK(BM_MainMenuOverlay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_MainMenuOverlay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 }  // namespace

@@ -1,15 +1,16 @@
 // One map frame (Update, UpdateF, Draw) into the 1024 x 768 back buffer, against one draw of the
 // map picture's visible part. Classic mode at level 40: 64 points, 24 fog pieces, 48 people, the
-// 14 scenery sprites, 17 bonus icons and 5 stars in flight. Wall time with glFinish before the
-// clock stops. "x_direct" is the ratio to the plain picture draw, "frame_share" the map's share
-// of a 16.7 ms frame. Needs a display and the assembled data tree: run under Xvfb.
-#include <GL/gl.h>
+// 14 scenery sprites, 17 bonus icons and 5 stars in flight. Wall time with glFinish before each
+// clock stops. Each iteration draws the picture, then the map's frame, so both see the same load
+// on the machine; the iteration's time is the map frame's. "x_direct" is the ratio to the plain
+// picture draw, "frame_share" the map's share of a 16.7 ms frame. Needs a display and the
+// assembled data tree: run under Xvfb.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "bench/support/BenchGameApp.h"
+#include "bench/support/FrameRatio.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Color.h"
 #include "game/data/Levels_Manager.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kDirectFrames = 50;
 constexpr std::size_t kStarsInFlight = 5;
 constexpr int kIcons = 17;
 
@@ -35,10 +32,6 @@ class BenchMap : public Plumo::Map {
   using Map::mMapOffsetX;
   using Map::mMapOffsetY;
 };
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 void BM_MapFrame(benchmark::State& state) {
   const std::unique_ptr<Plumo::GameApp> started = bench::startGameApp(state);
@@ -82,27 +75,11 @@ void BM_MapFrame(benchmark::State& state) {
     // Both drawings once first, so no texture upload falls inside the clocks.
     drawDirect();
     frame();
-    glFinish();
-    const Clock::time_point directStart = Clock::now();
-    for (int i = 0; i < kDirectFrames; ++i) drawDirect();
-    glFinish();
-    const double directMs = msSince(directStart) / kDirectFrames;
-
-    double mapMs = 0;
-    for (auto _ : state) {
-      const Clock::time_point start = Clock::now();
-      frame();
-      glFinish();
-      mapMs += msSince(start);
-    }
-    const double perFrame = mapMs / static_cast<double>(state.iterations());
-    state.counters["direct_ms"] = directMs;
-    if (directMs > 0) state.counters["x_direct"] = perFrame / directMs;
-    state.counters["frame_share"] = perFrame / kFrameMs;
+    bench::timeIterations(state, drawDirect, frame).report(state);
     bonuses.ResetForTests();
   }
   app.Shutdown();
 }
-BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_MapFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(200);
 
 }  // namespace

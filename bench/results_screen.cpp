@@ -4,15 +4,15 @@
 //
 // Frames of the classic gold board on the game window (1024 x 768, run under Xvfb): its updates
 // at their rate of 100 a second, the frame step and the drawing with the buttons, glFinish before
-// the clock stops; once from the first count-up on (items, count-ups, bursts) and once after 10 s
+// each clock stops; once from the first count-up on (items, count-ups, bursts) and once after 10 s
 // of skip mode. "frame_share" is the share of a 16.7 ms frame, "x_direct" the ratio to drawing
-// the same pictures and texts straight through Plumo::Graphics (the particles left out).
+// the same pictures and texts straight through Plumo::Graphics (the particles left out). Each
+// step replays one board frame's calls, then draws a board frame, so both see the same load on
+// the machine; the iteration's time is the board frame's.
 // It registers first: it starts the game application, which the build benchmarks' headless
 // one would otherwise stand beside.
-#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/BenchGameApp.h"
+#include "bench/support/FrameRatio.h"
 #include "engine/core/KMiscTools.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
@@ -36,15 +37,6 @@
 #include "platform/seams/Seams.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr double kFrameMs = 1000.0 / 60.0;
-constexpr int kDirectFrames = 50;
-
-double msSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Draws as the plain context does and keeps each picture and text call with the state it was
 // made in, to be drawn again without the screen.
@@ -199,47 +191,22 @@ struct Board {
   double owed = 0;
 };
 
-// The ratio of a board frame to drawing its pictures and texts directly, and the board frame's
-// share of a 16.7 ms frame, over n frames (or the benchmark's iterations when state is given).
-struct Timing {
-  double directMs = 0;
-  double frameMs = 0;
-};
-
-Timing TimeFrames(Board& board, int n, benchmark::State* state) {
+// Board frames in turn with replays of one board frame's pictures and texts straight through
+// Plumo::Graphics, over the benchmark's iterations (when state is given) or n frames.
+bench::FrameRatio TimeFrames(Board& board, int n, benchmark::State* state) {
   board.g.Clear();
   board.g.mKeeping = true;
   board.Frame();
   board.g.mKeeping = false;
   Plumo::Graphics direct;
-  glFinish();
-  const Clock::time_point directStart = Clock::now();
-  for (int i = 0; i < kDirectFrames; ++i) board.g.Replay(direct);
-  glFinish();
-  Timing t;
-  t.directMs = msSince(directStart) / kDirectFrames;
-  double total = 0;
-  int frames = 0;
-  const auto one = [&] {
-    const Clock::time_point start = Clock::now();
-    board.Frame();
-    glFinish();
-    total += msSince(start);
-    ++frames;
-  };
-  if (state) {
-    for (auto _ : *state) one();
-  } else {
-    for (int i = 0; i < n; ++i) one();
-  }
-  t.frameMs = total / frames;
-  return t;
-}
-
-void Report(benchmark::State& state, const std::string& prefix, const Timing& t) {
-  state.counters[prefix + "direct_ms"] = t.directMs;
-  if (t.directMs > 0) state.counters[prefix + "x_direct"] = t.frameMs / t.directMs;
-  state.counters[prefix + "frame_share"] = t.frameMs / kFrameMs;
+  const auto replay = [&] { board.g.Replay(direct); };
+  const auto frame = [&] { board.Frame(); };
+  // Once first: the first replay through a fresh context takes as long as many.
+  bench::finishedMs(replay);
+  if (state) return bench::timeIterations(*state, replay, frame);
+  bench::FrameRatio ratio;
+  for (int i = 0; i < n; ++i) ratio.step(replay, frame);
+  return ratio;
 }
 
 // The iterations time the board from its first count-up on; the "skip_" counters a further 200
@@ -249,12 +216,12 @@ void BM_GoldBoard(benchmark::State& state) {
   if (!board.app) return;
   Plumo::Statistic& s = *board.screen;
   for (int i = 0; i < 2000 && !(s.mTotalCounting && s.mBonusCounting); ++i) board.Frame();
-  Report(state, "", TimeFrames(board, 0, &state));
+  TimeFrames(board, 0, &state).report(state);
   s.MouseDown(5, 5, 1);
   for (int i = 0; i < 600; ++i) board.Frame();
-  Report(state, "skip_", TimeFrames(board, 200, nullptr));
+  TimeFrames(board, 200, nullptr).report(state, "skip_");
 }
-BENCHMARK(BM_GoldBoard)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(120);
+BENCHMARK(BM_GoldBoard)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(120);
 
 }  // namespace
 
