@@ -1,11 +1,16 @@
 // Textured quads drawn into a 1024 x 768 render target, per frame, all in one run so that the
 // ratios between the paths hold on one machine state:
 // - dots: 20,000 quads of 1 x 1 pixel, so that fill does not count: SDL2's own OpenGL renderer
-//   (SDL_RenderCopy) with the allocator as a program has it, the raw-OpenGL floor (the same client
-//   arrays in one call), KBatchGL, one blitAlphaRect per quad, then SDL again and KBatchGL with
-//   glibc's starting trim threshold, to show what keeping the heap between frames is worth;
-// - cells: 10,000 quads of 32 x 32 from a 256 x 256 picture, KBatchGL and SDL with the same filter
+//   (SDL_RenderCopy), KBatchGL, the raw-OpenGL floor (the same client arrays in one call) and one
+//   blitAlphaRect per quad;
+// - cells: 10,000 quads of 32 x 32 from a 256 x 256 picture, SDL and KBatchGL with the same filter
 //   (nearest and smooth).
+// Every case sets the heap policy it runs under: the engine's, which keeps the heap between frames,
+// unless its name ends in "_trimmed_heap": glibc's starting trim threshold, which gives memory
+// back and faults it in again every frame. The headline ratios set the paths side by side under
+// the same policy; the policy's own effect on each path is printed apart. The cases set side by
+// side are registered next to each other, each with one untimed frame first; both renderers exist
+// before the first case runs.
 // Items per second are quads per second of wall time: Mesa's software rasteriser fills on threads
 // of its own, so the calling thread's CPU time leaves most of the work out. faults_per_frame
 // counts the process's minor page faults. Needs a display (Xvfb).
@@ -77,9 +82,20 @@ long minorFaults() {
   return usage.ru_minflt;
 }
 
-// Runs frames, counting quads and page faults.
+enum class Heap { Kept, Trimmed };
+
+void setHeap(Heap heap) {
+  if (heap == Heap::Kept)
+    platform::keepHeapBetweenFrames();
+  else
+    mallopt(M_TRIM_THRESHOLD, kGlibcTrimThreshold);
+}
+
+// Runs frames under the heap policy, one untimed first, counting quads and page faults.
 template <class Frame>
-void runFrames(benchmark::State& state, int quads, Frame frame) {
+void runFrames(benchmark::State& state, int quads, Heap heap, Frame frame) {
+  setHeap(heap);
+  frame();
   const long faults = minorFaults();
   for (auto _ : state) frame();
   state.SetItemsProcessed(state.iterations() * quads);
@@ -224,7 +240,7 @@ Sdl& sdl() {
   return s;
 }
 
-void sdlFrames(benchmark::State& state, Shape shape, bool smooth) {
+void sdlFrames(benchmark::State& state, Shape shape, bool smooth, Heap heap = Heap::Kept) {
   Sdl& s = sdl();
   if (!s.target) {
     state.SkipWithError("no SDL OpenGL renderer");
@@ -232,12 +248,13 @@ void sdlFrames(benchmark::State& state, Shape shape, bool smooth) {
   }
   SDL_SetTextureScaleMode(s.picture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   const auto quads = placements(shape);
-  runFrames(state, static_cast<int>(quads.size()), [&] { s.frame(quads); });
+  runFrames(state, static_cast<int>(quads.size()), heap, [&] { s.frame(quads); });
 }
 
 enum class Path { Raw, Batch, Blits };
 
-void engineFrames(benchmark::State& state, Shape shape, bool smooth, Path path) {
+void engineFrames(benchmark::State& state, Shape shape, bool smooth, Path path,
+                  Heap heap = Heap::Kept) {
   Engine& e = engine();
   if (!e.ready) {
     state.SkipWithError("no OpenGL window");
@@ -246,7 +263,7 @@ void engineFrames(benchmark::State& state, Shape shape, bool smooth, Path path) 
   wglMakeCurrent(e.dc, e.context);
   e.picture.setTextureFiltering(smooth);
   const auto quads = placements(shape);
-  runFrames(state, static_cast<int>(quads.size()), [&] {
+  runFrames(state, static_cast<int>(quads.size()), heap, [&] {
     e.frame([&] {
       if (path == Path::Raw)
         e.drawRaw(quads);
@@ -274,15 +291,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
   void printRatios() const {
-    std::printf("\nRatios of quads per second (medians when repeated):\n");
-    ratio("dots/kbatch", "dots/raw_gl", "KBatchGL / raw-GL floor (goal >= 0.97)");
-    ratio("dots/blits", "dots/kbatch", "per-call blits / KBatchGL (goal >= 0.9)");
+    std::printf("\nRatios of quads per second (medians when repeated), heap kept on both sides:\n");
     ratio("dots/kbatch", "dots/sdl", "KBatchGL / SDL renderer (goal >= 1.5)");
-    ratio("dots/blits", "dots/sdl", "per-call blits / SDL renderer (goal >= 1.5)");
-    ratio("dots/kbatch", "dots/kbatch_trimmed_heap", "KBatchGL, heap kept / heap trimmed");
-    ratio("dots/sdl_kept_heap", "dots/sdl", "SDL renderer, heap kept / as a program has it");
     ratio("cells_nearest/kbatch", "cells_nearest/sdl", "32 x 32 nearest: KBatchGL / SDL");
     ratio("cells_smooth/kbatch", "cells_smooth/sdl", "32 x 32 smooth: KBatchGL / SDL");
+    ratio("dots/kbatch", "dots/raw_gl", "KBatchGL / raw-GL floor (goal >= 0.97)");
+    ratio("dots/blits", "dots/kbatch", "per-call blits / KBatchGL (goal >= 0.9)");
+    ratio("dots/blits", "dots/sdl", "per-call blits / SDL renderer (goal >= 1.5)");
+    std::printf("Heap trimmed on both sides:\n");
+    ratio("dots/kbatch_trimmed_heap", "dots/sdl_trimmed_heap", "KBatchGL / SDL renderer");
+    std::printf("The heap policy alone, kept / trimmed:\n");
+    ratio("dots/sdl", "dots/sdl_trimmed_heap", "SDL renderer");
+    ratio("dots/kbatch", "dots/kbatch_trimmed_heap", "KBatchGL");
   }
 
  private:
@@ -300,23 +320,20 @@ void registerCases() {
   const auto add = [](const char* name, auto body) {
     benchmark::RegisterBenchmark(name, body)->Unit(benchmark::kMillisecond)->UseRealTime();
   };
-  // SDL first: no context of ours exists yet, so the allocator is as any program has it.
   add("dots/sdl", [](benchmark::State& s) { sdlFrames(s, Shape::Dots, false); });
-  add("cells_nearest/sdl", [](benchmark::State& s) { sdlFrames(s, Shape::Cells, false); });
-  add("cells_smooth/sdl", [](benchmark::State& s) { sdlFrames(s, Shape::Cells, true); });
-  add("dots/raw_gl", [](benchmark::State& s) { engineFrames(s, Shape::Dots, false, Path::Raw); });
   add("dots/kbatch", [](benchmark::State& s) { engineFrames(s, Shape::Dots, false, Path::Batch); });
+  add("dots/raw_gl", [](benchmark::State& s) { engineFrames(s, Shape::Dots, false, Path::Raw); });
   add("dots/blits", [](benchmark::State& s) { engineFrames(s, Shape::Dots, false, Path::Blits); });
+  add("cells_nearest/sdl", [](benchmark::State& s) { sdlFrames(s, Shape::Cells, false); });
   add("cells_nearest/kbatch",
       [](benchmark::State& s) { engineFrames(s, Shape::Cells, false, Path::Batch); });
+  add("cells_smooth/sdl", [](benchmark::State& s) { sdlFrames(s, Shape::Cells, true); });
   add("cells_smooth/kbatch",
       [](benchmark::State& s) { engineFrames(s, Shape::Cells, true, Path::Batch); });
-  add("dots/sdl_kept_heap", [](benchmark::State& s) { sdlFrames(s, Shape::Dots, false); });
-  add("dots/kbatch_trimmed_heap", [](benchmark::State& s) {
-    mallopt(M_TRIM_THRESHOLD, kGlibcTrimThreshold);
-    engineFrames(s, Shape::Dots, false, Path::Batch);
-    platform::keepHeapBetweenFrames();
-  });
+  add("dots/sdl_trimmed_heap",
+      [](benchmark::State& s) { sdlFrames(s, Shape::Dots, false, Heap::Trimmed); });
+  add("dots/kbatch_trimmed_heap",
+      [](benchmark::State& s) { engineFrames(s, Shape::Dots, false, Path::Batch, Heap::Trimmed); });
 }
 
 }  // namespace
@@ -325,6 +342,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   registerCases();
+  // Both renderers before the first case, so that every case runs on the same heap: what a trim
+  // gives back depends on what else lies on it.
+  sdl();
+  engine();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printRatios();
