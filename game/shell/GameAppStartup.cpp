@@ -10,6 +10,7 @@
 #include "framework/resources/ResourceManager.h"
 #include "game/data/DataLog.h"
 #include "game/data/TXML_params.h"
+#include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/DevPubWidget.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/LoadThread.h"
