@@ -19,7 +19,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelector.h"
 #include "game/devices/bonus_ui/bonusSelectorItemView.h"

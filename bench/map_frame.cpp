@@ -15,7 +15,7 @@
 #include "framework/util/Color.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/club/NormalizeVector2.h"
 #include "game/data/TXML_params.h"
+#include "game/shell/NormalizeVector2.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {

@@ -1,6 +1,6 @@
 #include "game/club/OrderItem.h"
 
-#include "game/devices/DeviceTypes.h"
+#include "game/data/DeviceTypes.h"
 
 namespace Plumo {
 

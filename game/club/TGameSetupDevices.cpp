@@ -13,7 +13,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 
 namespace {
 

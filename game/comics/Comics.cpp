@@ -8,10 +8,10 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/comics/ComicsGameAssets.h"
 #include "game/comics/ComicsScriptReader.h"
-#include "game/map/MapShared.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -70,24 +70,24 @@ void Comics::RemovedFromManager(WidgetManager* manager) {
 // actor below it.
 void Comics::ButtonDepress(std::int32_t id) {
   if (mClosing) return;
-  if (TAudio* player = mapshared::Audio()) player->PlaySample(SoundIds::Button_Click, true);
+  if (TAudio* player = screenshared::Audio()) player->PlaySample(SoundIds::Button_Click, true);
   if (id != kSkipButtonId) return;
-  if (TAudio* player = mapshared::Audio()) player->FadeOutMusic();
+  if (TAudio* player = screenshared::Audio()) player->FadeOutMusic();
   mMusicStopped = true;
-  if (SoundManager* manager = mapshared::Sounds()) manager->StopAllSamples();
+  if (SoundManager* manager = screenshared::Sounds()) manager->StopAllSamples();
   mClosing = true;
   GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kFade);
 }
 
 void Comics::PauseSound() {
-  SoundManager* manager = mapshared::Sounds();
+  SoundManager* manager = screenshared::Sounds();
   if (mCurrentSoundId != -1 && manager != nullptr)
     manager->PauseSample(static_cast<std::uint32_t>(mCurrentSoundId));
 }
 
 // The volume set is the music volume; a sample played at an explicit volume keeps that one.
 void Comics::ResumeSound() {
-  SoundManager* manager = mapshared::Sounds();
+  SoundManager* manager = screenshared::Sounds();
   if (mCurrentSoundId == -1 || manager == nullptr) return;
   const auto id = static_cast<std::uint32_t>(mCurrentSoundId);
   manager->ResumeSample(id);
@@ -110,8 +110,8 @@ void Comics::CreateSkipButton() {
   mSkipButton->mNormalRect = mSkipButtonRect;
   mSkipButton->mOverRect = mSkipButtonRect;
   const std::int32_t paddleHeight = mPaddleImage.Get() ? mPaddleImage.Get()->GetHeight() : 0;
-  mSkipButton->Resize(mSkipButtonX + mapshared::kSkipButtonOffset,
-                      mSkipButtonY + mapshared::kSkipButtonOffset - paddleHeight,
+  mSkipButton->Resize(mSkipButtonX + screenshared::kSkipButtonOffset,
+                      mSkipButtonY + screenshared::kSkipButtonOffset - paddleHeight,
                       mSkipButtonRect.width, mSkipButtonRect.height);
   mSkipButton->SetColors(kSkipButtonColors, 2);
   mSkipButton->mHandCursor = true;

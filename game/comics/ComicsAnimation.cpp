@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/club/NormalizeVector2.h"
 #include "game/comics/Comics.h"
+#include "game/shell/NormalizeVector2.h"
 
 namespace Plumo {
 namespace {

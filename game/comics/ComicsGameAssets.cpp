@@ -4,7 +4,7 @@
 #include "framework/images/SharedImageCache.h"
 #include "framework/properties/PlumoProperties.h"
 #include "framework/sound/SoundManager.h"
-#include "game/map/MapShared.h"
+#include "game/shell/ScreenShared.h"
 
 namespace Plumo {
 namespace {
@@ -21,23 +21,23 @@ ComicsPicture ComicsGameAssets::GetImage(const std::wstring& path) {
 }
 
 std::int32_t ComicsGameAssets::GetFreeSampleId() {
-  SoundManager* manager = mapshared::Sounds();
+  SoundManager* manager = screenshared::Sounds();
   return manager ? manager->GetFreeSampleId() : -1;
 }
 
 bool ComicsGameAssets::LoadSample(std::int32_t id, const std::wstring& path, std::int32_t volume) {
-  SoundManager* manager = mapshared::Sounds();
+  SoundManager* manager = screenshared::Sounds();
   return manager && id >= 0 && manager->LoadSample(static_cast<std::uint32_t>(id), path, volume);
 }
 
 void ComicsGameAssets::KeepSample(std::int32_t id) {
-  if (SoundManager* manager = mapshared::Sounds(); manager && id >= 0) {
+  if (SoundManager* manager = screenshared::Sounds(); manager && id >= 0) {
     manager->KeepSample(static_cast<std::uint32_t>(id));
   }
 }
 
 void ComicsGameAssets::ReleaseSample(std::int32_t id) {
-  if (SoundManager* manager = mapshared::Sounds(); manager && id >= 0) {
+  if (SoundManager* manager = screenshared::Sounds(); manager && id >= 0) {
     manager->ReleaseSample(static_cast<std::uint32_t>(id));
   }
 }

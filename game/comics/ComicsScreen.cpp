@@ -8,9 +8,9 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "game/comics/Comics.h"
-#include "game/map/MapShared.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 
@@ -132,8 +132,8 @@ void Comics::DrawBars(Graphics* g) {
   PlumoImage* paddle = mPaddleImage.Get();
   if (paddle != nullptr) g->DrawImage(paddle, 0, 0);
   if (mSkipButton != nullptr) {
-    mSkipButton->Resize(mSkipButtonX + mapshared::kSkipButtonOffset,
-                        mSkipButtonY + mapshared::kSkipButtonOffset, mSkipButtonRect.width,
+    mSkipButton->Resize(mSkipButtonX + screenshared::kSkipButtonOffset,
+                        mSkipButtonY + screenshared::kSkipButtonOffset, mSkipButtonRect.width,
                         mSkipButtonRect.height);
   }
   if (paddle != nullptr) {

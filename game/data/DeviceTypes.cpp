@@ -1,4 +1,4 @@
-#include "game/devices/DeviceTypes.h"
+#include "game/data/DeviceTypes.h"
 
 namespace {
 

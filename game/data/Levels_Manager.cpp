@@ -5,23 +5,22 @@
 #include <utility>
 
 #include "game/data/Profile.h"
+#include "game/data/RegistryValues.h"
 #include "game/data/TXML_params.h"
-#include "game/shell/Stage.h"
-#include "game/shell/TInstances.h"
 
 namespace Plumo {
 
 namespace {
 
-constexpr std::int32_t kNoRequest = GameTheater::Stage::kNoRequestedLevel;
+constexpr std::int32_t kNoRequest = registryvalues::kNoRequestedLevel;
 constexpr std::int32_t kDefaultLastLevel = 64;
 constexpr std::int32_t kNoCap = 9999999;
 constexpr std::size_t kTestedRanges = 7;
 constexpr std::int32_t kLastStage = 8;
 
-std::int32_t Requested() { return GameTheater::Stage::Instance().RequestedLevel; }
+std::int32_t Requested() { return registryvalues::RequestedLevel(); }
 
-const TXML_params* Params() { return TInstances::Instance().Params; }
+const TXML_params* Params() { return registryvalues::Params(); }
 
 std::int32_t CompleteLevel() {
   const TXML_params* params = Params();
@@ -52,7 +51,7 @@ std::int32_t Levels_Manager::ClampReached(std::int64_t n) const {
 bool Levels_Manager::RaiseLevel(std::int32_t n) {
   const std::int32_t level = ClampReached(n);
   if (level >= mReachedLevel) mReachedLevel = level;
-  std::int32_t& first = TInstances::Instance().FirstRaisedLevel;
+  std::int32_t& first = registryvalues::FirstRaisedLevel();
   if (first == -1) first = level;
   return true;
 }
@@ -61,7 +60,7 @@ void Levels_Manager::SetLevel(std::int32_t n) { mReachedLevel = ClampReached(n);
 
 void Levels_Manager::NextLevel() {
   mReachedLevel = ClampReached(static_cast<std::int64_t>(mReachedLevel) + 1);
-  GameTheater::Stage::Instance().RequestedLevel = kNoRequest;
+  registryvalues::RequestedLevel() = kNoRequest;
 }
 
 std::int32_t Levels_Manager::GetLevelToPlay() const {

@@ -5,9 +5,9 @@
 #include "engine/core/KMiscTools.h"
 #include "game/data/DataLog.h"
 #include "game/data/JsonDocument.h"
+#include "game/data/RegistryValues.h"
+#include "game/data/bonusSystem.h"
 #include "game/data/levelsSystem.h"
-#include "game/devices/bonusSystem.h"
-#include "game/shell/TInstances.h"
 
 namespace Plumo {
 
@@ -48,8 +48,8 @@ void LogTimed(const char* label, std::uint32_t start) {
 }  // namespace
 
 TXML_params::TXML_params() {
-  TInstances& registry = TInstances::Instance();
-  registry.Params = this;
+  TXML_params*& registered = registryvalues::Params();
+  registered = this;
   try {
     gameSystem::levelsSystem& levels = gameSystem::levelsSystem::Instance();
     levels.LoadLevels();
@@ -57,7 +57,7 @@ TXML_params::TXML_params() {
     levels.LoadSurvivalLevels();
     gameSystem::bonusSystem::Instance();
   } catch (...) {
-    registry.Params = nullptr;
+    registered = nullptr;
     throw;
   }
   std::uint32_t start = KMiscTools::getMilliseconds();
@@ -74,8 +74,8 @@ TXML_params::TXML_params() {
 TXML_params::TXML_params(NoLoad) {}
 
 TXML_params::~TXML_params() {
-  TInstances& registry = TInstances::Instance();
-  if (registry.Params == this) registry.Params = nullptr;
+  TXML_params*& registered = registryvalues::Params();
+  if (registered == this) registered = nullptr;
 }
 
 void TXML_params::loadUIJson() {

@@ -1,4 +1,4 @@
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 
 #include <algorithm>
 

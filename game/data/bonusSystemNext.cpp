@@ -1,7 +1,7 @@
 // The catalogue's cost order and the next bonus to buy.
 #include <algorithm>
 
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 
 namespace gameSystem {
 

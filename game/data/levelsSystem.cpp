@@ -5,9 +5,9 @@
 #include "engine/core/KMiscTools.h"
 #include "framework/util/Buffer.h"
 #include "game/data/DataLog.h"
+#include "game/data/DeviceTypes.h"
 #include "game/data/JsonDocument.h"
 #include "game/data/Levels_Manager.h"
-#include "game/devices/DeviceTypes.h"
 
 namespace gameSystem {
 

@@ -3,7 +3,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/images/SharedImageCache.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
 
 namespace Plumo {

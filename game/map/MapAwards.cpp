@@ -9,11 +9,11 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
@@ -165,7 +165,7 @@ void Map::StepBonusReveal(float) {
     case 2:
       mAwardState = 3;
       mSilentClick = true;
-      ButtonDepress(mapshared::kAwardsButtonId);
+      ButtonDepress(screenshared::kAwardsButtonId);
       mSilentClick = false;
       if (DaisyTalkingSystem* daisy = TInstances::Instance().Daisy) daisy->PlayMapNewBonus();
       return;

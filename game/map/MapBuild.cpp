@@ -14,12 +14,12 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TResources.h"
 #include "game/shell/TweenEffect.h"
@@ -158,12 +158,12 @@ ButtonWidget* Map::MakeButton(std::int32_t id, const std::wstring& label, const 
 void Map::Init() {
   mMainMenuButton = MakeButton(kMainMenuButtonId, DefaultText(L"IDS_MAP_BTTN_MainMenu"),
                                mMenuButtonImages, {0, 1, 1, 2});
-  mBackButton = MakeButton(mapshared::kBackButtonId, DefaultText(L"IDS_MAP_BTTN_Back"),
+  mBackButton = MakeButton(screenshared::kBackButtonId, DefaultText(L"IDS_MAP_BTTN_Back"),
                            mMenuButtonImages, {0, 1, 1, 2});
   mBackButton->SetVisible(false);
-  mPlayButton = MakeButton(mapshared::kPlayButtonId, DefaultText(L"IDS_MAP_BTTN_StartPlay"),
+  mPlayButton = MakeButton(screenshared::kPlayButtonId, DefaultText(L"IDS_MAP_BTTN_StartPlay"),
                            mPlayButtonImages, {0, 1, 1, 2});
-  mAwardsButton = MakeButton(mapshared::kAwardsButtonId, DefaultText(L"IDS_MAP_BTTN_Awards"),
+  mAwardsButton = MakeButton(screenshared::kAwardsButtonId, DefaultText(L"IDS_MAP_BTTN_Awards"),
                              mMenuButtonImages, {0, 1, 1, 2});
 
   mArrowImages = {MapPicture("gui/map/arrow_l"), MapPicture("gui/map/arrow_r")};

@@ -6,8 +6,8 @@
 #include "game/data/TXML_params.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -20,26 +20,26 @@ namespace Plumo {
 namespace {
 
 void StopSounds() {
-  if (TAudio* audio = mapshared::Audio()) audio->StopAllSounds();
+  if (TAudio* audio = screenshared::Audio()) audio->StopAllSounds();
 }
 
 }  // namespace
 
 void Map::ButtonDepress(std::int32_t id) {
-  if (!mSilentClick) mapshared::Play(SoundIds::Button_Click);
+  if (!mSilentClick) screenshared::Play(SoundIds::Button_Click);
   switch (id) {
     case kMainMenuButtonId:
-      if (TAudio* audio = mapshared::Audio()) audio->FadeOutMusic();
+      if (TAudio* audio = screenshared::Audio()) audio->FadeOutMusic();
       StopSounds();
       BackToMainMenu();
       break;
-    case mapshared::kPlayButtonId:
+    case screenshared::kPlayButtonId:
       PressPlay();
       break;
-    case mapshared::kAwardsButtonId:
+    case screenshared::kAwardsButtonId:
       EnterAwardRoom();
       break;
-    case mapshared::kBackButtonId:
+    case screenshared::kBackButtonId:
       if (mBonusDrawer != nullptr && mBonusDrawer->ShowsCloseLabel())
         mBonusDrawer->ButtonDepress(0);
       LeaveAwardRoom();
@@ -54,8 +54,8 @@ void Map::ButtonDepress(std::int32_t id) {
 }
 
 void Map::ButtonMouseEnter(std::int32_t id) {
-  mapshared::Play(SoundIds::Button_Over);
-  if (id == mapshared::kBackButtonId) DismissPopup();
+  screenshared::Play(SoundIds::Button_Over);
+  if (id == screenshared::kBackButtonId) DismissPopup();
 }
 
 void Map::PressPlay() {

@@ -9,11 +9,11 @@
 #include "framework/util/StringUtils.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/TXML_params.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
@@ -51,7 +51,7 @@ bool Map::StagePointOpen(std::int32_t s) const {
 }
 
 float Map::AwardRoomLeft() const {
-  return static_cast<float>(MapPictureWidth() / 2 - mapshared::WidthOf(mAwardRoomImage) / 2 +
+  return static_cast<float>(MapPictureWidth() / 2 - screenshared::WidthOf(mAwardRoomImage) / 2 +
                             mAwardRoomDeltaX) +
          mMapOffsetX;
 }
@@ -89,22 +89,22 @@ void Map::DrawFog(Graphics* g, std::int32_t stages) const {
       const MapWarFogPiece* fog = GetWarFogPiece(s, k);
       if (!fog->mVisible) continue;
       g->SetColorizeImages(true);
-      g->SetColor(Color(255, 255, 255, mapshared::Trunc(fog->mAlpha)));
-      Blit(g, fog->mImage, mapshared::Trunc(mMapOffsetX) + fog->mX,
-           mapshared::Trunc(mMapOffsetY) + fog->mY);
+      g->SetColor(Color(255, 255, 255, screenshared::Trunc(fog->mAlpha)));
+      Blit(g, fog->mImage, screenshared::Trunc(mMapOffsetX) + fog->mX,
+           screenshared::Trunc(mMapOffsetY) + fog->mY);
       g->SetColorizeImages(false);
     }
   }
 }
 
 void Map::DrawPeople(Graphics* g, std::int32_t stages) const {
-  const std::int32_t ox = mapshared::Trunc(mMapOffsetX);
-  const std::int32_t oy = mapshared::Trunc(mMapOffsetY);
+  const std::int32_t ox = screenshared::Trunc(mMapOffsetX);
+  const std::int32_t oy = screenshared::Trunc(mMapOffsetY);
   for (std::int32_t s = 0; s < stages && s < GetStageHumanListCount(); ++s) {
     if (mNotClassic && !StagePointOpen(s)) continue;
     for (std::int32_t h = 0; h < GetStageHumanCount(s); ++h) {
       const MapStageHuman* human = GetStageHuman(s, h);
-      const std::int32_t alpha = mapshared::Trunc(human->mAlpha);
+      const std::int32_t alpha = screenshared::Trunc(human->mAlpha);
       g->SetColorizeImages(true);
       if (!human->mSettled) {
         // Sad, or turning happy: the happy picture shows through as the sad one fades.
@@ -125,10 +125,11 @@ void Map::DrawPeople(Graphics* g, std::int32_t stages) const {
 
 void Map::DrawAwardRoomBackground(Graphics* g) const {
   g->SetColor(kWhite);
-  const std::int32_t x = MapPictureWidth() / 2 + mAwardRoomDeltaX + mapshared::Trunc(mMapOffsetX) -
-                         mapshared::WidthOf(mAwardRoomImage) / 2;
+  const std::int32_t x = MapPictureWidth() / 2 + mAwardRoomDeltaX +
+                         screenshared::Trunc(mMapOffsetX) -
+                         screenshared::WidthOf(mAwardRoomImage) / 2;
   Blit(g, mAwardRoomImage, x,
-       mapshared::Trunc(mMapOffsetY) - std::abs(mapshared::HeightOf(mAwardRoomImage)) + 1);
+       screenshared::Trunc(mMapOffsetY) - std::abs(screenshared::HeightOf(mAwardRoomImage)) + 1);
 }
 
 void Map::DrawStageCovers(Graphics* g, std::int32_t stages) const {
@@ -141,16 +142,16 @@ void Map::DrawStageCovers(Graphics* g, std::int32_t stages) const {
       g->SetColorizeImages(true);
       g->SetColor(Color(255, 255, 255, 150));
     }
-    Blit(g, cover->mImage, mapshared::Trunc(static_cast<float>(cover->mX) + mMapOffsetX),
-         mapshared::Trunc(mMapOffsetY) + cover->mY);
+    Blit(g, cover->mImage, screenshared::Trunc(static_cast<float>(cover->mX) + mMapOffsetX),
+         screenshared::Trunc(mMapOffsetY) + cover->mY);
     g->SetColorizeImages(false);
     g->SetColor(kWhite);
     if (relax && s < GetStageBlockerCount()) {
       const Point at = GetStageBlockerCoords(s);
       const MapImage& blocker =
           StagePointOpen(s - 1) ? mRelaxBlockerImage : mRelaxBlockerUnavailableImage;
-      Blit(g, blocker, mapshared::Trunc(static_cast<float>(at.x) + mMapOffsetX),
-           mapshared::Trunc(mMapOffsetY) + at.y);
+      Blit(g, blocker, screenshared::Trunc(static_cast<float>(at.x) + mMapOffsetX),
+           screenshared::Trunc(mMapOffsetY) + at.y);
     }
   }
 }
@@ -159,8 +160,8 @@ void Map::DrawStageTitles(Graphics* g, std::int32_t stages) const {
   for (std::int32_t s = 0; s < stages; ++s) {
     if (mNotClassic && !StagePointOpen(s)) continue;
     const Point at = GetStageTitleCoords(s);
-    Blit(g, GetStageTitleImage(s), mapshared::Trunc(mMapOffsetX) + at.x,
-         mapshared::Trunc(mMapOffsetY) + at.y);
+    Blit(g, GetStageTitleImage(s), screenshared::Trunc(mMapOffsetX) + at.x,
+         screenshared::Trunc(mMapOffsetY) + at.y);
   }
 }
 
@@ -179,8 +180,8 @@ void Map::DrawStagePoints(Graphics* g) {
   }
   const TXML_params* params = TInstances::Instance().Params;
   const std::int32_t last = params != nullptr ? params->gameCompleteLevel : 64;
-  const std::int32_t ox = mapshared::Trunc(mMapOffsetX);
-  const std::int32_t oy = mapshared::Trunc(mMapOffsetY);
+  const std::int32_t ox = screenshared::Trunc(mMapOffsetX);
+  const std::int32_t oy = screenshared::Trunc(mMapOffsetY);
   for (std::int32_t i = 0; i < shown; ++i) {
     if (i == last) break;
     const MapStagePoint* point = GetStagePoint(i);
@@ -208,10 +209,10 @@ void Map::DrawStagePoints(Graphics* g) {
 
 void Map::DrawEdgeCovers(Graphics* g) const {
   BlitF(g, mCoverImage2, mMapOffsetX, mMapOffsetY);
-  BlitF(
-      g, mCoverImage1,
-      mMapOffsetX + static_cast<float>(MapPictureWidth() - mapshared::WidthOf(mCoverImage1)) + 1.0f,
-      mMapOffsetY);
+  BlitF(g, mCoverImage1,
+        mMapOffsetX + static_cast<float>(MapPictureWidth() - screenshared::WidthOf(mCoverImage1)) +
+            1.0f,
+        mMapOffsetY);
 }
 
 void Map::DrawBonusIcons(Graphics* g) {
@@ -237,8 +238,8 @@ void Map::DrawBonusIcons(Graphics* g) {
     const gameSystem::bonusSystem::BonusRecord* record = bonuses.FindByUid(icon->mUid);
     const std::int32_t cost = record != nullptr ? record->starsCost : -1;
     if (!classic || cost == 0 || cost == -1) continue;
-    const std::int32_t bx = mapshared::Trunc(left + static_cast<float>(icon->mCostX));
-    const std::int32_t by = mapshared::Trunc(top + static_cast<float>(icon->mCostY));
+    const std::int32_t bx = screenshared::Trunc(left + static_cast<float>(icon->mCostX));
+    const std::int32_t by = screenshared::Trunc(top + static_cast<float>(icon->mCostY));
     Blit(g, mCoinsBgImage, bx, by);
     if (icon->mUid == next) Blit(g, mCoinsBlueImage, bx, by);
     WriteCentred(g, StrFormat(L"%d", cost), Rect(bx + 30, by + 8, 36, 17));
@@ -342,8 +343,8 @@ Point Map::GetFlyingStarStart() const {
   const auto pointAt = [this](std::int32_t number) {
     const MapStagePoint* point = number >= 1 ? GetStagePoint(number - 1) : nullptr;
     if (point == nullptr) return Point(0, 0);
-    return Point(mapshared::Trunc(mMapOffsetX) + point->mX,
-                 mapshared::Trunc(mMapOffsetY) + point->mY);
+    return Point(screenshared::Trunc(mMapOffsetX) + point->mX,
+                 screenshared::Trunc(mMapOffsetY) + point->mY);
   };
   const std::int32_t requested = mRequestedLevel;
   if (requested == -1 || requested == -10) {
@@ -368,12 +369,12 @@ void Map::EnterAwardRoom() {
   mSelectedPointValid = false;
   mSelectedLevel = -1;
   mRoomMoving = true;
-  mRoomTargetX =
-      -std::abs(MapPictureWidth() / 2 + mAwardRoomDeltaX - mapshared::WidthOf(mAwardRoomImage) / 2);
-  mRoomTargetY = mapshared::HeightOf(mAwardRoomImage) - 1;
+  mRoomTargetX = -std::abs(MapPictureWidth() / 2 + mAwardRoomDeltaX -
+                           screenshared::WidthOf(mAwardRoomImage) / 2);
+  mRoomTargetY = screenshared::HeightOf(mAwardRoomImage) - 1;
   mRoomProgress = mRoomElapsed = 0.0f;
-  mRoomStartX = mMapViewX = mapshared::Trunc(mMapOffsetX);
-  mRoomStartY = mMapViewY = mapshared::Trunc(mMapOffsetY);
+  mRoomStartX = mMapViewX = screenshared::Trunc(mMapOffsetX);
+  mRoomStartY = mMapViewY = screenshared::Trunc(mMapOffsetY);
   mRoomXDone = mRoomYDone = false;
   for (ButtonWidget* button : {mMainMenuButton, mPlayButton, mAwardsButton}) {
     if (button != nullptr) button->SetVisible(false);

@@ -8,7 +8,7 @@
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TweenEffect.h"
 #include "game/tutorial/tutorial.h"
 
@@ -47,21 +47,21 @@ void Map::ShowPointInfo(std::int32_t x, std::int32_t y) {
   const MapStagePoint* hit = nullptr;
   for (std::int32_t i = 0; i < m; ++i) {
     const MapStagePoint* point = GetStagePoint(i);
-    const Rect box(mapshared::Trunc(mMapOffsetX) + point->mX,
-                   mapshared::Trunc(mMapOffsetY) + point->mY, w, h);
+    const Rect box(screenshared::Trunc(mMapOffsetX) + point->mX,
+                   screenshared::Trunc(mMapOffsetY) + point->mY, w, h);
     if (!box.Contains(x, y) || point->mState == 0) continue;
     hit = point;
     mHoverPoint = i;
     mSelectedLevel = i + 1;
     mSelectedPointValid = true;
-    mapshared::SetCursor(mapshared::kHandCursor);
+    screenshared::SetCursor(screenshared::kHandCursor);
     break;
   }
   if (hit == nullptr) {
     mSelectedPointValid = false;
     mSelectedLevel = -1;
     HidePopup();
-    mapshared::SetCursor(mapshared::kNormalCursor);
+    screenshared::SetCursor(screenshared::kNormalCursor);
     return;
   }
   const std::int32_t i = mHoverPoint;
@@ -76,7 +76,7 @@ void Map::ShowPointInfo(std::int32_t x, std::int32_t y) {
   }
   PlaceByPointRule(hit->mX, hit->mY, x, y);
   ApplyRestartRule();
-  mInfoAnchorX = mapshared::Trunc(static_cast<float>(hit->mX + 18) + mMapOffsetX);
+  mInfoAnchorX = screenshared::Trunc(static_cast<float>(hit->mX + 18) + mMapOffsetX);
   mInfoAnchorY = hit->mY + 21;
 
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
@@ -98,8 +98,8 @@ void Map::PlaceByPointRule(std::int32_t px, std::int32_t py, std::int32_t mouseX
   const bool above = mouseY >= kHalfHeight;
   mInfoCorner = (above ? 2 : 1) * (left ? -1 : 1);
   const float x = static_cast<float>(px) + mMapOffsetX;
-  mInfoX = left ? mapshared::Trunc(x - 80.0f + 36.0f - static_cast<float>(ww))
-                : mapshared::Trunc(x + 80.0f);
+  mInfoX = left ? screenshared::Trunc(x - 80.0f + 36.0f - static_cast<float>(ww))
+                : screenshared::Trunc(x + 80.0f);
   mInfoY = above ? py - hw - 80 : py + 80;
 }
 
@@ -150,7 +150,7 @@ void Map::ShowRelaxStageInfo(std::int32_t stage, std::int32_t x, std::int32_t y)
   const Point at = GetStageBlockerCoords(stage);
   PlaceByPointRule(at.x, at.y, x, y);
   ApplyRestartRule();
-  mInfoAnchorX = mapshared::Trunc(mMapOffsetX) + at.x;
+  mInfoAnchorX = screenshared::Trunc(mMapOffsetX) + at.x;
   mInfoAnchorY = at.y;
 }
 

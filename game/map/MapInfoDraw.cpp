@@ -10,9 +10,9 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 
@@ -45,7 +45,7 @@ void Map::DrawInfoWindow(Graphics* g) {
 void Map::DrawInfoTexts(Graphics* g) {
   if (!mInfoTween) return;
   const std::int32_t x = mInfoTween->mX;
-  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(mapshared::Channel(
+  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(screenshared::Channel(
                                               *mInfoTween, TweenEffect::kOffsetY));
   g->PushState();
   g->SetColor(Color(255, 255, 255, mInfoTween->GetFirstKeyTime()));
@@ -153,7 +153,7 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
 void Map::DrawInfoMarker(Graphics* g) {
   if (!mInfoTween) return;
   const std::int32_t x = mInfoTween->mX;
-  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(mapshared::Channel(
+  const std::int32_t y = mInfoTween->mY + static_cast<std::int32_t>(screenshared::Channel(
                                               *mInfoTween, TweenEffect::kOffsetY));
   const std::int32_t right = mInAwardRoom ? 270 : 260;
   const std::int32_t below =

@@ -4,8 +4,8 @@
 #include "game/data/Levels_Manager.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/results/relaxStageInfo.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -62,7 +62,7 @@ void Map::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
   }
   if (TutorialLocksClicks()) return;
   if (gApp != nullptr && gApp->IsCustomCursorsEnabled())
-    mapshared::SetCursor(mapshared::kPressedCursor);
+    screenshared::SetCursor(screenshared::kPressedCursor);
   const bool onMap = !mInAwardRoom && !mRoomMoving && !mLeavingAwardRoom;
   if (onMap && mSelectedLevel != -1 && mSelectedPointValid) {
     GameTheater::Stage::Instance().RequestedLevel = mSelectedLevel;
@@ -98,7 +98,7 @@ void Map::ClickRelaxStage(std::int32_t stage) {
 }
 
 void Map::MouseUp(std::int32_t, std::int32_t, std::int32_t) {
-  mapshared::SetCursor(mapshared::kNormalCursor);
+  screenshared::SetCursor(screenshared::kNormalCursor);
   mDragging = false;
   if (!mInAwardRoom && !mRoomMoving) ShowPointMarker();
 }

@@ -8,8 +8,8 @@
 #include "framework/controls/ButtonWidget.h"
 #include "game/data/Levels_Manager.h"
 #include "game/map/Map.h"
-#include "game/map/MapShared.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/tutorial/tutorial.h"
 
 namespace Plumo {
@@ -94,9 +94,9 @@ void Map::StepArrowScroll(float dt) {
 void Map::StepArrows() {
   const Rect screen = GameTheater::ScreenRect();
   const float leftWidth =
-      mArrowImages.size() > 0 ? static_cast<float>(mapshared::WidthOf(mArrowImages[0])) : 0;
+      mArrowImages.size() > 0 ? static_cast<float>(screenshared::WidthOf(mArrowImages[0])) : 0;
   const float rightWidth =
-      mArrowImages.size() > 1 ? static_cast<float>(mapshared::WidthOf(mArrowImages[1])) : 0;
+      mArrowImages.size() > 1 ? static_cast<float>(screenshared::WidthOf(mArrowImages[1])) : 0;
   if (mLeftArrowActive) {
     if (mMapOffsetX >= 0.0f) mLeftArrowHide = true;
     if (!mLeftArrowHide) {
@@ -130,7 +130,7 @@ void Map::MouseDrag(std::int32_t x, std::int32_t) {
     mDragging = true;
     mDragSuppressesArrows = true;
     mDragLastX = x;
-    if (gApp != nullptr) gApp->SetCursor(mapshared::kHandCursor);
+    if (gApp != nullptr) gApp->SetCursor(screenshared::kHandCursor);
   } else if (mDragging && !mDragEnded) {
     if (x >= mWidth - kDragEdge || x < kDragEdge + 1) {
       mDragEnded = true;

@@ -5,7 +5,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/MainMenu.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"

@@ -6,7 +6,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
-#include "game/map/MapShared.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "game/tutorial/tutorial.h"
@@ -48,7 +48,7 @@ Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLette
   mParticlesOn = false;
 
   mPanelTween = std::make_unique<TweenEffect>();
-  mPanelTween->mImage = mapshared::SharedPicture("data/statistic/tasks");
+  mPanelTween->mImage = screenshared::SharedPicture("data/statistic/tasks");
   mPanelTween->mX = mOriginX;
   mPanelTween->mY = mOriginY;
   mPanelTween->SetPreset1();
@@ -78,7 +78,7 @@ Statistic::Statistic(TGame* game) : mGame(game), mResult(game ? game->stateLette
 
   mFade = std::make_unique<FadeAnim>(0, 0, 0, 255, 15, 100);
   mInfoTween = std::make_unique<TweenEffect>();
-  mInfoTween->mImage = mapshared::SharedPicture("data/map/stat_infowindow");
+  mInfoTween->mImage = screenshared::SharedPicture("data/map/stat_infowindow");
   mInfoTween->mX = -1;
   mInfoTween->mY = -1;
   mInfoTween->SetPreset1();
@@ -126,13 +126,13 @@ void Statistic::CreateShines() {
 }
 
 void Statistic::LoadPictures() {
-  mSmileImage = mapshared::SharedPicture("data/statistic/smile");
-  mGalImage = mapshared::SharedPicture("data/statistic/gal");
-  mStarMiniImage = mapshared::SharedPicture("data/statistic/star_mini");
-  mStarMini2Image = mapshared::SharedPicture("data/statistic/star_mini2");
-  mGoldCupImage = mapshared::SharedPicture("data/statistic/gold_cup");
-  mSilverCupImage = mapshared::SharedPicture("data/statistic/silver_cup");
-  mClockImage = mapshared::SharedPicture("data/statistic/clock");
+  mSmileImage = screenshared::SharedPicture("data/statistic/smile");
+  mGalImage = screenshared::SharedPicture("data/statistic/gal");
+  mStarMiniImage = screenshared::SharedPicture("data/statistic/star_mini");
+  mStarMini2Image = screenshared::SharedPicture("data/statistic/star_mini2");
+  mGoldCupImage = screenshared::SharedPicture("data/statistic/gold_cup");
+  mSilverCupImage = screenshared::SharedPicture("data/statistic/silver_cup");
+  mClockImage = screenshared::SharedPicture("data/statistic/clock");
 }
 
 void Statistic::TrimZones() {

@@ -2,10 +2,10 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/DialogButton.h"
 #include "framework/properties/PlumoProperties.h"
-#include "game/map/MapShared.h"
 #include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 
 namespace Plumo {
 
@@ -40,7 +40,7 @@ DialogButton* MakeButton(PlumoImage* component, std::int32_t id, ButtonListener*
 }  // namespace
 
 void Statistic::CreateButtons() {
-  if (gApp) gApp->SetCursor(mapshared::kNormalCursor);
+  if (gApp) gApp->SetCursor(screenshared::kNormalCursor);
   mCupAnim.fill(0.0f);
   mSkipRequested = false;
   mReturnCount = 0;

@@ -13,11 +13,11 @@
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/data/Levels_Manager.h"
-#include "game/map/MapShared.h"
 #include "game/menus/MenuShine.h"
 #include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/TweenEffect.h"
 #include "game/shell/particles/ParticleSystem.h"
 
@@ -141,7 +141,7 @@ void Statistic::DrawZoneInfo(Graphics* g, std::int32_t n) {
 }
 
 void Statistic::DrawClassicResult(Graphics* g) {
-  mPanelTween->mImage = mapshared::SharedPicture("data/statistic/statistics");
+  mPanelTween->mImage = screenshared::SharedPicture("data/statistic/statistics");
   mPanelTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
   const PanelFrame f = FrameOf(*mPanelTween);
   g->SetColorizeImages(true);
@@ -231,7 +231,7 @@ void Statistic::DrawPanelItem(const sPanelItem& item, Graphics* g, std::int32_t 
 }
 
 Statistic::PanelFrame Statistic::DrawSmallPanel(Graphics* g) {
-  mPanelTween->mImage = mapshared::SharedPicture("data/mainmenu/window_quit");
+  mPanelTween->mImage = screenshared::SharedPicture("data/mainmenu/window_quit");
   mPanelTween->mX = mSurvivalPos.x;
   mPanelTween->mY = mSurvivalPos.y;
   mPanelTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);

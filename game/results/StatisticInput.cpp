@@ -10,11 +10,11 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/map/MapShared.h"
 #include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -58,7 +58,7 @@ void Statistic::AddedToManager(WidgetManager* manager) {
   if (manager) manager->SetFocus(this);
   SetButtonLabels();
   if (mResult == 'i') {
-    if (TAudio* audio = mapshared::Audio()) audio->FadeOutMusic();
+    if (TAudio* audio = screenshared::Audio()) audio->FadeOutMusic();
     if (!Levels_Manager::Instance().IsClassic()) {
       GameTheater::Stage::Instance().CloseTopActor(kIntroClosed, 0);
       TGameWidget* owner = mGame ? mGame->GetOwner() : nullptr;
@@ -80,10 +80,10 @@ void Statistic::SetButtonLabels() {
       if (!classic) break;
       mOkButton->mLabel = DefaultText(L"IDS_STATISTIC_NEXT_LEVEL");
       mReplayButton->mLabel = DefaultText(L"IDS_STATISTIC_REPLAY_LEVEL");
-      mapshared::Play(SoundIds::Level_complete);
+      screenshared::Play(SoundIds::Level_complete);
       break;
     case 'N':
-      if (classic) mapshared::Play(SoundIds::Level_complete);
+      if (classic) screenshared::Play(SoundIds::Level_complete);
       break;
     case 'U':
       mOkButton->mLabel =
@@ -104,7 +104,7 @@ void Statistic::RemovedFromManager(WidgetManager* manager) {
 }
 
 void Statistic::ButtonDepress(std::int32_t id) {
-  mapshared::Play(SoundIds::Button_Click);
+  screenshared::Play(SoundIds::Button_Click);
   if (id != kOkId && id != kReplayId) return;
   mOkButton->mComponentImage = mOkButton->mOverImage;
   mReplayButton->mComponentImage = IMAGE_BUTTON_BIG_1;
@@ -173,7 +173,7 @@ void Statistic::MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCoun
   (void)x;
   (void)y;
   (void)clickCount;
-  if (gApp && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(mapshared::kPressedCursor);
+  if (gApp && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(screenshared::kPressedCursor);
   mSkipRequested = true;
 }
 

@@ -12,11 +12,11 @@
 #include "game/club/TGame.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
-#include "game/map/MapShared.h"
 #include "game/results/Statistic.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
 

@@ -7,11 +7,11 @@
 #include "framework/controls/DialogButton.h"
 #include "game/club/FadeAnim.h"
 #include "game/data/Levels_Manager.h"
-#include "game/map/MapShared.h"
 #include "game/menus/MenuShine.h"
 #include "game/results/Statistic.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
@@ -131,13 +131,13 @@ void Statistic::UpdateF(float dt) {
 
 void Statistic::StepItems(float dt) {
   const std::int32_t slide =
-      static_cast<std::int32_t>(mapshared::Channel(*mPanelTween, TweenEffect::kOffsetY)) -
+      static_cast<std::int32_t>(screenshared::Channel(*mPanelTween, TweenEffect::kOffsetY)) -
       mPanelBaseY;
   const std::size_t count = mElements.size();
   for (std::size_t k = 0; k < mItemStarted.size(); ++k) {
     if (!mItemStarted[k]) continue;
     if (k == 0) {
-      if (mapshared::Channel(*mPanelTween, TweenEffect::kAlpha) > kPanelOpaque - 1.0f) {
+      if (screenshared::Channel(*mPanelTween, TweenEffect::kAlpha) > kPanelOpaque - 1.0f) {
         mItemStarted[0] = false;
         if (mItemStarted.size() > 1) mItemStarted[1] = true;
       }
@@ -181,16 +181,16 @@ void Statistic::PlaceButtons() {
     mReplayButton->mComponentImage = nullptr;
   }
   // Set once: hiding a held button even for a moment would cost it the pointer.
-  const float alpha = mapshared::Channel(*mPanelTween, TweenEffect::kAlpha);
+  const float alpha = screenshared::Channel(*mPanelTween, TweenEffect::kAlpha);
   const bool shown = static_cast<std::int32_t>(alpha) >= mPanelTween->mAlphaThreshold;
   mOkButton->SetVisible(shown);
   mReplayButton->SetVisible(shown && mResult != 'i' && mResult != 'U');
   PlumoImage* panel = mPanelTween->mImage.Get();
   const std::int32_t panelWidth = panel ? panel->GetWidth() : 0;
-  const float scale = mapshared::Channel(*mPanelTween, TweenEffect::kScaleX);
+  const float scale = screenshared::Channel(*mPanelTween, TweenEffect::kScaleX);
   const std::int32_t dx = static_cast<std::int32_t>((1.0f - scale) * panelWidth) / 3;
   const std::int32_t o =
-      static_cast<std::int32_t>(mapshared::Channel(*mPanelTween, TweenEffect::kOffsetY));
+      static_cast<std::int32_t>(screenshared::Channel(*mPanelTween, TweenEffect::kOffsetY));
   const std::int32_t panelY = mPanelTween->mY;
   const std::int32_t grow = 2 * std::abs(dx);
   const auto place = [grow](DialogButton& button, std::int64_t x, std::int64_t y,

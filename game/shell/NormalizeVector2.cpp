@@ -1,4 +1,4 @@
-#include "game/club/NormalizeVector2.h"
+#include "game/shell/NormalizeVector2.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-// What the map, its comics and the result screen share: the map's button ids, the cursors they
-// set, the application's sounds and pictures, the game's audio, and small readers
-// of sizes and tweens.
+// What the map, the comics and the result screen share: the map's button ids and the comics' skip
+// button offset, the cursors they set, the application's sounds and pictures, the game's audio,
+// and small readers of sizes and tweens.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 
-namespace Plumo::mapshared {
+namespace Plumo::screenshared {
 
 // The map's buttons besides the main menu's.
 inline constexpr std::int32_t kPlayButtonId = 1;
@@ -66,4 +66,4 @@ inline float Channel(const TweenEffect& tween, std::size_t channel) {
   return channel < tween.mChannels.size() ? tween.mChannels[channel].mValue : 0.0f;
 }
 
-}  // namespace Plumo::mapshared
+}  // namespace Plumo::screenshared

@@ -9,11 +9,11 @@
 #include "framework/util/StringUtils.h"
 #include "game/club/Client.h"
 #include "game/data/DataLog.h"
+#include "game/data/DeviceTypes.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
+#include "game/data/bonusSystem.h"
 #include "game/data/levelsSystem.h"
-#include "game/devices/DeviceTypes.h"
-#include "game/devices/bonusSystem.h"
 
 namespace Plumo {
 

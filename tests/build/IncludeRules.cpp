@@ -59,6 +59,27 @@ const std::vector<Library>& libraries() {
   return table;
 }
 
+// Inside game/, the folders held to a list of the other game folders they include, so that those
+// includes run one way: the tables and the profile store include none, the tutorial and the
+// screens only what they stand on.
+struct GameFolder {
+  std::string_view name;
+  std::vector<std::string_view> reaches;
+};
+
+const std::vector<GameFolder>& gameFolders() {
+  static const std::vector<GameFolder> table = {
+      {"data", {}},
+      // The drawer hands the pointer to the level it teaches.
+      {"tutorial", {"data", "shell", "club"}},
+      {"comics", {"data", "shell"}},
+      // The result screen reads the level it ends, the relax dialogs build on the menus' dialogs.
+      {"results", {"data", "shell", "club", "menus", "tutorial"}},
+      {"map", {"data", "shell", "club", "devices", "tutorial", "results"}},
+  };
+  return table;
+}
+
 bool startsWith(std::string_view s, std::string_view prefix) {
   return s.substr(0, prefix.size()) == prefix;
 }
@@ -126,6 +147,23 @@ std::string placesOf(const Library& library) {
   return text;
 }
 
+// Why a game source may not include a header of another game folder; empty when it may.
+std::string gameFolderVerdict(const std::vector<std::string_view>& from,
+                              const std::vector<std::string_view>& target) {
+  if (from.size() < 3 || target.size() < 3 || from[1] == target[1]) return {};
+  for (const GameFolder& folder : gameFolders()) {
+    if (folder.name != from[1]) continue;
+    if (std::find(folder.reaches.begin(), folder.reaches.end(), target[1]) != folder.reaches.end())
+      return {};
+    std::string allowed;
+    for (std::string_view name : folder.reaches) allowed += " game/" + std::string(name) + "/";
+    return "game/" + std::string(from[1]) + "/ reaches only its own headers of game's folders" +
+           (allowed.empty() ? std::string() : " and" + allowed) +
+           ": includes between them run one way";
+  }
+  return {};
+}
+
 // Why a project header may not be included from `file`; empty when it may.
 std::string projectVerdict(std::string_view file, std::string_view include) {
   const auto target = split(include);
@@ -147,6 +185,7 @@ std::string projectVerdict(std::string_view file, std::string_view include) {
       return std::string(target[0]) + "/ is above " + std::string(from[0]) +
              "/: dependencies point downwards only";
     }
+    if (from[0] == "game" && target[0] == "game") return gameFolderVerdict(from, target);
     return {};
   }
   if (from[0] != "tests" || from.size() < 3) return {};  // bench/ and tools/ sit on top

@@ -1,6 +1,7 @@
 // The include rules of the source tree: a layer includes only its own headers and those of the
-// layers below it; a test only those, its own area's helpers and tests/support; the headers of
-// SDL, OpenGL, the codecs, FreeType, mpg123 and jsoncpp only in the folders that use them.
+// layers below it; inside game/, the tables and the screens reach only the game folders listed for
+// them; a test only those, its own area's helpers and tests/support; the headers of SDL, OpenGL,
+// the codecs, FreeType, mpg123 and jsoncpp only in the folders that use them.
 #pragma once
 
 #include <filesystem>

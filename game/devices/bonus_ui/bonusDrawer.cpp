@@ -7,7 +7,7 @@
 #include "framework/util/Color.h"
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/devices/bonus_ui/BonusUiSupport.h"
 #include "game/map/Map.h"
 #include "game/shell/ResourceIds.h"

@@ -5,7 +5,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/Options.h"
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/TMainMenu_sure.h"

@@ -2,7 +2,7 @@
 
 #include "framework/controls/ButtonWidget.h"
 #include "game/club/ClubPictures.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/TAudio.h"

@@ -9,7 +9,7 @@
 #include "framework/util/Color.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/ResourceIds.h"
 

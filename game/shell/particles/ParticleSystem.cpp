@@ -5,7 +5,7 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
-#include "game/club/NormalizeVector2.h"
+#include "game/shell/NormalizeVector2.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/particles/CGraphics_Dalo.h"
 #include "game/shell/particles/ParticleShared.h"

@@ -11,7 +11,7 @@
 #include "game/club/Staff.h"
 #include "game/club/Staff_manager.h"
 #include "game/club/TGameUIZone.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "tests/game/club/LevelTestSupport.h"
 
 namespace leveltest {

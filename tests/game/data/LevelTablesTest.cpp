@@ -3,9 +3,9 @@
 #include <string>
 
 #include "game/data/DataLog.h"
+#include "game/data/DeviceTypes.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/levelsSystem.h"
-#include "game/devices/DeviceTypes.h"
 
 namespace {
 

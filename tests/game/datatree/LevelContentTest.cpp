@@ -7,9 +7,9 @@
 #include <set>
 
 #include "game/data/DataLog.h"
+#include "game/data/DeviceTypes.h"
 #include "game/data/JsonDocument.h"
 #include "game/data/levelsSystem.h"
-#include "game/devices/DeviceTypes.h"
 #include "tests/game/datatree/CodeNamedFiles.h"
 #include "tests/game/datatree/GameContent.h"
 

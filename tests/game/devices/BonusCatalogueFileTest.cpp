@@ -11,7 +11,7 @@
 #include "engine/core/KMiscTools.h"
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/TempDataHome.h"
 

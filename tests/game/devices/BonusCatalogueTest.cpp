@@ -7,7 +7,7 @@
 
 #include "game/data/DataLog.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {

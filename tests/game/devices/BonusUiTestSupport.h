@@ -20,7 +20,7 @@
 #include "game/data/DataLog.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/devices/bonus_ui/BonusLayouts.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelector.h"

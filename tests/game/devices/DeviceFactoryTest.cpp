@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/devices/DeviceTypes.h"
+#include "game/data/DeviceTypes.h"
 #include "tests/game/devices/DeviceBench.h"
 
 using devicetest::DeviceBench;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/devices/DeviceTypes.h"
+#include "game/data/DeviceTypes.h"
 #include "game/devices/kinds/deviceKinds.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "tests/game/devices/KindsSupport.h"

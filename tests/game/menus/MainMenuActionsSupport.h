@@ -9,7 +9,7 @@
 
 #include "framework/images/SharedImageCache.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/SoundIds.h"
 #include "game/tutorial/tutorial.h"

@@ -10,7 +10,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"

@@ -8,7 +8,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "framework/sound/MusicSoundBase.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/shell/TAudio.h"
 #include "tests/game/menus/MainMenuTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"

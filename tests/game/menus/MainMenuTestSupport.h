@@ -13,7 +13,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/images/SharedImageCache.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/RecordingRenderer.h"

@@ -13,7 +13,7 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
-#include "game/devices/DeviceTypes.h"
+#include "game/data/DeviceTypes.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
 
 namespace playthrough {

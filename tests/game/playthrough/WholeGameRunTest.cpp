@@ -28,7 +28,7 @@
 #include "game/comics/Comics.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/map/MapProgress.h"
 #include "game/menus/TMainMenu_Parent.h"

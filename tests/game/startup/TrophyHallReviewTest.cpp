@@ -18,7 +18,7 @@
 #include "framework/widgets/Rect.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
-#include "game/devices/bonuses/bonusSystem.h"
+#include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/TweenEffect.h"
