@@ -6,10 +6,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/menus/notices/DialogLayout.h"
-#include "game/menus/notices/MessageDialog.h"
 #include "game/shell/DefaultText.h"
-#include "game/shell/ResourceIds.h"
-#include "game/shell/TweenEffect.h"
 
 namespace Plumo {
 
@@ -20,14 +17,18 @@ constexpr std::int32_t kFadeMaximum = 100;
 
 }  // namespace
 
-DialogMakeUp::DialogMakeUp()
-    : mFade(std::make_unique<FadeAnim>(0, 0, 0, 255, kFadeStep, kFadeMaximum)) {}
+DialogMakeUp::DialogMakeUp(Answers answers)
+    : mFade(std::make_unique<FadeAnim>(0, 0, 0, 255, kFadeStep, kFadeMaximum)), mAnswers(answers) {}
 
 DialogMakeUp::~DialogMakeUp() = default;
 
+std::wstring DialogMakeUp::OkLabel() { return DefaultText(L"IDS_OK"); }
+
+void DialogMakeUp::LoadFrame() { mFrameImage = LoadClubPicture(kFramePicture); }
+
 void DialogMakeUp::InitDialog() {
   LoadLayout();
-  mFrameImage = LoadClubPicture(kFramePicture);
+  LoadFrame();
   mPictures.push_back(LoadClubPicture(kButtonPicture));
   mPictures.push_back(LoadClubPicture(kButtonOverPicture));
   mButtonSourceX = 4;
@@ -89,44 +90,20 @@ void DialogMakeUp::Update() {
 }
 
 void DialogMakeUp::Draw(Graphics* g) {
-  const TweenEffect* tween = GetTween();
-  if (g == nullptr || tween == nullptr) return;
+  if (g == nullptr || GetTween() == nullptr) return;
   mFade->Draw(*g);
   TMyDialog::Draw(g);
-  const std::int32_t alpha = tween->ChannelValue(TweenEffect::kAlpha);
-  const std::int32_t dy = tween->ChannelValue(TweenEffect::kOffsetY);
-  g->PushState();
-  g->SetColorizeImages(true);
-  g->SetColor(Color(255, 255, 255, alpha));
-  DrawTexts(*g, dy);
-  g->SetColorizeImages(false);
-  g->PopState();
 }
 
 void DialogMakeUp::ButtonDepress(std::int32_t id) {
-  // Not shown yet, or answered already: the first answer stands.
-  if (GetTween() == nullptr || mAnswered) return;
+  // Not shown yet, or answered already where the first answer stands.
+  if (GetTween() == nullptr || (mAnswered && mAnswers == Answers::kFirstStands)) return;
   if (id == kYesId || id == kNoId) {
     mAnswered = true;
     mFade->StartClosing();
     OnAnswer(id);
   }
   TMyDialog::ButtonDepress(id);
-}
-
-void DialogMakeUp::DrawTitle(Graphics& g, PlumoFont* font, const std::wstring& title,
-                             std::int32_t dy) const {
-  g.SetFont(font);
-  g.WriteString(title, mFrameX + mTitleX, mFrameY + mTitleY + dy, -1, JUSTIFY_CENTER);
-}
-
-std::int32_t DialogMakeUp::DrawTextBox(Graphics& g, const std::wstring& text, Rect box,
-                                       bool centred) {
-  g.SetFont(FONT_MAIN);
-  const std::int32_t height = g.GetWordWrappedHeight(text, box.width, -1, JUSTIFY_CENTER);
-  if (centred) box.y += (box.height - height) / 2;
-  g.WriteWordWrappedFit(box, text, -1, JUSTIFY_CENTER);
-  return height;
 }
 
 std::wstring DialogMakeUp::Text(const wchar_t* key, const wchar_t* fallback) {

@@ -1,6 +1,6 @@
-// The make-up shared by the small message dialogs: the layout, the frame and button pictures, a
+// The one base of the small message dialogs: the layout, the frame and button pictures, a
 // dimming backdrop drawn first, and a white title and word-wrapped text that fade and slide with
-// the opening tween. The first answer is kept: later presses and Escape are ignored.
+// the opening tween. By default the first answer is kept: later presses and Escape are ignored.
 #pragma once
 
 #include <cstdint>
@@ -17,24 +17,34 @@
 namespace Plumo {
 
 class FadeAnim;
-class PlumoFont;
 
 class DialogMakeUp : public TMyDialog {
  public:
   static constexpr char kFramePicture[] = "data/mainmenu/window_quit";
   static constexpr char kButtonPicture[] = "data/mainmenu_bttns/button";
   static constexpr char kButtonOverPicture[] = "data/mainmenu_bttns/button_a";
+  // The notices' text column: its left edge from the frame and its width.
+  static constexpr std::int32_t kNoticeTextLeft = 43;
+  static constexpr std::int32_t kNoticeTextWidth = 329;
 
-  DialogMakeUp();
+  // Whether a press after the first answer still counts.
+  enum class Answers { kFirstStands, kEachPress };
+
+  explicit DialogMakeUp(Answers answers = Answers::kFirstStands);
   ~DialogMakeUp() override;
+
+  // The confirming label of the game's dialogs, from the text table.
+  static std::wstring OkLabel();
 
   // The base's update, then the backdrop's.
   void Update() override;
-  // The backdrop, the frame through the tween, then the dialog's texts.
+  // The backdrop, then the base's frame and texts.
   void Draw(Graphics* g) override;
   void ButtonDepress(std::int32_t id) override;
   // The layout, the frame picture and both buttons' pictures and face rectangle.
   virtual void InitDialog();
+  // The shared frame picture alone.
+  void LoadFrame();
 
   bool IsAnswered() const { return mAnswered; }
   const FadeAnim& GetFade() const { return *mFade; }
@@ -43,8 +53,7 @@ class DialogMakeUp : public TMyDialog {
 
  protected:
   virtual void LoadLayout() = 0;
-  // Called with the colour and colourising already set; alpha and dy are the tween's, truncated.
-  virtual void DrawTexts(Graphics& g, std::int32_t dy) = 0;
+  void DrawTexts(Graphics& g, std::int32_t dy) override = 0;
   // A first answer is being taken, before the base's press.
   virtual void OnAnswer(std::int32_t id) { (void)id; }
 
@@ -53,16 +62,12 @@ class DialogMakeUp : public TMyDialog {
   void SetLayout(const GameScreens::DialogLayout& layout);
   // The section of mainmenu.xml; an element the file lacks keeps the dialog's defaults.
   void LoadMainMenuSection(const std::wstring& element);
-  // One line centred on frameX + titleX at frameY + titleY + dy.
-  void DrawTitle(Graphics& g, PlumoFont* font, const std::wstring& title, std::int32_t dy) const;
-  // Word-wrapped and centred in the box's width; with centred, placed at the box's vertical
-  // middle (the half rounds toward zero). Returns the wrapped height.
-  static std::int32_t DrawTextBox(Graphics& g, const std::wstring& text, Rect box, bool centred);
   static std::wstring Text(const wchar_t* key, const wchar_t* fallback);
 
  private:
   std::unique_ptr<FadeAnim> mFade;
   std::vector<SharedItemRef<PlumoImage>> mPictures;
+  Answers mAnswers;
   bool mAnswered = false;
 };
 

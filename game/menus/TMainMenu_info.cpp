@@ -2,7 +2,6 @@
 
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
-#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace Plumo {
@@ -11,7 +10,7 @@ TMainMenu_info::TMainMenu_info(char mode) : mMode(mode) {
   InitDialog();
   mSingleButton = true;
   if (mYesButton != nullptr) mYesButton->SetVisible(false);
-  if (mNoButton != nullptr) mNoButton->mLabel = DefaultText(L"IDS_OK");
+  if (mNoButton != nullptr) mNoButton->mLabel = OkLabel();
 }
 
 void TMainMenu_info::LoadLayout() { LoadMainMenuSection(L"Info"); }

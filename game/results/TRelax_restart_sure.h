@@ -2,6 +2,8 @@
 // Escape with -1. A fixed layout on the shared dialog frame.
 #pragma once
 
+#include <cstdint>
+
 #include "game/shell/TMyDialog.h"
 
 namespace Plumo {
@@ -15,8 +17,10 @@ class TRelax_restart_sure : public TMyDialog {
   // The layout, then the frame picture.
   virtual void InitDialog();
   void SetLayout();
-  // The frame through the tween, then the title and the body centred in its box.
-  void Draw(Graphics* g) override;
+
+ protected:
+  // The title, and the body centred in its box.
+  void DrawTexts(Graphics& g, std::int32_t dy) override;
 };
 
 }  // namespace Plumo

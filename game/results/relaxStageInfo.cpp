@@ -3,7 +3,6 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
 #include "game/data/Profile.h"
-#include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
 namespace Plumo {
@@ -19,7 +18,7 @@ void relaxStageInfo::InitDialog() {
     mYesButton->SetVisible(false);
     mYesButton->SetDisabled(true);
   }
-  if (mNoButton != nullptr) mNoButton->mLabel = DefaultText(L"IDS_OK");
+  if (mNoButton != nullptr) mNoButton->mLabel = OkLabel();
   mNoOffsetX -= kSingleButtonShift;
   mSingleButton = true;
   Resize(mX, mY, mWidth, mHeight);

@@ -5,6 +5,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/images/SharedImageCache.h"
 #include "framework/properties/PlumoProperties.h"
+#include "framework/util/Color.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
@@ -121,6 +122,34 @@ void TMyDialog::Draw(Graphics* g) {
   g->PushState();
   mTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);
   g->PopState();
+  g->PushState();
+  g->SetColorizeImages(true);
+  g->SetColor(Color(255, 255, 255, mTween->ChannelValue(TweenEffect::kAlpha)));
+  DrawTexts(*g, mTween->ChannelValue(TweenEffect::kOffsetY));
+  g->SetColorizeImages(false);
+  g->PopState();
+}
+
+void TMyDialog::DrawTexts(Graphics&, std::int32_t) {}
+
+void TMyDialog::DrawTitle(Graphics& g, PlumoFont* font, const std::wstring& title,
+                          std::int32_t dy) const {
+  g.SetFont(font);
+  g.WriteString(title, mFrameX + mTitleX, mFrameY + mTitleY + dy, -1, JUSTIFY_CENTER);
+}
+
+std::int32_t TMyDialog::DrawTextBox(Graphics& g, const std::wstring& text, Rect box, bool centred) {
+  g.SetFont(FONT_MAIN);
+  const std::int32_t height = g.GetWordWrappedHeight(text, box.width, -1, JUSTIFY_CENTER);
+  if (centred) box.y += (box.height - height) / 2;
+  g.WriteWordWrappedFit(box, text, -1, JUSTIFY_CENTER);
+  return height;
+}
+
+void TMyDialog::DrawWrappedText(Graphics& g, const std::wstring& text, std::int32_t x,
+                                std::int32_t y, std::int32_t width) {
+  g.SetFont(FONT_MAIN);
+  g.WriteWordWrapped(text, x, y, width, -1, JUSTIFY_CENTER);
 }
 
 void TMyDialog::Update() {

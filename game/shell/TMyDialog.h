@@ -1,14 +1,17 @@
 // The base of the game's small modal dialogs: a framed picture with a yes and a no button that
 // fades and slides in when shown and out when a button is released, and then asks the Stage to
-// close it with 15 (yes) or -1 (no). The framework deletes it once the Stage has removed it.
+// close it with 15 (yes) or -1 (no). A subclass's title and text are drawn over the frame in the
+// tween's alpha and slide. The framework deletes it once the Stage has removed it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "framework/images/PlumoImage.h"
 #include "framework/util/SharedItem.h"
 #include "framework/widgets/ButtonListener.h"
+#include "framework/widgets/Rect.h"
 #include "framework/widgets/Widget.h"
 #include "game/shell/StageListener.h"
 
@@ -17,6 +20,7 @@ class TweenEffect;
 namespace Plumo {
 
 class DialogButton;
+class PlumoFont;
 
 class TMyDialog : public Widget, public ButtonListener, public GameTheater::StageListener {
  public:
@@ -75,6 +79,19 @@ class TMyDialog : public Widget, public ButtonListener, public GameTheater::Stag
   // 1 after the yes button, 2 after the no button, -1 before either.
   std::int32_t mResult = -1;
   SharedItemRef<PlumoImage> mFrameImage;
+
+ protected:
+  // The title and text over the frame, with white colourising already set; dy is the tween's
+  // slide, truncated.
+  virtual void DrawTexts(Graphics& g, std::int32_t dy);
+  // One line centred on frameX + titleX at frameY + titleY + dy.
+  void DrawTitle(Graphics& g, PlumoFont* font, const std::wstring& title, std::int32_t dy) const;
+  // Word-wrapped and centred in the box's width; with centred, placed at the box's vertical
+  // middle (the half rounds toward zero). Returns the wrapped height.
+  static std::int32_t DrawTextBox(Graphics& g, const std::wstring& text, Rect box, bool centred);
+  // Word-wrapped and centred in width below (x, y), without a box to fit.
+  static void DrawWrappedText(Graphics& g, const std::wstring& text, std::int32_t x, std::int32_t y,
+                              std::int32_t width);
 
  private:
   void CreateButtons();

@@ -1,8 +1,10 @@
 #include "game/menus/accounts/TAccount_NewName_Error.h"
 
 #include "framework/controls/DialogButton.h"
+#include "framework/graphics/Graphics.h"
 #include "game/menus/notices/DialogLayout.h"
 #include "game/shell/DefaultText.h"
+#include "game/shell/ResourceIds.h"
 
 namespace Plumo {
 
@@ -12,7 +14,8 @@ constexpr std::int32_t kTextTop = 113;
 
 }  // namespace
 
-TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind) : MessageDialog(kTextTop) {
+TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind)
+    : DialogMakeUp(Answers::kEachPress) {
   LoadLayout();
   mKind = kind;
   mNoButton->mLabel = OkLabel();
@@ -37,6 +40,12 @@ std::wstring TAccount_NewName_Error::GetText() const {
   if (mKind == kBlankName)
     return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_2", L"Are you sure?");
   return {};
+}
+
+void TAccount_NewName_Error::DrawTexts(Graphics& g, std::int32_t dy) {
+  DrawTitle(g, FONT_MAIN, GetTitle(), dy);
+  DrawWrappedText(g, GetText(), mFrameX + kNoticeTextLeft, mFrameY + dy + kTextTop,
+                  kNoticeTextWidth);
 }
 
 }  // namespace Plumo

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-#include "game/menus/notices/MessageDialog.h"
+#include "game/menus/DialogMakeUp.h"
 
 namespace Plumo {
 
-class TAccount_NewName_Error : public MessageDialog {
+class TAccount_NewName_Error : public DialogMakeUp {
  public:
   static constexpr std::int32_t kDuplicateName = 0;
   static constexpr std::int32_t kBlankName = 1;
@@ -19,10 +19,13 @@ class TAccount_NewName_Error : public MessageDialog {
   ~TAccount_NewName_Error() override;
 
   void LoadLayout() override;
-  std::wstring GetTitle() const override;
-  std::wstring GetText() const override;
+  std::wstring GetTitle() const;
+  std::wstring GetText() const;
 
   std::int32_t mKind = kDuplicateName;
+
+ protected:
+  void DrawTexts(Graphics& g, std::int32_t dy) override;
 };
 
 }  // namespace Plumo

@@ -1,10 +1,12 @@
 #include "game/menus/notices/corruptedProfile.h"
 
 #include "framework/controls/DialogButton.h"
+#include "framework/graphics/Graphics.h"
 #include "game/club/ClubPictures.h"
 #include "game/data/Profile.h"
 #include "game/menus/notices/DialogLayout.h"
 #include "game/shell/DefaultText.h"
+#include "game/shell/ResourceIds.h"
 
 namespace Plumo {
 
@@ -14,7 +16,7 @@ constexpr std::int32_t kTextTop = 83;
 
 }  // namespace
 
-corruptedProfile::corruptedProfile() : MessageDialog(kTextTop) {
+corruptedProfile::corruptedProfile() : DialogMakeUp(Answers::kEachPress) {
   GamePlay::Profile::Instance().SetCorrupted(false);
   LoadLayout();
   mNoButton->SetVisible(false);
@@ -31,8 +33,8 @@ void corruptedProfile::ReadLayout() {
 void corruptedProfile::LoadLayout() {
   ReadLayout();
   LoadFrame();
-  mButtonImages.push_back(LoadClubPicture("data/mainmenu_bttns/button"));
-  mButtonImages.push_back(LoadClubPicture("data/mainmenu_bttns/button_a"));
+  mButtonImages.push_back(LoadClubPicture(kButtonPicture));
+  mButtonImages.push_back(LoadClubPicture(kButtonOverPicture));
   const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
   for (DialogButton* button : {mYesButton, mNoButton}) {
     button->mButtonImage = mButtonImages[0].Get();
@@ -50,6 +52,12 @@ std::wstring corruptedProfile::GetTitle() const {
 std::wstring corruptedProfile::GetText() const {
   return DefaultText(L"IDS_CORRUPTED_PROFILE_BODY",
                      L"Profile restored. The previous profile was corrupt.");
+}
+
+void corruptedProfile::DrawTexts(Graphics& g, std::int32_t dy) {
+  DrawTitle(g, FONT_MAIN, GetTitle(), dy);
+  DrawWrappedText(g, GetText(), mFrameX + kNoticeTextLeft, mFrameY + dy + kTextTop,
+                  kNoticeTextWidth);
 }
 
 }  // namespace Plumo

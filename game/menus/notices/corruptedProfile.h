@@ -7,11 +7,11 @@
 
 #include "framework/images/PlumoImage.h"
 #include "framework/util/SharedItem.h"
-#include "game/menus/notices/MessageDialog.h"
+#include "game/menus/DialogMakeUp.h"
 
 namespace Plumo {
 
-class corruptedProfile : public MessageDialog {
+class corruptedProfile : public DialogMakeUp {
  public:
   // Where the second button goes: left of the dialog, off the screen at the shipped place.
   static constexpr std::int32_t kHiddenButtonX = -500;
@@ -21,11 +21,14 @@ class corruptedProfile : public MessageDialog {
 
   void LoadLayout() override;
   void ReadLayout();
-  std::wstring GetTitle() const override;
-  std::wstring GetText() const override;
+  std::wstring GetTitle() const;
+  std::wstring GetText() const;
 
   // The buttons' normal, then over and down picture.
   std::vector<SharedItemRef<PlumoImage>> mButtonImages;
+
+ protected:
+  void DrawTexts(Graphics& g, std::int32_t dy) override;
 };
 
 }  // namespace Plumo

@@ -1,5 +1,6 @@
 // The new-name error dialog and the damaged-profile notice: their texts and fallbacks, the one
 // reachable button, their places from the shipped layout file, the overlay and their closing.
+#include "game/club/FadeAnim.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
 #include "game/menus/notices/corruptedProfile.h"
 #include "tests/game/menus/AccountsTestSupport.h"
@@ -91,12 +92,12 @@ TEST_F(NoticeDialogs, ErrorDialogClosesWithMinusOneByItsButtonOrEscapeAndFadesTh
     mListener.mLog.clear();
     auto* dialog = Show(new TAccount_NewName_Error(1), L"Account_NewName_Error");
     Step(60);
-    EXPECT_EQ(dialog->mOverlay->alpha, 100);
+    EXPECT_EQ(dialog->GetFade().alpha, 100);
     if (escape)
       mManager->KeyUp(Plumo::TMyDialog::kEscapeKey);
     else
       dialog->ButtonDepress(Plumo::TMyDialog::kNoId);
-    EXPECT_FALSE(dialog->mOverlay->IsIdle());
+    EXPECT_FALSE(dialog->GetFade().IsIdle());
     for (int n = 0; n < 300 && mListener.mLog.empty(); ++n) Step();
     EXPECT_EQ(mListener.mLog, Log{"Account_NewName_Error,-1"}) << escape;
     EXPECT_TRUE(stage().GetActors().empty());
@@ -141,8 +142,8 @@ TEST_F(NoticeDialogs, NoticeKeepsOnlyItsFirstButtonInReach) {
 TEST_F(NoticeDialogs, DialogsNeverShownAreDeletedCleanly) {
   auto error = std::make_unique<TAccount_NewName_Error>(0);
   auto notice = std::make_unique<corruptedProfile>();
-  for (Plumo::MessageDialog* d : {static_cast<Plumo::MessageDialog*>(error.get()),
-                                  static_cast<Plumo::MessageDialog*>(notice.get())}) {
+  for (Plumo::DialogMakeUp* d : {static_cast<Plumo::DialogMakeUp*>(error.get()),
+                                 static_cast<Plumo::DialogMakeUp*>(notice.get())}) {
     d->ButtonDepress(0);
     d->Update();
     EXPECT_EQ(Texts(*d).size(), 0u);
