@@ -12,7 +12,7 @@
 #include "game/results/TRelax_restart_sure.h"
 #include "game/results/relaxStageInfo.h"
 #include "game/shell/TweenEffect.h"
-#include "tests/game/dialogs/ResultScreenFixture.h"
+#include "tests/game/results/ResultScreenFixture.h"
 
 namespace {
 

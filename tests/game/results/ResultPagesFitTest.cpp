@@ -22,7 +22,7 @@
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
-#include "tests/game/dialogs/ResultScreenFixture.h"
+#include "tests/game/results/ResultScreenFixture.h"
 
 namespace {
 
