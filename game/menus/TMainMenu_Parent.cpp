@@ -7,6 +7,7 @@
 #include "game/data/Profile.h"
 #include "game/data/bonusSystem.h"
 #include "game/menus/MainMenu.h"
+#include "game/shell/DeleteLater.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -19,14 +20,6 @@ namespace {
 // Profiles are edited by players: a volume outside 0..100 is brought inside.
 std::int32_t profileVolume(const wchar_t* key, std::int32_t fallback) {
   return std::clamp(GamePlay::Profile::Instance().GetInteger(key, fallback), 0, 100);
-}
-
-void queueDelete(Widget* widget) {
-  if (gApp != nullptr) {
-    gApp->QueueForDeletion(widget);
-  } else {
-    delete widget;
-  }
 }
 
 }  // namespace
@@ -85,7 +78,7 @@ void TMainMenu_Parent::OnActorClosed(std::wstring name, std::int32_t result) {
     // The Stage must not name the manager once it is queued for deletion.
     GameTheater::Stage& stage = GameTheater::Stage::Instance();
     if (stage.GetGameManager() == mGameManager) stage.SetGameManager(nullptr);
-    if (mGameManager != nullptr) queueDelete(mGameManager);
+    if (mGameManager != nullptr) DeleteLater(mGameManager);
     mGameManager = nullptr;
     // The map's main-menu button empties the stack down to here: show the menu again, but not
     // into a Stage that is being emptied at shutdown.
@@ -95,7 +88,7 @@ void TMainMenu_Parent::OnActorClosed(std::wstring name, std::int32_t result) {
     if (result == GameScreens::MainMenu::kQuit) {
       GameTheater::Stage::Instance().CloseTopActor(0, GameTheater::Stage::kNoTransition);
     } else if (result == GameScreens::MainMenu::kPlay) {
-      if (mMainMenu != nullptr) queueDelete(mMainMenu);
+      if (mMainMenu != nullptr) DeleteLater(mMainMenu);
       mMainMenu = nullptr;
       CreateScreen(kGameManagerScreen);
     }

@@ -11,6 +11,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/map/Map.h"
+#include "game/shell/DeleteLater.h"
 #include "game/shell/LoadThread.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TGameWidget.h"
@@ -22,15 +23,6 @@ namespace Plumo {
 namespace {
 
 bool RunLoopEnded() { return gApp != nullptr && gApp->HasRunLoopEnded(); }
-
-// Deleted at the end of the run-loop pass: its code may still be on the call stack.
-void DeleteLater(Widget* widget) {
-  if (gApp != nullptr) {
-    gApp->QueueForDeletion(widget);
-  } else {
-    delete widget;
-  }
-}
 
 }  // namespace
 
