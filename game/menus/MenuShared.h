@@ -1,9 +1,16 @@
-// What the menus share: the colours of their button labels and the cursors they set.
+// What the menus share: the colours of their button labels, the cursors they set, and the small
+// steps the pause menu and the options take alike.
 #pragma once
 
 #include <cstdint>
 
-namespace Plumo::menushared {
+class TAudio;
+
+namespace Plumo {
+
+class Widget;
+
+namespace menushared {
 
 // A button label's colour: normal, then with the pointer over it.
 inline constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 255}};
@@ -11,4 +18,15 @@ inline constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 
 inline constexpr int kNormalCursor = 0;
 inline constexpr int kPressedCursor = 4;
 
-}  // namespace Plumo::menushared
+// The game's audio, or null before it is made.
+TAudio* Audio();
+// Plays a sample once when there is audio.
+void Play(std::int32_t soundId);
+// Sets the cursor when the game draws its own pointer.
+void SetCursor(int cursor);
+// The Stage's top actor is this widget.
+bool IsTopActor(const Widget& widget);
+
+}  // namespace menushared
+
+}  // namespace Plumo

@@ -250,7 +250,8 @@ void Options::Update() {
   if (!fullScreen && mFullScreenBox->mChecked) mFullScreenBox->SetChecked(false, true);
   if (fullScreen && !mFullScreenBox->mChecked) mFullScreenBox->SetChecked(true, true);
   if (mRebuildPending) RequestRebuild();
-  if (mBackgroundTween->mClosed && mDimFade->IsIdle() && !mCreditsOpen && IsTopActor()) {
+  if (mBackgroundTween->mClosed && mDimFade->IsIdle() && !mCreditsOpen &&
+      menushared::IsTopActor(*this)) {
     mBackgroundTween->mClosed = false;
     Close(kClosed);
   }

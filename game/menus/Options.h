@@ -116,8 +116,6 @@ class Options : public Widget,
   // Checks the mute box when the other two volumes and value are 0, else clears it.
   void ApplyMuteRule(double value, std::int32_t otherA, std::int32_t otherB);
   void MuteAll();
-  // The Stage's top actor is this dialog.
-  bool IsTopActor() const;
   // Closes with 9 now when it may, or at the next update that it may.
   void RequestRebuild();
   void Close(std::int32_t result);

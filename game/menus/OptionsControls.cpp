@@ -15,18 +15,13 @@
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
-#include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 
 namespace Plumo {
 
 namespace {
 
-TAudio* audio() { return TInstances::Instance().Audio; }
-
 std::int32_t volume(double value) { return static_cast<std::int32_t>(std::lround(value * 100.0)); }
-
-bool customCursors() { return gApp != nullptr && gApp->IsCustomCursorsEnabled(); }
 
 }  // namespace
 
@@ -40,11 +35,6 @@ void Options::RemovedFromManager(WidgetManager* manager) {
   if (gApp != nullptr) gApp->QueueForDeletion(this);
 }
 
-bool Options::IsTopActor() const {
-  const auto& actors = GameTheater::Stage::Instance().GetActors();
-  return !actors.empty() && actors.back().GetWidget() == this;
-}
-
 void Options::Close(std::int32_t result) {
   if (mCloseSent) return;
   mCloseSent = true;
@@ -53,7 +43,7 @@ void Options::Close(std::int32_t result) {
 
 void Options::RequestRebuild() {
   if (mCloseSent) return;
-  if (mCreditsOpen || !IsTopActor()) {
+  if (mCreditsOpen || !menushared::IsTopActor(*this)) {
     mRebuildPending = true;
     return;
   }
@@ -61,9 +51,7 @@ void Options::RequestRebuild() {
   Close(kRebuild);
 }
 
-void Options::PlayClick() const {
-  if (TAudio* a = audio()) a->PlaySample(SoundIds::Button_Click, true);
-}
+void Options::PlayClick() const { menushared::Play(SoundIds::Button_Click); }
 
 void Options::ApplyMuteRule(double value, std::int32_t otherA, std::int32_t otherB) {
   if (otherA == 0 && otherB == 0 && value == 0.0) {
@@ -77,7 +65,7 @@ void Options::SliderValueChanged(std::int32_t id, double value) {
   if (gApp == nullptr) return;
   if (id == kMusicId) {
     ApplyMuteRule(value, gApp->GetLocalSoundVolume(), gApp->GetVoiceVolume());
-    if (TAudio* a = audio()) a->SetMusicVolume(value);
+    if (TAudio* a = menushared::Audio()) a->SetMusicVolume(value);
     gApp->SetMusicVolume(volume(value));
   } else if (id == kSoundId) {
     ApplyMuteRule(value, gApp->GetMusicVolume(), gApp->GetVoiceVolume());
@@ -87,7 +75,7 @@ void Options::SliderValueChanged(std::int32_t id, double value) {
     ApplyMuteRule(value, gApp->GetLocalSoundVolume(), gApp->GetMusicVolume());
     gApp->SetVoiceVolume(volume(value));
     if (!mVoiceSlider->mDragging && !mApplyingMute) {
-      if (TAudio* a = audio()) a->PlaySampleEx(SoundIds::Button_Click, true);
+      if (TAudio* a = menushared::Audio()) a->PlaySampleEx(SoundIds::Button_Click, true);
     }
   }
 }
@@ -151,12 +139,12 @@ void Options::CheckboxChecked(std::int32_t id, bool checked) {
 
 void Options::ButtonPress(std::int32_t id) {
   (void)id;
-  if (customCursors()) gApp->SetCursor(menushared::kPressedCursor);
+  menushared::SetCursor(menushared::kPressedCursor);
 }
 
 void Options::ButtonMouseEnter(std::int32_t id) {
   (void)id;
-  if (TAudio* a = audio()) a->PlaySample(SoundIds::Button_Over, true);
+  menushared::Play(SoundIds::Button_Over);
 }
 
 void Options::ButtonDepress(std::int32_t id) {
@@ -178,7 +166,7 @@ void Options::ButtonDepress(std::int32_t id) {
                                              GameTheater::Stage::kFade);
     if (mManager != nullptr) mManager->SetFocus(nullptr);
   }
-  if (customCursors()) gApp->SetCursor(menushared::kNormalCursor);
+  menushared::SetCursor(menushared::kNormalCursor);
 }
 
 void Options::KeyDown(std::int32_t key) {
@@ -186,7 +174,7 @@ void Options::KeyDown(std::int32_t key) {
 }
 
 void Options::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  if (customCursors()) gApp->SetCursor(menushared::kPressedCursor);
+  menushared::SetCursor(menushared::kPressedCursor);
 }
 
 void Options::MouseUp(std::int32_t, std::int32_t, std::int32_t) {

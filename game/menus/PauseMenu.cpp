@@ -23,7 +23,6 @@
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
-#include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 #include "game/tutorial/tutorial.h"
 
@@ -185,15 +184,10 @@ void PauseMenu::Update() {
   if (mRestartRequested) Restart();
 }
 
-bool PauseMenu::IsTopActor() const {
-  const auto& actors = GameTheater::Stage::Instance().GetActors();
-  return !actors.empty() && actors.back().GetWidget() == this;
-}
-
 void PauseMenu::Finish() {
   if (mResult != kResume && mResult != kExit) return;
   // A dialog above the menu would be closed instead: wait until the menu is on top.
-  if (!IsTopActor()) {
+  if (!menushared::IsTopActor(*this)) {
     mFinishPending = true;
     return;
   }
@@ -226,11 +220,11 @@ void PauseMenu::StartExit() {
 }
 
 void PauseMenu::Restart() {
-  if (!IsTopActor()) return;
+  if (!menushared::IsTopActor(*this)) return;
   mRestartRequested = false;
   mLeaving = true;
   gameSystem::tutorial::Instance().LoadState();
-  if (TAudio* audio = TInstances::Instance().Audio) audio->FadeOutMusic();
+  if (TAudio* audio = menushared::Audio()) audio->FadeOutMusic();
   GameTheater::Stage::Instance().CloseTopActor(kRestart, GameTheater::Stage::kFade);
 }
 
@@ -241,7 +235,7 @@ void PauseMenu::ShowDialog(const wchar_t* name, Widget* dialog) {
 
 void PauseMenu::ButtonDepress(std::int32_t id) {
   if (mEscapeLock) return;
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(SoundIds::Button_Click, true);
+  menushared::Play(SoundIds::Button_Click);
   if (id == kResumeId) {
     mEscapeLock = true;
     mResult = kResume;
@@ -269,7 +263,7 @@ void PauseMenu::ButtonDepress(std::int32_t id) {
 
 void PauseMenu::ButtonMouseEnter(std::int32_t id) {
   (void)id;
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(SoundIds::Button_Over, true);
+  menushared::Play(SoundIds::Button_Over);
 }
 
 void PauseMenu::OnActorClosed(std::wstring name, std::int32_t result) {
@@ -322,8 +316,7 @@ void PauseMenu::KeyUp(std::int32_t key) {
 }
 
 void PauseMenu::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  if (gApp != nullptr && gApp->IsCustomCursorsEnabled())
-    gApp->SetCursor(menushared::kPressedCursor);
+  menushared::SetCursor(menushared::kPressedCursor);
 }
 
 void PauseMenu::MouseUp(std::int32_t, std::int32_t, std::int32_t) { RestorePointerOnRelease(); }

@@ -100,8 +100,6 @@ class PauseMenu : public Widget, public ButtonListener, public GameTheater::Stag
   bool mNotResuming = true;
 
  private:
-  // The Stage's top actor is this menu.
-  bool IsTopActor() const;
   void ShowDialog(const wchar_t* name, Widget* dialog);
   void RestoreButtonFrames();
   // Starts a restart, or holds it for the next update while the menu is not on top.
