@@ -2,18 +2,10 @@
 
 #include "framework/app/PlumoAppBase.h"
 #include "game/shell/Stage.h"
-#include "game/shell/TAudio.h"
-#include "game/shell/TInstances.h"
 
 namespace Plumo::menushared {
 
-TAudio* Audio() { return TInstances::Instance().Audio; }
-
-void Play(std::int32_t soundId) {
-  if (TAudio* audio = Audio()) audio->PlaySample(soundId, true);
-}
-
-void SetCursor(int cursor) {
+void SetCursorIfCustom(int cursor) {
   if (gApp != nullptr && gApp->IsCustomCursorsEnabled()) gApp->SetCursor(cursor);
 }
 

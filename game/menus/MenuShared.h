@@ -1,10 +1,8 @@
 // What the menus share: the colours of their button labels, the cursors they set, and the small
-// steps the pause menu and the options take alike.
+// steps the pause menu and the options take alike. Sounds go through screenshared::Play.
 #pragma once
 
 #include <cstdint>
-
-class TAudio;
 
 namespace Plumo {
 
@@ -18,12 +16,8 @@ inline constexpr std::int32_t kLabelColors[2][3] = {{255, 255, 255}, {251, 194, 
 inline constexpr int kNormalCursor = 0;
 inline constexpr int kPressedCursor = 4;
 
-// The game's audio, or null before it is made.
-TAudio* Audio();
-// Plays a sample once when there is audio.
-void Play(std::int32_t soundId);
 // Sets the cursor when the game draws its own pointer.
-void SetCursor(int cursor);
+void SetCursorIfCustom(int cursor);
 // The Stage's top actor is this widget.
 bool IsTopActor(const Widget& widget);
 

@@ -12,6 +12,7 @@
 #include "game/menus/HelpWidget.h"
 #include "game/menus/MenuShared.h"
 #include "game/menus/Options.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -51,7 +52,7 @@ void Options::RequestRebuild() {
   Close(kRebuild);
 }
 
-void Options::PlayClick() const { menushared::Play(SoundIds::Button_Click); }
+void Options::PlayClick() const { screenshared::Play(SoundIds::Button_Click); }
 
 void Options::ApplyMuteRule(double value, std::int32_t otherA, std::int32_t otherB) {
   if (otherA == 0 && otherB == 0 && value == 0.0) {
@@ -65,7 +66,7 @@ void Options::SliderValueChanged(std::int32_t id, double value) {
   if (gApp == nullptr) return;
   if (id == kMusicId) {
     ApplyMuteRule(value, gApp->GetLocalSoundVolume(), gApp->GetVoiceVolume());
-    if (TAudio* a = menushared::Audio()) a->SetMusicVolume(value);
+    if (TAudio* a = screenshared::Audio()) a->SetMusicVolume(value);
     gApp->SetMusicVolume(volume(value));
   } else if (id == kSoundId) {
     ApplyMuteRule(value, gApp->GetMusicVolume(), gApp->GetVoiceVolume());
@@ -75,7 +76,7 @@ void Options::SliderValueChanged(std::int32_t id, double value) {
     ApplyMuteRule(value, gApp->GetLocalSoundVolume(), gApp->GetMusicVolume());
     gApp->SetVoiceVolume(volume(value));
     if (!mVoiceSlider->mDragging && !mApplyingMute) {
-      if (TAudio* a = menushared::Audio()) a->PlaySampleEx(SoundIds::Button_Click, true);
+      if (TAudio* a = screenshared::Audio()) a->PlaySampleEx(SoundIds::Button_Click, true);
     }
   }
 }
@@ -139,12 +140,12 @@ void Options::CheckboxChecked(std::int32_t id, bool checked) {
 
 void Options::ButtonPress(std::int32_t id) {
   (void)id;
-  menushared::SetCursor(menushared::kPressedCursor);
+  menushared::SetCursorIfCustom(menushared::kPressedCursor);
 }
 
 void Options::ButtonMouseEnter(std::int32_t id) {
   (void)id;
-  menushared::Play(SoundIds::Button_Over);
+  screenshared::Play(SoundIds::Button_Over);
 }
 
 void Options::ButtonDepress(std::int32_t id) {
@@ -166,7 +167,7 @@ void Options::ButtonDepress(std::int32_t id) {
                                              GameTheater::Stage::kFade);
     if (mManager != nullptr) mManager->SetFocus(nullptr);
   }
-  menushared::SetCursor(menushared::kNormalCursor);
+  menushared::SetCursorIfCustom(menushared::kNormalCursor);
 }
 
 void Options::KeyDown(std::int32_t key) {
@@ -174,7 +175,7 @@ void Options::KeyDown(std::int32_t key) {
 }
 
 void Options::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  menushared::SetCursor(menushared::kPressedCursor);
+  menushared::SetCursorIfCustom(menushared::kPressedCursor);
 }
 
 void Options::MouseUp(std::int32_t, std::int32_t, std::int32_t) {

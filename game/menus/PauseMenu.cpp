@@ -20,6 +20,7 @@
 #include "game/shell/DefaultText.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -224,7 +225,7 @@ void PauseMenu::Restart() {
   mRestartRequested = false;
   mLeaving = true;
   gameSystem::tutorial::Instance().LoadState();
-  if (TAudio* audio = menushared::Audio()) audio->FadeOutMusic();
+  if (TAudio* audio = screenshared::Audio()) audio->FadeOutMusic();
   GameTheater::Stage::Instance().CloseTopActor(kRestart, GameTheater::Stage::kFade);
 }
 
@@ -235,7 +236,7 @@ void PauseMenu::ShowDialog(const wchar_t* name, Widget* dialog) {
 
 void PauseMenu::ButtonDepress(std::int32_t id) {
   if (mEscapeLock) return;
-  menushared::Play(SoundIds::Button_Click);
+  screenshared::Play(SoundIds::Button_Click);
   if (id == kResumeId) {
     mEscapeLock = true;
     mResult = kResume;
@@ -263,7 +264,7 @@ void PauseMenu::ButtonDepress(std::int32_t id) {
 
 void PauseMenu::ButtonMouseEnter(std::int32_t id) {
   (void)id;
-  menushared::Play(SoundIds::Button_Over);
+  screenshared::Play(SoundIds::Button_Over);
 }
 
 void PauseMenu::OnActorClosed(std::wstring name, std::int32_t result) {
@@ -316,7 +317,7 @@ void PauseMenu::KeyUp(std::int32_t key) {
 }
 
 void PauseMenu::MouseDown(std::int32_t, std::int32_t, std::int32_t) {
-  menushared::SetCursor(menushared::kPressedCursor);
+  menushared::SetCursorIfCustom(menushared::kPressedCursor);
 }
 
 void PauseMenu::MouseUp(std::int32_t, std::int32_t, std::int32_t) { RestorePointerOnRelease(); }

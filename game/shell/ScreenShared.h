@@ -1,6 +1,6 @@
-// What the map, the comics and the result screen share: the map's button ids and the comics' skip
-// button offset, the cursors they set, the application's sounds and pictures, the game's audio,
-// and small readers of sizes and tweens.
+// What the screens share (the map, the comics, the result screen and the menus): the map's button
+// ids and the comics' skip button offset, the cursors they set, the application's sounds and
+// pictures, the game's audio, and small readers of sizes and tweens.
 #pragma once
 
 #include <cstddef>

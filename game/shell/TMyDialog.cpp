@@ -9,10 +9,9 @@
 #include "framework/widgets/WidgetManager.h"
 #include "game/shell/DialogBodies.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
-#include "game/shell/TAudio.h"
-#include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 
 namespace Plumo {
@@ -21,10 +20,6 @@ namespace {
 
 // The cursor shown while the mouse is held on the dialog outside its buttons.
 constexpr int kPressCursor = 4;
-
-void playSound(std::int32_t soundId) {
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(soundId, true);
-}
 
 std::wstring text(const wchar_t* key) {
   PlumoProperties* strings = gApp ? gApp->GetDefaultProperties() : nullptr;
@@ -165,7 +160,7 @@ void TMyDialog::Update() {
 void TMyDialog::ButtonDepress(std::int32_t id) {
   // A dialog that was never shown ignores its buttons.
   if (!mTween) return;
-  playSound(SoundIds::Button_Click);
+  screenshared::Play(SoundIds::Button_Click);
   if (id == kYesId || id == kNoId) {
     mResult = id == kYesId ? 1 : 2;
     mYesButton->mComponentImage = mYesButton->mButtonImage;
@@ -176,7 +171,7 @@ void TMyDialog::ButtonDepress(std::int32_t id) {
 }
 
 void TMyDialog::ButtonMouseEnter(std::int32_t) {
-  if (mTween) playSound(SoundIds::Button_Over);
+  if (mTween) screenshared::Play(SoundIds::Button_Over);
 }
 
 void TMyDialog::RestoreCursor() {

@@ -13,6 +13,7 @@
 #include "game/menus/accounts/Accounts.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
@@ -33,18 +34,14 @@ constexpr Volume kLocalSound{L"LOCAL_SOUND_VOLUME", 50};
 constexpr Volume kVoice{L"VOICE_VOLUME", 50};
 constexpr wchar_t kCursorKey[] = L"CUSTOM_CURSOR";
 
-void playSound(std::int32_t soundId) {
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(soundId, true);
-}
-
 GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 
 }  // namespace
 
-void Accounts::ButtonMouseEnter(std::int32_t) { playSound(SoundIds::Button_Over); }
+void Accounts::ButtonMouseEnter(std::int32_t) { screenshared::Play(SoundIds::Button_Over); }
 
 void Accounts::ButtonDepress(std::int32_t id) {
-  playSound(SoundIds::Button_Click);
+  screenshared::Play(SoundIds::Button_Click);
   switch (id) {
     case kCreateId:
       mMode = 'a';

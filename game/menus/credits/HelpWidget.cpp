@@ -14,9 +14,9 @@
 #include "game/menus/main_menu/MenuItemLayout.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
-#include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
 
 namespace Plumo {
@@ -165,7 +165,7 @@ void HelpWidget::ShowPage(std::int32_t page, bool backward) {
 }
 
 void HelpWidget::ButtonDepress(std::int32_t id) {
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(SoundIds::Button_Click, true);
+  screenshared::Play(SoundIds::Button_Click);
   if (id == kBackId) {
     if (mClosing) return;
     mClosing = true;

@@ -7,9 +7,8 @@
 #include "game/data/Levels_Manager.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/shell/ResourceIds.h"
+#include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
-#include "game/shell/TAudio.h"
-#include "game/shell/TInstances.h"
 
 namespace Plumo {
 
@@ -32,7 +31,7 @@ void interierManager::sUpgrade::Draw(Graphics& g) {
 
 void interierManager::sUpgrade::SetLevel(std::int32_t value) {
   level = ClampInteriorLevel(value);
-  if (TAudio* audio = TInstances::Instance().Audio) audio->PlaySample(SoundIds::Upgrade1, true);
+  screenshared::Play(SoundIds::Upgrade1);
 }
 
 void interierManager::DrawWallExtras(Graphics& g) {
