@@ -29,25 +29,31 @@ void DialogMakeUp::LoadFrame() { mFrameImage = LoadClubPicture(kFramePicture); }
 void DialogMakeUp::InitDialog() {
   LoadLayout();
   LoadFrame();
-  mPictures.push_back(LoadClubPicture(kButtonPicture));
-  mPictures.push_back(LoadClubPicture(kButtonOverPicture));
   mButtonSourceX = 4;
   mButtonSourceY = 4;
   mButtonWidth = 157;
   mButtonHeight = 47;
+  DressButtons(mPictures);
+  for (DialogButton* button : {mYesButton, mNoButton}) {
+    if (button != nullptr) button->mComponentImage = mPictures[0].Get();
+  }
+  // The buttons follow the frame just read.
+  Resize(mX, mY, mWidth, mHeight);
+}
+
+void DialogMakeUp::DressButtons(std::vector<SharedItemRef<PlumoImage>>& pictures) {
+  pictures.push_back(LoadClubPicture(kButtonPicture));
+  pictures.push_back(LoadClubPicture(kButtonOverPicture));
   const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
   for (DialogButton* button : {mYesButton, mNoButton}) {
     if (button == nullptr) continue;
-    button->mComponentImage = mPictures[0].Get();
-    button->mButtonImage = mPictures[0].Get();
-    button->mOverImage = mPictures[1].Get();
-    button->mDownImage = mPictures[1].Get();
+    button->mButtonImage = pictures[0].Get();
+    button->mOverImage = pictures[1].Get();
+    button->mDownImage = pictures[1].Get();
     button->mNormalRect = face;
     button->mOverRect = face;
     button->mDownRect = face;
   }
-  // The buttons follow the frame just read.
-  Resize(mX, mY, mWidth, mHeight);
 }
 
 GameScreens::DialogLayout DialogMakeUp::GetLayout() const {

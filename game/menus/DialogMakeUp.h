@@ -57,6 +57,9 @@ class DialogMakeUp : public TMyDialog {
   // A first answer is being taken, before the base's press.
   virtual void OnAnswer(std::int32_t id) { (void)id; }
 
+  // Adds the button picture and its pointed-at twin to pictures and gives both buttons them,
+  // with the face rectangle of the button fields.
+  void DressButtons(std::vector<SharedItemRef<PlumoImage>>& pictures);
   // The frame, title, text and button places as a layout record, and back.
   GameScreens::DialogLayout GetLayout() const;
   void SetLayout(const GameScreens::DialogLayout& layout);

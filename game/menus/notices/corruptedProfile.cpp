@@ -2,7 +2,6 @@
 
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
-#include "game/club/ClubPictures.h"
 #include "game/data/Profile.h"
 #include "game/menus/notices/DialogLayout.h"
 #include "game/shell/DefaultText.h"
@@ -33,15 +32,7 @@ void corruptedProfile::ReadLayout() {
 void corruptedProfile::LoadLayout() {
   ReadLayout();
   LoadFrame();
-  mButtonImages.push_back(LoadClubPicture(kButtonPicture));
-  mButtonImages.push_back(LoadClubPicture(kButtonOverPicture));
-  const Rect face(mButtonSourceX, mButtonSourceY, mButtonWidth, mButtonHeight);
-  for (DialogButton* button : {mYesButton, mNoButton}) {
-    button->mButtonImage = mButtonImages[0].Get();
-    button->mOverImage = mButtonImages[1].Get();
-    button->mDownImage = mButtonImages[1].Get();
-    button->mNormalRect = button->mOverRect = button->mDownRect = face;
-  }
+  DressButtons(mButtonImages);
   mYesButton->mLabel = OkLabel();
 }
 
