@@ -15,9 +15,9 @@
 #include "game/menus/credits/HelpWidget.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 
 namespace menudialogs {
 namespace {

@@ -13,9 +13,9 @@
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/SoundIds.h"
 #include "game/tutorial/tutorial.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/RecordingRenderer.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 
 namespace menuactions {
 

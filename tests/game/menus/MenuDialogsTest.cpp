@@ -7,7 +7,7 @@
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/TMainMenu_sure.h"
 #include "game/menus/TPauseMenu_sure.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 
 namespace menudialogs {
 namespace {

@@ -6,7 +6,7 @@
 #include "game/club/FadeAnim.h"
 #include "game/data/Profile.h"
 #include "game/menus/Options.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 
 namespace menudialogs {
 namespace {

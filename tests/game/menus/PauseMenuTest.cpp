@@ -7,7 +7,7 @@
 #include "game/menus/PauseMenu.h"
 #include "game/shell/TransitionFade.h"
 #include "game/tutorial/tutorial.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
 namespace menudialogs {

@@ -7,7 +7,7 @@
 #include "game/data/Profile.h"
 #include "game/results/TRelax_restart_sure.h"
 #include "game/results/relaxStageInfo.h"
-#include "tests/game/menus/MenuDialogsSupport.h"
+#include "tests/support/game/MenuDialogsSupport.h"
 
 namespace menudialogs {
 namespace {

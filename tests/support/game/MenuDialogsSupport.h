@@ -1,6 +1,6 @@
-// The small menu dialogs' tests: the audio test application with default texts, a widget manager
-// holding the Stage, a listener that notes closed actors, and a drawing context that records
-// texts and boxes and answers every wrapped height with a set value.
+// The small dialogs' tests (the menus' and the relax dialogs'): the audio test application with
+// default texts, a widget manager holding the Stage, a listener that notes closed actors, and a
+// drawing context that records texts and boxes and answers every wrapped height with a set value.
 #pragma once
 
 #include <gtest/gtest.h>
