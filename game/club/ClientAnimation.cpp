@@ -22,7 +22,7 @@ void Client::RenewMoodPicture() {
 
 std::int32_t Client::GetAnimState() {
   const std::int32_t mood = clientMoodLevel();
-  if (device != nullptr && orderTaken && (device->wantsStaff || !device->notSeat) &&
+  if (device != nullptr && orderTaken && (device->clientWorking || !device->notSeat) &&
       !device->IsBroken() && thinkingDone) {
     if (device->typeId == kSeat && mood != lastMood) {
       lastMood = mood;
@@ -124,7 +124,7 @@ PlumoImage* Client::GetStateImage(std::int32_t code) {
         const auto found = deviceAnimImages.find(type);
         if (found != deviceAnimImages.end()) picture = found->second.Get();
       }
-      if (type == kSeat && device != nullptr) device->wantsStaff = true;
+      if (type == kSeat && device != nullptr) device->clientWorking = true;
       break;
     }
     default:
@@ -167,7 +167,7 @@ void Client::AnimationStep(float dt) {
     }
   }
   std::int32_t delay = GetAnimDelay(code);
-  if (device != nullptr && device->typeId == kJuice && device->wantsStaff) delay *= 2;
+  if (device != nullptr && device->typeId == kJuice && device->clientWorking) delay *= 2;
   if (!animating) return;
   frameTimer += 1;
   if (static_cast<float>(frameTimer) <=
@@ -182,7 +182,7 @@ void Client::AnimationStep(float dt) {
     const std::int32_t lastCel = end ? end->GetNumRows() * end->GetNumCols() - 1 : 0;
     if (static_cast<float>(previous) + dt >= static_cast<float>(lastCel)) {
       thinkingDone = true;
-      waiting = true;
+      patienceRunning = true;
       locked = false;
     }
     return;

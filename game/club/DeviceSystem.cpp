@@ -179,7 +179,7 @@ TDevice* DeviceSystem::FindDropTarget(Client* client, std::int32_t dx, std::int3
     const bool mayUse =
         free && (client->HasOrderFor(device->typeId) || device->typeId == kTypeRelaxChair);
     if (!mayUse || device->typeId == kTypeTowel || device->IsBroken() || !Usable(*device) ||
-        !device->usesFan) {
+        !device->takesClients) {
       continue;
     }
     const Rect square(TruncFloat(device->x), TruncFloat(device->y), kDeviceSquare, kDeviceSquare);

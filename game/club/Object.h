@@ -60,8 +60,9 @@ class Object {
   std::int32_t height = 0;
   std::int32_t depthBias = 0;
   float scale = 1.0f;
-  // Each subclass gives it a meaning (a device: the level's broken effect runs).
-  bool flag = false;
+  // A particle effect of the object's own runs in the level's system (a device: the fan effect;
+  // staff: the freeze effect; a HUD button: its pulse).
+  bool effectOn = false;
   std::vector<SharedItemRef<PlumoImage>> images;
   // The level keeps it in its hidden list instead of drawing it.
   bool hidden = false;

@@ -74,7 +74,7 @@ void Staff::Init(std::int32_t id, TDevice* place) {
   kind = kKindStaff;
   instanceId = id;
   handObjectId = -1;
-  flag = false;
+  effectOn = false;
   freezeEffectId = -1;
   idleTicks = 0;
   idleLimit = kIdleLimit;
@@ -231,23 +231,23 @@ void Staff::UpdateFreeze() {
                         : nullptr;
   ParticleSystem* effects = game != nullptr ? game->particles : nullptr;
   if (freeze != nullptr && freeze->IsWorking()) {
-    if (!flag && effects != nullptr) {
+    if (!effectOn && effects != nullptr) {
       freezeEffectId = effects->SpawnEmitter(kFreezeEmitter, &effectX, &effectY, false);
-      flag = true;
+      effectOn = true;
     }
     body.speed = base + base * static_cast<float>(kFreezeBoostPercent) / 100.0f;
     return;
   }
   if (freezeEffectId != -1 && effects != nullptr) effects->RemoveEffect(freezeEffectId);
   freezeEffectId = -1;
-  flag = false;
+  effectOn = false;
   body.speed = base;
 }
 
 std::int32_t Staff::GetAnimState() const {
   const TDevice* device = targetDevice;
   if (!body.moving && device != nullptr) {
-    if (device->client != nullptr && device->wantsStaff) return kTrain;
+    if (device->client != nullptr && device->clientWorking) return kTrain;
     if (device->working && device->repairCalled) return kFix;
   }
   switch (body.direction) {

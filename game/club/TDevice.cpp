@@ -153,19 +153,19 @@ void TDevice::Repair() {
   wearLimit = DrawWearLimit();
 }
 
-void TDevice::StartBrokenEffect() {
-  if (flag || game == nullptr || game->particles == nullptr) return;
-  brokenEffectId = game->particles->SpawnAt(
-      kBrokenEffectEmitter, static_cast<float>(workOffsetX) + brokenEffectX,
-      static_cast<float>(workOffsetY) + brokenEffectY, kLongLifetime);
-  flag = true;
+void TDevice::StartFanEffect() {
+  if (effectOn || game == nullptr || game->particles == nullptr) return;
+  fanEffectId =
+      game->particles->SpawnAt(kFanEffectEmitter, static_cast<float>(workOffsetX) + fanEffectX,
+                               static_cast<float>(workOffsetY) + fanEffectY, kLongLifetime);
+  effectOn = true;
 }
 
-void TDevice::StopBrokenEffect() {
-  if (!flag) return;
-  if (game != nullptr && game->particles != nullptr) game->particles->Kill(brokenEffectId);
-  flag = false;
-  brokenEffectId = -1;
+void TDevice::StopFanEffect() {
+  if (!effectOn) return;
+  if (game != nullptr && game->particles != nullptr) game->particles->Kill(fanEffectId);
+  effectOn = false;
+  fanEffectId = -1;
 }
 
 bool TDevice::WorkStep() {
@@ -186,7 +186,7 @@ bool TDevice::WorkStep() {
   DeviceSystem* registry = Registry();
   std::int32_t step = registry && registry->workSpeedBonusOn ? registry->workSpeedBonus : 0;
   TDevice* fan = registry ? registry->FindDeviceOfKind(kTypeFan) : nullptr;
-  const bool fanCounts = usesFan && fan != nullptr && fan->IsWorking();
+  const bool fanCounts = takesClients && fan != nullptr && fan->IsWorking();
   if (staff == nullptr) {
     step += fanCounts ? 2 : 1;
   } else {
@@ -198,14 +198,14 @@ bool TDevice::WorkStep() {
       !blinkDone) {
     StartBlink();
   }
-  if (client != nullptr) client->waiting = false;
+  if (client != nullptr) client->patienceRunning = false;
   if (progress > workLength) {
     blinkDone = false;
     blinking = false;
     ResortDrawOrder();
     working = false;
     progress = 0;
-    if (client != nullptr) client->waiting = true;
+    if (client != nullptr) client->patienceRunning = true;
     return true;
   }
   if (holdWork) progress = 1;

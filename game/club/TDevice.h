@@ -25,7 +25,7 @@ class TDevice : public Object {
  public:
   // Emitters of the particle effects.
   static constexpr std::int32_t kBreakFlashEmitter = 39;
-  static constexpr std::int32_t kBrokenEffectEmitter = 43;
+  static constexpr std::int32_t kFanEffectEmitter = 43;
   static constexpr std::int32_t kSmokeEmitter = 44;
   static constexpr std::int32_t kBreakFlashLifetime = 30;
   static constexpr std::int32_t kLongLifetime = 99999;
@@ -63,7 +63,7 @@ class TDevice : public Object {
 
   // Loads the pictures, draws the wear limit and chooses the price.
   TDevice();
-  // Deletes the own particle system; the level's broken effect is left running.
+  // Deletes the own particle system; the level's fan effect is left running.
   ~TDevice() override = 0;
 
   virtual void StartUse() {}
@@ -114,9 +114,9 @@ class TDevice : public Object {
   bool IsBroken() const;
   // Clears the wear and the smoke, counts a repair task and draws a new wear limit.
   void Repair();
-  // The level's broken effect.
-  void StartBrokenEffect();
-  void StopBrokenEffect();
+  // The fan's effect over a device at work, in the level's particle system.
+  void StartFanEffect();
+  void StopFanEffect();
   // The two halves of a break: the flash and the lasting smoke, in the own particle system.
   void PuffBreak();
   void StartSmoke();
@@ -141,8 +141,10 @@ class TDevice : public Object {
   void DrawHandObjects(Graphics& g, std::int32_t id, std::int32_t dx, std::int32_t dy,
                        std::int32_t unusedA = 0, std::int32_t unusedB = 0);
 
-  bool usesFan = true;
-  bool wantsStaff = false;
+  // A carried client may be dropped here; a working fan speeds only such devices.
+  bool takesClients = true;
+  // A client is on the device and at work (a seat: seated); the want-staff sign shows for it.
+  bool clientWorking = false;
   bool notSeat = true;
   bool workSoundOn = false;
   std::int32_t typeId = 0;
@@ -156,8 +158,8 @@ class TDevice : public Object {
   std::unique_ptr<ParticleSystem> particles;
   float barX = 0.0f, barY = 0.0f;
   float signX = 0.0f, signY = 0.0f;
-  float brokenEffectX = 0.0f, brokenEffectY = 0.0f;
-  std::int32_t brokenEffectId = -1;
+  float fanEffectX = 0.0f, fanEffectY = 0.0f;
+  std::int32_t fanEffectId = -1;
   float smokeX = 0.0f, smokeY = 0.0f;
   std::int32_t smokeEffectId = -1;
   bool smokeOn = false;

@@ -50,7 +50,7 @@ void TDevice::DrawSigns(Graphics& g, std::int32_t sx, std::int32_t sy) {
   if (!showSigns) return;
   const bool early = IsEarly();
   const bool broken = !early && IsBroken();
-  if (!broken && !wantsStaff && !forSale) return;
+  if (!broken && !clientWorking && !forSale) return;
   if (broken && staff != nullptr && working) return;
   SetWaitPulse(false);
   if (broken) {
@@ -64,7 +64,7 @@ void TDevice::DrawSigns(Graphics& g, std::int32_t sx, std::int32_t sy) {
     }
     g.DrawImage(Pick(hovered, brokenSignHover, brokenSign), sx, sy);
   }
-  if (wantsStaff && staff == nullptr) {
+  if (clientWorking && staff == nullptr) {
     g.DrawImage(Pick(hovered, wantStaffSignHover, wantStaffSign), sx, sy);
   }
   if (forSale && !bought) DrawBuySign(g, sx, sy);

@@ -57,7 +57,7 @@ void Launch(TGame& level, Plumo::TDevice* device, bool secondSpot) {
     } else {
       client->SetTargetDevice(device);
     }
-    device->wantsStaff = false;
+    device->clientWorking = false;
     client->landed = false;
     client->locked = true;
     const Plumo::TXML_params::Rect p = StandRect(level.params, client->clientType);
@@ -90,7 +90,7 @@ void Launch(TGame& level, Plumo::TDevice* device, bool secondSpot) {
       endX += static_cast<float>(at->width / 2);
       endY -= static_cast<float>(at->height / 2);
     }
-  } else if (device->usesFan && at != nullptr) {
+  } else if (device->takesClients && at != nullptr) {
     float left = 0.0f, top = 0.0f;
     at->FootToTopLeft(left, top);
     endX = static_cast<float>(Plumo::TruncFloat(left) + at->offsetX + at->width / 2) - halfW;

@@ -95,7 +95,7 @@ void TGame::UpdateHover(std::int32_t x, std::int32_t y) {
     if (GetHandObjectKindById(heldObjectId) == Plumo::HAND_CLIENT) {
       deviceSystem->ClearHighlights();
       Plumo::TDevice* target = deviceSystem->FindDropTarget(selected, x, y);
-      if (target != nullptr && target->usesFan) target->dropHighlight = true;
+      if (target != nullptr && target->takesClients) target->dropHighlight = true;
     }
     HoverDevicesAt(moveX, moveY);
   }

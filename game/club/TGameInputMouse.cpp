@@ -28,7 +28,7 @@ void TGame::MouseDown(std::int32_t x, std::int32_t y, std::int32_t button) {
     if (hit != nullptr) {
       dragX = pressX = x;
       dragY = pressY = y;
-      if (!hit->working || hit->wantsStaff) hit->MouseDown();
+      if (!hit->working || hit->clientWorking) hit->MouseDown();
       if (dynamic_cast<Plumo::Task_UI_tablo*>(hit) != nullptr) return;
       auto* item = dynamic_cast<Plumo::HandObject*>(hit);
       if (item != nullptr && item->IsInUseState() && item->instanceId == heldObjectId)

@@ -32,8 +32,8 @@ void bonusCharged::LoadCharged(std::int32_t px, std::int32_t py, std::int32_t la
   charged = false;
   chargeNeeded = mKind.chargeNeeded;
   charge = 1;
-  usesFan = false;
-  flag = false;
+  takesClients = false;
+  effectOn = false;
   fxId = -1;
 }
 
@@ -57,11 +57,11 @@ void bonusCharged::Update() {
       OnCharged();
     }
   }
-  if (working && !flag && charged && game != nullptr && game->particles != nullptr) {
+  if (working && !effectOn && charged && game != nullptr && game->particles != nullptr) {
     fxId = game->particles->SpawnAt(
         mKind.emitter, x + static_cast<float>(workOffsetX) + mKind.effectDx,
         y + static_cast<float>(workOffsetY) + mKind.effectDy, mKind.effectLifetime);
-    flag = true;
+    effectOn = true;
   }
   AfterUpdate();
 }
@@ -74,9 +74,9 @@ void bonusCharged::EndWork() {
     DeviceSoundRegistry::Instance().Stop(this);
     workSoundOn = false;
   }
-  if (flag) {
+  if (effectOn) {
     if (fxId != -1 && game != nullptr && game->particles != nullptr) game->particles->Kill(fxId);
-    flag = false;
+    effectOn = false;
     fxId = -1;
   }
 }

@@ -56,7 +56,7 @@ void bonusEnergyBar::Load(std::int32_t px, std::int32_t py, std::int32_t layer) 
   plateOnTable = true;
   handObjectId = -1;
   workLength = kWorkLength;
-  usesFan = false;
+  takesClients = false;
 }
 
 void bonusEnergyBar::MouseDown() {

@@ -41,7 +41,7 @@ void bonusShop::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   paidCustomers.clear();
   moneyTweens.clear();
   moneyImage = Plumo::LoadClubPicture(kMoneyPicture);
-  usesFan = false;
+  takesClients = false;
   working = true;
   progress = 1;
   workLength = kShopWorkLength;

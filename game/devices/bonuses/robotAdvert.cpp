@@ -48,7 +48,7 @@ void robotAdvert::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   robotFrameTicks = 0;
   robotFrameDelay = 5;
   animDelay = kAdvertFrameDelay;
-  usesFan = false;
+  takesClients = false;
   working = true;
   progress = 1;
   workLength = kAdvertWorkLength;

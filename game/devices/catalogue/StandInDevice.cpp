@@ -42,7 +42,7 @@ StandInDevice::StandInDevice(std::int32_t type, std::int32_t px, std::int32_t py
   workLength = kWorkLength;
   clickPriority = kLayer;
   notSeat = !(type == kTypeArticle || type == kTypeRelaxChair);
-  usesFan = !(type == kTypeStaffPlace || type == kTypePseudoExit);
+  takesClients = !(type == kTypeStaffPlace || type == kTypePseudoExit);
 }
 
 void StandInDevice::StartUse() {
@@ -57,7 +57,7 @@ void StandInDevice::Update() {
   Plumo::Client* who = client;
   CountUse();
   if (who != nullptr) {
-    who->waiting = true;
+    who->patienceRunning = true;
     CloseOrderItem(*who, typeId);
   }
   if (game != nullptr && game->taskList != nullptr) game->taskList->AddTrainProgress(typeId, 1);

@@ -42,14 +42,14 @@ void deviceClientArticle::LayOut(std::int32_t px, std::int32_t py, std::int32_t 
   cellsA.assign(1, {1, 2});
 }
 
-void deviceClientArticle::StartUse() { wantsStaff = true; }
+void deviceClientArticle::StartUse() { clientWorking = true; }
 
 void deviceClientArticle::Update() {
-  if (!wantsStaff) return;
+  if (!clientWorking) return;
   Plumo::Client* held = game != nullptr && game->clientsManager != nullptr
                             ? game->clientsManager->heldClient
                             : nullptr;
-  if (client == nullptr || client == held) wantsStaff = false;
+  if (client == nullptr || client == held) clientWorking = false;
 }
 
 void deviceClientArticle::DrawBack(Plumo::Graphics& g) {

@@ -60,8 +60,8 @@ void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t lay
   spot1Y = y + layout.spot1.dy;
   spot2X = x + layout.spot2.dx;
   spot2Y = y + layout.spot2.dy;
-  brokenEffectX = x + layout.effect.dx;
-  brokenEffectY = y + layout.effect.dy;
+  fanEffectX = x + layout.effect.dx;
+  fanEffectY = y + layout.effect.dy;
   smokeX = x + layout.smoke.dx;
   smokeY = y + layout.smoke.dy;
   walkPointX = x + layout.walkPoint.dx;
@@ -109,7 +109,7 @@ void deviceExercise::StartUse() {
     animFrame = 0;
     animTicks = 0;
   }
-  wantsStaff = true;
+  clientWorking = true;
   if (staff != nullptr) {
     staff->SetAvailable(false);
     staff->ClearStaffLinks();
@@ -128,7 +128,7 @@ void deviceExercise::Update() {
   if (WorkStep()) {
     OnCycleEnded();
     if (IsBroken() && repairCalled) EndRepair();
-    if (wantsStaff) EndExercise();
+    if (clientWorking) EndExercise();
     if (staff != nullptr) ReleaseStaff();
   }
   StartRepair();
@@ -157,7 +157,7 @@ void deviceExercise::EndRepair() {
 
 void deviceExercise::EndExercise() {
   // A client gone in the middle of the cycle leaves nobody to train: the sign goes too.
-  wantsStaff = false;
+  clientWorking = false;
   if (Plumo::Client* who = client) {
     who->locked = false;
     who->visible = true;
@@ -212,10 +212,10 @@ void deviceExercise::UpdateFanEffect() {
   Plumo::TDevice* fan = registry ? registry->FindDeviceOfKind(kTypeFan) : nullptr;
   if (fan == nullptr) return;
   const bool fanWorks = fan->IsWorking();
-  if (!flag && client != nullptr && working && fanWorks) {
-    StartBrokenEffect();
-  } else if (flag && (!fanWorks || !working)) {
-    StopBrokenEffect();
+  if (!effectOn && client != nullptr && working && fanWorks) {
+    StartFanEffect();
+  } else if (effectOn && (!fanWorks || !working)) {
+    StopFanEffect();
   }
 }
 

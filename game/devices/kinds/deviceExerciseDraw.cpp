@@ -10,7 +10,7 @@ namespace gameSystem {
 
 void deviceExercise::Draw(Plumo::Graphics& g) {
   if (dropHighlight && Carries(Plumo::HAND_CLIENT)) DrawClientFront(g);
-  if (!wantsStaff) {
+  if (!clientWorking) {
     if (dropHighlight) {
       g.PushState();
       g.SetColorizeImages(true);
@@ -21,7 +21,7 @@ void deviceExercise::Draw(Plumo::Graphics& g) {
     if (dropHighlight) g.PopState();
   }
   DrawBlink(g, brokenPicture.Get());
-  if (wantsStaff) DrawWithClient(g);
+  if (clientWorking) DrawWithClient(g);
   DrawParticles(g);
   DrawSigns(g, Plumo::TruncFloat(signX), Plumo::TruncFloat(signY));
   DrawProgress(g, kProgressBar, 0, 1.0f);

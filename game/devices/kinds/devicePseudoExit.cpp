@@ -15,7 +15,7 @@ void devicePseudoExit::Load(std::int32_t px, std::int32_t py, std::int32_t layer
   PlaceSpot(x, y + kSpotDrop);
   PlaceBarAndSign(x, y - kExitBarRise, y);
   wears = false;
-  usesFan = false;
+  takesClients = false;
 }
 
 }  // namespace gameSystem

@@ -80,7 +80,7 @@ void deviceRelaxChair::MouseDown() {
 
 void deviceRelaxChair::StartUse() {
   if (client == nullptr) return;
-  wantsStaff = true;
+  clientWorking = true;
   client->PlayVoice(kSitVoice);
   if (!workSoundOn) {
     DeviceSoundRegistry::Instance().Start(this);
@@ -95,20 +95,20 @@ void deviceRelaxChair::StopWorkSound() {
 }
 
 void deviceRelaxChair::Update() {
-  if (wantsStaff && client != nullptr && client == CarriedClient()) {
-    wantsStaff = false;
+  if (clientWorking && client != nullptr && client == CarriedClient()) {
+    clientWorking = false;
     StopWorkSound();
   }
   if (client == nullptr) StopWorkSound();
   // The chair never ends a stay on its own.
-  if (client != nullptr) client->waiting = false;
+  if (client != nullptr) client->patienceRunning = false;
 }
 
 void deviceRelaxChair::Draw(Plumo::Graphics& g) {
   g.DrawImage(chairImage.Get(), PictureX(), PictureY());
   if (client == nullptr && dropHighlight && (game == nullptr || !game->IsDeviceTargeted(this)))
     DrawClientFront(g);
-  if (wantsStaff && client != nullptr) DrawWithClient(g);
+  if (clientWorking && client != nullptr) DrawWithClient(g);
   DrawProgress(g, kProgressBar, 0, 1.0f);
 }
 

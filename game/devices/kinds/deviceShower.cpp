@@ -113,11 +113,11 @@ void deviceShower::StartUse() {
   if (!paid && !client->HasOrderFor(typeId)) return;
   progress = 0;
   working = true;
-  wantsStaff = true;
+  clientWorking = true;
   client->locked = true;
   client->visible = false;
   client->landed = false;
-  client->waiting = false;
+  client->patienceRunning = false;
   curtainOpening = false;
   curtainClosing = true;
   if (paid) {
@@ -161,7 +161,7 @@ void deviceShower::EndShower() {
       stall->AddClient(who);
     who->locked = true;
     who->visible = true;
-    who->waiting = false;
+    who->patienceRunning = false;
     who->FinishDeviceUse(typeId);
   }
   if (game != nullptr && game->taskList != nullptr) game->taskList->AddTrainProgress(typeId, 1);
@@ -170,7 +170,7 @@ void deviceShower::EndShower() {
     DeviceSoundRegistry::Instance().Stop(this);
     workSoundOn = false;
   }
-  wantsStaff = false;
+  clientWorking = false;
 }
 
 void deviceShower::UpdateF(float dt) {

@@ -16,7 +16,7 @@ void deviceStaffPlace::Load(std::int32_t px, std::int32_t py, std::int32_t layer
   PlaceSpot(x + kCentre, y + kCentre);
   PlaceBarAndSign(x + kCentre, y + kBarDrop, y + kCentre);
   wears = false;
-  usesFan = false;
+  takesClients = false;
   BuildSpotGrid();
 }
 

@@ -80,7 +80,7 @@ void deviceTable::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   handObjectId = -1;
   signHovered = false;
   wears = false;
-  usesFan = false;
+  takesClients = false;
   makingFxOn = false;
   tableSoundOn = false;
   makingFxId = -1;
@@ -126,7 +126,7 @@ void deviceTable::StartForClient() {
   if (client == nullptr || handObjectId != -1 || !client->HasOrderFor(typeId) || working) return;
   working = true;
   progress = 0;
-  wantsStaff = true;
+  clientWorking = true;
   client->locked = true;
 }
 
@@ -148,7 +148,7 @@ void deviceTable::FinishItem() {
   handObjectId = id < 0 ? -1 : id;
   working = false;
   progress = 0;
-  wantsStaff = false;
+  clientWorking = false;
   StopMakingEffect();
   if (tableSoundOn) {
     DeviceSoundRegistry::Instance().Stop(this);
@@ -178,10 +178,10 @@ void deviceTable::AdvanceTutorialAt(const char* step) {
 void deviceTable::Draw(Plumo::Graphics& g) {
   const std::int32_t px = Plumo::TruncFloat(x) + workOffsetX;
   const std::int32_t py = Plumo::TruncFloat(y) + workOffsetY;
-  if (!wantsStaff) g.DrawImage(tableImage.Get(), px, py);
+  if (!clientWorking) g.DrawImage(tableImage.Get(), px, py);
   if (handObjectId != -1) {
     DrawHandObjects(g, handObjectId, plateOffsetX, plateOffsetY, 0, 0);
-  } else if (!working && (client == nullptr || !wantsStaff)) {
+  } else if (!working && (client == nullptr || !clientWorking)) {
     g.DrawImage((signHovered ? orderSign : orderSignOver).Get(), Plumo::TruncFloat(signX),
                 Plumo::TruncFloat(signY));
   }

@@ -43,7 +43,7 @@ TEST_F(ClientLifeTest, PatienceThirdsLockAndLeavingAngry) {
   c.pathY.clear();
   c.moving = false;
   c.arrivalDone = true;
-  c.waiting = true;
+  c.patienceRunning = true;
   c.wait = 0;
   c.locked = false;
   Tick(c, 500);
@@ -66,7 +66,7 @@ TEST_F(ClientLifeTest, PatienceThirdsLockAndLeavingAngry) {
   EXPECT_EQ(c.state, Client::kLeavingClub);
   EXPECT_EQ(c.wait, 2999);
   EXPECT_TRUE(c.leavingAngry);
-  EXPECT_FALSE(c.waiting);
+  EXPECT_FALSE(c.patienceRunning);
   EXPECT_EQ(c.device, nullptr);
   EXPECT_EQ(seat.client, nullptr);
   // Without a device to route from, the client walks straight to the exit.
@@ -92,7 +92,7 @@ TEST_F(ClientLifeTest, WaitGrowsByModeLevelAndUpgrade) {
     mLevel->interiorManager->upgrades[0]->isOn = k.upgrade;
     Client& c = Made();
     c.state = Client::kStrolling;
-    c.waiting = true;
+    c.patienceRunning = true;
     c.wait = 0;
     for (int i = 0; i < 100; ++i) {
       ++mLevel->tickCount;
@@ -296,7 +296,7 @@ TEST_F(ClientLifeTest, ArrivalThinksThenTakesItsOrderWaitsAndSits) {
   EXPECT_EQ(codes, (std::vector<int>{Client::kAnimThinking, Client::kAnimThinkingEnd}));
   EXPECT_TRUE(c.thinkingDone);
   EXPECT_TRUE(c.orderTaken);
-  EXPECT_TRUE(c.waiting);
+  EXPECT_TRUE(c.patienceRunning);
   EXPECT_FALSE(c.locked);
   EXPECT_EQ(OpenTypes(c), std::vector<int>{2});
   EXPECT_TRUE(mLevel->timerRunning);

@@ -147,7 +147,8 @@ TEST_F(RegistryTest, DropTargetSkipsWhatCannotTakeTheClient) {
          d.bought = true;
        },
        true},
-      {"takes no client", 2, [](Plumo::TDevice& d, Plumo::Client*) { d.usesFan = false; }, false},
+      {"takes no client", 2, [](Plumo::TDevice& d, Plumo::Client*) { d.takesClients = false; },
+       false},
       {"broken", 2, [](Plumo::TDevice& d, Plumo::Client*) { RegistryTest::Break(d); }, false},
       {"not ordered", 3, [](Plumo::TDevice&, Plumo::Client*) {}, false},
       {"relax chair", 7, [](Plumo::TDevice&, Plumo::Client*) {}, true},

@@ -37,7 +37,7 @@ TEST_F(ObjectTest, ConstructionValues) {
   EXPECT_EQ(o.alpha, 255);
   EXPECT_TRUE(o.clickable);
   EXPECT_FLOAT_EQ(o.scale, 1.0f);
-  EXPECT_FALSE(o.flag);
+  EXPECT_FALSE(o.effectOn);
   EXPECT_FALSE(o.hidden);
   EXPECT_FALSE(o.footAnchored);
   EXPECT_FALSE(o.highlighted);

@@ -136,7 +136,7 @@ TEST_F(StaffTest, TheFreezeBonusSpeedsStaffUpWithOneFollowingEffect) {
   member->Update();
   EXPECT_FLOAT_EQ(member->body.speed, kSpeed * 1.1f);
   ASSERT_NE(member->freezeEffectId, -1);
-  EXPECT_TRUE(member->flag);
+  EXPECT_TRUE(member->effectOn);
   ASSERT_EQ(Level().particles->GetEffects().size(), before + 1);
   EXPECT_TRUE(Level().particles->GetEffects().back().following);
   EXPECT_FLOAT_EQ(member->effectX, member->x - 32.0f);
@@ -147,7 +147,7 @@ TEST_F(StaffTest, TheFreezeBonusSpeedsStaffUpWithOneFollowingEffect) {
   member->Update();
   EXPECT_EQ(member->body.speed, kSpeed);
   EXPECT_EQ(member->freezeEffectId, -1);
-  EXPECT_FALSE(member->flag);
+  EXPECT_FALSE(member->effectOn);
   bool stopped = false;
   for (const auto& effect : Level().particles->GetEffects())
     if (effect.id == id) stopped = effect.stopRequested && effect.ownerX == nullptr;
@@ -169,7 +169,7 @@ TEST_F(StaffTest, TrainingHoldsAtCel24UntilTheWorkIsNearItsEnd) {
   PointAt(member->trainPicture, Sheet(8, 4));
   Plumo::Client client;
   mWork->client = &client;
-  mWork->wantsStaff = true;
+  mWork->clientWorking = true;
   mWork->workLength = 1000;
   mWork->progress = 850;
   member->targetDevice = mWork;

@@ -111,7 +111,7 @@ TEST_F(DeviceDrawTest, BuySignShowsWhetherTheMoneyIsEnough) {
 TEST_F(DeviceDrawTest, SignsFollowBrokenWantsStaffAndTheEarlyLevels) {
   struct Case {
     int levelNumber;
-    bool broken, wantsStaff, staff, working, showSigns, hovered;
+    bool broken, clientWorking, staff, working, showSigns, hovered;
     int sign;  // 0 none, 1 broken, 2 broken hovered, 3 want staff, 4 want staff hovered
   };
   const Case cases[] = {
@@ -132,7 +132,7 @@ TEST_F(DeviceDrawTest, SignsFollowBrokenWantsStaffAndTheEarlyLevels) {
     GiveSigns(d);
     d.showSigns = c.showSigns;
     d.hovered = c.hovered;
-    d.wantsStaff = c.wantsStaff;
+    d.clientWorking = c.clientWorking;
     d.working = c.working;
     d.waitPulse = true;
     if (c.staff) d.staff = &helper;
@@ -183,7 +183,7 @@ TEST_F(DeviceDrawTest, QueuedDeviceShowsItsPlaceFromOne) {
   Device other;
   Device d;
   d.showSigns = true;
-  d.wantsStaff = true;
+  d.clientWorking = true;
   d.hoverRect = Plumo::Rect(40, 60, 100, 100);
   mRegistry.staffQueue = {&other, &d};
   PointAt(mRegistry.tickImage, Picture());

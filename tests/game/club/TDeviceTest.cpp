@@ -16,11 +16,11 @@ namespace {
 
 TEST_F(DeviceTest, ConstructionValues) {
   Device d;
-  EXPECT_TRUE(d.usesFan);
+  EXPECT_TRUE(d.takesClients);
   EXPECT_TRUE(d.notSeat);
   EXPECT_TRUE(d.wears);
   EXPECT_FALSE(d.forSale);
-  EXPECT_EQ(d.brokenEffectId, -1);
+  EXPECT_EQ(d.fanEffectId, -1);
   EXPECT_EQ(d.smokeEffectId, -1);
   EXPECT_EQ(d.animDelay, 1);
   EXPECT_EQ(d.instanceId, -1);
@@ -78,7 +78,7 @@ TEST_F(DeviceTest, WearLimitDependsOnTheMode) {
 
 TEST_F(DeviceTest, WorkStepSizeAddsStaffFanAndSpeedBonus) {
   const struct {
-    bool staff, fan, fanOn, usesFan, bonusOn;
+    bool staff, fan, fanOn, takesClients, bonusOn;
     int bonus, step;
   } cases[] = {
       {false, false, false, true, false, 0, 1}, {false, true, true, true, false, 0, 2},
@@ -97,7 +97,7 @@ TEST_F(DeviceTest, WorkStepSizeAddsStaffFanAndSpeedBonus) {
     Plumo::Staff helper;
     helper.idleTicks = 50;
     Device d;
-    d.usesFan = c.usesFan;
+    d.takesClients = c.takesClients;
     d.workLength = 1000;
     d.working = true;
     if (c.staff) d.staff = &helper;
@@ -123,14 +123,14 @@ TEST_F(DeviceTest, WorkEndsOnlyPastItsLengthAndReleasesTheClient) {
   d.working = true;
   d.workLength = 3;
   d.progress = 2;
-  client.waiting = true;
+  client.patienceRunning = true;
   EXPECT_FALSE(d.WorkStep());
   EXPECT_EQ(d.progress, 3);  // equal to the length: not done
-  EXPECT_FALSE(client.waiting);
+  EXPECT_FALSE(client.patienceRunning);
   EXPECT_TRUE(d.WorkStep());
   EXPECT_EQ(d.progress, 0);
   EXPECT_FALSE(d.working);
-  EXPECT_TRUE(client.waiting);
+  EXPECT_TRUE(client.patienceRunning);
   EXPECT_EQ(mGame->sortRequests, 1);
 
   Device held;
@@ -306,25 +306,25 @@ TEST_F(DeviceTest, BonusPulseGrowsFadesToTransparentAndEnds) {
   EXPECT_EQ(d.pulseAlpha, 0);
 }
 
-TEST_F(DeviceTest, LevelsBrokenEffectStartsOnceAndStops) {
+TEST_F(DeviceTest, LevelsFanEffectStartsOnceAndStops) {
   ASSERT_EQ(chdir(VANTOREL_SOURCE_DIR), 0);
   ParticleSystem levelParticles;
   levelParticles.Init();
   Level().particles = &levelParticles;
   Device d;
-  d.brokenEffectX = 5;
+  d.fanEffectX = 5;
   d.workOffsetY = 7;
-  d.StartBrokenEffect();
-  ASSERT_TRUE(d.flag);
+  d.StartFanEffect();
+  ASSERT_TRUE(d.effectOn);
   ASSERT_EQ(levelParticles.GetEffects().size(), 1u);
   EXPECT_EQ(levelParticles.GetEffects()[0].lifetime, 99999);
   EXPECT_FLOAT_EQ(levelParticles.GetEffects()[0].y, 7.0f);
-  EXPECT_EQ(d.brokenEffectId, levelParticles.GetEffects()[0].id);
-  d.StartBrokenEffect();
+  EXPECT_EQ(d.fanEffectId, levelParticles.GetEffects()[0].id);
+  d.StartFanEffect();
   EXPECT_EQ(levelParticles.GetEffects().size(), 1u);
-  d.StopBrokenEffect();
-  EXPECT_FALSE(d.flag);
-  EXPECT_EQ(d.brokenEffectId, -1);
+  d.StopFanEffect();
+  EXPECT_FALSE(d.effectOn);
+  EXPECT_EQ(d.fanEffectId, -1);
   mGame->particles = nullptr;
 }
 

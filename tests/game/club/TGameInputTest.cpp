@@ -195,7 +195,7 @@ TEST_F(TGameInputTest, APressCallsTheTrainerWhereTheSignCameUpUnderAStillPointer
     Plumo::Client& client = NewClient({track->typeId});
     track->client = &client;
     track->working = true;
-    track->wantsStaff = true;
+    track->clientWorking = true;
     Level().MouseDown(cx + c.pressDx, cy, 1);
     Level().MouseUp(cx + c.pressDx, cy, 1);
     EXPECT_EQ(track->trainCalled, c.called) << c.name;

@@ -268,7 +268,7 @@ TEST_F(UIButtonTest, PulseOverlayFromClassicLevelThreeAndItsParticles) {
     ASSERT_EQ(mGame->particles->GetEffects().size(), effects + 1);
     EXPECT_FLOAT_EQ(mGame->particles->GetEffects().back().x, 80.0f);
     EXPECT_EQ(mButton->pulseEffectId, mGame->particles->GetEffects().back().id);
-    EXPECT_TRUE(mButton->flag);
+    EXPECT_TRUE(mButton->effectOn);
     mButton->Draw(g);  // once only
     EXPECT_EQ(mGame->particles->GetEffects().size(), effects + 1);
   }

@@ -55,7 +55,7 @@ TEST_F(BikeCycleTest, StartsOnlyForALandedClientWhoOrderedItAndIsNotCarried) {
   Clients().heldClient = nullptr;
   bike->Update();
   EXPECT_TRUE(bike->working);
-  EXPECT_TRUE(bike->wantsStaff);
+  EXPECT_TRUE(bike->clientWorking);
   EXPECT_TRUE(rider.locked);
   EXPECT_FALSE(rider.visible);
   (void)client;

@@ -93,7 +93,7 @@ TEST_F(BikeDrawTest, InUseTheSheetFollowsTheClientsFrame) {
   Plumo::Client& rider = Seat({2});
   PointAt(rider.deviceAnimImages[2], pose);
   bike->Update();
-  ASSERT_TRUE(bike->wantsStaff);
+  ASSERT_TRUE(bike->clientWorking);
   rider.frame = 7;
   rider.visible = true;
   bike->Draw(g);
@@ -141,21 +141,21 @@ TEST_F(BikeDrawTest, TheFanEffectRunsWhileAFanAssistedCycleRuns) {
   // A broken bike alone starts nothing.
   Break();
   bike->Update();
-  EXPECT_FALSE(bike->flag);
+  EXPECT_FALSE(bike->effectOn);
   bike->useCount = 0;
   Plumo::Client& rider = Seat({2});
   bike->Update();
-  EXPECT_TRUE(bike->flag);
-  EXPECT_NE(bike->brokenEffectId, -1);
+  EXPECT_TRUE(bike->effectOn);
+  EXPECT_NE(bike->fanEffectId, -1);
   fan->on = false;
   bike->Update();
-  EXPECT_FALSE(bike->flag);
+  EXPECT_FALSE(bike->effectOn);
   fan->on = true;
   bike->Update();
-  EXPECT_TRUE(bike->flag);
+  EXPECT_TRUE(bike->effectOn);
   RunCycle();
-  EXPECT_FALSE(bike->flag);
-  EXPECT_EQ(bike->brokenEffectId, -1);
+  EXPECT_FALSE(bike->effectOn);
+  EXPECT_EQ(bike->fanEffectId, -1);
   (void)rider;
   Level().particles = levels;
 }

@@ -59,7 +59,7 @@ TEST_F(ChargedBonusTest, ChargesThenWorksForItsPeriod) {
     EXPECT_EQ(device->width, 128);
     EXPECT_EQ(device->spot1Y, 290.0f);
     EXPECT_EQ(device->plateOffsetY, 26);
-    EXPECT_FALSE(device->usesFan);
+    EXPECT_FALSE(device->takesClients);
     // Charged one tick after the charge passes what is needed, with one pulse of the scale.
     EXPECT_EQ(ChargeUp(*device), c.chargeTicks) << c.name;
     EXPECT_EQ(device->charge, c.chargeTicks + 1);
@@ -72,7 +72,7 @@ TEST_F(ChargedBonusTest, ChargesThenWorksForItsPeriod) {
     EXPECT_EQ(Work(*device), c.workTicks) << c.name << c.bonus;
     EXPECT_FALSE(device->IsWorking());
     EXPECT_FALSE(device->workSoundOn);
-    EXPECT_FALSE(device->flag);
+    EXPECT_FALSE(device->effectOn);
     EXPECT_EQ(device->fxId, -1);
     EXPECT_EQ(device->charge, 2);  // restarted at 1, then this tick's step
     EXPECT_FALSE(device->charged);
@@ -105,13 +105,13 @@ TEST_F(ChargedBonusTest, TheEffectRunsWithThePeriodAtTheKindsPoint) {
     ChargeUp(*device);
     device->MouseDown();
     device->Update();
-    EXPECT_TRUE(device->flag) << c.name;
+    EXPECT_TRUE(device->effectOn) << c.name;
     if (const ParticleSystem::EffectRecord* effect = Effect(device->fxId)) {
       EXPECT_EQ(effect->x, c.fx) << c.name;
       EXPECT_EQ(effect->y, c.fy) << c.name;
     }
     Work(*device);
-    EXPECT_FALSE(device->flag);
+    EXPECT_FALSE(device->effectOn);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(KindsDrawTest, TheRopeSwingsOnItsOwnCounterInFrontOfTheClient) {
   Plumo::Client& jumper = Seat(rope, {5});
   PointAt(jumper.deviceAnimImages[5], pose);
   rope->Update();
-  ASSERT_TRUE(rope->wantsStaff);
+  ASSERT_TRUE(rope->clientWorking);
   for (int i = 0; i < 8; ++i) rope->Update();
   EXPECT_EQ(rope->animFrame, 4);
   jumper.frame = 6;

@@ -61,8 +61,8 @@ TEST_F(KindsLayoutTest, EveryKindLaysItselfOutFromItsPosition) {
     EXPECT_EQ(d->spot1Y, 200 + r.spot1.y);
     EXPECT_EQ(d->spot2X, 100 + r.spot2.x);
     EXPECT_EQ(d->spot2Y, 200 + r.spot2.y);
-    EXPECT_EQ(d->brokenEffectX, 100 + r.effect.x);
-    EXPECT_EQ(d->brokenEffectY, 200 + r.effect.y);
+    EXPECT_EQ(d->fanEffectX, 100 + r.effect.x);
+    EXPECT_EQ(d->fanEffectY, 200 + r.effect.y);
     EXPECT_EQ(d->smokeX, 100 + r.smoke.x);
     EXPECT_EQ(d->smokeY, 200 + r.smoke.y);
     EXPECT_EQ(d->barX, 100 + r.bar.x - (r.barCentred ? 30 : 0));

@@ -56,7 +56,7 @@ TEST_F(EnergyBarTest, ClassicHasSixBarsTheOtherModesEight) {
   EXPECT_EQ(classic->spot1Y, 390.0f);
   EXPECT_EQ(classic->plateOffsetX, 30);
   EXPECT_EQ(classic->plateOffsetY, 27);
-  EXPECT_FALSE(classic->usesFan);
+  EXPECT_FALSE(classic->takesClients);
   Play(Plumo::GameMode::Survival);
   auto* other = PlaceTable();
   EXPECT_EQ(other->charges, 8);

@@ -41,7 +41,7 @@ TEST_F(ServicePointsTest, TheArticlesPictureLaysItOut) {
   EXPECT_EQ(article->walkPointX, 400.0f);
   EXPECT_EQ(article->walkPointY, 120.0f);
   EXPECT_FALSE(article->notSeat);
-  EXPECT_TRUE(article->usesFan);
+  EXPECT_TRUE(article->takesClients);
   EXPECT_EQ(article->images.size(), 1u);
   article->Draw(g);
   ASSERT_EQ(g.Only("Image").size(), 1u);
@@ -54,15 +54,15 @@ TEST_F(ServicePointsTest, TheArticleIsFreeOnceItsClientIsPickedUp) {
   article->client = &client;
   article->StartUse();
   article->Update();
-  EXPECT_TRUE(article->wantsStaff);
+  EXPECT_TRUE(article->clientWorking);
   Carry(Plumo::HAND_CLIENT, &client);
   article->Update();
-  EXPECT_FALSE(article->wantsStaff);
+  EXPECT_FALSE(article->clientWorking);
   article->StartUse();
   Clients().heldClient = nullptr;
   article->client = nullptr;
   article->Update();
-  EXPECT_FALSE(article->wantsStaff);
+  EXPECT_FALSE(article->clientWorking);
 }
 
 TEST_F(ServicePointsTest, TheExitPointOnlyOffersItsSpot) {
@@ -74,7 +74,7 @@ TEST_F(ServicePointsTest, TheExitPointOnlyOffersItsSpot) {
   EXPECT_EQ(exit->plateOffsetY, 90);
   EXPECT_EQ(exit->walkPointX, 605.0f);
   EXPECT_EQ(exit->walkPointY, 173.0f);
-  EXPECT_FALSE(exit->usesFan);
+  EXPECT_FALSE(exit->takesClients);
   EXPECT_FALSE(exit->wears);
   EXPECT_EQ(exit->width, 0);
   EXPECT_EQ(exit->workLength, 1000);
@@ -88,7 +88,7 @@ TEST_F(ServicePointsTest, TheExitPointOnlyOffersItsSpot) {
 TEST_F(ServicePointsTest, TheStaffPlaceHandsOutItsNineSpotsThenStartsOver) {
   auto* place = Place<gameSystem::deviceStaffPlace>("STAFF_PLACE", 100, 200);
   ASSERT_NE(place, nullptr);
-  EXPECT_FALSE(place->usesFan);
+  EXPECT_FALSE(place->takesClients);
   EXPECT_EQ(place->width, 128);
   EXPECT_EQ(place->spot1X, 164.0f);
   EXPECT_EQ(place->spot1Y, 264.0f);

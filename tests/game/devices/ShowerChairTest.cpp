@@ -120,7 +120,7 @@ TEST_F(ShowerTest, AnOrderedShowerClosesTheCurtainAndEndsAfter301Ticks) {
   EXPECT_TRUE(who.visible);
   EXPECT_TRUE(who.locked);
   EXPECT_TRUE(OpenItems(who).empty());
-  EXPECT_FALSE(shower->wantsStaff);
+  EXPECT_FALSE(shower->clientWorking);
 }
 
 TEST_F(ShowerTest, AContentClientEndsWithVoice4AndBecomesAShopCustomer) {
@@ -242,18 +242,18 @@ TEST_F(RelaxChairTest, ParksAClientUntilItIsCarriedAwayAndNeverEndsTheStay) {
   DeviceSoundRegistry::Instance().Register(chair, sound);
   Plumo::Client& who = Seat({2});
   EXPECT_EQ(chair->client, &who);
-  EXPECT_TRUE(chair->wantsStaff);
+  EXPECT_TRUE(chair->clientWorking);
   EXPECT_TRUE(chair->workSoundOn);
   EXPECT_GT(who.voiceCooldowns[deviceRelaxChair::kSitVoice], 0);
-  who.waiting = true;
+  who.patienceRunning = true;
   for (int i = 0; i < 5000; ++i) chair->Update();
   EXPECT_EQ(chair->client, &who);
-  EXPECT_FALSE(who.waiting);
+  EXPECT_FALSE(who.patienceRunning);
   EXPECT_TRUE(chair->workSoundOn);
   // Carried away: the sound stops on the next tick.
   Carry(Plumo::HAND_CLIENT, &who);
   chair->Update();
-  EXPECT_FALSE(chair->wantsStaff);
+  EXPECT_FALSE(chair->clientWorking);
   EXPECT_FALSE(chair->workSoundOn);
 }
 

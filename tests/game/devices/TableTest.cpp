@@ -112,7 +112,7 @@ TEST_F(TableTest, EachTableLaysItselfOut) {
     EXPECT_EQ(t->clickPriority, 6);
     EXPECT_EQ(t->handObjectId, -1);
     EXPECT_FALSE(t->wears);
-    EXPECT_FALSE(t->usesFan);
+    EXPECT_FALSE(t->takesClients);
     EXPECT_EQ(t->makingFxId, -1);
     using Cells = std::vector<std::pair<std::int32_t, std::int32_t>>;
     EXPECT_EQ(t->cellsA, (Cells{{1, 0}, {0, 1}, {1, 2}}));
@@ -146,7 +146,7 @@ TEST_F(TableTest, OnlyAnEmptyHandedSignClickStartsOneCycle) {
   EXPECT_TRUE(t->working);
   EXPECT_TRUE(t->tableSoundOn);
   EXPECT_TRUE(Playing(t));
-  EXPECT_FALSE(t->wantsStaff);
+  EXPECT_FALSE(t->clientWorking);
   t->MouseLeave();
   EXPECT_FALSE(t->signHovered);
 }
@@ -222,7 +222,7 @@ TEST_F(TableTest, AWaitingClientIsServedAndAnotherItemStartsForIt) {
   EXPECT_EQ(OpenItems(thirsty), (std::vector<std::int32_t>{21}));
   // Still thirsty: a new locked cycle, without the work sound.
   EXPECT_TRUE(t->working);
-  EXPECT_TRUE(t->wantsStaff);
+  EXPECT_TRUE(t->clientWorking);
   EXPECT_TRUE(thirsty.locked);
   EXPECT_FALSE(Playing(t));
   // A staff member helps; the client still wants juice when the item is ready, so it stays.
@@ -231,7 +231,7 @@ TEST_F(TableTest, AWaitingClientIsServedAndAnotherItemStartsForIt) {
   t->staff = helper;
   RunCycle(t);
   EXPECT_FALSE(thirsty.locked);
-  EXPECT_FALSE(t->wantsStaff);
+  EXPECT_FALSE(t->clientWorking);
   EXPECT_NE(t->handObjectId, -1);
   EXPECT_FALSE(helper->available);
   t->client = nullptr;
@@ -336,7 +336,7 @@ TEST_F(TableTest, DrawsTableItemOrSignAndTheBar) {
     t->handObjectId = -1;
     Seat(t, {t->typeId});
     t->Update();
-    ASSERT_TRUE(t->wantsStaff);
+    ASSERT_TRUE(t->clientWorking);
     EXPECT_TRUE(drawn(table).empty());
     EXPECT_TRUE(drawn(hovered).empty());
     t->client = nullptr;

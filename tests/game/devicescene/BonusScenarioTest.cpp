@@ -80,7 +80,7 @@ std::function<void(GamePlay::Profile&)> Equip(std::int32_t uid) {
 std::int32_t readyOnSeat(const TGame& level, const Plumo::TDevice* seat) {
   for (const Client* c : level.clientsManager->clients)
     if (c != nullptr && c->device == seat && c->state == Client::kInClub && !c->moving &&
-        c->orderTaken && c->waiting && !c->locked)
+        c->orderTaken && c->patienceRunning && !c->locked)
       return c->id;
   return -1;
 }

@@ -38,7 +38,7 @@ bool IsTable(const Plumo::TDevice& d) { return d.typeId == kJuice || d.typeId ==
 
 // A machine a carried client can use now.
 bool Usable(const Plumo::TDevice& d) {
-  return Free(d) && !d.IsBroken() && (!d.forSale || d.bought) && d.usesFan;
+  return Free(d) && !d.IsBroken() && (!d.forSale || d.bought) && d.takesClients;
 }
 
 // Where a click acts on the device: its sign's hover rectangle, else its square.
@@ -69,7 +69,7 @@ bool PlaythroughTest::PlayerMove(TGame& level) {
       ClickAt(ClickSpot(*d));
       return true;
     }
-    if (d->typeId != Plumo::DeviceSystem::kTypeShower && d->wantsStaff && d->client != nullptr &&
+    if (d->typeId != Plumo::DeviceSystem::kTypeShower && d->clientWorking && d->client != nullptr &&
         d->staff == nullptr && !d->staffComing && !d->trainCalled && d->working) {
       ClickAt(ClickSpot(*d));
       return true;
