@@ -228,8 +228,9 @@ class Client : public TBody {
   TDevice* device = nullptr;  // not owned
   std::unique_ptr<Order> order;
   std::unique_ptr<TweenEffect> moodTween;
-  // Patience runs while it is set; the device clears it while it works.
-  bool waiting = false;
+  // Patience runs while it is set: from the end of the thinking animation, except while a device
+  // works for the client.
+  bool patienceRunning = false;
   std::int32_t wait = -1;
   std::int32_t patienceLimit = 1;
   std::int32_t handObjectTicket = 0;

@@ -51,7 +51,7 @@ void Client::clientUpdate(std::int32_t) {
   WaitStep();
   if (wait >= patienceLimit && !DeviceWorksForMe()) {
     if (device != nullptr && device->client == this) device->client = nullptr;
-    waiting = false;
+    patienceRunning = false;
     leavingAngry = true;
     Route('x');
     wait = patienceLimit - 1;
@@ -99,7 +99,7 @@ void Client::clientUpdate(std::int32_t) {
 }
 
 void Client::WaitStep() {
-  if (!waiting) return;
+  if (!patienceRunning) return;
   const ClientsManager* manager = Manager();
   if (manager != nullptr && manager->heldClient == this) return;
   if (game != nullptr && game->IsClientInTransit(this)) return;

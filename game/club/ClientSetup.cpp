@@ -119,7 +119,7 @@ void Client::Setup(bool nearDoor) {
   patienceLimit = deltas[0] < 1 ? 1 : deltas[0];
   bonusSmiles = hearts - 1;
   wait = -1;
-  waiting = false;
+  patienceRunning = false;
   lastMood = kContent;
   strollCounter = ((game ? game->smileBarLevel : 0) + 10) * 10;
   arrived = false;

@@ -58,7 +58,7 @@ void Staffs_UI_button::RemovePulseEffect() {
   if (pulseEffectId != -1 && game != nullptr && game->particles != nullptr)
     game->particles->RemoveEffect(pulseEffectId);
   pulseEffectId = -1;
-  flag = false;
+  effectOn = false;
 }
 
 void Staffs_UI_button::RefreshState() {

@@ -59,14 +59,14 @@ void UI_button::Draw(Graphics& g) {
 }
 
 void UI_button::DrawFrame(Graphics& g, std::int32_t picture, std::int32_t cel) {
-  if (!highlighted && buttonPulseOn && !flag && !working && game != nullptr &&
+  if (!highlighted && buttonPulseOn && !effectOn && !working && game != nullptr &&
       game->particles != nullptr) {
     PlumoImage* image = static_cast<std::size_t>(picture) < images.size()
                             ? images[static_cast<std::size_t>(picture)].Get()
                             : nullptr;
     const float half = image != nullptr ? static_cast<float>(image->GetWidth()) / 2.0f : 0.0f;
     pulseEffectId = game->particles->SpawnAt(kPulseEmitter, x + half, y, kPulseLifetime);
-    flag = true;
+    effectOn = true;
   }
   Object::DrawFrame(g, picture, cel);
 }
