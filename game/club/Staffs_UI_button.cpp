@@ -48,8 +48,8 @@ void Staffs_UI_button::Init(std::int32_t folderIndex) {
     images.push_back(LoadClubPicture(picture));
   buttonScaleImage = LoadClubPicture(kScalePicture);
   locked = false;
-  waitingForStaff = false;
-  staffDone = false;
+  hireStarted = false;
+  hireFinished = false;
   Update();
   RefreshState();
 }
@@ -68,7 +68,7 @@ void Staffs_UI_button::RefreshState() {
   SetPulse(pulse);
   if (!pulse || working) RemovePulseEffect();
   canAfford = game != nullptr && game->money >= GetPrice();
-  if (waitingForStaff && !staffDone) OnWorkDone();
+  if (hireStarted && !hireFinished) OnWorkDone();
   locked = freeSlots <= 0;
 }
 
@@ -89,7 +89,7 @@ void Staffs_UI_button::Activate() {
 }
 
 void Staffs_UI_button::OnWorkDone() {
-  waitingForStaff = true;
+  hireStarted = true;
   TInstances& registry = TInstances::Instance();
   if (registry.Audio != nullptr) registry.Audio->PlaySample(SoundIds::New_staff, true);
   if (Staff_manager* manager = Manager()) manager->HireAtStaffPlace();
@@ -101,9 +101,9 @@ void Staffs_UI_button::OnWorkDone() {
   if (registry.Daisy != nullptr) registry.Daisy->PlayNewMember();
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
   if (tutorial.IsActive() && tutorial.GetCurrentStepName() == kTutorialStep) tutorial.NextStep();
-  staffDone = true;
-  waitingForStaff = false;
-  staffDone = false;
+  hireFinished = true;
+  hireStarted = false;
+  hireFinished = false;
 }
 
 }  // namespace Plumo

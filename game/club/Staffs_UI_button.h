@@ -31,8 +31,9 @@ class Staffs_UI_button : public UI_button {
   // The pulse, affordability, a pending hire and the lock.
   void RefreshState() override;
 
-  bool waitingForStaff = false;
-  bool staffDone = false;
+  // Set through a hire; a hire started and not finished is tried again on the next refresh.
+  bool hireStarted = false;
+  bool hireFinished = false;
   bool canAfford = false;
   // The price paid for the hire in progress.
   std::int32_t paidPrice = 0;

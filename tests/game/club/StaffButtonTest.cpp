@@ -81,8 +81,8 @@ TEST_F(StaffButtonTest, AClickWithMoneyHiresAfterTheHiringTime) {
   EXPECT_EQ(Level().staffCount, 2);
   EXPECT_EQ(Level().hireCount, 1);
   EXPECT_EQ(Manager().staff.back()->targetDevice, mPlace);
-  EXPECT_FALSE(mButton->waitingForStaff);
-  EXPECT_FALSE(mButton->staffDone);
+  EXPECT_FALSE(mButton->hireStarted);
+  EXPECT_FALSE(mButton->hireFinished);
   // The next hire costs the next entry, which the money left does not cover.
   EXPECT_EQ(mButton->GetPrice(), 150);
   mButton->MouseDown();

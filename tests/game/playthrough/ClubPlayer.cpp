@@ -85,7 +85,7 @@ bool PlaythroughTest::PlayerMove(TGame& level) {
     const gameSystem::levelsSystem::LevelRecord* record = level.GetRecord();
     const std::size_t staff =
         level.staffManager != nullptr ? level.staffManager->GetStaff().size() : 0;
-    if (hire != nullptr && record != nullptr && hire->canAfford && !hire->waitingForStaff &&
+    if (hire != nullptr && record != nullptr && hire->canAfford && !hire->hireStarted &&
         !hire->working && static_cast<std::int32_t>(staff) < record->staffMax) {
       ClickAt(RectOf(*hire));
       return true;
