@@ -2,10 +2,10 @@
 
 #include "framework/graphics/Graphics.h"
 #include "game/club/Client.h"
-#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
+#include "game/devices/kinds/CarriedClient.h"
 
 namespace gameSystem {
 
@@ -46,10 +46,7 @@ void deviceClientArticle::StartUse() { clientWorking = true; }
 
 void deviceClientArticle::Update() {
   if (!clientWorking) return;
-  Plumo::Client* held = game != nullptr && game->clientsManager != nullptr
-                            ? game->clientsManager->heldClient
-                            : nullptr;
-  if (client == nullptr || client == held) clientWorking = false;
+  if (client == nullptr || client == CarriedClient(*this)) clientWorking = false;
 }
 
 void deviceClientArticle::DrawBack(Plumo::Graphics& g) {
@@ -58,15 +55,14 @@ void deviceClientArticle::DrawBack(Plumo::Graphics& g) {
 }
 
 void deviceClientArticle::Draw(Plumo::Graphics& g) {
-  if (dropHighlight && game != nullptr && game->heldObjectId != -1 &&
-      game->GetHandObjectKindById(game->heldObjectId) == Plumo::HAND_CLIENT &&
-      game->clientsManager != nullptr && game->clientsManager->heldClient != nullptr) {
-    const Plumo::Client& carried = *game->clientsManager->heldClient;
+  const Plumo::Client* carried = CarriedClient(*this);
+  if (dropHighlight && carried != nullptr && game->heldObjectId != -1 &&
+      game->GetHandObjectKindById(game->heldObjectId) == Plumo::HAND_CLIENT) {
     Plumo::HandObject* item = game->FindHandObjectById(game->heldObjectId);
     Plumo::PlumoImage* outline =
         item != nullptr && !item->images.empty() ? item->images.front().Get() : nullptr;
-    const std::int32_t left = Plumo::TruncFloat(spot1X) - (carried.offsetX + carried.width / 2);
-    const std::int32_t top = Plumo::TruncFloat(spot1Y) - (carried.offsetY + carried.height);
+    const std::int32_t left = Plumo::TruncFloat(spot1X) - (carried->offsetX + carried->width / 2);
+    const std::int32_t top = Plumo::TruncFloat(spot1Y) - (carried->offsetY + carried->height);
     DrawCel(g, outline, left, top, 0);
   }
   DrawBack(g);

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "game/club/Client.h"
-#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/Staff.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
+#include "game/devices/kinds/CarriedClient.h"
 #include "game/devices/robots/robotFixer.h"
 #include "game/shell/TInstances.h"
 
@@ -84,19 +84,14 @@ void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t lay
   cellsB = {{2, 1}, {1, 2}};
 }
 
-Plumo::Client* deviceExercise::HeldClient() const {
-  return game != nullptr && game->clientsManager != nullptr ? game->clientsManager->heldClient
-                                                            : nullptr;
-}
-
 bool deviceExercise::Carries(std::int32_t handKind) const {
   return game != nullptr && game->heldObjectId != -1 &&
          game->GetHandObjectKindById(game->heldObjectId) == handKind;
 }
 
 void deviceExercise::StartUse() {
-  if (client == nullptr || client == HeldClient() || working || !client->HasOrderFor(typeId) ||
-      IsBroken() || !client->landed) {
+  if (client == nullptr || client == CarriedClient(*this) || working ||
+      !client->HasOrderFor(typeId) || IsBroken() || !client->landed) {
     return;
   }
   progress = 0;

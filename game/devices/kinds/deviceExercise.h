@@ -92,8 +92,6 @@ class deviceExercise : public Plumo::TDevice {
   virtual void DrawRest(Plumo::Graphics& g);
   // A cycle has just ended, before the shared handling (the tracks' tutorial hooks).
   virtual void OnCycleEnded() {}
-  // The client the player carries, or none.
-  Plumo::Client* HeldClient() const;
   // The kind's picture of a client not on it yet (the carried client's preview), or none.
   Plumo::PlumoImage* ClientPose(const Plumo::Client* who) const;
   // The training client's picture for its animation state, which also sets the cel grid its

@@ -4,6 +4,7 @@
 #include "framework/util/Color.h"
 #include "game/club/Client.h"
 #include "game/club/HandObject.h"
+#include "game/devices/kinds/CarriedClient.h"
 #include "game/devices/kinds/deviceExercise.h"
 
 namespace gameSystem {
@@ -68,7 +69,7 @@ void deviceExercise::DrawWithClient(Plumo::Graphics& g) {
 }
 
 void deviceExercise::DrawClientFront(Plumo::Graphics& g) {
-  Plumo::Client* held = HeldClient();
+  Plumo::Client* held = CarriedClient(*this);
   if (held == nullptr) return;
   DrawCel(g, workPicture.Get(), PictureX(), PictureY(), 0);
   DrawCel(g, ClientPose(held), PictureX() + held->GetDeviceOffsetX(typeId),

@@ -5,6 +5,7 @@
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
+#include "game/devices/kinds/CarriedClient.h"
 #include "game/devices/kinds/deviceExercise.h"
 
 namespace gameSystem {
@@ -53,7 +54,7 @@ void deviceExercise::DropHeldObject() {
   }
   if (kind == Plumo::HAND_CLIENT) {
     if (client == nullptr) {
-      Plumo::Client* held = HeldClient();
+      Plumo::Client* held = CarriedClient(*this);
       if (!IsBroken() && (!forSale || bought) && held != nullptr && held->HasOrderFor(typeId)) {
         game->SendClientToDeviceSecondSpot(this);
       } else {

@@ -1,6 +1,7 @@
 #include "game/devices/kinds/deviceJumpingRope.h"
 
 #include "game/club/Client.h"
+#include "game/devices/kinds/CarriedClient.h"
 
 namespace gameSystem {
 
@@ -15,7 +16,7 @@ void deviceJumpingRope::DrawWithClient(Plumo::Graphics& g) {
 }
 
 void deviceJumpingRope::DrawClientFront(Plumo::Graphics& g) {
-  Plumo::Client* held = HeldClient();
+  Plumo::Client* held = CarriedClient(*this);
   if (held == nullptr) return;
   DrawCel(g, ClientPose(held), PictureX() + held->GetDeviceOffsetX(typeId),
           PictureY() + held->GetDeviceOffsetY(typeId), 0);

@@ -4,12 +4,12 @@
 #include "framework/util/Color.h"
 #include "framework/widgets/Rect.h"
 #include "game/club/Client.h"
-#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
 #include "game/devices/bonuses/BonusPictures.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
+#include "game/devices/kinds/CarriedClient.h"
 
 namespace gameSystem {
 
@@ -50,11 +50,6 @@ void deviceRelaxChair::Load(std::int32_t px, std::int32_t py, std::int32_t layer
   cellsB = {{2, 1}, {1, 2}};
 }
 
-Plumo::Client* deviceRelaxChair::CarriedClient() const {
-  return game != nullptr && game->clientsManager != nullptr ? game->clientsManager->heldClient
-                                                            : nullptr;
-}
-
 std::int32_t deviceRelaxChair::PictureX() const { return Plumo::TruncFloat(x) + workOffsetX; }
 
 std::int32_t deviceRelaxChair::PictureY() const { return Plumo::TruncFloat(y) + workOffsetY; }
@@ -70,7 +65,7 @@ void deviceRelaxChair::MouseDown() {
     client->HandleClick();
     return;
   }
-  Plumo::Client* carried = CarriedClient();
+  Plumo::Client* carried = CarriedClient(*this);
   if (carried == nullptr) return;
   if (carried->device != nullptr && carried->device != this && carried->device->client == carried)
     carried->device->client = nullptr;
@@ -95,7 +90,7 @@ void deviceRelaxChair::StopWorkSound() {
 }
 
 void deviceRelaxChair::Update() {
-  if (clientWorking && client != nullptr && client == CarriedClient()) {
+  if (clientWorking && client != nullptr && client == CarriedClient(*this)) {
     clientWorking = false;
     StopWorkSound();
   }
@@ -113,7 +108,7 @@ void deviceRelaxChair::Draw(Plumo::Graphics& g) {
 }
 
 void deviceRelaxChair::DrawClientFront(Plumo::Graphics& g) {
-  Plumo::Client* carried = CarriedClient();
+  Plumo::Client* carried = CarriedClient(*this);
   if (carried == nullptr) return;
   g.PushState();
   g.SetColorizeImages(true);

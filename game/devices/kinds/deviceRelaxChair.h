@@ -41,7 +41,6 @@ class deviceRelaxChair : public Plumo::TDevice {
   Plumo::SharedItemRef<Plumo::PlumoImage> chairWorkImage;
 
  private:
-  Plumo::Client* CarriedClient() const;
   std::int32_t PictureX() const;
   std::int32_t PictureY() const;
   void StopWorkSound();

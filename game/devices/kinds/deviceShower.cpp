@@ -5,7 +5,6 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/util/Color.h"
 #include "game/club/Client.h"
-#include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
@@ -14,6 +13,7 @@
 #include "game/devices/bonuses/BonusPictures.h"
 #include "game/devices/bonuses/bonusShop.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
+#include "game/devices/kinds/CarriedClient.h"
 #include "game/shell/TInstances.h"
 #include "game/shell/TweenEffect.h"
 
@@ -75,11 +75,6 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
   iconTween->mImage = images.front();
 }
 
-Plumo::Client* deviceShower::CarriedClient() const {
-  return game != nullptr && game->clientsManager != nullptr ? game->clientsManager->heldClient
-                                                            : nullptr;
-}
-
 void deviceShower::MouseDown() {
   if (game == nullptr || game->heldObjectId == -1) return;
   if (game->GetHandObjectKindById(game->heldObjectId) != Plumo::HAND_CLIENT) {
@@ -90,7 +85,7 @@ void deviceShower::MouseDown() {
     game->PlayActionSound();
     return;
   }
-  if (Plumo::Client* carried = CarriedClient()) TakeCarriedClient(*carried);
+  if (Plumo::Client* carried = CarriedClient(*this)) TakeCarriedClient(*carried);
 }
 
 void deviceShower::TakeCarriedClient(Plumo::Client& carried) {

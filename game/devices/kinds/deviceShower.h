@@ -53,8 +53,6 @@ class deviceShower : public Plumo::TDevice {
   bool curtainClosing = false;
 
  private:
-  // The carried client, when the player carries one.
-  Plumo::Client* CarriedClient() const;
   void TakeCarriedClient(Plumo::Client& carried);
   // The cycle has ended for the client inside.
   void EndShower();
