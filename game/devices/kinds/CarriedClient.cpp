@@ -12,4 +12,10 @@ Plumo::Client* CarriedClient(const Plumo::TDevice& device) {
                                                               : nullptr;
 }
 
+bool Carries(const Plumo::TDevice& device, std::int32_t handKind) {
+  TGame* level = device.game;
+  return level != nullptr && level->heldObjectId != -1 &&
+         level->GetHandObjectKindById(level->heldObjectId) == handKind;
+}
+
 }  // namespace gameSystem

@@ -1,5 +1,7 @@
-// The client the player carries, as the device kinds that take a dropped client ask for it.
+// What the player carries, as the device kinds that take a dropped client ask for it.
 #pragma once
+
+#include <cstdint>
 
 namespace Plumo {
 class Client;
@@ -11,5 +13,7 @@ namespace gameSystem {
 // The client the player carries in the device's level; null when none is carried or the device
 // has no level or client manager.
 Plumo::Client* CarriedClient(const Plumo::TDevice& device);
+// The player holds an object of the hand kind in the device's level.
+bool Carries(const Plumo::TDevice& device, std::int32_t handKind);
 
 }  // namespace gameSystem

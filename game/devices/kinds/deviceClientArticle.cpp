@@ -56,8 +56,7 @@ void deviceClientArticle::DrawBack(Plumo::Graphics& g) {
 
 void deviceClientArticle::Draw(Plumo::Graphics& g) {
   const Plumo::Client* carried = CarriedClient(*this);
-  if (dropHighlight && carried != nullptr && game->heldObjectId != -1 &&
-      game->GetHandObjectKindById(game->heldObjectId) == Plumo::HAND_CLIENT) {
+  if (dropHighlight && carried != nullptr && Carries(*this, Plumo::HAND_CLIENT)) {
     Plumo::HandObject* item = game->FindHandObjectById(game->heldObjectId);
     Plumo::PlumoImage* outline =
         item != nullptr && !item->images.empty() ? item->images.front().Get() : nullptr;

@@ -84,11 +84,6 @@ void deviceExercise::LoadKind(std::int32_t px, std::int32_t py, std::int32_t lay
   cellsB = {{2, 1}, {1, 2}};
 }
 
-bool deviceExercise::Carries(std::int32_t handKind) const {
-  return game != nullptr && game->heldObjectId != -1 &&
-         game->GetHandObjectKindById(game->heldObjectId) == handKind;
-}
-
 void deviceExercise::StartUse() {
   if (client == nullptr || client == CarriedClient(*this) || working ||
       !client->HasOrderFor(typeId) || IsBroken() || !client->landed) {

@@ -97,8 +97,6 @@ class deviceExercise : public Plumo::TDevice {
   // The training client's picture for its animation state, which also sets the cel grid its
   // frame wraps at; the client no longer draws itself.
   static Plumo::PlumoImage* TrainingPose(Plumo::Client& who);
-  // The player carries something of that hand-object kind.
-  bool Carries(std::int32_t handKind) const;
 
  private:
   void EndRepair();

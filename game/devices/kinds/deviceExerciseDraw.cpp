@@ -10,7 +10,7 @@
 namespace gameSystem {
 
 void deviceExercise::Draw(Plumo::Graphics& g) {
-  if (dropHighlight && Carries(Plumo::HAND_CLIENT)) DrawClientFront(g);
+  if (dropHighlight && Carries(*this, Plumo::HAND_CLIENT)) DrawClientFront(g);
   if (!clientWorking) {
     if (dropHighlight) {
       g.PushState();
