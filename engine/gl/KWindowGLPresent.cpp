@@ -111,7 +111,8 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
     KGraphic* picture = getCursorPicture(mCursorIndex);
     if (picture) {
       GLStateCache::instance().flushBlits();
-      glViewport(0, 0, mDisplayWidth, mDisplayHeight);
+      // In the game's view, through the letterbox, so that it lies where the pointer is read.
+      gameViewport();
       glDisable(GL_SCISSOR_TEST);
       glMatrixMode(GL_MODELVIEW);
       glLoadIdentity();

@@ -37,6 +37,7 @@ constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x00FF00;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr std::uint32_t kYellow = 0xFFFF00;
+constexpr std::uint32_t kMagenta = 0xFF00FF;
 
 struct Desktop {
   int width, height;
@@ -175,6 +176,31 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
       wrong << "the pointer over game point " << gameX << "," << gameY << " reads "
             << getMouseGameX() << "," << getMouseGameY() << " and moves to " << gLastMove.x << ","
             << gLastMove.y << "\n";
+  }
+  // The game's own pointer picture is drawn where the pointer is, over game point (900, 700).
+  if (ownPointer) {
+    constexpr int kSide = 16;
+    const std::vector<std::uint32_t> magenta(kSide * kSide, 0xFFFF00FFu);
+    KGraphicGL picture;
+    picture.makePictureFromPixels(magenta.data(), kSide, kSide, true, true, 0, nullptr);
+    window.setCursorPicture(0, &picture);
+    window.setCursorIndex(0);
+    window.setHideCursorOnActivate(true);
+    // The picture's middle lies one pixel up and left of the pointer.
+    const int x = fit.desktopX(899.5);
+    const int y = fit.desktopY(699.5);
+    const bool drawn = waitFor([&] {
+      window.processEvents();
+      drawCornerFrame(window);
+      window.flipBackBuffer(false);
+      shown = display.grab();
+      return shown.width == d.width && near(shown.at(x, y), kMagenta);
+    });
+    if (!drawn)
+      wrong << "the pointer's picture is not under the pointer at " << x << "," << y << ": "
+            << std::hex << shown.at(x, y) << std::dec << "\n";
+    window.setCursorIndex(K_CURSOR_NONE);
+    window.setCursorPicture(0, nullptr);
   }
   std::printf("%s", wrong.str().c_str());
   return wrong.str().empty() ? 0 : 1;
