@@ -41,7 +41,7 @@ const std::vector<Library>& libraries() {
       {"SDL", {"SDL"}, {{"platform/"}, {"tests/support/", true}}, true},
       {"OpenGL",
        {"GL/", "GLES", "EGL/", "KHR/"},
-       {{"platform/wgl/"}, {"engine/gl/"}, {"tests/support/", true}}},
+       {{"platform/wgl/"}, {"platform/d3d/"}, {"engine/gl/"}, {"tests/support/", true}}},
       {"libpng", {"png.h", "pngconf.h", "pnglibconf.h", "libpng"}, {{"engine/images/"}}},
       {"libjpeg",
        {"jpeglib.h", "jerror.h", "jconfig.h", "jmorecfg.h", "turbojpeg.h"},
@@ -164,6 +164,22 @@ std::string gameFolderVerdict(const std::vector<std::string_view>& from,
   return {};
 }
 
+// The Direct3D renderers stand on the Direct3D runtimes alone: no OpenGL renderer or WGL header,
+// and of the runtimes only their public headers. The runtimes' insides stay theirs and their
+// tests'.
+std::string direct3dVerdict(std::string_view file, std::string_view include) {
+  const bool renderer = startsWith(file, "engine/d3d9/") || startsWith(file, "engine/d3d8/");
+  if (renderer && (startsWith(include, "platform/wgl/") || startsWith(include, "engine/gl/")))
+    return "the Direct3D renderers reach no OpenGL renderer or WGL header";
+  if (!startsWith(include, "platform/d3d/")) return {};
+  const bool inside =
+      include.find('/', std::string_view("platform/d3d/").size()) != std::string_view::npos;
+  if (!inside || startsWith(file, "platform/d3d/") || startsWith(file, "tests/platform/d3d/") ||
+      startsWith(file, "bench/"))
+    return {};
+  return "platform/d3d/ offers only its top-level headers; its folders are its own";
+}
+
 // Why a project header may not be included from `file`; empty when it may.
 std::string projectVerdict(std::string_view file, std::string_view include) {
   const auto target = split(include);
@@ -175,6 +191,7 @@ std::string projectVerdict(std::string_view file, std::string_view include) {
       std::find(kTopFolders.begin(), kTopFolders.end(), target[0]) == kTopFolders.end()) {
     return "spell project includes from the source root (\"engine/core/KMiscTools.h\")";
   }
+  if (std::string reason = direct3dVerdict(file, include); !reason.empty()) return reason;
   const auto from = split(file);
   const int targetLayer = layerIndex(target[0]);
   const int fromLayer = layerIndex(from[0]);
