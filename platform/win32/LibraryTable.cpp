@@ -1,11 +1,15 @@
 #include "platform/win32/LibraryTable.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
 #include "platform/win32/Shell32.h"
+#include "platform/win32/Window.h"
 
 namespace platform {
 namespace {
@@ -28,6 +32,11 @@ const Export kImm32[] = {
     {"ImmDisableIME", reinterpret_cast<FARPROC>(&ImmDisableIME)},
 };
 
+const Export kUser32[] = {
+    {"SetProcessDPIAware", reinterpret_cast<FARPROC>(&SetProcessDPIAware)},
+    {"FlashWindowEx", reinterpret_cast<FARPROC>(&FlashWindowEx)},
+};
+
 const Export kShell32[] = {
     {"SHGetFolderPathW", reinterpret_cast<FARPROC>(&SHGetFolderPathW)},
 };
@@ -37,7 +46,7 @@ const Library kLibraries[] = {
     {"imm32.dll", kImm32, std::size(kImm32)},
     {"shell32.dll", kShell32, std::size(kShell32)},
     {"shfolder.dll", kShell32, std::size(kShell32)},
-    {"user32.dll", nullptr, 0},
+    {"user32.dll", kUser32, std::size(kUser32)},
 };
 
 bool sameNameNoCase(const char* a, const char* b) {
@@ -55,10 +64,27 @@ const Library* asLibrary(HMODULE module) {
   return nullptr;
 }
 
+// VANTOREL_MISSING_DLLS names libraries, comma-separated, that behave as on a machine without them.
+bool namedMissing(const char* dllName) {
+  const char* list = std::getenv(kMissingLibrariesVariable);
+  if (!list) return false;
+  std::string_view rest = list;
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string name(rest.substr(0, comma));
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty() && sameNameNoCase(name.c_str(), dllName)) return true;
+    if (comma == std::string_view::npos) break;
+    rest.remove_prefix(comma + 1);
+  }
+  return false;
+}
+
 }  // namespace
 
 HMODULE findLibrary(const char* dllName) {
-  if (!dllName) return nullptr;
+  if (!dllName || namedMissing(dllName)) return nullptr;
   for (const Library& library : kLibraries)
     if (sameNameNoCase(library.name, dllName))
       return reinterpret_cast<HMODULE>(const_cast<Library*>(&library));

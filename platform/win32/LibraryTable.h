@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// Names libraries, comma-separated, that LoadLibraryW does not find, as on a machine without them.
+constexpr char kMissingLibrariesVariable[] = "VANTOREL_MISSING_DLLS";
+
 // Null for a library the layer does not provide (as on a machine without it).
 HMODULE findLibrary(const char* dllName);
 FARPROC findExport(HMODULE library, const char* functionName);

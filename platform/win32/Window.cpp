@@ -551,3 +551,12 @@ HICON ExtractIconW(HINSTANCE, LPCWSTR fileName, UINT) {
 HGDIOBJ GetStockObject(int object) { return object == BLACK_BRUSH ? &gBlackBrush : nullptr; }
 
 BOOL SetProcessDPIAware() { return TRUE; }
+
+BOOL FlashWindowEx(const FLASHWINFO* info) {
+  if (!info || info->cbSize != sizeof(FLASHWINFO)) return FALSE;
+  platform::WindowRecord* record = platform::windowRecord(info->hwnd);
+  if (!record || !record->sdl) return FALSE;
+  const SDL_FlashOperation operation =
+      info->dwFlags == FLASHW_STOP ? SDL_FLASH_CANCEL : SDL_FLASH_UNTIL_FOCUSED;
+  return SDL_FlashWindow(record->sdl, operation) == 0 ? TRUE : FALSE;
+}

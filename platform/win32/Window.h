@@ -236,5 +236,20 @@ constexpr LONG DISP_CHANGE_BADMODE = -2;
 // goes back to the desktop's own mode. Either change posts WM_DISPLAYCHANGE to the windows.
 LONG ChangeDisplaySettingsW(DEVMODEW* mode, DWORD flags);
 
-// user32.dll's export, looked up at run time by the engine.
+// user32.dll's exports, looked up at run time by the engine.
 BOOL SetProcessDPIAware();
+
+constexpr DWORD FLASHW_STOP = 0;
+constexpr DWORD FLASHW_CAPTION = 0x1;
+constexpr DWORD FLASHW_TRAY = 0x2;
+constexpr DWORD FLASHW_ALL = FLASHW_CAPTION | FLASHW_TRAY;
+struct FLASHWINFO {
+  UINT cbSize;
+  HWND hwnd;
+  DWORD dwFlags;
+  UINT uCount;
+  DWORD dwTimeout;
+};
+// Asks the desktop to draw attention to the window, or (FLASHW_STOP) to stop. False for a record
+// of another size or a window that is not ours.
+BOOL FlashWindowEx(const FLASHWINFO* info);

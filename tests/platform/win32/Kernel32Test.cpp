@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -8,7 +9,9 @@
 #include "platform/seams/Seams.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Kernel32.h"
+#include "platform/win32/LibraryTable.h"
 #include "platform/win32/Shlwapi.h"
+#include "platform/win32/Window.h"
 
 namespace {
 
@@ -103,6 +106,31 @@ TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
   // No Direct3D on this platform, as on a machine without it.
   EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
   EXPECT_EQ(LoadLibraryW(L"d3d8.dll"), nullptr);
+}
+
+TEST(Kernel32, User32OffersTheCallsLookedUpByName) {
+  HMODULE user32 = LoadLibraryW(L"user32.dll");
+  ASSERT_NE(user32, nullptr);
+  auto aware = reinterpret_cast<BOOL (*)()>(GetProcAddress(user32, "SetProcessDPIAware"));
+  ASSERT_NE(aware, nullptr);
+  EXPECT_TRUE(aware());
+  auto flash =
+      reinterpret_cast<BOOL (*)(const FLASHWINFO*)>(GetProcAddress(user32, "FlashWindowEx"));
+  ASSERT_NE(flash, nullptr);
+  // Not a window of ours, or a record of another size: refused without touching anything.
+  FLASHWINFO info{sizeof(FLASHWINFO), nullptr, FLASHW_STOP, 0, 0};
+  EXPECT_FALSE(flash(&info));
+  info.cbSize = 20;
+  EXPECT_FALSE(flash(&info));
+  EXPECT_FALSE(flash(nullptr));
+}
+
+TEST(Kernel32, NamedLibrariesGoMissing) {
+  ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, "d3d9.dll, ADVAPI32.dll,", 1), 0);
+  EXPECT_EQ(LoadLibraryW(L"advapi32.dll"), nullptr);
+  EXPECT_NE(LoadLibraryW(L"imm32.dll"), nullptr);
+  ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
+  EXPECT_NE(LoadLibraryW(L"advapi32.dll"), nullptr);
 }
 
 TEST(Kernel32, UserNameRefusesASmallBuffer) {
