@@ -17,91 +17,21 @@
 #include <vector>
 
 #include "platform/seams/Seams.h"
+#include "platform/wgl/WindowSurface.h"
 #include "platform/win32/WindowHooks.h"
 #include "platform/win32/WindowRecords.h"
 
 namespace platform {
 namespace {
 
-struct FramebufferFunctions {
-  PFNGLGENFRAMEBUFFERSPROC genFramebuffers = nullptr;
-  PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers = nullptr;
-  PFNGLBINDFRAMEBUFFERPROC bindFramebuffer = nullptr;
-  PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D = nullptr;
-  PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer = nullptr;
-  PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus = nullptr;
-  PFNGLGENRENDERBUFFERSPROC genRenderbuffers = nullptr;
-  PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers = nullptr;
-  PFNGLBINDRENDERBUFFERPROC bindRenderbuffer = nullptr;
-  PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage = nullptr;
-  PFNGLBLITFRAMEBUFFERPROC blitFramebuffer = nullptr;
-  bool loaded = false;
-  bool available = false;
-};
-
-FramebufferFunctions gFbo;
-
-template <class T>
-void load(T& pointer, const char* name) {
-  pointer = reinterpret_cast<T>(SDL_GL_GetProcAddress(name));
-}
-
-// Framebuffer objects are core from OpenGL 3.0 and come with GL_ARB_framebuffer_object.
-void loadFramebufferFunctions() {
-  if (gFbo.loaded) return;
-  gFbo.loaded = true;
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  const bool core = version && version[0] >= '3' && version[0] <= '9';
-  if (!core && !SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object")) return;
-  load(gFbo.genFramebuffers, "glGenFramebuffers");
-  load(gFbo.deleteFramebuffers, "glDeleteFramebuffers");
-  load(gFbo.bindFramebuffer, "glBindFramebuffer");
-  load(gFbo.framebufferTexture2D, "glFramebufferTexture2D");
-  load(gFbo.framebufferRenderbuffer, "glFramebufferRenderbuffer");
-  load(gFbo.checkFramebufferStatus, "glCheckFramebufferStatus");
-  load(gFbo.genRenderbuffers, "glGenRenderbuffers");
-  load(gFbo.deleteRenderbuffers, "glDeleteRenderbuffers");
-  load(gFbo.bindRenderbuffer, "glBindRenderbuffer");
-  load(gFbo.renderbufferStorage, "glRenderbufferStorage");
-  load(gFbo.blitFramebuffer, "glBlitFramebuffer");
-  gFbo.available = gFbo.genFramebuffers && gFbo.deleteFramebuffers && gFbo.bindFramebuffer &&
-                   gFbo.framebufferTexture2D && gFbo.framebufferRenderbuffer &&
-                   gFbo.checkFramebufferStatus && gFbo.genRenderbuffers &&
-                   gFbo.deleteRenderbuffers && gFbo.bindRenderbuffer && gFbo.renderbufferStorage &&
-                   gFbo.blitFramebuffer;
-}
-
-// An off-screen colour and depth buffer pair.
-struct Framebuffer {
-  GLuint fbo = 0;
-  GLuint attachedTexture = 0;  // a pbuffer's bound texture, owned by whoever made it
-  GLuint colorBuffer = 0;
-  GLuint depthBuffer = 0;
-  int width = 0;
-  int height = 0;
-
-  void release() {
-    if (fbo) gFbo.deleteFramebuffers(1, &fbo);
-    if (colorBuffer) gFbo.deleteRenderbuffers(1, &colorBuffer);
-    if (depthBuffer) gFbo.deleteRenderbuffers(1, &depthBuffer);
-    *this = Framebuffer{};
-  }
-};
-
-GLuint makeRenderbuffer(GLenum format, int width, int height) {
-  GLuint name = 0;
-  gFbo.genRenderbuffers(1, &name);
-  gFbo.bindRenderbuffer(GL_RENDERBUFFER, name);
-  gFbo.renderbufferStorage(GL_RENDERBUFFER, format, width, height);
-  gFbo.bindRenderbuffer(GL_RENDERBUFFER, 0);
-  return name;
-}
+// The framebuffer entry points every pbuffer and scaled back buffer uses.
+FramebufferFunctions& gFbo = framebufferFunctions();
 
 struct Pbuffer;
 
 struct WindowGl {
   int format = 0;
-  Framebuffer backBuffer;  // only while the client area is scaled
+  WindowSurface surface;  // a back buffer of its own only while the client area is scaled
 };
 
 struct Context {
@@ -162,32 +92,9 @@ SDL_Window* sdlOf(HWND window) {
 GLuint windowFramebuffer(HWND window) {
   WindowRecord* record = windowRecord(window);
   WindowGl& gl = state().windows[window];
-  const bool scaled = record && clientPlacement(*record).scaled() && gFbo.available;
-  if (!scaled) {
-    if (gl.backBuffer.fbo) gl.backBuffer.release();
-    return 0;
-  }
-  if (gl.backBuffer.fbo && gl.backBuffer.width == record->clientWidth &&
-      gl.backBuffer.height == record->clientHeight)
-    return gl.backBuffer.fbo;
-  gl.backBuffer.release();
-  Framebuffer& fb = gl.backBuffer;
-  fb.width = record->clientWidth;
-  fb.height = record->clientHeight;
-  fb.colorBuffer = makeRenderbuffer(GL_RGBA8, fb.width, fb.height);
-  fb.depthBuffer = makeRenderbuffer(GL_DEPTH_COMPONENT16, fb.width, fb.height);
-  gFbo.genFramebuffers(1, &fb.fbo);
-  gFbo.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                               fb.colorBuffer);
-  gFbo.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                               fb.depthBuffer);
-  if (gFbo.checkFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    gFbo.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    fb.release();
-    return 0;
-  }
-  return fb.fbo;
+  const bool scaled = record && clientPlacement(*record).scaled();
+  return gl.surface.backBuffer(scaled, record ? record->clientWidth : 0,
+                               record ? record->clientHeight : 0, GL_DEPTH_COMPONENT16);
 }
 
 void bindCurrentTarget() {
@@ -408,7 +315,7 @@ void forgetWindowGl(HWND window) {
   State& s = state();
   auto it = s.windows.find(window);
   if (it != s.windows.end()) {
-    if (it->second.backBuffer.fbo && SDL_GL_GetCurrentContext()) it->second.backBuffer.release();
+    if (it->second.surface.separate() && SDL_GL_GetCurrentContext()) it->second.surface.release();
     s.windows.erase(it);
   }
   if (s.current && s.current->window == window) {
@@ -453,14 +360,8 @@ HGLRC wglCreateContext(HDC context) {
   if (!sdl || s.windows[window].format == 0) return nullptr;
   static const bool heapKept = (keepHeapBetweenFrames(), true);
   (void)heapKept;
-  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  SDL_GLContext previous = SDL_GL_GetCurrentContext();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
-  SDL_GLContext made = SDL_GL_CreateContext(sdl);
+  SDL_GLContext made = createWindowContext(sdl);
   if (!made) return nullptr;
-  // Making a context does not make it current.
-  SDL_GL_MakeCurrent(previousWindow, previous);
   auto record = std::make_unique<Context>();
   record->sdl = made;
   record->window = window;
@@ -474,7 +375,7 @@ BOOL wglDeleteContext(HGLRC handle) {
   if (!c) return FALSE;
   if (c->sdl) {
     if (SDL_GL_GetCurrentContext() == c->sdl) {
-      if (s.windows.count(c->window)) s.windows[c->window].backBuffer.release();
+      if (s.windows.count(c->window)) s.windows[c->window].surface.release();
       SDL_GL_MakeCurrent(nullptr, nullptr);
     }
     // Contexts of pbuffers drawn through this one go with it.
@@ -552,28 +453,10 @@ BOOL SwapBuffers(HDC context) {
   State& s = state();
   auto it = s.windows.find(window);
   const bool drawing = s.current && !s.current->pbuffer && s.current->window == window;
-  if (drawing && it != s.windows.end() && it->second.backBuffer.fbo) {
-    // Scale the mode's picture onto the desktop between black bars.
-    const Framebuffer& fb = it->second.backBuffer;
-    const ClientPlacement p = clientPlacement(*record);
-    GLfloat clear[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
-    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    gFbo.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gFbo.bindFramebuffer(GL_READ_FRAMEBUFFER, fb.fbo);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const int bottom = p.drawableHeight - p.y - p.height;
-    gFbo.blitFramebuffer(0, 0, fb.width, fb.height, p.x, bottom, p.x + p.width, bottom + p.height,
-                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  if (drawing && it != s.windows.end())
+    it->second.surface.present(*record);
+  else
     SDL_GL_SwapWindow(record->sdl);
-    gFbo.bindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
-    glClearColor(clear[0], clear[1], clear[2], clear[3]);
-    if (scissor) glEnable(GL_SCISSOR_TEST);
-  } else {
-    SDL_GL_SwapWindow(record->sdl);
-  }
   if (drawing) bindCurrentTarget();
   platform::presentWait();
   return TRUE;
