@@ -1,0 +1,25 @@
+// A device's resource (texture, surface, vertex buffer): it keeps its device alive, the device
+// knows it for Reset's checks, and it tells whether the application holds a lock on it.
+#pragma once
+
+#include "platform/d3d/core/Counted.h"
+
+namespace platform::d3d {
+
+class Device;
+
+class Resource : public Counted {
+ public:
+  Device& device() const { return mDevice; }
+  D3DPOOL resourcePool() const { return static_cast<D3DPOOL>(pool()); }
+  virtual bool locked() const = 0;
+
+ protected:
+  Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs = 1);
+  ~Resource() override;
+
+ private:
+  Device& mDevice;
+};
+
+}  // namespace platform::d3d

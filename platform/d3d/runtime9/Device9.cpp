@@ -1,0 +1,274 @@
+#include "platform/d3d/runtime9/Device9.h"
+
+#include <optional>
+
+#include "platform/d3d/core/VertexFormats.h"
+#include "platform/d3d/runtime9/Direct3D9.h"
+#include "platform/d3d/runtime9/PixelShader9.h"
+#include "platform/d3d/runtime9/Query9.h"
+#include "platform/d3d/runtime9/Surface9.h"
+#include "platform/d3d/runtime9/Texture9.h"
+#include "platform/d3d/runtime9/VertexBuffer9.h"
+
+namespace platform::d3d {
+namespace {
+
+std::optional<SamplerState> samplerState(D3DSAMPLERSTATETYPE type) {
+  switch (type) {
+    case D3DSAMP_ADDRESSU:
+      return SamplerState::AddressU;
+    case D3DSAMP_ADDRESSV:
+      return SamplerState::AddressV;
+    case D3DSAMP_MAGFILTER:
+      return SamplerState::MagFilter;
+    case D3DSAMP_MINFILTER:
+      return SamplerState::MinFilter;
+    case D3DSAMP_MIPFILTER:
+      return SamplerState::MipFilter;
+  }
+  return std::nullopt;
+}
+
+// Hands out the surface a core call gave with a reference, as its face.
+template <class Call>
+HRESULT surfaceOut(IDirect3DSurface9** out, Surface** held, Call call) {
+  if (!out) return D3DERR_INVALIDCALL;
+  const HRESULT hr = call();
+  *out = hr == D3D_OK ? faceOf<Surface9>(*held) : nullptr;
+  return hr;
+}
+
+}  // namespace
+
+HRESULT Device9::TestCooperativeLevel() {
+  return record("TestCooperativeLevel", core().testCooperativeLevel());
+}
+
+UINT Device9::GetAvailableTextureMem() {
+  const UINT bytes = core().availableTextureMemory();
+  record("GetAvailableTextureMem", D3D_OK, bytes);
+  return bytes;
+}
+
+HRESULT Device9::GetDeviceCaps(D3DCAPS9* caps) {
+  return record("GetDeviceCaps", core().deviceCaps(caps), caps);
+}
+
+HRESULT Device9::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) {
+  return record("GetCreationParameters", core().creationParameters(parameters), parameters);
+}
+
+HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (parameters) {
+    SwapChainParameters swapChain = swapChainFrom(*parameters);
+    hr = core().reset(swapChain);
+    if (hr == D3D_OK) completePresentParameters(swapChain, parameters);
+  }
+  return record("Reset", hr, parameters);
+}
+
+HRESULT Device9::Present(const RECT* source, const RECT* destination, HWND window,
+                         const void* dirtyRegion) {
+  const bool argumentsGiven = source || destination || window || dirtyRegion;
+  return record("Present", core().present(argumentsGiven), source, destination, window,
+                dirtyRegion);
+}
+
+HRESULT Device9::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
+                               IDirect3DSurface9** surface) {
+  Surface* held = nullptr;
+  const HRESULT hr =
+      surfaceOut(surface, &held, [&] { return core().backBuffer(swapChain, index, type, &held); });
+  return record("GetBackBuffer", hr, swapChain, index, type, Named{held});
+}
+
+HRESULT Device9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
+                               D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) {
+  Texture* created = nullptr;
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (texture) *texture = nullptr;
+  if (texture && !shared) {
+    hr = core().createTexture(width, height, levels, usage, format, pool, &created);
+    if (hr == D3D_OK) *texture = faceOf<Texture9>(created);
+  }
+  return record("CreateTexture", hr, width, height, levels, Flags{usage}, format, pool,
+                Named{created});
+}
+
+HRESULT Device9::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
+                                    IDirect3DVertexBuffer9** buffer, HANDLE* shared) {
+  VertexBuffer* created = nullptr;
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (buffer) *buffer = nullptr;
+  if (buffer && !shared) {
+    hr = core().createVertexBuffer(length, usage, fvf, pool, &created);
+    if (hr == D3D_OK) *buffer = faceOf<VertexBuffer9>(created);
+  }
+  return record("CreateVertexBuffer", hr, length, Flags{usage}, Flags{fvf}, pool, Named{created});
+}
+
+HRESULT Device9::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT format,
+                                           D3DMULTISAMPLE_TYPE multiSample, DWORD quality,
+                                           BOOL discard, IDirect3DSurface9** surface,
+                                           HANDLE* shared) {
+  Surface* created = nullptr;
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (surface) *surface = nullptr;
+  if (!shared)
+    hr = surfaceOut(surface, &created, [&] {
+      return core().createDepthStencilSurface(width, height, format, multiSample, quality,
+                                              &created);
+    });
+  return record("CreateDepthStencilSurface", hr, width, height, format, multiSample, quality,
+                discard, Named{created});
+}
+
+HRESULT Device9::GetRenderTargetData(IDirect3DSurface9* renderTarget,
+                                     IDirect3DSurface9* destination) {
+  Surface* from = coreOf<Surface9>(renderTarget);
+  Surface* into = coreOf<Surface9>(destination);
+  return record("GetRenderTargetData", core().renderTargetData(from, into), Named{from},
+                Named{into});
+}
+
+HRESULT Device9::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
+  Surface* target = coreOf<Surface9>(surface);
+  return record("SetRenderTarget", core().setRenderTarget(index, target), index, Named{target});
+}
+
+HRESULT Device9::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
+  Surface* held = nullptr;
+  const HRESULT hr = surfaceOut(surface, &held, [&] { return core().renderTarget(index, &held); });
+  return record("GetRenderTarget", hr, index, Named{held});
+}
+
+HRESULT Device9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
+  Surface* depth = coreOf<Surface9>(surface);
+  return record("SetDepthStencilSurface", core().setDepthStencilSurface(depth), Named{depth});
+}
+
+HRESULT Device9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
+  Surface* held = nullptr;
+  const HRESULT hr = surfaceOut(surface, &held, [&] { return core().depthStencilSurface(&held); });
+  return record("GetDepthStencilSurface", hr, Named{held});
+}
+
+HRESULT Device9::BeginScene() { return record("BeginScene", core().beginScene()); }
+
+HRESULT Device9::EndScene() { return record("EndScene", core().endScene()); }
+
+HRESULT Device9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
+                       DWORD stencil) {
+  return record("Clear", core().clear(count, rects, flags, color, z, stencil), count,
+                Rects{rects, count}, Flags{flags}, Flags{color}, z, stencil);
+}
+
+HRESULT Device9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
+  return record("SetTransform", core().setTransform(state, matrix), state, matrix);
+}
+
+HRESULT Device9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
+  return record("GetTransform", core().transform(state, matrix), state);
+}
+
+HRESULT Device9::SetViewport(const D3DVIEWPORT9* viewport) {
+  return record("SetViewport", core().setViewport(viewport), viewport);
+}
+
+HRESULT Device9::GetViewport(D3DVIEWPORT9* viewport) {
+  return record("GetViewport", core().viewport(viewport));
+}
+
+HRESULT Device9::SetMaterial(const D3DMATERIAL9* material) {
+  return record("SetMaterial", core().setMaterial(material), material);
+}
+
+HRESULT Device9::SetLight(DWORD index, const D3DLIGHT9* light) {
+  return record("SetLight", core().setLight(index, light), index, light);
+}
+
+HRESULT Device9::LightEnable(DWORD index, BOOL enable) {
+  return record("LightEnable", core().lightEnable(index, enable), index, enable);
+}
+
+HRESULT Device9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
+  return record("SetRenderState", core().setRenderState(state, value), state, value);
+}
+
+HRESULT Device9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
+  return record("GetRenderState", core().renderState(state, value), state);
+}
+
+HRESULT Device9::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
+  Texture* bound = coreOf<Texture9>(texture);
+  return record("SetTexture", core().setTexture(stage, bound), stage, Named{bound});
+}
+
+HRESULT Device9::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
+  return record("SetTextureStageState", core().setTextureStageState(stage, type, value), stage,
+                type, value);
+}
+
+HRESULT Device9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
+  const std::optional<SamplerState> state = samplerState(type);
+  const HRESULT hr = state ? core().setSamplerState(sampler, *state, value) : D3DERR_INVALIDCALL;
+  return record("SetSamplerState", hr, sampler, type, value);
+}
+
+HRESULT Device9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
+  return record("DrawPrimitive", core().drawPrimitive(type, startVertex, primitiveCount), type,
+                startVertex, primitiveCount);
+}
+
+HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
+                                 UINT stride) {
+  const HRESULT hr = core().drawPrimitiveUP(type, primitiveCount, vertices, stride);
+  const UINT count = hr == D3D_OK ? verticesForPrimitives(type, primitiveCount) : 0;
+  return record("DrawPrimitiveUP", hr, type, primitiveCount,
+                Vertices{vertices, count, stride, core().drawState().fvf}, stride);
+}
+
+HRESULT Device9::SetFVF(DWORD fvf) { return record("SetFVF", core().setFvf(fvf), Flags{fvf}); }
+
+HRESULT Device9::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UINT offset,
+                                 UINT stride) {
+  VertexBuffer* source = coreOf<VertexBuffer9>(buffer);
+  return record("SetStreamSource", core().setStreamSource(stream, source, offset, stride), stream,
+                Named{source}, offset, stride);
+}
+
+HRESULT Device9::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
+  Query* created = nullptr;
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (query) {
+    hr = core().createQuery(type == D3DQUERYTYPE_EVENT, &created);
+    *query = faceOf<Query9>(created);
+  }
+  return record("CreateQuery", hr, type, Named{created});
+}
+
+HRESULT Device9::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) {
+  PixelShader* created = nullptr;
+  HRESULT hr = D3DERR_INVALIDCALL;
+  if (shader) {
+    hr = core().createPixelShader(function, &created);
+    *shader = faceOf<PixelShader9>(created);
+  }
+  return record("CreatePixelShader", hr, static_cast<const void*>(function), Named{created});
+}
+
+HRESULT Device9::SetPixelShader(IDirect3DPixelShader9* shader) {
+  PixelShader* bound = coreOf<PixelShader9>(shader);
+  return record("SetPixelShader", core().setPixelShader(bound), Named{bound});
+}
+
+HRESULT Device9::SetPixelShaderConstantF(UINT startRegister, const float* data,
+                                         UINT vector4fCount) {
+  const UINT floats = data && vector4fCount <= kPixelShaderConstants ? vector4fCount * 4 : 0;
+  return record("SetPixelShaderConstantF",
+                core().setPixelShaderConstants(startRegister, data, vector4fCount), startRegister,
+                Floats{data, floats}, vector4fCount);
+}
+
+}  // namespace platform::d3d
