@@ -1,0 +1,87 @@
+#include "platform/d3d/gl/DrawQueue.h"
+
+#include <cstring>
+
+namespace platform::d3d {
+
+void DrawQueue::open(std::uint64_t version, DWORD fvf, int stride, GLenum mode,
+                     const VertexLayout& layout) {
+  if (mVertexBytes.empty()) {
+    mVertexBytes.resize(static_cast<std::size_t>(kVertices) * kMaxStride);
+    mIndexData.resize(kIndices);
+  }
+  mVersion = version;
+  mFvf = fvf;
+  mStride = stride;
+  mMode = mode;
+  mLayout = layout;
+  mVertexCount = mIndexCount = 0;
+  mUniform = false;
+}
+
+void DrawQueue::add(D3DPRIMITIVETYPE type, const PrimitiveRun& run, const unsigned char* vertices) {
+  const int first = mVertexCount;
+  unsigned char* to = mVertexBytes.data() + static_cast<std::size_t>(first) * mStride;
+  std::memcpy(to, vertices, static_cast<std::size_t>(run.vertices) * mStride);
+  if (mLayout.pretransformed) convertScreenVertices(to, run.vertices, mStride);
+  if (mLayout.diffuseOffset >= 0) {
+    const unsigned char* c = to + mLayout.diffuseOffset;
+    if (first == 0) {
+      std::memcpy(&mColor, c, sizeof mColor);
+      mUniform = true;
+    }
+    for (int i = 0; i < run.vertices && mUniform; ++i, c += mStride)
+      mUniform = std::memcmp(c, &mColor, sizeof mColor) == 0;
+  }
+  index(type, run, first);
+  mVertexCount += run.vertices;
+}
+
+void DrawQueue::index(D3DPRIMITIVETYPE type, const PrimitiveRun& run, int first) {
+  GLushort* out = mIndexData.data() + mIndexCount;
+  const auto at = [first](int i) { return static_cast<GLushort>(first + i); };
+  switch (type) {
+    case D3DPT_TRIANGLESTRIP:
+      // Every other triangle of a strip turns the other way; swapping its first two vertices
+      // keeps the winding of the strip.
+      for (int k = 0; k + 2 < run.vertices; ++k) {
+        *out++ = at(k % 2 ? k + 1 : k);
+        *out++ = at(k % 2 ? k : k + 1);
+        *out++ = at(k + 2);
+      }
+      break;
+    case D3DPT_TRIANGLEFAN:
+      for (int k = 1; k + 1 < run.vertices; ++k) {
+        *out++ = at(0);
+        *out++ = at(k);
+        *out++ = at(k + 1);
+      }
+      break;
+    case D3DPT_LINESTRIP:
+      for (int k = 0; k + 1 < run.vertices; ++k) {
+        *out++ = at(k);
+        *out++ = at(k + 1);
+      }
+      break;
+    default:
+      for (int k = 0; k < run.vertices; ++k) *out++ = at(k);
+      break;
+  }
+  mIndexCount += run.indices;
+}
+
+void convertScreenVertices(unsigned char* vertices, int count, int stride) {
+  for (int i = 0; i < count; ++i, vertices += stride) {
+    float p[4];
+    std::memcpy(p, vertices, sizeof p);
+    if (p[3] == 1.0f) continue;
+    const float w = 1.0f / p[3];
+    p[0] *= w;
+    p[1] *= w;
+    p[2] *= w;
+    p[3] = w;
+    std::memcpy(vertices, p, sizeof p);
+  }
+}
+
+}  // namespace platform::d3d

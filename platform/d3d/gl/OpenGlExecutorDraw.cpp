@@ -1,0 +1,134 @@
+// Drawing, clearing and the queue of the OpenGL executor.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/d3d/gl/GlExecutor.h"
+#include "platform/d3d/gl/OpenGlExecutor.h"
+
+namespace platform::d3d {
+namespace {
+
+// Runs up to this many vertices join the queue; longer ones are drawn from the caller's memory.
+constexpr int kQueuedRunVertices = 4096;
+
+bool unitRhw(const unsigned char* vertices, int count, int stride) {
+  for (int i = 0; i < count; ++i, vertices += stride) {
+    float rhw;
+    std::memcpy(&rhw, vertices + 12, sizeof rhw);
+    if (rhw != 1.0f) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+const VertexLayout& OpenGlExecutor::layoutFor(DWORD fvf) {
+  if (fvf != mLayoutFvf) {
+    mLayout = vertexLayout(fvf);
+    mLayoutFvf = fvf;
+  }
+  return mLayout;
+}
+
+void OpenGlExecutor::applyState(const DrawState& state, const VertexLayout& layout) {
+  if (mStateApplied && state.version == mAppliedVersion && state.fvf == mAppliedFvf) return;
+  mBinder.apply(state, layout);
+  mStateApplied = true;
+  mAppliedVersion = state.version;
+  mAppliedFvf = state.fvf;
+}
+
+void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+                          const void* vertices, UINT stride) {
+  if (!vertices || primitiveCount == 0 || primitiveCount > (1u << 24) || stride > 4096 ||
+      !current())
+    return;
+  const PrimitiveRun run = primitiveRun(type, primitiveCount);
+  const VertexLayout& layout = layoutFor(state.fvf);
+  const int size = static_cast<int>(stride);
+  if (run.vertices <= 0 || size < layout.size) return;
+  const auto* bytes = static_cast<const unsigned char*>(vertices);
+  if (!glDrawQueueEnabled() || size > DrawQueue::kMaxStride || run.vertices > kQueuedRunVertices) {
+    flush();
+    applyState(state, layout);
+    drawDirect(type, run, bytes, size, layout);
+    return;
+  }
+  if (!mQueue.holds(state.version, state.fvf, size, run.mode) || !mQueue.fits(run)) flush();
+  if (mQueue.empty()) {
+    applyState(state, layout);
+    mQueue.open(state.version, state.fvf, size, run.mode, layout);
+  }
+  mQueue.add(type, run, bytes);
+}
+
+void OpenGlExecutor::drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run,
+                                const unsigned char* vertices, int stride,
+                                const VertexLayout& layout) {
+  if (layout.pretransformed && !unitRhw(vertices, run.vertices, stride)) {
+    const std::size_t bytes = static_cast<std::size_t>(run.vertices) * stride;
+    if (mScratch.size() < bytes) mScratch.resize(bytes);
+    std::memcpy(mScratch.data(), vertices, bytes);
+    convertScreenVertices(mScratch.data(), run.vertices, stride);
+    vertices = mScratch.data();
+  }
+  mBinder.pointArrays(vertices, stride, nullptr);
+  glDrawArrays(nativeMode(type), 0, run.vertices);
+  countGlDrawCall();
+  mWorkSinceFence = true;
+}
+
+void OpenGlExecutor::flush() {
+  if (mQueue.empty()) return;
+  if (!current()) {
+    mQueue.clear();
+    return;
+  }
+  mBinder.pointArrays(mQueue.vertices(), mQueue.stride(), mQueue.uniformColor());
+  mGl.drawRangeElements(mQueue.mode(), 0, static_cast<GLuint>(mQueue.vertexCount() - 1),
+                        mQueue.indexCount(), GL_UNSIGNED_SHORT, mQueue.indices());
+  countGlDrawCall();
+  mQueue.clear();
+  mWorkSinceFence = true;
+}
+
+void OpenGlExecutor::clear(const D3DRECT* rects, int count, DWORD flags, D3DCOLOR color, float z,
+                           DWORD stencil) {
+  if (!rects || count <= 0 || !current()) return;
+  flush();
+  const TargetShape& target = mBinder.target();
+  GLbitfield mask = 0;
+  if (flags & D3DCLEAR_TARGET) {
+    mask |= GL_COLOR_BUFFER_BIT;
+    glClearColor(static_cast<GLfloat>((color >> 16) & 0xFF) / 255.0f,
+                 static_cast<GLfloat>((color >> 8) & 0xFF) / 255.0f,
+                 static_cast<GLfloat>(color & 0xFF) / 255.0f,
+                 static_cast<GLfloat>(color >> 24) / 255.0f);
+  }
+  if ((flags & D3DCLEAR_ZBUFFER) && target.hasDepth) {
+    mask |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    glClearDepth(std::clamp(z, 0.0f, 1.0f));
+  }
+  if ((flags & D3DCLEAR_STENCIL) && target.hasDepth) {
+    mask |= GL_STENCIL_BUFFER_BIT;
+    glStencilMask(~0u);
+    glClearStencil(static_cast<GLint>(stencil));
+  }
+  if (mask == 0) return;
+  for (int i = 0; i < count; ++i) {
+    const LONG left = std::clamp<LONG>(rects[i].x1, 0, target.width);
+    const LONG top = std::clamp<LONG>(rects[i].y1, 0, target.height);
+    const LONG right = std::clamp<LONG>(rects[i].x2, left, target.width);
+    const LONG bottom = std::clamp<LONG>(rects[i].y2, top, target.height);
+    if (right == left || bottom == top) continue;
+    const GlRect r = glRectOf(left, top, right - left, bottom - top, target.height, target.flipped);
+    glScissor(r.x, r.y, r.width, r.height);
+    glClear(mask);
+  }
+  mBinder.clearTouchedState();
+  mStateApplied = false;
+  mWorkSinceFence = true;
+}
+
+}  // namespace platform::d3d

@@ -1,0 +1,36 @@
+// Where a flexible vertex format puts each field, and how many vertices and indices a primitive
+// run takes.
+#pragma once
+
+#include <GL/gl.h>
+
+#include "platform/d3d/D3DCommon.h"
+
+namespace platform::d3d {
+
+struct VertexLayout {
+  // XYZRHW: screen pixels and a reciprocal w, no transform and no lighting.
+  bool pretransformed = false;
+  int positionFloats = 3;
+  int normalOffset = -1;
+  int diffuseOffset = -1;
+  int texCoordOffset = -1;
+  int texCoordSets = 0;
+  int size = 0;
+};
+
+VertexLayout vertexLayout(DWORD fvf);
+
+struct PrimitiveRun {
+  GLenum mode = GL_TRIANGLES;  // the OpenGL primitive a queue of such runs is drawn as
+  int vertices = 0;
+  int indices = 0;  // as a list of mode's primitives
+};
+
+// Zero vertices for a type the executor does not draw.
+PrimitiveRun primitiveRun(D3DPRIMITIVETYPE type, UINT primitives);
+
+// The native OpenGL primitive for drawing the run straight from the caller's vertices.
+GLenum nativeMode(D3DPRIMITIVETYPE type);
+
+}  // namespace platform::d3d
