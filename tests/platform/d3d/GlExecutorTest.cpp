@@ -1,0 +1,216 @@
+// The OpenGL executor's formats, lighting, queue and life: texels come back in their format's
+// layout, a format without alpha samples alpha 1, lighting without normals leaves the ambient part,
+// queued draws give the frame unqueued ones give, a swap chain that is not windowed takes the
+// display, and nothing is drawn once the window is gone.
+#include <cstring>
+
+#include "GlExecutorFixture.h"
+#include "platform/d3d/gl/GlExecutor.h"
+#include "platform/win32/WindowRecords.h"
+
+namespace d3dtest {
+namespace {
+
+using platform::d3d::GlTexture;
+
+TEST_F(GlExecutorTest, TargetsOfEveryColourFormatReadBackInTheirLayout) {
+  // Cleared red, the right half drawn blue: the first texel and the last of each row.
+  struct Case {
+    D3DFORMAT format;
+    int bytes;
+    std::uint32_t red, blue, mask;
+  };
+  const Case cases[] = {
+      {D3DFMT_R5G6B5, 2, 0xF800, 0x001F, 0xFFFF},
+      {D3DFMT_X1R5G5B5, 2, 0x7C00, 0x001F, 0x7FFF},
+      {D3DFMT_A1R5G5B5, 2, 0xFC00, 0x801F, 0xFFFF},
+      {D3DFMT_A4R4G4B4, 2, 0xFF00, 0xF00F, 0xFFFF},
+      {D3DFMT_R8G8B8, 3, 0xFF0000, 0x0000FF, 0xFFFFFF},
+      {D3DFMT_X8R8G8B8, 4, 0xFF0000, 0x0000FF, 0xFFFFFF},
+      {D3DFMT_A8R8G8B8, 4, 0xFFFF0000, 0xFF0000FF, 0xFFFFFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format);
+    GlTexture* target = renderTarget(c.format, 4, 4);
+    ASSERT_NE(target, nullptr);
+    executor->setTarget({target});
+    resetState(4, 4);
+    clear({0, 0, 4, 4}, 0xFFFF0000u);
+    strip(2, 0, 4, 4, 0xFF0000FFu);
+    const int pitch = (4 * c.bytes + 3) / 4 * 4;
+    std::vector<unsigned char> texels(static_cast<std::size_t>(pitch) * 4);
+    ASSERT_TRUE(executor->readTexture(target, texels.data(), pitch));
+    for (int y = 0; y < 4; ++y) {
+      std::uint32_t first = 0;
+      std::uint32_t last = 0;
+      std::memcpy(&first, &texels[static_cast<std::size_t>(y) * pitch], c.bytes);
+      std::memcpy(&last, &texels[static_cast<std::size_t>(y) * pitch + 3 * c.bytes], c.bytes);
+      EXPECT_EQ(first & c.mask, c.red) << "row " << y;
+      EXPECT_EQ(last & c.mask, c.blue) << "row " << y;
+    }
+    executor->setTarget({});
+    executor->destroyTexture(target);
+  }
+}
+
+TEST_F(GlExecutorTest, TexturesWithoutAlphaSampleOpaque) {
+  struct Case {
+    D3DFORMAT format;
+    std::uint32_t alpha;
+  };
+  for (const Case c : {Case{D3DFMT_X8R8G8B8, 0xFF}, Case{D3DFMT_A8R8G8B8, 0x00},
+                       Case{D3DFMT_X1R5G5B5, 0xFF}, Case{D3DFMT_R5G6B5, 0xFF}}) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format);
+    GlTexture* texture = executor->createTexture(c.format, 4, 4, 1, false);
+    ASSERT_NE(texture, nullptr);
+    // Texels of colour with alpha bits clear.
+    const std::vector<std::uint32_t> texels(16, 0x00336699u);
+    executor->uploadTexture(texture, 0, {0, 0, 4, 4}, texels.data(), 16);
+    GlTexture* target = renderTarget(D3DFMT_A8R8G8B8, 4, 4);
+    executor->setTarget({target});
+    resetState(4, 4);
+    state.stages[0].colorOp = D3DTOP_SELECTARG1;
+    state.stages[0].alphaOp = D3DTOP_SELECTARG1;
+    state.textures[0] = texture;
+    strip(-0.5f, -0.5f, 3.5f, 3.5f, 0x00FFFFFFu);
+    EXPECT_EQ(targetPixels(target, 4, 4).at(1, 1) >> 24, c.alpha);
+    executor->setTarget({});
+    executor->destroyTexture(target);
+    executor->destroyTexture(texture);
+  }
+}
+
+// A white light shines into the screen onto a white material, over an ambient of 0x40.
+TEST_F(GlExecutorTest, LightingWithoutNormalsLeavesTheAmbientPart) {
+  struct Case {
+    const char* name;
+    bool normal;
+    float nz;
+    std::uint32_t expected;
+  };
+  const Case cases[] = {{"no normal", false, 0, 0x404040},
+                        {"facing the light", true, -1, 0xFFFFFF},
+                        {"facing away", true, 1, 0x404040}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetState(kWidth, kHeight);
+    clear({0, 0, kWidth, kHeight}, 0xFF000000u);
+    state.render.lighting = TRUE;
+    state.render.ambient = 0x00404040u;
+    state.lights[0].set = state.lights[0].enabled = true;
+    state.lights[0].light.Type = D3DLIGHT_DIRECTIONAL;
+    state.lights[0].light.Diffuse = {1, 1, 1, 1};
+    state.lights[0].light.Direction = {0, 0, 1};
+    if (c.normal) {
+      const MeshVertex v[4] = {{10, -10, 0, 0, 0, c.nz, 0, 0},
+                               {30, -10, 0, 0, 0, c.nz, 0, 0},
+                               {10, -30, 0, 0, 0, c.nz, 0, 0},
+                               {30, -30, 0, 0, 0, c.nz, 0, 0}};
+      state.fvf = kMeshFvf;
+      executor->draw(state, D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
+    } else {
+      strip(10, 10, 30, 30, 0xFFFFFFFFu);
+    }
+    EXPECT_EQ(backBuffer().rgbAt(20, 20), c.expected);
+  }
+}
+
+class QueueTest : public GlExecutorTest {
+ protected:
+  void TearDown() override {
+    platform::d3d::setGlDrawQueueEnabled(true);
+    GlExecutorTest::TearDown();
+  }
+
+  // 1,000 strips, the first half one colour textured, the second each its own colour blended;
+  // the state changes once between them. The frame, and the OpenGL draws it took.
+  std::pair<Frame, std::uint64_t> frameOfStrips(bool queued) {
+    platform::d3d::setGlDrawQueueEnabled(queued);
+    resetState(kWidth, kHeight);
+    clear({0, 0, kWidth, kHeight}, 0xFF102030u);
+    GlTexture* texture = fixtureTexture();
+    state.textures[0] = texture;
+    const std::uint64_t before = platform::d3d::glDrawCalls();
+    for (int i = 0; i < 1000; ++i) {
+      if (i == 500) {
+        state.textures[0] = nullptr;
+        state.render.alphaBlendEnable = TRUE;
+        state.render.srcBlend = D3DBLEND_SRCALPHA;
+        state.render.destBlend = D3DBLEND_INVSRCALPHA;
+        changed();
+      }
+      const float x = static_cast<float>(i % 50 * 8);
+      const float y = static_cast<float>(i / 50 * 15);
+      const D3DCOLOR color =
+          i < 500 ? 0xFFFFFFFFu : 0x80000000u | static_cast<D3DCOLOR>(i * 2654435761u & 0xFFFFFF);
+      strip(x - 0.5f, y - 0.5f, x + 5.5f, y + 17.5f, color);
+    }
+    executor->flush();
+    const std::uint64_t calls = platform::d3d::glDrawCalls() - before;
+    Frame frame = backBuffer();
+    executor->destroyTexture(texture);
+    state.textures[0] = nullptr;
+    return {std::move(frame), calls};
+  }
+};
+
+TEST_F(QueueTest, QueuedDrawsGiveTheFrameOfUnqueuedOnes) {
+  const auto [queued, queuedCalls] = frameOfStrips(true);
+  const auto [single, singleCalls] = frameOfStrips(false);
+  EXPECT_EQ(queuedCalls, 2u);
+  EXPECT_EQ(singleCalls, 1000u);
+  ASSERT_EQ(queued.pixels.size(), single.pixels.size());
+  EXPECT_TRUE(queued == single);
+  EXPECT_EQ(queued.rgbAt(0, 0), fixtureTexel(0, 0) & 0xFFFFFF);
+}
+
+TEST_F(GlExecutorTest, SwapChainThatIsNotWindowedTakesTheDisplay) {
+  const int desktopWidth = GetSystemMetrics(SM_CXSCREEN);
+  ASSERT_TRUE(setUpBackBuffer(320, 240, false, D3DFMT_UNKNOWN));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
+  EXPECT_TRUE(platform::windowRecord(window)->fullScreen);
+  clear({0, 0, 320, 240}, 0xFFFF0000u);
+  screenStrip(10, 10, 20, 20, 0xFF00FF00u);
+  executor->present();
+  // Presenting keeps the back buffer's size and contents for reading.
+  clear({0, 0, 320, 240}, 0xFFFF0000u);
+  screenStrip(10, 10, 20, 20, 0xFF00FF00u);
+  const Frame frame = backBuffer();
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.rgbAt(15, 15), 0x00FF00u);
+  EXPECT_EQ(frame.rgbAt(319, 239), 0xFF0000u);
+  ASSERT_TRUE(setUpBackBuffer(kWidth, kHeight, true, D3DFMT_UNKNOWN));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), desktopWidth);
+  EXPECT_FALSE(platform::windowRecord(window)->fullScreen);
+}
+
+TEST_F(GlExecutorTest, WorkIsFinishedWithoutWaiting) {
+  clear({0, 0, kWidth, kHeight}, 0xFFFF0000u);
+  strip(0, 0, kWidth, kHeight, 0xFF00FF00u);
+  bool done = false;
+  for (int i = 0; i < 5000 && !done; ++i) {
+    done = executor->finished();
+    if (!done) SDL_Delay(1);
+  }
+  EXPECT_TRUE(done);
+}
+
+TEST_F(GlExecutorTest, NothingIsDrawnOnceTheWindowIsGone) {
+  GlTexture* texture = fixtureTexture();
+  ASSERT_NE(texture, nullptr);
+  DestroyWindow(window);
+  window = nullptr;
+  strip(0, 0, 10, 10, 0xFFFFFFFFu);
+  executor->flush();
+  EXPECT_EQ(executor->createTexture(D3DFMT_A8R8G8B8, 4, 4, 1, false), nullptr);
+  std::uint32_t pixels[4] = {};
+  EXPECT_FALSE(executor->readTexture(texture, pixels, 16));
+  EXPECT_FALSE(executor->readBackBuffer(pixels, 16, D3DFMT_X8R8G8B8));
+  executor->present();
+  EXPECT_TRUE(executor->finished());
+  executor->destroyTexture(texture);
+  executor->shutDown();
+}
+
+}  // namespace
+}  // namespace d3dtest
