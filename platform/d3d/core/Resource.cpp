@@ -4,14 +4,15 @@
 
 namespace platform::d3d {
 
-Resource::Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs)
-    : Counted(kind, pool, applicationRefs), mDevice(device) {
+Resource::Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs,
+                   Listing listing)
+    : Counted(kind, pool, applicationRefs), mDevice(device), mListing(listing) {
   mDevice.holdInternally();
-  mDevice.addResource(this);
+  if (mListing == Listing::Own) mDevice.addResource(this);
 }
 
 Resource::~Resource() {
-  mDevice.removeResource(this);
+  if (mListing == Listing::Own) mDevice.removeResource(this);
   mDevice.dropInternal();
 }
 

@@ -8,6 +8,9 @@ namespace platform::d3d {
 
 class Device;
 
+// Whether the device checks a resource itself, or through the texture it is a level of.
+enum class Listing { Own, WithContainer };
+
 class Resource : public Counted {
  public:
   Device& device() const { return mDevice; }
@@ -15,11 +18,13 @@ class Resource : public Counted {
   virtual bool locked() const = 0;
 
  protected:
-  Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs = 1);
+  Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs = 1,
+           Listing listing = Listing::Own);
   ~Resource() override;
 
  private:
   Device& mDevice;
+  Listing mListing;
 };
 
 }  // namespace platform::d3d

@@ -7,7 +7,8 @@
 namespace platform::d3d {
 
 Surface::Surface(Texture& container, UINT level)
-    : Resource(container.device(), ObjectKind::Surface, container.resourcePool(), 0),
+    : Resource(container.device(), ObjectKind::Surface, container.resourcePool(), 0,
+               Listing::WithContainer),
       mRole(SurfaceRole::TextureLevel),
       mContainer(&container),
       mLevel(level),

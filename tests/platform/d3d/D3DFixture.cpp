@@ -8,9 +8,9 @@
 namespace d3dtest {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"D3DRuntimeTest";
+constexpr wchar_t kNullDeviceWindowClass[] = L"D3DRuntimeTest";
 
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT nullDeviceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -30,11 +30,11 @@ void NullDevice::SetUp() {
   platform::d3d::d3dSeams().executor = platform::d3d::ExecutorChoice::None;
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &passOn;
-  windowClass.lpszClassName = kWindowClass;
+  windowClass.lpfnWndProc = &nullDeviceWindowProc;
+  windowClass.lpszClassName = kNullDeviceWindowClass;
   ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  window = CreateWindowExW(0, kWindowClass, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48, nullptr,
-                           nullptr, nullptr, nullptr);
+  window = CreateWindowExW(0, kNullDeviceWindowClass, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
+                           nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   direct3D = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(direct3D, nullptr);
@@ -44,7 +44,7 @@ void NullDevice::SetUp() {
 void NullDevice::TearDown() {
   releaseAll();
   if (window) DestroyWindow(window);
-  UnregisterClassW(kWindowClass, nullptr);
+  UnregisterClassW(kNullDeviceWindowClass, nullptr);
   platform::d3d::recorder::stop();
   platform::d3d::resetSeams();
   EXPECT_EQ(liveRuntimeObjects(), 0);
