@@ -27,8 +27,8 @@ class Counted {
   virtual ULONG applicationRefs() const { return mApplication.load(std::memory_order_acquire); }
 
   // The runtime's own references.
-  void holdInternally();
-  void dropInternal();
+  virtual void holdInternally();
+  virtual void dropInternal();
 
   const ObjectId& id() const { return mId; }
   int pool() const { return mPool; }

@@ -35,6 +35,20 @@ ULONG Surface::applicationRefs() const {
   return mContainer ? mContainer->applicationRefs() : Counted::applicationRefs();
 }
 
+void Surface::holdInternally() {
+  if (mContainer)
+    mContainer->holdInternally();
+  else
+    Counted::holdInternally();
+}
+
+void Surface::dropInternal() {
+  if (mContainer)
+    mContainer->dropInternal();
+  else
+    Counted::dropInternal();
+}
+
 void Surface::onApplicationReleased() {
   if (!mLocked) return;
   recordFault(id(), "released while locked");

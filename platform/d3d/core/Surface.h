@@ -25,6 +25,9 @@ class Surface final : public Resource {
   ULONG addRef() override;
   ULONG release() override;
   ULONG applicationRefs() const override;
+  // A level bound by the device holds its texture.
+  void holdInternally() override;
+  void dropInternal() override;
 
   HRESULT info(SurfaceInfo* info) const;
   HRESULT lockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags);

@@ -56,6 +56,32 @@ TEST_F(Counting, ASurfaceLevelCountsWithItsTexture) {
   EXPECT_EQ(liveObjects(ObjectKind::Texture, D3DPOOL_SYSTEMMEM), 0);
 }
 
+// A texture's level set as the render target holds its texture, and leaving it frees neither
+// while the application holds them (ASan sees a level freed under its texture).
+TEST_F(Counting, ATargetLevelBoundAndUnboundStaysWithItsTexture) {
+  IDirect3DTexture9* texture =
+      makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
+  IDirect3DSurface9* level = nullptr;
+  ASSERT_EQ(texture->GetSurfaceLevel(0, &level), D3D_OK);
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  for (int frame = 0; frame < 2; ++frame) {
+    ASSERT_EQ(device->SetRenderTarget(0, level), D3D_OK);
+    ASSERT_EQ(device->SetRenderTarget(0, backBuffer), D3D_OK);
+  }
+  D3DSURFACE_DESC description{};
+  EXPECT_EQ(level->GetDesc(&description), D3D_OK);
+  EXPECT_EQ(description.Width, 8u);
+  // Bound, the level keeps its texture after the application's last release.
+  ASSERT_EQ(device->SetRenderTarget(0, level), D3D_OK);
+  EXPECT_EQ(level->Release(), 1u);
+  EXPECT_EQ(texture->Release(), 0u);
+  EXPECT_EQ(liveObjects(ObjectKind::Texture, D3DPOOL_DEFAULT), 1);
+  ASSERT_EQ(device->SetRenderTarget(0, backBuffer), D3D_OK);
+  EXPECT_EQ(liveObjects(ObjectKind::Texture, D3DPOOL_DEFAULT), 0);
+  backBuffer->Release();
+}
+
 // Every order of releasing the device, the Direct3D object, a bound texture, its surface, a
 // bound vertex buffer, a held back buffer and a bound pixel shader frees them all.
 TEST_F(Counting, AnyReleaseOrderFreesEverything) {
