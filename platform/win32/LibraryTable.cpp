@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/d3d/D3D9.h"
+#include "platform/d3d/D3DSeams.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
 #include "platform/win32/Shell32.h"
@@ -23,6 +25,8 @@ struct Library {
   const char* name;
   const Export* exports;
   std::size_t count;
+  // The Direct3D runtimes are found only while offered, and each entry point only while present.
+  bool direct3D = false;
 };
 
 const Export kAdvapi32[] = {
@@ -41,8 +45,13 @@ const Export kShell32[] = {
     {"SHGetFolderPathW", reinterpret_cast<FARPROC>(&SHGetFolderPathW)},
 };
 
+const Export kD3D9[] = {
+    {"Direct3DCreate9", reinterpret_cast<FARPROC>(&Direct3DCreate9)},
+};
+
 const Library kLibraries[] = {
     {"advapi32.dll", kAdvapi32, std::size(kAdvapi32)},
+    {"d3d9.dll", kD3D9, std::size(kD3D9), true},
     {"imm32.dll", kImm32, std::size(kImm32)},
     {"shell32.dll", kShell32, std::size(kShell32)},
     {"shfolder.dll", kShell32, std::size(kShell32)},
@@ -85,15 +94,18 @@ bool namedMissing(const char* dllName) {
 
 HMODULE findLibrary(const char* dllName) {
   if (!dllName || namedMissing(dllName)) return nullptr;
-  for (const Library& library : kLibraries)
-    if (sameNameNoCase(library.name, dllName))
-      return reinterpret_cast<HMODULE>(const_cast<Library*>(&library));
+  for (const Library& library : kLibraries) {
+    if (!sameNameNoCase(library.name, dllName)) continue;
+    if (library.direct3D && !d3d::libraryOffered(library.name)) return nullptr;
+    return reinterpret_cast<HMODULE>(const_cast<Library*>(&library));
+  }
   return nullptr;
 }
 
 FARPROC findExport(HMODULE module, const char* functionName) {
   const Library* library = asLibrary(module);
   if (!library || !functionName) return nullptr;
+  if (library->direct3D && !d3d::entryPointOffered(functionName)) return nullptr;
   for (std::size_t i = 0; i < library->count; ++i)
     if (std::strcmp(library->exports[i].name, functionName) == 0)
       return library->exports[i].function;

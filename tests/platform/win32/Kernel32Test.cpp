@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/d3d/D3D9.h"
+#include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Kernel32.h"
@@ -106,6 +108,20 @@ TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
   // No Direct3D on this platform, as on a machine without it.
   EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
   EXPECT_EQ(LoadLibraryW(L"d3d8.dll"), nullptr);
+}
+
+TEST(Kernel32, Direct3DIsFoundOnlyWhileOffered) {
+  platform::d3d::setLibrariesOffered(true, false);
+  HMODULE d3d9 = LoadLibraryW(L"D3D9.DLL");
+  ASSERT_NE(d3d9, nullptr);
+  EXPECT_EQ(GetProcAddress(d3d9, "Direct3DCreate9"), reinterpret_cast<FARPROC>(&Direct3DCreate9));
+  platform::d3d::d3dSeams().missingEntryPoint = "Direct3DCreate9";
+  EXPECT_EQ(GetProcAddress(d3d9, "Direct3DCreate9"), nullptr);
+  ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, "d3d9.dll", 1), 0);
+  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+  ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
+  platform::d3d::resetSeams();
+  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
 }
 
 TEST(Kernel32, User32OffersTheCallsLookedUpByName) {
