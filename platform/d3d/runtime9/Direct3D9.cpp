@@ -111,7 +111,9 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
   using namespace platform::d3d;
   if (sdkVersion != D3D_SDK_VERSION || d3dSeams().createGivesNull) {
-    recordCall("d3d9.dll", ObjectId{}, "Direct3DCreate9", D3DERR_NOTAVAILABLE, sdkVersion);
+    const HRESULT refusal =
+        sdkVersion != D3D_SDK_VERSION ? D3DERR_INVALIDCALL : D3DERR_NOTAVAILABLE;
+    recordCall("d3d9.dll", ObjectId{}, "Direct3DCreate9", refusal, sdkVersion);
     return nullptr;
   }
   auto* direct3D = new Direct3D;

@@ -236,7 +236,9 @@ TEST_F(Seams, EachFaultIsWhatTheRendererSees) {
     SCOPED_TRACE(seam.fault);
     platform::d3d::resetSeams();
     d3dSeams().executor = platform::d3d::ExecutorChoice::None;
-    if (!device) ASSERT_EQ(createDevice(presentParameters()), D3D_OK);
+    if (!device) {
+      ASSERT_EQ(createDevice(presentParameters()), D3D_OK);
+    }
     seam.install();
     seam.observe();
   }

@@ -1,0 +1,64 @@
+// Objects that outlive their window, and textures released on a loading thread.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/d3d/D3DRecorder.h"
+#include "platform/win32/Window.h"
+#include "tests/platform/d3d/D3DFixture.h"
+
+namespace d3dtest {
+namespace {
+
+using platform::d3d::ObjectKind;
+namespace recorder = platform::d3d::recorder;
+
+class Lifetime : public NullDevice {};
+
+TEST_F(Lifetime, ObjectsOutlivingTheirWindowAreInertAndStillFreed) {
+  IDirect3DTexture9* texture = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  ASSERT_EQ(
+      device->CreateVertexBuffer(84, D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_DEFAULT, &buffer, nullptr),
+      D3D_OK);
+  ASSERT_EQ(device->SetTexture(0, texture), D3D_OK);
+  ASSERT_TRUE(DestroyWindow(window));
+  window = nullptr;
+
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+  IDirect3DTexture9* late = nullptr;
+  EXPECT_EQ(device->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &late, nullptr),
+            D3DERR_INVALIDCALL);
+  D3DLOCKED_RECT locked{};
+  EXPECT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3DERR_INVALIDCALL);
+  void* vertices = nullptr;
+  EXPECT_EQ(buffer->Lock(0, 0, &vertices, 0), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->GetAvailableTextureMem(), 0u);
+
+  texture->Release();
+  buffer->Release();
+  releaseAll();
+  EXPECT_EQ(liveRuntimeObjects(), 0);
+}
+
+TEST_F(Lifetime, ATextureReleasedOnAnotherThreadGoesAtOnce) {
+  IDirect3DTexture9* texture = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  recorder::start();
+  std::thread loader([texture] { texture->Release(); });
+  loader.join();
+  EXPECT_EQ(recorder::liveObjects(ObjectKind::Texture, D3DPOOL_MANAGED), 0);
+  ASSERT_EQ(recorder::faults().size(), 1u);
+  EXPECT_EQ(recorder::faults()[0].text, "released while locked");
+  // The device's next call frees what the loader left for it.
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  IDirect3DTexture9* next = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
+  ASSERT_NE(next, nullptr);
+  next->Release();
+}
+
+}  // namespace
+}  // namespace d3dtest
