@@ -1,0 +1,80 @@
+#include "platform/d3d/runtime8/Direct3D8.h"
+
+#include "platform/d3d/core/FaceSupport.h"
+#include "platform/d3d/runtime8/Device8.h"
+
+namespace platform::d3d {
+
+std::optional<SwapChainParameters> swapChainFrom(const d3d8::D3DPRESENT_PARAMETERS& parameters) {
+  // A windowed swap chain presents at the default interval only.
+  if (parameters.Windowed && parameters.FullScreen_PresentationInterval != 0) return std::nullopt;
+  SwapChainParameters swapChain = swapChainFields(parameters);
+  swapChain.interval = parameters.FullScreen_PresentationInterval;
+  return swapChain;
+}
+
+void completePresentParameters(const SwapChainParameters& swapChain,
+                               d3d8::D3DPRESENT_PARAMETERS* parameters) {
+  completePresentFields(swapChain, parameters);
+}
+
+HRESULT Direct3D8::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
+  return record("GetAdapterDisplayMode", core().adapterDisplayMode(adapter, mode), adapter, mode);
+}
+
+HRESULT Direct3D8::GetAdapterIdentifier(UINT adapter, DWORD flags,
+                                        D3DADAPTER_IDENTIFIER8* identifier) {
+  AdapterIdentity identity;
+  const HRESULT hr =
+      identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
+  if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
+  return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
+}
+
+HRESULT Direct3D8::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
+  return record("GetDeviceCaps", core().deviceCaps(adapter, type, caps), adapter, type, caps);
+}
+
+HRESULT Direct3D8::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                     DWORD usage, D3DRESOURCETYPE resourceType,
+                                     D3DFORMAT checkFormat) {
+  return record(
+      "CheckDeviceFormat",
+      core().checkDeviceFormat(adapter, type, adapterFormat, usage, resourceType, checkFormat),
+      adapter, type, adapterFormat, Flags{usage}, resourceType, checkFormat);
+}
+
+HRESULT Direct3D8::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
+                                          D3DFORMAT renderTargetFormat,
+                                          D3DFORMAT depthStencilFormat) {
+  return record("CheckDepthStencilMatch",
+                core().checkDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat,
+                                              depthStencilFormat),
+                adapter, type, adapterFormat, renderTargetFormat, depthStencilFormat);
+}
+
+HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
+                                DWORD behaviorFlags, d3d8::D3DPRESENT_PARAMETERS* parameters,
+                                IDirect3DDevice8** device) {
+  HRESULT hr = D3DERR_INVALIDCALL;
+  Device* created = nullptr;
+  if (device) *device = nullptr;
+  std::optional<SwapChainParameters> swapChain;
+  if (parameters) swapChain = swapChainFrom(*parameters);
+  if (swapChain && device) {
+    hr = core().createDevice(adapter, type, focusWindow, behaviorFlags, *swapChain, &created);
+    if (hr == D3D_OK) {
+      completePresentParameters(*swapChain, parameters);
+      *device = faceOf<Device8>(created);
+    }
+  }
+  return record("CreateDevice", hr, adapter, type, focusWindow, Flags{behaviorFlags}, parameters,
+                Named{created});
+}
+
+}  // namespace platform::d3d
+
+IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
+  return platform::d3d::createDirect3D<platform::d3d::Direct3D8>("d3d8.dll", "Direct3DCreate8",
+                                                                 sdkVersion, D3D8_SDK_VERSION);
+}
