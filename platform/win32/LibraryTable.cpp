@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/d3d/D3D8.h"
 #include "platform/d3d/D3D9.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/Advapi32.h"
@@ -49,8 +50,13 @@ const Export kD3D9[] = {
     {"Direct3DCreate9", reinterpret_cast<FARPROC>(&Direct3DCreate9)},
 };
 
+const Export kD3D8[] = {
+    {"Direct3DCreate8", reinterpret_cast<FARPROC>(&Direct3DCreate8)},
+};
+
 const Library kLibraries[] = {
     {"advapi32.dll", kAdvapi32, std::size(kAdvapi32)},
+    {"d3d8.dll", kD3D8, std::size(kD3D8), true},
     {"d3d9.dll", kD3D9, std::size(kD3D9), true},
     {"imm32.dll", kImm32, std::size(kImm32)},
     {"shell32.dll", kShell32, std::size(kShell32)},

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/d3d/D3D8.h"
 #include "platform/d3d/D3D9.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
@@ -111,17 +112,33 @@ TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
 }
 
 TEST(Kernel32, Direct3DIsFoundOnlyWhileOffered) {
-  platform::d3d::setLibrariesOffered(true, false);
-  HMODULE d3d9 = LoadLibraryW(L"D3D9.DLL");
-  ASSERT_NE(d3d9, nullptr);
-  EXPECT_EQ(GetProcAddress(d3d9, "Direct3DCreate9"), reinterpret_cast<FARPROC>(&Direct3DCreate9));
-  platform::d3d::d3dSeams().missingEntryPoint = "Direct3DCreate9";
-  EXPECT_EQ(GetProcAddress(d3d9, "Direct3DCreate9"), nullptr);
-  ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, "d3d9.dll", 1), 0);
-  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
-  ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
-  platform::d3d::resetSeams();
-  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+  struct Case {
+    const wchar_t* library;
+    const char* name;
+    const char* entryPoint;
+    FARPROC function;
+    bool offer9, offer8;
+  };
+  const Case cases[] = {
+      {L"D3D9.DLL", "d3d9.dll", "Direct3DCreate9", reinterpret_cast<FARPROC>(&Direct3DCreate9),
+       true, false},
+      {L"D3D8.DLL", "d3d8.dll", "Direct3DCreate8", reinterpret_cast<FARPROC>(&Direct3DCreate8),
+       false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::d3d::setLibrariesOffered(c.offer9, c.offer8);
+    HMODULE library = LoadLibraryW(c.library);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(GetProcAddress(library, c.entryPoint), c.function);
+    platform::d3d::d3dSeams().missingEntryPoint = c.entryPoint;
+    EXPECT_EQ(GetProcAddress(library, c.entryPoint), nullptr);
+    ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, c.name, 1), 0);
+    EXPECT_EQ(LoadLibraryW(c.library), nullptr);
+    ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
+    platform::d3d::resetSeams();
+    EXPECT_EQ(LoadLibraryW(c.library), nullptr);
+  }
 }
 
 TEST(Kernel32, User32OffersTheCallsLookedUpByName) {
