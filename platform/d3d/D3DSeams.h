@@ -13,8 +13,8 @@
 
 namespace platform::d3d {
 
-// Whether LoadLibraryW finds "d3d9.dll" or "d3d8.dll". Neither is offered until setLibrariesOffered
-// says so; VANTOREL_MISSING_DLLS (comma-separated names) makes a library missing in any case.
+// Whether the library table lets LoadLibraryW find "d3d9.dll" or "d3d8.dll": neither until
+// setLibrariesOffered says so. (The table's VANTOREL_MISSING_DLLS makes one missing in any case.)
 bool libraryOffered(const char* dllName);
 void setLibrariesOffered(bool direct3D9, bool direct3D8);
 // Entry points looked up by name in an offered library ("Direct3DCreate9"); one can be missing.

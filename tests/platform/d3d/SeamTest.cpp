@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/d3d/D3DSeams.h"
+#include "platform/win32/Kernel32.h"
+#include "platform/win32/LibraryTable.h"
 #include "tests/platform/d3d/D3DFixture.h"
 
 namespace d3dtest {
@@ -45,21 +47,23 @@ class Seams : public NullDevice {
 
 std::vector<SeamCase> Seams::cases() {
   return {
-      {"a library named missing in the environment",
+      {"a library offered, then named missing in the environment",
+       [] { platform::d3d::setLibrariesOffered(true, true); },
        [] {
-         platform::d3d::setLibrariesOffered(true, true);
-         setenv("VANTOREL_MISSING_DLLS", "D3D9.DLL", 1);
+         EXPECT_NE(LoadLibraryW(L"d3d9.dll"), nullptr);
+         ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, "d3d8.dll,D3D9.DLL", 1), 0);
+         EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+         ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
+       }},
+      {"an entry point missing",
+       [] {
+         platform::d3d::setLibrariesOffered(true, false);
+         d3dSeams().missingEntryPoint = "Direct3DCreate9";
        },
        [] {
-         EXPECT_FALSE(platform::d3d::libraryOffered("d3d9.dll"));
-         EXPECT_TRUE(platform::d3d::libraryOffered("d3d8.dll"));
-         unsetenv("VANTOREL_MISSING_DLLS");
-         EXPECT_TRUE(platform::d3d::libraryOffered("d3d9.dll"));
-       }},
-      {"an entry point missing", [] { d3dSeams().missingEntryPoint = "Direct3DCreate9"; },
-       [] {
-         EXPECT_FALSE(platform::d3d::entryPointOffered("Direct3DCreate9"));
-         EXPECT_TRUE(platform::d3d::entryPointOffered("Direct3DCreate8"));
+         HMODULE library = LoadLibraryW(L"d3d9.dll");
+         ASSERT_NE(library, nullptr);
+         EXPECT_EQ(GetProcAddress(library, "Direct3DCreate9"), nullptr);
        }},
       {"Direct3DCreate9 gives null", [] { d3dSeams().createGivesNull = true; },
        [] { EXPECT_EQ(Direct3DCreate9(D3D_SDK_VERSION), nullptr); }},
@@ -249,7 +253,7 @@ TEST_F(Seams, ResetSeamsBringsEveryDefaultBack) {
   d3dSeams().textureMemory = 1;
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST};
   platform::d3d::resetSeams();
-  EXPECT_FALSE(platform::d3d::libraryOffered("d3d9.dll"));
+  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
   EXPECT_FALSE(d3dSeams().textureMemory.has_value());
   EXPECT_TRUE(d3dSeams().cooperativeScript.empty());
   EXPECT_EQ(d3dSeams().executor, platform::d3d::ExecutorChoice::OpenGl);
