@@ -92,7 +92,10 @@ template <class FaceType>
 FaceType* createDirect3D(const char* library, const char* entryPoint, UINT sdkVersion,
                          UINT expectedVersion) {
   if (sdkVersion != expectedVersion || d3dSeams().createGivesNull) {
-    recordCall(library, ObjectId{}, entryPoint, D3DERR_NOTAVAILABLE, sdkVersion);
+    // Another SDK version is an argument the runtime does not define.
+    const HRESULT refusal =
+        sdkVersion != expectedVersion ? D3DERR_INVALIDCALL : D3DERR_NOTAVAILABLE;
+    recordCall(library, ObjectId{}, entryPoint, refusal, sdkVersion);
     return nullptr;
   }
   auto* direct3D = new Direct3D;

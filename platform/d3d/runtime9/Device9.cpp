@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/d3d/core/FaceSupport.h"
 #include "platform/d3d/core/VertexFormats.h"
 #include "platform/d3d/runtime9/Direct3D9.h"
 #include "platform/d3d/runtime9/PixelShader9.h"
@@ -29,15 +30,6 @@ std::optional<SamplerState> samplerState(D3DSAMPLERSTATETYPE type) {
   return std::nullopt;
 }
 
-// Hands out the surface a core call gave with a reference, as its face.
-template <class Call>
-HRESULT surfaceOut(IDirect3DSurface9** out, Surface** held, Call call) {
-  if (!out) return D3DERR_INVALIDCALL;
-  const HRESULT hr = call();
-  *out = hr == D3D_OK ? faceOf<Surface9>(*held) : nullptr;
-  return hr;
-}
-
 }  // namespace
 
 HRESULT Device9::TestCooperativeLevel() {
@@ -63,7 +55,7 @@ HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
   if (parameters) {
     SwapChainParameters swapChain = swapChainFrom(*parameters);
     hr = core().reset(swapChain);
-    if (hr == D3D_OK) completePresentParameters(swapChain, parameters);
+    if (hr == D3D_OK) completePresentFields(swapChain, parameters);
   }
   return record("Reset", hr, parameters);
 }
@@ -78,20 +70,18 @@ HRESULT Device9::Present(const RECT* source, const RECT* destination, HWND windo
 HRESULT Device9::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
                                IDirect3DSurface9** surface) {
   Surface* held = nullptr;
-  const HRESULT hr =
-      surfaceOut(surface, &held, [&] { return core().backBuffer(swapChain, index, type, &held); });
+  const HRESULT hr = faceOut<Surface9>(
+      surface, &held, [&] { return core().backBuffer(swapChain, index, type, &held); });
   return record("GetBackBuffer", hr, swapChain, index, type, Named{held});
 }
 
 HRESULT Device9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                                D3DPOOL pool, IDirect3DTexture9** texture, HANDLE* shared) {
   Texture* created = nullptr;
-  HRESULT hr = D3DERR_INVALIDCALL;
-  if (texture) *texture = nullptr;
-  if (texture && !shared) {
-    hr = core().createTexture(width, height, levels, usage, format, pool, &created);
-    if (hr == D3D_OK) *texture = faceOf<Texture9>(created);
-  }
+  const HRESULT hr = faceOut<Texture9>(texture, &created, [&] {
+    return shared ? D3DERR_INVALIDCALL
+                  : core().createTexture(width, height, levels, usage, format, pool, &created);
+  });
   return record("CreateTexture", hr, width, height, levels, Flags{usage}, format, pool,
                 Named{created});
 }
@@ -99,12 +89,10 @@ HRESULT Device9::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage
 HRESULT Device9::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                     IDirect3DVertexBuffer9** buffer, HANDLE* shared) {
   VertexBuffer* created = nullptr;
-  HRESULT hr = D3DERR_INVALIDCALL;
-  if (buffer) *buffer = nullptr;
-  if (buffer && !shared) {
-    hr = core().createVertexBuffer(length, usage, fvf, pool, &created);
-    if (hr == D3D_OK) *buffer = faceOf<VertexBuffer9>(created);
-  }
+  const HRESULT hr = faceOut<VertexBuffer9>(buffer, &created, [&] {
+    return shared ? D3DERR_INVALIDCALL
+                  : core().createVertexBuffer(length, usage, fvf, pool, &created);
+  });
   return record("CreateVertexBuffer", hr, length, Flags{usage}, Flags{fvf}, pool, Named{created});
 }
 
@@ -113,13 +101,11 @@ HRESULT Device9::CreateDepthStencilSurface(UINT width, UINT height, D3DFORMAT fo
                                            BOOL discard, IDirect3DSurface9** surface,
                                            HANDLE* shared) {
   Surface* created = nullptr;
-  HRESULT hr = D3DERR_INVALIDCALL;
-  if (surface) *surface = nullptr;
-  if (!shared)
-    hr = surfaceOut(surface, &created, [&] {
-      return core().createDepthStencilSurface(width, height, format, multiSample, quality,
-                                              &created);
-    });
+  const HRESULT hr = faceOut<Surface9>(surface, &created, [&] {
+    return shared ? D3DERR_INVALIDCALL
+                  : core().createDepthStencilSurface(width, height, format, multiSample, quality,
+                                                     &created);
+  });
   return record("CreateDepthStencilSurface", hr, width, height, format, multiSample, quality,
                 discard, Named{created});
 }
@@ -139,7 +125,8 @@ HRESULT Device9::SetRenderTarget(DWORD index, IDirect3DSurface9* surface) {
 
 HRESULT Device9::GetRenderTarget(DWORD index, IDirect3DSurface9** surface) {
   Surface* held = nullptr;
-  const HRESULT hr = surfaceOut(surface, &held, [&] { return core().renderTarget(index, &held); });
+  const HRESULT hr =
+      faceOut<Surface9>(surface, &held, [&] { return core().renderTarget(index, &held); });
   return record("GetRenderTarget", hr, index, Named{held});
 }
 
@@ -150,7 +137,8 @@ HRESULT Device9::SetDepthStencilSurface(IDirect3DSurface9* surface) {
 
 HRESULT Device9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
   Surface* held = nullptr;
-  const HRESULT hr = surfaceOut(surface, &held, [&] { return core().depthStencilSurface(&held); });
+  const HRESULT hr =
+      faceOut<Surface9>(surface, &held, [&] { return core().depthStencilSurface(&held); });
   return record("GetDepthStencilSurface", hr, Named{held});
 }
 
@@ -240,21 +228,15 @@ HRESULT Device9::SetStreamSource(UINT stream, IDirect3DVertexBuffer9* buffer, UI
 
 HRESULT Device9::CreateQuery(D3DQUERYTYPE type, IDirect3DQuery9** query) {
   Query* created = nullptr;
-  HRESULT hr = D3DERR_INVALIDCALL;
-  if (query) {
-    hr = core().createQuery(type == D3DQUERYTYPE_EVENT, &created);
-    *query = faceOf<Query9>(created);
-  }
+  const HRESULT hr = faceOut<Query9>(
+      query, &created, [&] { return core().createQuery(type == D3DQUERYTYPE_EVENT, &created); });
   return record("CreateQuery", hr, type, Named{created});
 }
 
 HRESULT Device9::CreatePixelShader(const DWORD* function, IDirect3DPixelShader9** shader) {
   PixelShader* created = nullptr;
-  HRESULT hr = D3DERR_INVALIDCALL;
-  if (shader) {
-    hr = core().createPixelShader(function, &created);
-    *shader = faceOf<PixelShader9>(created);
-  }
+  const HRESULT hr = faceOut<PixelShader9>(
+      shader, &created, [&] { return core().createPixelShader(function, &created); });
   return record("CreatePixelShader", hr, static_cast<const void*>(function), Named{created});
 }
 

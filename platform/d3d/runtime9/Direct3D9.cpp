@@ -1,47 +1,13 @@
 #include "platform/d3d/runtime9/Direct3D9.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
-#include "platform/d3d/D3DSeams.h"
+#include "platform/d3d/core/FaceSupport.h"
 #include "platform/d3d/runtime9/Device9.h"
 
 namespace platform::d3d {
-namespace {
-
-template <std::size_t N>
-void copyText(char (&into)[N], const std::string& text) {
-  const std::size_t length = std::min(text.size(), N - 1);
-  std::memcpy(into, text.data(), length);
-  into[length] = '\0';
-}
-
-}  // namespace
-
 SwapChainParameters swapChainFrom(const D3DPRESENT_PARAMETERS& parameters) {
-  SwapChainParameters swapChain;
-  swapChain.width = parameters.BackBufferWidth;
-  swapChain.height = parameters.BackBufferHeight;
-  swapChain.format = parameters.BackBufferFormat;
-  swapChain.count = parameters.BackBufferCount;
-  swapChain.swapEffect = parameters.SwapEffect;
-  swapChain.window = parameters.hDeviceWindow;
-  swapChain.windowed = parameters.Windowed != FALSE;
-  swapChain.autoDepth = parameters.EnableAutoDepthStencil != FALSE;
-  swapChain.depthFormat = parameters.AutoDepthStencilFormat;
-  swapChain.flags = parameters.Flags;
-  swapChain.refreshRate = parameters.FullScreen_RefreshRateInHz;
+  SwapChainParameters swapChain = swapChainFields(parameters);
   swapChain.interval = parameters.PresentationInterval;
   return swapChain;
-}
-
-void completePresentParameters(const SwapChainParameters& swapChain,
-                               D3DPRESENT_PARAMETERS* parameters) {
-  parameters->BackBufferWidth = swapChain.width;
-  parameters->BackBufferHeight = swapChain.height;
-  parameters->BackBufferFormat = swapChain.format;
-  parameters->BackBufferCount = swapChain.count;
 }
 
 HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
@@ -51,18 +17,9 @@ HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
 HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD flags,
                                         D3DADAPTER_IDENTIFIER9* identifier) {
   AdapterIdentity identity;
-  HRESULT hr = identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
-  if (hr == D3D_OK) {
-    *identifier = D3DADAPTER_IDENTIFIER9{};
-    copyText(identifier->Driver, identity.driver);
-    copyText(identifier->Description, identity.description);
-    copyText(identifier->DeviceName, identity.deviceName);
-    identifier->DriverVersion.QuadPart = identity.driverVersion;
-    identifier->VendorId = identity.vendorId;
-    identifier->DeviceId = identity.deviceId;
-    identifier->SubSysId = identity.subSystemId;
-    identifier->Revision = identity.revision;
-  }
+  const HRESULT hr =
+      identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
+  if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
   return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
 }
 
@@ -98,7 +55,7 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
     SwapChainParameters swapChain = swapChainFrom(*parameters);
     hr = core().createDevice(adapter, type, focusWindow, behaviorFlags, swapChain, &created);
     if (hr == D3D_OK) {
-      completePresentParameters(swapChain, parameters);
+      completePresentFields(swapChain, parameters);
       *device = faceOf<Device9>(created);
     }
   }
@@ -109,14 +66,6 @@ HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
 }  // namespace platform::d3d
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
-  using namespace platform::d3d;
-  if (sdkVersion != D3D_SDK_VERSION || d3dSeams().createGivesNull) {
-    const HRESULT refusal =
-        sdkVersion != D3D_SDK_VERSION ? D3DERR_INVALIDCALL : D3DERR_NOTAVAILABLE;
-    recordCall("d3d9.dll", ObjectId{}, "Direct3DCreate9", refusal, sdkVersion);
-    return nullptr;
-  }
-  auto* direct3D = new Direct3D;
-  recordCall("d3d9.dll", direct3D->id(), "Direct3DCreate9", D3D_OK, sdkVersion);
-  return faceOf<Direct3D9>(direct3D);
+  return platform::d3d::createDirect3D<platform::d3d::Direct3D9>("d3d9.dll", "Direct3DCreate9",
+                                                                 sdkVersion, D3D_SDK_VERSION);
 }

@@ -24,9 +24,7 @@ class Direct3D9 final : public FaceOf<IDirect3D9, Direct3D> {
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override;
 };
 
-// Between the Direct3D 9 present parameters and the core's.
+// The Direct3D 9 present parameters as the core takes them.
 SwapChainParameters swapChainFrom(const D3DPRESENT_PARAMETERS& parameters);
-void completePresentParameters(const SwapChainParameters& swapChain,
-                               D3DPRESENT_PARAMETERS* parameters);
 
 }  // namespace platform::d3d

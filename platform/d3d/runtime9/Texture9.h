@@ -19,9 +19,4 @@ class Texture9 final : public FaceOf<IDirect3DTexture9, Texture> {
   HRESULT UnlockRect(UINT level) override;
 };
 
-// Shared by the resources: the device's face with a reference for the application.
-HRESULT deviceOut(Device& device, IDirect3DDevice9** out);
-// A core description as the Direct3D 9 record.
-void fillSurfaceDesc(const SurfaceInfo& info, D3DSURFACE_DESC* description);
-
 }  // namespace platform::d3d
