@@ -4,7 +4,6 @@
 
 #include "platform/d3d/core/FaceSupport.h"
 #include "platform/d3d/core/Surface.h"
-#include "platform/d3d/core/VertexFormats.h"
 #include "platform/d3d/runtime8/Direct3D8.h"
 #include "platform/d3d/runtime8/Surface8.h"
 #include "platform/d3d/runtime8/Texture8.h"
@@ -45,24 +44,6 @@ ULONG Device8::Release() {
   return FaceOf::Release();
 }
 
-HRESULT Device8::TestCooperativeLevel() {
-  return record("TestCooperativeLevel", core().testCooperativeLevel());
-}
-
-UINT Device8::GetAvailableTextureMem() {
-  const UINT bytes = core().availableTextureMemory();
-  record("GetAvailableTextureMem", D3D_OK, bytes);
-  return bytes;
-}
-
-HRESULT Device8::GetDeviceCaps(D3DCAPS8* caps) {
-  return record("GetDeviceCaps", core().deviceCaps(caps), caps);
-}
-
-HRESULT Device8::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) {
-  return record("GetCreationParameters", core().creationParameters(parameters), parameters);
-}
-
 HRESULT Device8::Reset(d3d8::D3DPRESENT_PARAMETERS* parameters) {
   HRESULT hr = D3DERR_INVALIDCALL;
   std::optional<SwapChainParameters> swapChain;
@@ -72,13 +53,6 @@ HRESULT Device8::Reset(d3d8::D3DPRESENT_PARAMETERS* parameters) {
     if (hr == D3D_OK) completePresentParameters(*swapChain, parameters);
   }
   return record("Reset", hr, parameters);
-}
-
-HRESULT Device8::Present(const RECT* source, const RECT* destination, HWND window,
-                         const void* dirtyRegion) {
-  const bool argumentsGiven = source || destination || window || dirtyRegion;
-  return record("Present", core().present(argumentsGiven), source, destination, window,
-                dirtyRegion);
 }
 
 HRESULT Device8::GetBackBuffer(UINT index, D3DBACKBUFFER_TYPE type, IDirect3DSurface8** surface) {
@@ -156,52 +130,6 @@ HRESULT Device8::GetDepthStencilSurface(IDirect3DSurface8** surface) {
   return record("GetDepthStencilSurface", hr, Named{held});
 }
 
-HRESULT Device8::BeginScene() { return record("BeginScene", core().beginScene()); }
-
-HRESULT Device8::EndScene() { return record("EndScene", core().endScene()); }
-
-HRESULT Device8::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                       DWORD stencil) {
-  return record("Clear", core().clear(count, rects, flags, color, z, stencil), count,
-                Rects{rects, count}, Flags{flags}, Flags{color}, z, stencil);
-}
-
-HRESULT Device8::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  return record("SetTransform", core().setTransform(state, matrix), state, matrix);
-}
-
-HRESULT Device8::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  return record("GetTransform", core().transform(state, matrix), state);
-}
-
-HRESULT Device8::SetViewport(const D3DVIEWPORT8* viewport) {
-  return record("SetViewport", core().setViewport(viewport), viewport);
-}
-
-HRESULT Device8::GetViewport(D3DVIEWPORT8* viewport) {
-  return record("GetViewport", core().viewport(viewport));
-}
-
-HRESULT Device8::SetMaterial(const D3DMATERIAL8* material) {
-  return record("SetMaterial", core().setMaterial(material), material);
-}
-
-HRESULT Device8::SetLight(DWORD index, const D3DLIGHT8* light) {
-  return record("SetLight", core().setLight(index, light), index, light);
-}
-
-HRESULT Device8::LightEnable(DWORD index, BOOL enable) {
-  return record("LightEnable", core().lightEnable(index, enable), index, enable);
-}
-
-HRESULT Device8::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-  return record("SetRenderState", core().setRenderState(state, value), state, value);
-}
-
-HRESULT Device8::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-  return record("GetRenderState", core().renderState(state, value), state);
-}
-
 HRESULT Device8::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
   Texture* bound = coreOf<Texture8>(texture);
   return record("SetTexture", core().setTexture(stage, bound), stage, Named{bound});
@@ -212,19 +140,6 @@ HRESULT Device8::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type
   const HRESULT hr = sampler ? core().setSamplerState(stage, *sampler, value)
                              : core().setTextureStageState(stage, type, value);
   return record("SetTextureStageState", hr, stage, type, value);
-}
-
-HRESULT Device8::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-  return record("DrawPrimitive", core().drawPrimitive(type, startVertex, primitiveCount), type,
-                startVertex, primitiveCount);
-}
-
-HRESULT Device8::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
-                                 UINT stride) {
-  const HRESULT hr = core().drawPrimitiveUP(type, primitiveCount, vertices, stride);
-  const UINT count = hr == D3D_OK ? verticesForPrimitives(type, primitiveCount) : 0;
-  return record("DrawPrimitiveUP", hr, type, primitiveCount,
-                Vertices{vertices, count, stride, core().drawState().fvf}, stride);
 }
 
 HRESULT Device8::SetVertexShader(DWORD handle) {

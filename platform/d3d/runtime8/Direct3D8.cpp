@@ -18,10 +18,6 @@ void completePresentParameters(const SwapChainParameters& swapChain,
   completePresentFields(swapChain, parameters);
 }
 
-HRESULT Direct3D8::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
-  return record("GetAdapterDisplayMode", core().adapterDisplayMode(adapter, mode), adapter, mode);
-}
-
 HRESULT Direct3D8::GetAdapterIdentifier(UINT adapter, DWORD flags,
                                         D3DADAPTER_IDENTIFIER8* identifier) {
   AdapterIdentity identity;
@@ -29,28 +25,6 @@ HRESULT Direct3D8::GetAdapterIdentifier(UINT adapter, DWORD flags,
       identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
   if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
   return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
-}
-
-HRESULT Direct3D8::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
-  return record("GetDeviceCaps", core().deviceCaps(adapter, type, caps), adapter, type, caps);
-}
-
-HRESULT Direct3D8::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                     DWORD usage, D3DRESOURCETYPE resourceType,
-                                     D3DFORMAT checkFormat) {
-  return record(
-      "CheckDeviceFormat",
-      core().checkDeviceFormat(adapter, type, adapterFormat, usage, resourceType, checkFormat),
-      adapter, type, adapterFormat, Flags{usage}, resourceType, checkFormat);
-}
-
-HRESULT Direct3D8::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                          D3DFORMAT renderTargetFormat,
-                                          D3DFORMAT depthStencilFormat) {
-  return record("CheckDepthStencilMatch",
-                core().checkDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat,
-                                              depthStencilFormat),
-                adapter, type, adapterFormat, renderTargetFormat, depthStencilFormat);
 }
 
 HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,

@@ -4,24 +4,16 @@
 #include <optional>
 
 #include "platform/d3d/D3D8.h"
-#include "platform/d3d/core/Direct3D.h"
-#include "platform/d3d/core/FaceOf.h"
+#include "platform/d3d/core/Direct3DFace.h"
 
 namespace platform::d3d {
 
-class Direct3D8 final : public FaceOf<IDirect3D8, Direct3D> {
+class Direct3D8 final : public Direct3DFace<IDirect3D8> {
  public:
-  explicit Direct3D8(Direct3D& core) : FaceOf(core, "IDirect3D8") {}
+  explicit Direct3D8(Direct3D& core) : Direct3DFace(core, "IDirect3D8") {}
 
-  HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override;
   HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags,
                                D3DADAPTER_IDENTIFIER8* identifier) override;
-  HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) override;
-  HRESULT CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat, DWORD usage,
-                            D3DRESOURCETYPE resourceType, D3DFORMAT checkFormat) override;
-  HRESULT CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                 D3DFORMAT renderTargetFormat,
-                                 D3DFORMAT depthStencilFormat) override;
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                        d3d8::D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
 };
