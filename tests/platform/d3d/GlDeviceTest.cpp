@@ -1,0 +1,164 @@
+// Pixels through the Direct3D 9 device drawn by the OpenGL executor: the pictures' textured quad
+// and a clear limited to the viewport, read back through GetRenderTargetData. Needs a display
+// (Xvfb).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "GlExecutorFixture.h"
+#include "platform/d3d/D3D9.h"
+#include "platform/d3d/D3DSeams.h"
+#include "platform/win32/WindowHooks.h"
+
+namespace d3dtest {
+namespace {
+
+constexpr wchar_t kDeviceClass[] = L"GlDeviceTestClass";
+
+LRESULT deviceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class GlDevice : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
+    platform::d3d::resetSeams();
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = &deviceProc;
+    wc.lpszClassName = kDeviceClass;
+    ASSERT_NE(RegisterClassExW(&wc), 0);
+    window = CreateWindowExW(0, kDeviceClass, L"d3d9", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                             nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    direct3D = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(direct3D, nullptr);
+    D3DPRESENT_PARAMETERS parameters{};
+    parameters.BackBufferWidth = kWidth;
+    parameters.BackBufferHeight = kHeight;
+    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
+    parameters.BackBufferCount = 1;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    parameters.Windowed = TRUE;
+    parameters.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+    ASSERT_EQ(direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
+                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
+              D3D_OK);
+    // The pictures' states and projection: drawing coordinate (x, y) is pixel (x, y).
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    D3DMATRIX projection{};
+    projection._11 = 2.0f / kWidth;
+    projection._22 = 2.0f / kHeight;
+    projection._33 = projection._44 = 1.0f;
+    D3DMATRIX view = platform::d3d::identityMatrix();
+    view._41 = -kWidth / 2;
+    view._42 = kHeight / 2;
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    device->SetTransform(D3DTS_VIEW, &view);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+  }
+
+  void TearDown() override {
+    if (device) device->Release();
+    if (direct3D) direct3D->Release();
+    if (window) DestroyWindow(window);
+    UnregisterClassW(kDeviceClass, nullptr);
+    platform::d3d::resetSeams();
+  }
+
+  // The surface's pixels through GetRenderTargetData into a system-memory texture.
+  std::vector<std::uint32_t> readBack(IDirect3DSurface9* source, UINT width, UINT height,
+                                      D3DFORMAT format, int bytes) {
+    IDirect3DTexture9* copy = nullptr;
+    EXPECT_EQ(device->CreateTexture(width, height, 1, 0, format, D3DPOOL_SYSTEMMEM, &copy, nullptr),
+              D3D_OK);
+    std::vector<std::uint32_t> pixels;
+    if (!copy) return pixels;
+    IDirect3DSurface9* destination = nullptr;
+    EXPECT_EQ(copy->GetSurfaceLevel(0, &destination), D3D_OK);
+    EXPECT_EQ(device->GetRenderTargetData(source, destination), D3D_OK);
+    D3DLOCKED_RECT locked{};
+    if (destination->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+      for (UINT y = 0; y < height; ++y)
+        for (UINT x = 0; x < width; ++x) {
+          std::uint32_t pixel = 0;
+          std::memcpy(&pixel,
+                      static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch +
+                          x * static_cast<UINT>(bytes),
+                      static_cast<std::size_t>(bytes));
+          pixels.push_back(pixel);
+        }
+      destination->UnlockRect();
+    }
+    destination->Release();
+    copy->Release();
+    return pixels;
+  }
+
+  std::vector<std::uint32_t> backBuffer() {
+    IDirect3DSurface9* back = nullptr;
+    EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+    if (!back) return {};
+    auto pixels = readBack(back, kWidth, kHeight, D3DFMT_X8R8G8B8, 4);
+    back->Release();
+    for (std::uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return pixels;
+  }
+
+  HWND window = nullptr;
+  IDirect3D9* direct3D = nullptr;
+  IDirect3DDevice9* device = nullptr;
+};
+
+TEST_F(GlDevice, PicturesQuadMovedByHalfAPixelCoversExactlyItsPixels) {
+  IDirect3DTexture9* texture = nullptr;
+  ASSERT_EQ(device->CreateTexture(kFixtureSide, kFixtureSide, 1, 0, D3DFMT_A8R8G8B8,
+                                  D3DPOOL_MANAGED, &texture, nullptr),
+            D3D_OK);
+  D3DLOCKED_RECT locked{};
+  ASSERT_EQ(texture->LockRect(0, &locked, nullptr, 0), D3D_OK);
+  for (int y = 0; y < kFixtureSide; ++y)
+    for (int x = 0; x < kFixtureSide; ++x) {
+      const D3DCOLOR texel = fixtureTexel(x, y);
+      std::memcpy(static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4, &texel, 4);
+    }
+  ASSERT_EQ(texture->UnlockRect(0), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+  device->SetTexture(0, texture);
+  device->SetFVF(kLitFvf);
+  const LitVertex v[4] = {{299.5f, -199.5f, 0, 0xFFFFFFFFu, 0, 0},
+                          {303.5f, -199.5f, 0, 0xFFFFFFFFu, 1, 0},
+                          {299.5f, -203.5f, 0, 0xFFFFFFFFu, 0, 1},
+                          {303.5f, -203.5f, 0, 0xFFFFFFFFu, 1, 1}};
+  ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]), D3D_OK);
+  const auto pixels = backBuffer();
+  ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 199; y <= 204; ++y)
+    for (int x = 299; x <= 304; ++x) {
+      const bool in = x >= 300 && x < 304 && y >= 200 && y < 204;
+      EXPECT_EQ(pixels[y * kWidth + x], in ? fixtureTexel(x - 300, y - 200) & 0xFFFFFFu : 0u)
+          << x << ", " << y;
+    }
+  device->SetTexture(0, nullptr);
+  texture->Release();
+}
+
+TEST_F(GlDevice, ClearTouchesOnlyTheViewport) {
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+  const D3DVIEWPORT9 viewport{50, 60, 100, 80, 0, 1};
+  ASSERT_EQ(device->SetViewport(&viewport), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0), D3D_OK);
+  const auto pixels = backBuffer();
+  ASSERT_FALSE(pixels.empty());
+  for (const auto& [x, y, red] :
+       {std::tuple{50, 60, true}, std::tuple{149, 139, true}, std::tuple{49, 60, false},
+        std::tuple{150, 100, false}, std::tuple{100, 59, false}, std::tuple{100, 140, false}})
+    EXPECT_EQ(pixels[y * kWidth + x], red ? 0xFF0000u : 0u) << x << ", " << y;
+}
+
+}  // namespace
+}  // namespace d3dtest
