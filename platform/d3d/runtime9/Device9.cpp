@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/d3d/core/FaceSupport.h"
-#include "platform/d3d/core/VertexFormats.h"
 #include "platform/d3d/runtime9/Direct3D9.h"
 #include "platform/d3d/runtime9/PixelShader9.h"
 #include "platform/d3d/runtime9/Query9.h"
@@ -32,24 +31,6 @@ std::optional<SamplerState> samplerState(D3DSAMPLERSTATETYPE type) {
 
 }  // namespace
 
-HRESULT Device9::TestCooperativeLevel() {
-  return record("TestCooperativeLevel", core().testCooperativeLevel());
-}
-
-UINT Device9::GetAvailableTextureMem() {
-  const UINT bytes = core().availableTextureMemory();
-  record("GetAvailableTextureMem", D3D_OK, bytes);
-  return bytes;
-}
-
-HRESULT Device9::GetDeviceCaps(D3DCAPS9* caps) {
-  return record("GetDeviceCaps", core().deviceCaps(caps), caps);
-}
-
-HRESULT Device9::GetCreationParameters(D3DDEVICE_CREATION_PARAMETERS* parameters) {
-  return record("GetCreationParameters", core().creationParameters(parameters), parameters);
-}
-
 HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
   HRESULT hr = D3DERR_INVALIDCALL;
   if (parameters) {
@@ -58,13 +39,6 @@ HRESULT Device9::Reset(D3DPRESENT_PARAMETERS* parameters) {
     if (hr == D3D_OK) completePresentFields(swapChain, parameters);
   }
   return record("Reset", hr, parameters);
-}
-
-HRESULT Device9::Present(const RECT* source, const RECT* destination, HWND window,
-                         const void* dirtyRegion) {
-  const bool argumentsGiven = source || destination || window || dirtyRegion;
-  return record("Present", core().present(argumentsGiven), source, destination, window,
-                dirtyRegion);
 }
 
 HRESULT Device9::GetBackBuffer(UINT swapChain, UINT index, D3DBACKBUFFER_TYPE type,
@@ -142,52 +116,6 @@ HRESULT Device9::GetDepthStencilSurface(IDirect3DSurface9** surface) {
   return record("GetDepthStencilSurface", hr, Named{held});
 }
 
-HRESULT Device9::BeginScene() { return record("BeginScene", core().beginScene()); }
-
-HRESULT Device9::EndScene() { return record("EndScene", core().endScene()); }
-
-HRESULT Device9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                       DWORD stencil) {
-  return record("Clear", core().clear(count, rects, flags, color, z, stencil), count,
-                Rects{rects, count}, Flags{flags}, Flags{color}, z, stencil);
-}
-
-HRESULT Device9::SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) {
-  return record("SetTransform", core().setTransform(state, matrix), state, matrix);
-}
-
-HRESULT Device9::GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) {
-  return record("GetTransform", core().transform(state, matrix), state);
-}
-
-HRESULT Device9::SetViewport(const D3DVIEWPORT9* viewport) {
-  return record("SetViewport", core().setViewport(viewport), viewport);
-}
-
-HRESULT Device9::GetViewport(D3DVIEWPORT9* viewport) {
-  return record("GetViewport", core().viewport(viewport));
-}
-
-HRESULT Device9::SetMaterial(const D3DMATERIAL9* material) {
-  return record("SetMaterial", core().setMaterial(material), material);
-}
-
-HRESULT Device9::SetLight(DWORD index, const D3DLIGHT9* light) {
-  return record("SetLight", core().setLight(index, light), index, light);
-}
-
-HRESULT Device9::LightEnable(DWORD index, BOOL enable) {
-  return record("LightEnable", core().lightEnable(index, enable), index, enable);
-}
-
-HRESULT Device9::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
-  return record("SetRenderState", core().setRenderState(state, value), state, value);
-}
-
-HRESULT Device9::GetRenderState(D3DRENDERSTATETYPE state, DWORD* value) {
-  return record("GetRenderState", core().renderState(state, value), state);
-}
-
 HRESULT Device9::SetTexture(DWORD stage, IDirect3DBaseTexture9* texture) {
   Texture* bound = coreOf<Texture9>(texture);
   return record("SetTexture", core().setTexture(stage, bound), stage, Named{bound});
@@ -202,19 +130,6 @@ HRESULT Device9::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD 
   const std::optional<SamplerState> state = samplerState(type);
   const HRESULT hr = state ? core().setSamplerState(sampler, *state, value) : D3DERR_INVALIDCALL;
   return record("SetSamplerState", hr, sampler, type, value);
-}
-
-HRESULT Device9::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
-  return record("DrawPrimitive", core().drawPrimitive(type, startVertex, primitiveCount), type,
-                startVertex, primitiveCount);
-}
-
-HRESULT Device9::DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
-                                 UINT stride) {
-  const HRESULT hr = core().drawPrimitiveUP(type, primitiveCount, vertices, stride);
-  const UINT count = hr == D3D_OK ? verticesForPrimitives(type, primitiveCount) : 0;
-  return record("DrawPrimitiveUP", hr, type, primitiveCount,
-                Vertices{vertices, count, stride, core().drawState().fvf}, stride);
 }
 
 HRESULT Device9::SetFVF(DWORD fvf) { return record("SetFVF", core().setFvf(fvf), Flags{fvf}); }

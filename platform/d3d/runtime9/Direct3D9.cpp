@@ -10,10 +10,6 @@ SwapChainParameters swapChainFrom(const D3DPRESENT_PARAMETERS& parameters) {
   return swapChain;
 }
 
-HRESULT Direct3D9::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) {
-  return record("GetAdapterDisplayMode", core().adapterDisplayMode(adapter, mode), adapter, mode);
-}
-
 HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD flags,
                                         D3DADAPTER_IDENTIFIER9* identifier) {
   AdapterIdentity identity;
@@ -21,28 +17,6 @@ HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD flags,
       identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
   if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
   return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
-}
-
-HRESULT Direct3D9::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) {
-  return record("GetDeviceCaps", core().deviceCaps(adapter, type, caps), adapter, type, caps);
-}
-
-HRESULT Direct3D9::CheckDeviceFormat(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                     DWORD usage, D3DRESOURCETYPE resourceType,
-                                     D3DFORMAT checkFormat) {
-  return record(
-      "CheckDeviceFormat",
-      core().checkDeviceFormat(adapter, type, adapterFormat, usage, resourceType, checkFormat),
-      adapter, type, adapterFormat, Flags{usage}, resourceType, checkFormat);
-}
-
-HRESULT Direct3D9::CheckDepthStencilMatch(UINT adapter, D3DDEVTYPE type, D3DFORMAT adapterFormat,
-                                          D3DFORMAT renderTargetFormat,
-                                          D3DFORMAT depthStencilFormat) {
-  return record("CheckDepthStencilMatch",
-                core().checkDepthStencilMatch(adapter, type, adapterFormat, renderTargetFormat,
-                                              depthStencilFormat),
-                adapter, type, adapterFormat, renderTargetFormat, depthStencilFormat);
 }
 
 HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
