@@ -80,6 +80,69 @@ TEST_F(GlExecutorTest, TexturesWithoutAlphaSampleOpaque) {
   }
 }
 
+TEST_F(GlExecutorTest, AddressModesRepeatMirrorOrClampBeyondTheTexture) {
+  struct Case {
+    DWORD address;
+    int columns[4];  // the texel column pixels 4 to 7 show
+  };
+  const Case cases[] = {{D3DTADDRESS_WRAP, {0, 1, 2, 3}},
+                        {D3DTADDRESS_MIRROR, {3, 2, 1, 0}},
+                        {D3DTADDRESS_CLAMP, {3, 3, 3, 3}}};
+  GlTexture* fixture = fixtureTexture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "address " << c.address);
+    resetState(kWidth, kHeight);
+    state.textures[0] = fixture;
+    state.stages[0].addressU = c.address;
+    // Eight pixels across, u from 0 to 2.
+    const LitVertex v[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0},
+                            {7.5f, 0.5f, 0, 0xFFFFFFFFu, 2, 0},
+                            {-0.5f, -3.5f, 0, 0xFFFFFFFFu, 0, 1},
+                            {7.5f, -3.5f, 0, 0xFFFFFFFFu, 2, 1}};
+    executor->draw(state, D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
+    const Frame frame = backBuffer();
+    for (int x = 0; x < 4; ++x) {
+      EXPECT_EQ(frame.rgbAt(x, 1), fixtureTexel(x, 1) & 0xFFFFFFu) << x;
+      EXPECT_EQ(frame.rgbAt(4 + x, 1), fixtureTexel(c.columns[x], 1) & 0xFFFFFFu) << 4 + x;
+    }
+  }
+}
+
+// The second stage as the pictures' blit through a second picture sets it: the colour passes,
+// the alpha is multiplied by the second texture's, sampled with the second coordinate set.
+TEST_F(GlExecutorTest, SecondStageModulatesAlphaWithItsOwnTextureAndCoordinates) {
+  struct DualTexVertex {
+    float x, y, z;
+    D3DCOLOR color;
+    float u1, v1, u2, v2;
+  };
+  GlTexture* mask = executor->createTexture(D3DFMT_A8R8G8B8, 4, 1, 1, false);
+  const std::uint32_t alphas[4] = {0x00FFFFFFu, 0x40FFFFFFu, 0x80FFFFFFu, 0xFFFFFFFFu};
+  executor->uploadTexture(mask, 0, {0, 0, 4, 1}, alphas, 16);
+  GlTexture* target = renderTarget(D3DFMT_A8R8G8B8, 4, 4);
+  executor->setTarget({target});
+  resetState(4, 4);
+  state.fvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX2;
+  state.textures[0] = fixtureTexture();
+  state.textures[1] = mask;
+  state.stages[1].colorOp = D3DTOP_SELECTARG1;
+  state.stages[1].colorArg1 = D3DTA_CURRENT;
+  state.stages[1].alphaOp = D3DTOP_MODULATE;
+  state.stages[1].alphaArg1 = D3DTA_TEXTURE;
+  state.stages[1].alphaArg2 = D3DTA_CURRENT;
+  // The mask runs right to left.
+  const DualTexVertex v[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFFu, 0, 0, 1, 0},
+                              {3.5f, 0.5f, 0, 0xFFFFFFFFu, 1, 0, 0, 0},
+                              {-0.5f, -3.5f, 0, 0xFFFFFFFFu, 0, 1, 1, 1},
+                              {3.5f, -3.5f, 0, 0xFFFFFFFFu, 1, 1, 0, 1}};
+  executor->draw(state, D3DPT_TRIANGLESTRIP, 2, v, sizeof v[0]);
+  const Frame frame = targetPixels(target, 4, 4);
+  for (int x = 0; x < 4; ++x) {
+    EXPECT_EQ(frame.rgbAt(x, 2), fixtureTexel(x, 2) & 0xFFFFFFu) << x;
+    EXPECT_EQ(frame.at(x, 2) >> 24, alphas[3 - x] >> 24) << x;
+  }
+}
+
 // A white light shines into the screen onto a white material, over an ambient of 0x40.
 TEST_F(GlExecutorTest, LightingWithoutNormalsLeavesTheAmbientPart) {
   struct Case {
