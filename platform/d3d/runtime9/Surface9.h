@@ -2,19 +2,15 @@
 #pragma once
 
 #include "platform/d3d/D3D9.h"
-#include "platform/d3d/core/FaceOf.h"
-#include "platform/d3d/core/Surface.h"
+#include "platform/d3d/core/SurfaceFace.h"
 
 namespace platform::d3d {
 
-class Surface9 final : public FaceOf<IDirect3DSurface9, Surface> {
+class Surface9 final : public SurfaceFace<IDirect3DSurface9, D3DSURFACE_DESC> {
  public:
-  explicit Surface9(Surface& core) : FaceOf(core, "IDirect3DSurface9") {}
+  explicit Surface9(Surface& core) : SurfaceFace(core, "IDirect3DSurface9") {}
 
   HRESULT GetDevice(IDirect3DDevice9** device) override;
-  HRESULT GetDesc(D3DSURFACE_DESC* description) override;
-  HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
-  HRESULT UnlockRect() override;
 };
 
 }  // namespace platform::d3d

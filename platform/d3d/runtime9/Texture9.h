@@ -2,21 +2,16 @@
 #pragma once
 
 #include "platform/d3d/D3D9.h"
-#include "platform/d3d/core/FaceOf.h"
-#include "platform/d3d/core/Texture.h"
+#include "platform/d3d/core/TextureFace.h"
 
 namespace platform::d3d {
 
-class Texture9 final : public FaceOf<IDirect3DTexture9, Texture> {
+class Texture9 final : public TextureFace<IDirect3DTexture9, D3DSURFACE_DESC> {
  public:
-  explicit Texture9(Texture& core) : FaceOf(core, "IDirect3DTexture9") {}
+  explicit Texture9(Texture& core) : TextureFace(core, "IDirect3DTexture9") {}
 
   HRESULT GetDevice(IDirect3DDevice9** device) override;
-  DWORD GetLevelCount() override;
-  HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* description) override;
   HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface9** surface) override;
-  HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
-  HRESULT UnlockRect(UINT level) override;
 };
 
 }  // namespace platform::d3d
