@@ -1,13 +1,15 @@
-// The Direct3D object's methods the Direct3D 9 and 8 interfaces declare alike, forwarded to the
-// shared object and named to the recorder by the runtime's interface.
+// The Direct3D object's methods the Direct3D 9 and 8 interfaces declare alike (with the runtime's
+// adapter identifier), forwarded to the shared object and named to the recorder by the runtime's
+// interface.
 #pragma once
 
 #include "platform/d3d/core/Direct3D.h"
 #include "platform/d3d/core/FaceOf.h"
+#include "platform/d3d/core/FaceSupport.h"
 
 namespace platform::d3d {
 
-template <class Interface>
+template <class Interface, class Identifier>
 class Direct3DFace : public FaceOf<Interface, Direct3D> {
  public:
   using FaceOf<Interface, Direct3D>::FaceOf;
@@ -15,6 +17,14 @@ class Direct3DFace : public FaceOf<Interface, Direct3D> {
   HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* mode) override {
     return this->record("GetAdapterDisplayMode", this->core().adapterDisplayMode(adapter, mode),
                         adapter, mode);
+  }
+
+  HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags, Identifier* identifier) override {
+    AdapterIdentity identity;
+    const HRESULT hr =
+        identifier ? this->core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
+    if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
+    return this->record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
   }
 
   HRESULT GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS9* caps) override {

@@ -50,7 +50,7 @@ HRESULT Device8::Reset(d3d8::D3DPRESENT_PARAMETERS* parameters) {
   if (parameters) swapChain = swapChainFrom(*parameters);
   if (swapChain) {
     hr = core().reset(*swapChain);
-    if (hr == D3D_OK) completePresentParameters(*swapChain, parameters);
+    if (hr == D3D_OK) completePresentFields(*swapChain, parameters);
   }
   return record("Reset", hr, parameters);
 }

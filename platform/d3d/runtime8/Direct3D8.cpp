@@ -7,24 +7,12 @@ namespace platform::d3d {
 
 std::optional<SwapChainParameters> swapChainFrom(const d3d8::D3DPRESENT_PARAMETERS& parameters) {
   // A windowed swap chain presents at the default interval only.
-  if (parameters.Windowed && parameters.FullScreen_PresentationInterval != 0) return std::nullopt;
+  if (parameters.Windowed &&
+      parameters.FullScreen_PresentationInterval != D3DPRESENT_INTERVAL_DEFAULT)
+    return std::nullopt;
   SwapChainParameters swapChain = swapChainFields(parameters);
   swapChain.interval = parameters.FullScreen_PresentationInterval;
   return swapChain;
-}
-
-void completePresentParameters(const SwapChainParameters& swapChain,
-                               d3d8::D3DPRESENT_PARAMETERS* parameters) {
-  completePresentFields(swapChain, parameters);
-}
-
-HRESULT Direct3D8::GetAdapterIdentifier(UINT adapter, DWORD flags,
-                                        D3DADAPTER_IDENTIFIER8* identifier) {
-  AdapterIdentity identity;
-  const HRESULT hr =
-      identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
-  if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
-  return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
 }
 
 HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
@@ -38,7 +26,7 @@ HRESULT Direct3D8::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
   if (swapChain && device) {
     hr = core().createDevice(adapter, type, focusWindow, behaviorFlags, *swapChain, &created);
     if (hr == D3D_OK) {
-      completePresentParameters(*swapChain, parameters);
+      completePresentFields(*swapChain, parameters);
       *device = faceOf<Device8>(created);
     }
   }

@@ -8,12 +8,10 @@
 
 namespace platform::d3d {
 
-class Direct3D8 final : public Direct3DFace<IDirect3D8> {
+class Direct3D8 final : public Direct3DFace<IDirect3D8, D3DADAPTER_IDENTIFIER8> {
  public:
   explicit Direct3D8(Direct3D& core) : Direct3DFace(core, "IDirect3D8") {}
 
-  HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags,
-                               D3DADAPTER_IDENTIFIER8* identifier) override;
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                        d3d8::D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice8** device) override;
 };
@@ -21,7 +19,5 @@ class Direct3D8 final : public Direct3DFace<IDirect3D8> {
 // Between the Direct3D 8 present parameters and the core's. Null when they ask what Direct3D 8
 // does not define (a windowed swap chain with its own presentation interval).
 std::optional<SwapChainParameters> swapChainFrom(const d3d8::D3DPRESENT_PARAMETERS& parameters);
-void completePresentParameters(const SwapChainParameters& swapChain,
-                               d3d8::D3DPRESENT_PARAMETERS* parameters);
 
 }  // namespace platform::d3d

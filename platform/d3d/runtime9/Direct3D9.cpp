@@ -10,15 +10,6 @@ SwapChainParameters swapChainFrom(const D3DPRESENT_PARAMETERS& parameters) {
   return swapChain;
 }
 
-HRESULT Direct3D9::GetAdapterIdentifier(UINT adapter, DWORD flags,
-                                        D3DADAPTER_IDENTIFIER9* identifier) {
-  AdapterIdentity identity;
-  const HRESULT hr =
-      identifier ? core().adapterIdentity(adapter, flags, &identity) : D3DERR_INVALIDCALL;
-  if (hr == D3D_OK) fillAdapterIdentifier(identity, identifier);
-  return record("GetAdapterIdentifier", hr, adapter, Flags{flags}, identifier);
-}
-
 HRESULT Direct3D9::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
                                 DWORD behaviorFlags, D3DPRESENT_PARAMETERS* parameters,
                                 IDirect3DDevice9** device) {

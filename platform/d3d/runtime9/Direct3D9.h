@@ -6,12 +6,10 @@
 
 namespace platform::d3d {
 
-class Direct3D9 final : public Direct3DFace<IDirect3D9> {
+class Direct3D9 final : public Direct3DFace<IDirect3D9, D3DADAPTER_IDENTIFIER9> {
  public:
   explicit Direct3D9(Direct3D& core) : Direct3DFace(core, "IDirect3D9") {}
 
-  HRESULT GetAdapterIdentifier(UINT adapter, DWORD flags,
-                               D3DADAPTER_IDENTIFIER9* identifier) override;
   HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow, DWORD behaviorFlags,
                        D3DPRESENT_PARAMETERS* parameters, IDirect3DDevice9** device) override;
 };
