@@ -79,6 +79,12 @@ IDirect3DTexture8* Direct3D8Device::makeTexture(UINT width, UINT height, D3DFORM
   return texture;
 }
 
+IDirect3DSurface8* Direct3D8Device::heldBackBuffer() {
+  IDirect3DSurface8* backBuffer = nullptr;
+  EXPECT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  return backBuffer;
+}
+
 IDirect3DSurface8* Direct3D8Device::levelOf(IDirect3DTexture8* texture) {
   IDirect3DSurface8* surface = nullptr;
   EXPECT_EQ(texture->GetSurfaceLevel(0, &surface), D3D_OK);

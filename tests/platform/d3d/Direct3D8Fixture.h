@@ -28,6 +28,8 @@ class Direct3D8Device : public testing::Test {
 
   IDirect3DTexture8* makeTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                  DWORD usage = 0);
+  // The back buffer, with a reference the caller releases.
+  IDirect3DSurface8* heldBackBuffer();
   // Level 0 of a texture, with a reference the caller releases.
   static IDirect3DSurface8* levelOf(IDirect3DTexture8* texture);
   static platform::d3d::DeviceSnapshot snapshot();

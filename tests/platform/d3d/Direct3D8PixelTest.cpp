@@ -69,8 +69,8 @@ class Direct3D8Pixels : public Direct3D8Device {
 
   // The back buffer through a read lock of the whole or of a rectangle, top row first.
   Frame lockedBackBuffer(const RECT* rect = nullptr) {
-    IDirect3DSurface8* backBuffer = nullptr;
-    EXPECT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+    IDirect3DSurface8* backBuffer = heldBackBuffer();
+    if (!backBuffer) return {};
     const RECT whole{0, 0, kWidth, kHeight};
     const RECT& area = rect ? *rect : whole;
     Frame frame{
@@ -157,8 +157,8 @@ TEST_F(Direct3D8Pixels, ARenderTargetComesBackUprightThroughCopyRects) {
   IDirect3DTexture8* copy = makeTexture(32, 32, D3DFMT_X8R8G8B8, D3DPOOL_SYSTEMMEM);
   IDirect3DSurface8* target = levelOf(targetTexture);
   IDirect3DSurface8* into = levelOf(copy);
-  IDirect3DSurface8* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  IDirect3DSurface8* backBuffer = heldBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
 
   ASSERT_EQ(device->SetRenderTarget(target, nullptr), D3D_OK);
   ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, kRed, 1.0f, 0), D3D_OK);

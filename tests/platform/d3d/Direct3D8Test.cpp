@@ -117,8 +117,8 @@ TEST_F(Direct3D8, SetRenderTargetBindsTargetAndDepthInOneCall) {
             D3D_OK);
   ASSERT_EQ(device->CreateDepthStencilSurface(16, 16, D3DFMT_D16, D3DMULTISAMPLE_NONE, &smallDepth),
             D3D_OK);
-  IDirect3DSurface8* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  IDirect3DSurface8* backBuffer = heldBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
 
   struct Case {
     const char* what;
@@ -156,8 +156,8 @@ TEST_F(Direct3D8, SetRenderTargetBindsTargetAndDepthInOneCall) {
 }
 
 TEST_F(Direct3D8, CopyRectsReadsARenderTargetIntoSystemMemory) {
-  IDirect3DSurface8* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  IDirect3DSurface8* backBuffer = heldBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
   IDirect3DTexture8* targetTexture =
       makeTexture(16, 16, D3DFMT_X8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
   IDirect3DSurface8* target = levelOf(targetTexture);
@@ -206,8 +206,8 @@ TEST_F(Direct3D8, CopyRectsReadsARenderTargetIntoSystemMemory) {
 }
 
 TEST_F(Direct3D8, ALockableBackBufferIsReadThroughALock) {
-  IDirect3DSurface8* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  IDirect3DSurface8* backBuffer = heldBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
   d3d8::D3DSURFACE_DESC description{};
   ASSERT_EQ(backBuffer->GetDesc(&description), D3D_OK);
   EXPECT_EQ(description.Format, D3DFMT_X8R8G8B8);
@@ -243,7 +243,7 @@ TEST_F(Direct3D8, ALockableBackBufferIsReadThroughALock) {
   d3d8::D3DPRESENT_PARAMETERS parameters = presentParameters();
   parameters.Flags = 0;
   ASSERT_EQ(device->Reset(&parameters), D3D_OK);
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  ASSERT_NE(backBuffer = heldBackBuffer(), nullptr);
   D3DLOCKED_RECT locked{};
   EXPECT_EQ(backBuffer->LockRect(&locked, &corner, kReadBackBuffer), D3DERR_INVALIDCALL);
   backBuffer->Release();
@@ -316,8 +316,8 @@ TEST_F(Direct3D8, ResetTakesDirect3D8PresentParameters) {
     }
   }
   // A held back buffer keeps the device from resetting until it is released.
-  IDirect3DSurface8* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  IDirect3DSurface8* backBuffer = heldBackBuffer();
+  ASSERT_NE(backBuffer, nullptr);
   d3d8::D3DPRESENT_PARAMETERS parameters = presentParameters();
   EXPECT_EQ(device->Reset(&parameters), D3DERR_INVALIDCALL);
   backBuffer->Release();
@@ -395,8 +395,7 @@ TEST_F(Direct3D8, AnyReleaseOrderFreesEverything) {
     IDirect3DSurface8* level = levelOf(texture);
     IDirect3DVertexBuffer8* buffer = nullptr;
     device->CreateVertexBuffer(280, D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_DEFAULT, &buffer);
-    IDirect3DSurface8* backBuffer = nullptr;
-    device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
+    IDirect3DSurface8* backBuffer = heldBackBuffer();
     DWORD shader = 0;
     device->CreatePixelShader(kShaderTokens, &shader);
     device->SetPixelShader(shader);
