@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "GlExecutorFixture.h"
@@ -17,22 +18,13 @@ namespace {
 
 constexpr wchar_t kDeviceClass[] = L"GlDeviceTestClass";
 
-LRESULT deviceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 class GlDevice : public testing::Test {
  protected:
   void SetUp() override {
     if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
     platform::d3d::resetSeams();
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = &deviceProc;
-    wc.lpszClassName = kDeviceClass;
-    ASSERT_NE(RegisterClassExW(&wc), 0);
-    window = CreateWindowExW(0, kDeviceClass, L"d3d9", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
-                             nullptr, nullptr, nullptr, nullptr);
+    popup = std::make_unique<PopupWindow>(kDeviceClass, kWidth, kHeight);
+    window = popup->handle();
     ASSERT_NE(window, nullptr);
     direct3D = Direct3DCreate9(D3D_SDK_VERSION);
     ASSERT_NE(direct3D, nullptr);
@@ -65,8 +57,7 @@ class GlDevice : public testing::Test {
   void TearDown() override {
     if (device) device->Release();
     if (direct3D) direct3D->Release();
-    if (window) DestroyWindow(window);
-    UnregisterClassW(kDeviceClass, nullptr);
+    popup.reset();
     platform::d3d::resetSeams();
   }
 
@@ -109,6 +100,7 @@ class GlDevice : public testing::Test {
     return pixels;
   }
 
+  std::unique_ptr<PopupWindow> popup;
   HWND window = nullptr;
   IDirect3D9* direct3D = nullptr;
   IDirect3DDevice9* device = nullptr;

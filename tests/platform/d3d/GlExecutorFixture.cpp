@@ -30,6 +30,26 @@ D3DMATRIX translation(float x, float y) {
 
 }  // namespace
 
+PopupWindow::PopupWindow(const wchar_t* className, int width, int height) : mClassName(className) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = &plainProc;
+  wc.lpszClassName = className;
+  if (RegisterClassExW(&wc) == 0) return;
+  mHandle = CreateWindowExW(0, className, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                            nullptr, nullptr, nullptr, nullptr);
+}
+
+PopupWindow::~PopupWindow() {
+  destroy();
+  UnregisterClassW(mClassName, nullptr);
+}
+
+void PopupWindow::destroy() {
+  if (mHandle) DestroyWindow(mHandle);
+  mHandle = nullptr;
+}
+
 D3DCOLOR fixtureTexel(int x, int y) {
   const auto i = static_cast<std::uint32_t>(y * kFixtureSide + x);
   return 0xFF000000u | (i * 16 + 8) << 16 | ((15 - i) * 16 + 4) << 8 | (i * 5 + 40);
@@ -37,13 +57,8 @@ D3DCOLOR fixtureTexel(int x, int y) {
 
 void GlExecutorTest::SetUp() {
   if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &plainProc;
-  wc.lpszClassName = kClass;
-  ASSERT_NE(RegisterClassExW(&wc), 0);
-  window = CreateWindowExW(0, kClass, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                           nullptr, nullptr, nullptr);
+  popup = std::make_unique<PopupWindow>(kClass, kWidth, kHeight);
+  window = popup->handle();
   ASSERT_NE(window, nullptr);
   executor = platform::d3d::makeGlExecutor(window);
   ASSERT_NE(executor, nullptr);
@@ -52,8 +67,7 @@ void GlExecutorTest::SetUp() {
 
 void GlExecutorTest::TearDown() {
   executor.reset();
-  if (window) DestroyWindow(window);
-  UnregisterClassW(kClass, nullptr);
+  popup.reset();
 }
 
 bool GlExecutorTest::setUpBackBuffer(int width, int height, bool windowed, D3DFORMAT depth) {

@@ -49,6 +49,23 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
+// A shown borderless window of its own class, gone with the object.
+class PopupWindow {
+ public:
+  PopupWindow(const wchar_t* className, int width, int height);
+  ~PopupWindow();
+  PopupWindow(const PopupWindow&) = delete;
+  PopupWindow& operator=(const PopupWindow&) = delete;
+
+  HWND handle() const { return mHandle; }
+  // The window goes now; the class stays until the object goes.
+  void destroy();
+
+ private:
+  const wchar_t* mClassName;
+  HWND mHandle = nullptr;
+};
+
 class GlExecutorTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -76,6 +93,7 @@ class GlExecutorTest : public testing::Test {
   // Level 0 of an A8R8G8B8 or X8R8G8B8 render target.
   Frame targetPixels(platform::d3d::GlTexture* target, int width, int height);
 
+  std::unique_ptr<PopupWindow> popup;
   HWND window = nullptr;
   std::unique_ptr<platform::d3d::Executor> executor;
   platform::d3d::DrawState state;

@@ -261,7 +261,7 @@ TEST_F(GlExecutorTest, WorkIsFinishedWithoutWaiting) {
 TEST_F(GlExecutorTest, NothingIsDrawnOnceTheWindowIsGone) {
   GlTexture* texture = fixtureTexture();
   ASSERT_NE(texture, nullptr);
-  DestroyWindow(window);
+  popup->destroy();
   window = nullptr;
   strip(0, 0, 10, 10, 0xFFFFFFFFu);
   executor->flush();
