@@ -284,7 +284,15 @@ TEST_F(Direct3D8, PixelShadersAreNamedByHandles) {
   EXPECT_EQ(refused, 0u);
   EXPECT_EQ(device->CreatePixelShader(kShaderTokens, nullptr), D3DERR_INVALIDCALL);
   EXPECT_EQ(device->DeletePixelShader(0), D3DERR_INVALIDCALL);
-  // `first` is still live: the device's release frees it (checked at the end of every test).
+
+  // Once the window is gone the device is inert, but deleting a handle still frees its shader.
+  DestroyWindow(window);
+  window = nullptr;
+  EXPECT_EQ(device->SetPixelShader(first), D3DERR_INVALIDCALL);
+  EXPECT_EQ(device->DeletePixelShader(first), D3D_OK);
+  EXPECT_EQ(platform::d3d::recorder::liveObjects(platform::d3d::ObjectKind::PixelShader,
+                                                 platform::d3d::kNoPool),
+            0);
 }
 
 TEST_F(Direct3D8, ResetTakesDirect3D8PresentParameters) {
