@@ -127,7 +127,10 @@ TEST_F(LossAndReset, StatesAndBindingsReturnToTheirDefaults) {
   buffer->Release();
   ASSERT_EQ(device->BeginScene(), D3D_OK);
 
-  ASSERT_EQ(reset(), D3D_OK);
+  D3DPRESENT_PARAMETERS smaller = presentParameters();
+  smaller.BackBufferWidth = 32;
+  smaller.BackBufferHeight = 24;
+  ASSERT_EQ(device->Reset(&smaller), D3D_OK);
 
   const DeviceSnapshot after = snapshot();
   const DrawState defaults;
@@ -139,8 +142,16 @@ TEST_F(LossAndReset, StatesAndBindingsReturnToTheirDefaults) {
     EXPECT_EQ(after.textures[stage], "");
   }
   EXPECT_EQ(std::memcmp(&after.state.world, &defaults.world, sizeof(defaults.world)), 0);
-  EXPECT_EQ(after.state.viewport.Width, 64u);
-  EXPECT_EQ(after.state.viewport.Height, 48u);
+  // The new parameters apply: the back buffer and the viewport take their size.
+  EXPECT_EQ(after.state.viewport.Width, 32u);
+  EXPECT_EQ(after.state.viewport.Height, 24u);
+  IDirect3DSurface9* backBuffer = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  D3DSURFACE_DESC description{};
+  ASSERT_EQ(backBuffer->GetDesc(&description), D3D_OK);
+  EXPECT_EQ(description.Width, 32u);
+  EXPECT_EQ(description.Height, 24u);
+  backBuffer->Release();
   EXPECT_EQ(after.state.fvf, 0u);
   EXPECT_EQ(after.streamSource, "");
   EXPECT_FALSE(after.sceneOpen);
