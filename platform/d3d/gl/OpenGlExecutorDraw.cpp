@@ -20,6 +20,15 @@ bool unitRhw(const unsigned char* vertices, int count, int stride) {
   return true;
 }
 
+// Whether every vertex has the first one's colour, which then goes without a colour array.
+bool oneColor(const unsigned char* colors, int count, int stride, D3DCOLOR* color) {
+  std::memcpy(color, colors, sizeof *color);
+  for (int i = 1; i < count; ++i)
+    if (std::memcmp(colors + static_cast<std::size_t>(i) * stride, color, sizeof *color) != 0)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 const VertexLayout& OpenGlExecutor::layoutFor(DWORD fvf) {
@@ -72,7 +81,10 @@ void OpenGlExecutor::drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run,
     convertScreenVertices(mScratch.data(), run.vertices, stride);
     vertices = mScratch.data();
   }
-  mBinder.pointArrays(vertices, stride, nullptr);
+  D3DCOLOR color = 0;
+  const bool uniform = layout.diffuseOffset >= 0 &&
+                       oneColor(vertices + layout.diffuseOffset, run.vertices, stride, &color);
+  mBinder.pointArrays(vertices, stride, uniform ? &color : nullptr);
   glDrawArrays(nativeMode(type), 0, run.vertices);
   countGlDrawCall();
   mWorkSinceFence = true;
