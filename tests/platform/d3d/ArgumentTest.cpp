@@ -28,6 +28,7 @@ class Arguments : public NullDevice {
  protected:
   void SetUp() override {
     NullDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     managed = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     system = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
     target = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);

@@ -4,6 +4,7 @@
 #include "platform/d3d/D3DSeams.h"
 #include "platform/d3d/core/ObjectId.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace d3dtest {
 namespace {
@@ -26,6 +27,8 @@ int liveRuntimeObjects() {
 }
 
 void NullDevice::SetUp() {
+  // The device needs a window, and windows need a display.
+  if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
   platform::d3d::resetSeams();
   platform::d3d::d3dSeams().executor = platform::d3d::ExecutorChoice::None;
   WNDCLASSEXW windowClass{};

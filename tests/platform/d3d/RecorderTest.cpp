@@ -20,6 +20,7 @@ class Recorder : public NullDevice {
  protected:
   void SetUp() override {
     NullDevice::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     releaseAll();
     recorder::start();
     direct3D = Direct3DCreate9(D3D_SDK_VERSION);
