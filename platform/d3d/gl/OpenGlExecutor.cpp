@@ -143,6 +143,8 @@ void OpenGlExecutor::setTarget(const TargetBinding& target) {
   if (!current()) return;
   flush();
   mTarget = target;
+  // Only a render target has a framebuffer to draw into.
+  if (mTarget.colorTexture && !mTarget.colorTexture->framebuffer) mTarget.colorTexture = nullptr;
   bindTarget();
 }
 

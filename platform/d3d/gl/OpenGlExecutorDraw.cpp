@@ -10,6 +10,9 @@ namespace {
 
 // Runs up to this many vertices join the queue; longer ones are drawn from the caller's memory.
 constexpr int kQueuedRunVertices = 4096;
+// Beyond these a draw is not one the runtimes hand on; the counts stay inside int arithmetic.
+constexpr UINT kMostPrimitives = 1u << 24;
+constexpr UINT kWidestVertex = 4096;
 
 bool unitRhw(const unsigned char* vertices, int count, int stride) {
   for (int i = 0; i < count; ++i, vertices += stride) {
@@ -49,8 +52,8 @@ void OpenGlExecutor::applyState(const DrawState& state, const VertexLayout& layo
 
 void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
                           const void* vertices, UINT stride) {
-  if (!vertices || primitiveCount == 0 || primitiveCount > (1u << 24) || stride > 4096 ||
-      !current())
+  if (!vertices || primitiveCount == 0 || primitiveCount > kMostPrimitives ||
+      stride > kWidestVertex || !current())
     return;
   const PrimitiveRun run = primitiveRun(type, primitiveCount);
   const VertexLayout& layout = layoutFor(state.fvf);
