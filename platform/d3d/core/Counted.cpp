@@ -36,7 +36,9 @@ void Counted::holdInternally() { mTotal.fetch_add(1, std::memory_order_relaxed);
 void Counted::dropInternal() { dropOne(); }
 
 void Counted::dropOne() {
-  if (mTotal.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  if (mTotal.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+  beforeDelete();
+  delete this;
 }
 
 }  // namespace platform::d3d

@@ -43,6 +43,8 @@ class Counted {
 
   // The application let go of its last reference; the runtime's may remain.
   virtual void onApplicationReleased() {}
+  // The last reference went: the whole object still exists, on whichever thread released it.
+  virtual void beforeDelete() {}
 
  private:
   void dropOne();

@@ -11,9 +11,10 @@ Resource::Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicat
   if (mListing == Listing::Own) mDevice.addResource(this);
 }
 
-Resource::~Resource() {
+void Resource::beforeDelete() {
   if (mListing == Listing::Own) mDevice.removeResource(this);
-  mDevice.dropInternal();
 }
+
+Resource::~Resource() { mDevice.dropInternal(); }
 
 }  // namespace platform::d3d

@@ -21,6 +21,9 @@ class Resource : public Counted {
   Resource(Device& device, ObjectKind kind, D3DPOOL pool, ULONG applicationRefs = 1,
            Listing listing = Listing::Own);
   ~Resource() override;
+  // Leaves the device's list before any part of the object goes: the device's thread may be
+  // reading the list while another thread releases the resource.
+  void beforeDelete() override;
 
  private:
   Device& mDevice;

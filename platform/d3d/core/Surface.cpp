@@ -84,7 +84,7 @@ HRESULT Surface::lockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
   // Only a back buffer made lockable can be locked, and only to read it.
   if (mRole != SurfaceRole::BackBuffer ||
       !(device().swapChain().flags & D3DPRESENTFLAG_LOCKABLE_BACKBUFFER) ||
-      (flags & D3DLOCK_DISCARD))
+      (flags & ~(D3DLOCK_READONLY | D3DLOCK_NO_DIRTY_UPDATE)) != 0)
     return D3DERR_INVALIDCALL;
   TexelRect area;
   if (checkLockRect(rect, mWidth, mHeight, &area) != D3D_OK) return D3DERR_INVALIDCALL;

@@ -1,7 +1,9 @@
 // Objects that outlive their window, and textures released on a loading thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/d3d/D3DRecorder.h"
 #include "platform/win32/Window.h"
@@ -58,6 +60,22 @@ TEST_F(Lifetime, ATextureReleasedOnAnotherThreadGoesAtOnce) {
   IDirect3DTexture9* next = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
   ASSERT_NE(next, nullptr);
   next->Release();
+}
+
+// The device reads its list of resources at every Present while a loader frees its textures.
+TEST_F(Lifetime, TexturesReleasedOnAnotherThreadDuringPresents) {
+  std::vector<IDirect3DTexture9*> textures;
+  for (int i = 0; i < 64; ++i)
+    textures.push_back(makeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED));
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    for (IDirect3DTexture9* texture : textures) texture->Release();
+    done = true;
+  });
+  while (!done) ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  loader.join();
+  EXPECT_EQ(recorder::liveObjects(ObjectKind::Texture, D3DPOOL_MANAGED), 0);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
 }
 
 }  // namespace
