@@ -189,6 +189,28 @@ TEST_P(Drawn, DepthTestPassesLessOrEqualAtHalfDepth) {
   EXPECT_EQ(frame.rgbAt(17, 17), 0x0000FFu);
 }
 
+// Points and lines at pixel centres, as the pictures' drawPixel and drawLine send them: a point
+// lights its pixel, a line its pixels up to the last one, which it leaves out.
+TEST_P(Drawn, PointsAndLinesLightThePixelsTheyPassThrough) {
+  begin();
+  const LitVertex point{10, -20, 0, 0xFFFF8000u, 0, 0};
+  executor->draw(state, D3DPT_POINTLIST, 1, &point, sizeof point);
+  const LitVertex line[3] = {{30, -40, 0, 0xFF00FF80u, 0, 0},
+                             {40, -40, 0, 0xFF00FF80u, 0, 0},
+                             {40, -50, 0, 0xFF00FF80u, 0, 0}};
+  executor->draw(state, D3DPT_LINESTRIP, 2, line, sizeof line[0]);
+  const Frame frame = finish();
+  expectCovers(frame, 10, 20, 11, 21, 0xFFFF8000u, kBlack);
+  for (int x = 30; x < 40; ++x) {
+    EXPECT_EQ(frame.rgbAt(x, 40), 0x00FF80u) << x;
+    EXPECT_EQ(frame.rgbAt(x, 39), 0u) << x;
+    EXPECT_EQ(frame.rgbAt(x, 41), 0u) << x;
+  }
+  for (int y = 40; y < 50; ++y) EXPECT_EQ(frame.rgbAt(40, y), 0x00FF80u) << y;
+  EXPECT_EQ(frame.rgbAt(40, 50), 0u);
+  EXPECT_EQ(frame.rgbAt(29, 40), 0u);
+}
+
 TEST_F(GlExecutorTest, RenderTargetIsDrawnUprightAndSamplesLikeAnUpload) {
   GlTexture* target = renderTarget(D3DFMT_A8R8G8B8, kFixtureSide, kFixtureSide);
   ASSERT_NE(target, nullptr);
