@@ -53,6 +53,53 @@ TEST_F(GlExecutorTest, TargetsOfEveryColourFormatReadBackInTheirLayout) {
   }
 }
 
+// The back buffer comes back top row first in the layout asked for, whatever it is drawn in.
+TEST_F(GlExecutorTest, BackBufferReadsBackInTheLayoutAskedFor) {
+  clear({0, 0, kWidth, kHeight}, 0xFFFF0000u);
+  clear({0, kHeight - 1, kWidth, kHeight}, 0xFF0000FFu);
+  struct Case {
+    D3DFORMAT format;
+    int bytes;
+    std::uint32_t red, blue, mask;
+  };
+  for (const Case c : {Case{D3DFMT_R5G6B5, 2, 0xF800, 0x001F, 0xFFFF},
+                       Case{D3DFMT_A1R5G5B5, 2, 0xFC00, 0x801F, 0x7FFF},
+                       Case{D3DFMT_R8G8B8, 3, 0xFF0000, 0x0000FF, 0xFFFFFF}}) {
+    SCOPED_TRACE(testing::Message() << "format " << c.format);
+    const int pitch = (kWidth * c.bytes + 3) / 4 * 4;
+    std::vector<unsigned char> texels(static_cast<std::size_t>(pitch) * kHeight);
+    ASSERT_TRUE(executor->readBackBuffer(texels.data(), pitch, c.format));
+    std::uint32_t top = 0;
+    std::uint32_t bottom = 0;
+    std::memcpy(&top, &texels[0], c.bytes);
+    std::memcpy(&bottom, &texels[static_cast<std::size_t>(kHeight - 1) * pitch], c.bytes);
+    EXPECT_EQ(top & c.mask, c.red & c.mask);
+    EXPECT_EQ(bottom & c.mask, c.blue & c.mask);
+  }
+}
+
+TEST_F(GlExecutorTest, LinearFilteringBlendsNeighbouringTexels) {
+  GlTexture* texture = executor->createTexture(D3DFMT_X8R8G8B8, 2, 1, 1, false);
+  const std::uint32_t texels[2] = {0x000000, 0xFFFFFF};
+  executor->uploadTexture(texture, 0, {0, 0, 2, 1}, texels, 8);
+  for (const DWORD filter : {D3DTEXF_POINT, D3DTEXF_LINEAR}) {
+    SCOPED_TRACE(testing::Message() << "filter " << filter);
+    resetState(kWidth, kHeight);
+    state.textures[0] = texture;
+    state.stages[0].addressU = D3DTADDRESS_CLAMP;
+    state.stages[0].magFilter = state.stages[0].minFilter = filter;
+    strip(-0.5f, -0.5f, 7.5f, 0.5f, 0xFFFFFFFFu);
+    const std::uint32_t between = backBuffer().rgbAt(3, 0) & 0xFF;
+    if (filter == D3DTEXF_POINT) {
+      EXPECT_EQ(between, 0u);
+    } else {
+      EXPECT_GT(between, 0x20u);
+      EXPECT_LT(between, 0xE0u);
+    }
+  }
+  executor->destroyTexture(texture);
+}
+
 TEST_F(GlExecutorTest, TexturesWithoutAlphaSampleOpaque) {
   struct Case {
     D3DFORMAT format;
