@@ -1,6 +1,6 @@
-// Pixels through the Direct3D 9 device drawn by the OpenGL executor: the pictures' textured quad
-// and a clear limited to the viewport, read back through GetRenderTargetData. Needs a display
-// (Xvfb).
+// Pixels through the Direct3D 9 device drawn by the OpenGL executor, read back through
+// GetRenderTargetData: the pictures' textured quad, a clear limited to the viewport and a 16-bit
+// render target. Needs a display (Xvfb).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -150,6 +150,31 @@ TEST_F(GlDevice, ClearTouchesOnlyTheViewport) {
        {std::tuple{50, 60, true}, std::tuple{149, 139, true}, std::tuple{49, 60, false},
         std::tuple{150, 100, false}, std::tuple{100, 59, false}, std::tuple{100, 140, false}})
     EXPECT_EQ(pixels[y * kWidth + x], red ? 0xFF0000u : 0u) << x << ", " << y;
+}
+
+TEST_F(GlDevice, SixteenBitRenderTargetReadsBack) {
+  IDirect3DTexture9* target = nullptr;
+  ASSERT_EQ(device->CreateTexture(4, 4, 1, D3DUSAGE_RENDERTARGET, D3DFMT_R5G6B5, D3DPOOL_DEFAULT,
+                                  &target, nullptr),
+            D3D_OK);
+  IDirect3DSurface9* surface = nullptr;
+  ASSERT_EQ(target->GetSurfaceLevel(0, &surface), D3D_OK);
+  ASSERT_EQ(device->SetRenderTarget(0, surface), D3D_OK);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0000FFu, 1.0f, 0), D3D_OK);
+  const D3DRECT left{0, 0, 2, 4};
+  ASSERT_EQ(device->Clear(1, &left, D3DCLEAR_TARGET, 0xFFFF0000u, 1.0f, 0), D3D_OK);
+  const auto pixels = readBack(surface, 4, 4, D3DFMT_R5G6B5, 2);
+  ASSERT_EQ(pixels.size(), 16u);
+  for (int y = 0; y < 4; ++y) {
+    EXPECT_EQ(pixels[y * 4 + 1], 0xF800u) << y;
+    EXPECT_EQ(pixels[y * 4 + 2], 0x001Fu) << y;
+  }
+  IDirect3DSurface9* back = nullptr;
+  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back), D3D_OK);
+  device->SetRenderTarget(0, back);
+  back->Release();
+  surface->Release();
+  target->Release();
 }
 
 }  // namespace
