@@ -120,16 +120,14 @@ void registerCases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  registerCases();
-  // Both renderers before the first case, so that every case runs on the same heap: what a trim
-  // gives back depends on what else lies on it.
-  sdl();
-  engine();
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return runWithRatios(
+      argc, argv,
+      [] {
+        registerCases();
+        // Both renderers before the first case, so that every case runs on the same heap: what a
+        // trim gives back depends on what else lies on it.
+        sdl();
+        engine();
+      },
+      printRatios);
 }

@@ -409,14 +409,12 @@ void printRatios(const RateReporter& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  registerCases();
-  engine();
-  direct3DQuads();
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
+  return runWithRatios(
+      argc, argv,
+      [] {
+        registerCases();
+        engine();
+        direct3DQuads();
+      },
+      printRatios);
 }

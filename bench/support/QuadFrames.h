@@ -237,6 +237,20 @@ class RateReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> mRates;
 };
 
+// A program's main: its cases registered and its renderers made before the first case runs, then
+// every case and the ratios its printer picks from the rates.
+template <class SetUp, class PrintRatios>
+int runWithRatios(int argc, char** argv, SetUp setUp, PrintRatios printRatios) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  setUp();
+  RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  printRatios(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 // Registers a case timed by wall time in milliseconds.
 template <class Body>
 void addCase(const char* name, Body body) {
