@@ -199,10 +199,6 @@ void Device::flushIfBound(const Texture* texture) {
     }
 }
 
-void Device::reportFault(const ObjectId& object, const char* text) const {
-  recordFault(object, text);
-}
-
 void Device::setUpSwapChainSurfaces() {
   mBackBuffer.reset(new Surface(*this, SurfaceRole::BackBuffer, mSwapChain.format,
                                 static_cast<int>(mSwapChain.width),

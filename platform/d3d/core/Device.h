@@ -147,8 +147,6 @@ class Device final : public Counted {
   void retireDepthSurface(GlDepthSurface* surface);
   // A bound texture is about to change: queued draws that read it go out first.
   void flushIfBound(const Texture* texture);
-  // A fault the recorder reports (a lock held too long, a call out of order).
-  void reportFault(const ObjectId& object, const char* text) const;
 
  protected:
   ~Device() override;
