@@ -140,7 +140,7 @@ bool Device::usable() {
   return !mInert;
 }
 
-bool Device::mayCallExecutor() { return std::this_thread::get_id() == mThread && usable(); }
+bool Device::mayCallExecutor() { return onDeviceThread() && usable(); }
 
 void Device::addResource(Resource* resource) {
   std::lock_guard lock(mMutex);
@@ -154,7 +154,7 @@ void Device::removeResource(Resource* resource) {
 
 void Device::retireTexture(GlTexture* texture) {
   if (!texture) return;
-  if (std::this_thread::get_id() == mThread) {
+  if (onDeviceThread()) {
     if (usable()) mExecutor->destroyTexture(texture);
     return;
   }
@@ -165,7 +165,7 @@ void Device::retireTexture(GlTexture* texture) {
 
 void Device::retireDepthSurface(GlDepthSurface* surface) {
   if (!surface) return;
-  if (std::this_thread::get_id() == mThread) {
+  if (onDeviceThread()) {
     if (usable()) mExecutor->destroyDepthSurface(surface);
     return;
   }
@@ -175,8 +175,7 @@ void Device::retireDepthSurface(GlDepthSurface* surface) {
 }
 
 void Device::freeRetired() {
-  if (!mRetiredWaiting.load(std::memory_order_acquire) || std::this_thread::get_id() != mThread)
-    return;
+  if (!mRetiredWaiting.load(std::memory_order_acquire) || !onDeviceThread()) return;
   std::vector<GlTexture*> textures;
   std::vector<GlDepthSurface*> depthSurfaces;
   {

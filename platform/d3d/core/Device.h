@@ -138,6 +138,7 @@ class Device final : public Counted {
   bool usable();
   // The executor may be called: usable, and on the device's thread.
   bool mayCallExecutor();
+  bool onDeviceThread() const { return std::this_thread::get_id() == mThread; }
   Executor& executor() { return *mExecutor; }
   bool lost() const { return mCooperation != Cooperation::Ok; }
   void addResource(Resource* resource);

@@ -54,7 +54,7 @@ HRESULT Device::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   if ((flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !mDepth) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) && !hasStencil(mDepth->format())) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_ZBUFFER) && !(z >= 0.0f && z <= 1.0f)) return D3DERR_INVALIDCALL;
-  if (lost() || !mayCallExecutor()) return D3D_OK;
+  if (lost() || !onDeviceThread()) return D3D_OK;
   const D3DVIEWPORT9& view = mState.viewport;
   const D3DRECT viewRect{static_cast<LONG>(view.X), static_cast<LONG>(view.Y),
                          static_cast<LONG>(view.X + view.Width),
@@ -97,7 +97,7 @@ HRESULT Device::drawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     return D3DERR_INVALIDCALL;
   }
   drawReadsLockedResource(false);
-  if (lost() || !mayCallExecutor()) return D3D_OK;
+  if (lost() || !onDeviceThread()) return D3D_OK;
   mExecutor->draw(mState, type, primitiveCount, vertices, stride);
   return D3D_OK;
 }
@@ -115,7 +115,7 @@ HRESULT Device::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     return D3DERR_INVALIDCALL;
   }
   drawReadsLockedResource(true);
-  if (lost() || !mayCallExecutor()) return D3D_OK;
+  if (lost() || !onDeviceThread()) return D3D_OK;
   const std::uint8_t* first =
       mStream->vertices() + mStreamOffset + std::uint64_t{startVertex} * mStreamStride;
   mExecutor->draw(mState, type, primitiveCount, first, mStreamStride);
