@@ -1,20 +1,21 @@
-// The OpenGL executor's draw queue, driven directly: 20,000 quads of 1 x 1 pixel per frame into a
-// 1024 x 768 render target under one state, as four-vertex strips, as triangle lists of six
-// vertices and as strips with the queue off (one OpenGL draw each), beside the floor: the same
-// quads sent as the OpenGL renderer's blit queue sends them (two-component corners, one GL_QUADS
-// call) on the same state. Strips against lists tell what a rectangle's shape costs in the queue.
-// The paths take turns frame by frame, each finished (glFinish) before its clock stops; the
-// counters are each path's frame time and the floor's time over it. Needs a display (Xvfb).
-#include <GL/gl.h>
-#include <benchmark/benchmark.h>
-
-#include <array>
+// The OpenGL executor's draw queue, driven directly (without the runtime core), beside the OpenGL
+// engine: 20,000 quads of 1 x 1 pixel per frame into a 1024 x 768 render target under one state
+// (the quad batch benchmark's placements and picture):
+// - strips: one four-vertex strip per quad, as the Direct3D picture's blits send them, beside
+//   one KGraphicGL::blitAlphaRect per quad;
+// - lists: one six-vertex triangle list per quad, as the Direct3D batches send them, beside
+//   KBatchGL;
+// - unqueued strips: the strips with the queue off, one OpenGL draw each.
+// Strips against lists also tell what a rectangle's shape costs in the queue. The paths take turns
+// frame by frame, so that a change of load on the machine falls on all of them alike; each frame
+// is finished (glFinish) before its clock stops. The counters are each path's frame time and the
+// ratios of the executor's paths over the engine's. Needs a display (Xvfb).
 #include <chrono>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/QuadFrames.h"
 #include "platform/d3d/core/Executor.h"
 #include "platform/d3d/gl/GlExecutor.h"
 #include "platform/win32/Window.h"
@@ -25,10 +26,8 @@ using platform::d3d::DrawState;
 using platform::d3d::Executor;
 using platform::d3d::GlTexture;
 
-constexpr int kQuads = 20000;
-constexpr int kTargetWidth = 1024;
-constexpr int kTargetHeight = 768;
 constexpr DWORD kLitFvf = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+constexpr D3DCOLOR kWhite = 0xFFFFFFFFu;
 
 struct LitVertex {
   float x, y, z;
@@ -40,153 +39,133 @@ LRESULT benchProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-struct Scene {
+// The executor on a window of its own, drawing the picture into a render target with the states
+// and projection the Direct3D picture uses.
+struct ExecutorScene {
   HWND window = nullptr;
   std::unique_ptr<Executor> executor;
   GlTexture* target = nullptr;
-  GlTexture* texture = nullptr;
+  GlTexture* picture = nullptr;
   DrawState state;
-  std::vector<std::array<float, 2>> places;
-};
 
-Scene* scene() {
-  static Scene* made = [] {
-    auto* s = new Scene;
+  ExecutorScene() {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = &benchProc;
     wc.lpszClassName = L"D3dGlQueueBench";
     RegisterClassExW(&wc);
-    s->window = CreateWindowExW(0, wc.lpszClassName, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 320,
-                                240, nullptr, nullptr, nullptr, nullptr);
-    if (!s->window) return s;
-    s->executor = platform::d3d::makeGlExecutor(s->window);
-    if (!s->executor) return s;
+    window = CreateWindowExW(0, wc.lpszClassName, L"bench", WS_POPUP | WS_VISIBLE, 0, 0, 320, 240,
+                             nullptr, nullptr, nullptr, nullptr);
+    if (!window) return;
+    executor = platform::d3d::makeGlExecutor(window);
+    if (!executor) return;
     platform::d3d::BackBufferSetup setup;
-    setup.window = s->window;
+    setup.window = window;
     setup.width = 320;
     setup.height = 240;
     setup.interval = 0;
-    s->executor->setUpBackBuffer(setup);
-    s->target = s->executor->createTexture(D3DFMT_A8R8G8B8, kTargetWidth, kTargetHeight, 1, true);
-    s->texture = s->executor->createTexture(D3DFMT_A8R8G8B8, 64, 64, 1, false);
-    std::vector<std::uint32_t> texels(64 * 64, 0x80FF8040u);
-    s->executor->uploadTexture(s->texture, 0, {0, 0, 64, 64}, texels.data(), 64 * 4);
-    s->executor->setTarget({s->target});
-    DrawState& st = s->state;
-    st.render.lighting = FALSE;
-    st.render.cullMode = D3DCULL_NONE;
-    st.render.alphaBlendEnable = TRUE;
-    st.render.srcBlend = D3DBLEND_SRCALPHA;
-    st.render.destBlend = D3DBLEND_INVSRCALPHA;
-    st.textures[0] = s->texture;
-    st.fvf = kLitFvf;
-    st.viewport = {0, 0, kTargetWidth, kTargetHeight, 0, 1};
-    st.projection._11 = 2.0f / kTargetWidth;
-    st.projection._22 = 2.0f / kTargetHeight;
-    st.view._41 = -kTargetWidth / 2;
-    st.view._42 = kTargetHeight / 2;
-    std::uint32_t seed = 12345;
-    for (int i = 0; i < kQuads; ++i) {
-      seed = seed * 1664525u + 1013904223u;
-      s->places.push_back({static_cast<float>((seed >> 8) % (kTargetWidth - 1)),
-                           static_cast<float>((seed >> 16) % (kTargetHeight - 1))});
-    }
-    return s;
-  }();
-  return made;
-}
-
-enum class Shape { Strips, Lists, RawQuads };
-
-// The floor: the same quads as the OpenGL renderer's blit queue sends them, two-component corners
-// and texture coordinates in one GL_QUADS call, on the state the executor left.
-void drawRawQuads(Scene& s) {
-  static std::vector<float> corners;
-  static std::vector<float> texCoords;
-  corners.clear();
-  texCoords.clear();
-  for (const auto& [x, y] : s.places) {
-    const float l = x - 0.5f, r = x + 0.5f, t = 0.5f - y, b = -0.5f - y;
-    const float u1 = x / 64.0f, u2 = (x + 1) / 64.0f, v2 = 1.0f / 64;
-    corners.insert(corners.end(), {l, t, r, t, r, b, l, b});
-    texCoords.insert(texCoords.end(), {u1, 0, u2, 0, u2, v2, u1, v2});
+    executor->setUpBackBuffer(setup);
+    target = executor->createTexture(D3DFMT_A8R8G8B8, bench::kTargetWidth, bench::kTargetHeight, 1,
+                                     true);
+    picture = executor->createTexture(D3DFMT_A8R8G8B8, bench::kPicture, bench::kPicture, 1, false);
+    const std::vector<std::uint32_t> pixels = bench::picturePixels();
+    executor->uploadTexture(picture, 0, {0, 0, bench::kPicture, bench::kPicture}, pixels.data(),
+                            bench::kPicture * 4);
+    executor->setTarget({target});
+    state.render.lighting = FALSE;
+    state.render.cullMode = D3DCULL_NONE;
+    state.render.alphaBlendEnable = TRUE;
+    state.render.srcBlend = D3DBLEND_SRCALPHA;
+    state.render.destBlend = D3DBLEND_INVSRCALPHA;
+    state.stages[0].addressU = state.stages[0].addressV = D3DTADDRESS_CLAMP;
+    state.textures[0] = picture;
+    state.fvf = kLitFvf;
+    state.viewport = {0, 0, bench::kTargetWidth, bench::kTargetHeight, 0, 1};
+    state.projection._11 = 2.0f / bench::kTargetWidth;
+    state.projection._22 = 2.0f / bench::kTargetHeight;
+    state.view._41 = -bench::kTargetWidth / 2;
+    state.view._42 = bench::kTargetHeight / 2;
   }
-  glDisableClientState(GL_COLOR_ARRAY);
-  glColor4ub(255, 255, 255, 255);
-  glVertexPointer(2, GL_FLOAT, 0, corners.data());
-  glTexCoordPointer(2, GL_FLOAT, 0, texCoords.data());
-  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size() / 2));
-}
 
-void drawFrame(Scene& s, Shape shape) {
-  if (shape == Shape::RawQuads) {
-    drawRawQuads(s);
+  bool ready() const { return executor && target && picture; }
+
+  // The quads as strips or as lists, finished.
+  void frame(const std::vector<bench::Placement>& quads, bool lists) {
+    const float texel = 1.0f / bench::kPicture;
+    for (const bench::Placement& q : quads) {
+      const float l = static_cast<float>(q.dx) - 0.5f, r = l + static_cast<float>(q.size);
+      const float t = 0.5f - static_cast<float>(q.dy), b = t - static_cast<float>(q.size);
+      const float u1 = static_cast<float>(q.sx) * texel,
+                  u2 = u1 + static_cast<float>(q.size) * texel;
+      const float v1 = static_cast<float>(q.sy) * texel,
+                  v2 = v1 + static_cast<float>(q.size) * texel;
+      if (lists) {
+        const LitVertex v[6] = {{l, t, 0, kWhite, u1, v1}, {r, t, 0, kWhite, u2, v1},
+                                {l, b, 0, kWhite, u1, v2}, {r, t, 0, kWhite, u2, v1},
+                                {r, b, 0, kWhite, u2, v2}, {l, b, 0, kWhite, u1, v2}};
+        executor->draw(state, D3DPT_TRIANGLELIST, 2, v, sizeof(LitVertex));
+      } else {
+        const LitVertex v[4] = {{l, t, 0, kWhite, u1, v1},
+                                {r, t, 0, kWhite, u2, v1},
+                                {l, b, 0, kWhite, u1, v2},
+                                {r, b, 0, kWhite, u2, v2}};
+        executor->draw(state, D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex));
+      }
+    }
+    executor->flush();
     glFinish();
-    return;
   }
-  for (const auto& [x, y] : s.places) {
-    const float l = x - 0.5f, r = x + 0.5f, t = 0.5f - y, b = -0.5f - y;
-    const float u1 = x / 64.0f, u2 = (x + 1) / 64.0f, v1 = 0, v2 = 1.0f / 64;
-    if (shape == Shape::Strips) {
-      const LitVertex v[4] = {{l, t, 0, 0xFFFFFFFFu, u1, v1},
-                              {r, t, 0, 0xFFFFFFFFu, u2, v1},
-                              {l, b, 0, 0xFFFFFFFFu, u1, v2},
-                              {r, b, 0, 0xFFFFFFFFu, u2, v2}};
-      s.executor->draw(s.state, D3DPT_TRIANGLESTRIP, 2, v, sizeof(LitVertex));
-    } else {
-      const LitVertex v[6] = {{l, t, 0, 0xFFFFFFFFu, u1, v1}, {r, t, 0, 0xFFFFFFFFu, u2, v1},
-                              {l, b, 0, 0xFFFFFFFFu, u1, v2}, {r, t, 0, 0xFFFFFFFFu, u2, v1},
-                              {r, b, 0, 0xFFFFFFFFu, u2, v2}, {l, b, 0, 0xFFFFFFFFu, u1, v2}};
-      s.executor->draw(s.state, D3DPT_TRIANGLELIST, 2, v, sizeof(LitVertex));
-    }
-  }
-  s.executor->flush();
-  glFinish();
-}
+};
 
-double finishedMs(Scene& s, Shape shape) {
+template <class Draw>
+double finishedMs(Draw&& draw) {
   const auto start = std::chrono::steady_clock::now();
-  drawFrame(s, shape);
+  draw();
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
       .count();
 }
 
-// One frame of each path in turn per step, so that a change of load on the machine falls on all
-// of them alike; each path's frame time and its quads per second over the floor's.
 void BM_Paths(benchmark::State& state) {
-  Scene& s = *scene();
-  if (!s.executor || !s.target) {
+  bench::Engine& engine = bench::engine();
+  static ExecutorScene scene;
+  if (!engine.ready || !scene.ready()) {
     state.SkipWithError("no display");
     return;
   }
-  struct Path {
-    const char* name;
-    Shape shape;
-    bool queued;
-    double ms = 0;
+  bench::setHeap(bench::Heap::Kept);
+  const std::vector<bench::Placement> quads = bench::placements(bench::Shape::Dots);
+  enum Path { Blits, Strips, Batch, Lists, Unqueued, kPaths };
+  const char* names[kPaths] = {"gl_blits", "strips", "gl_batch", "lists", "unqueued_strips"};
+  const auto draw = [&](int path) {
+    if (path == Blits || path == Batch) {
+      wglMakeCurrent(engine.dc, engine.context);
+      if (path == Blits)
+        engine.frame([&] { engine.drawBlits(quads); });
+      else
+        engine.frame([&] { engine.drawBatch(quads); });
+      return;
+    }
+    platform::d3d::setGlDrawQueueEnabled(path != Unqueued);
+    scene.frame(quads, path == Lists);
+    platform::d3d::setGlDrawQueueEnabled(true);
   };
-  Path paths[] = {{"strips", Shape::Strips, true},
-                  {"lists", Shape::Lists, true},
-                  {"unqueued_strips", Shape::Strips, false},
-                  {"raw_quads", Shape::RawQuads, true}};
-  for (Path& p : paths) drawFrame(s, p.shape);  // untimed
+  double ms[kPaths] = {};
+  for (int path = 0; path < kPaths; ++path) draw(path);  // untimed
   for (auto _ : state) {
     double total = 0;
-    for (Path& p : paths) {
-      platform::d3d::setGlDrawQueueEnabled(p.queued);
-      const double ms = finishedMs(s, p.shape);
-      p.ms += ms;
-      total += ms;
+    for (int path = 0; path < kPaths; ++path) {
+      const double t = finishedMs([&] { draw(path); });
+      ms[path] += t;
+      total += t;
     }
     state.SetIterationTime(total / 1000.0);
   }
-  platform::d3d::setGlDrawQueueEnabled(true);
-  const double floor = paths[3].ms;
-  for (const Path& p : paths) {
-    state.counters[std::string(p.name) + "_ms"] = p.ms / static_cast<double>(state.iterations());
-    state.counters[std::string(p.name) + "_x_raw"] = floor / p.ms;
-  }
+  const double frames = static_cast<double>(state.iterations());
+  for (int path = 0; path < kPaths; ++path)
+    state.counters[std::string(names[path]) + "_ms"] = ms[path] / frames;
+  state.counters["strips_x_gl_blits"] = ms[Blits] / ms[Strips];
+  state.counters["lists_x_gl_batch"] = ms[Batch] / ms[Lists];
+  state.counters["strips_x_lists"] = ms[Lists] / ms[Strips];
 }
 
 BENCHMARK(BM_Paths)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
