@@ -152,26 +152,25 @@ void Device::removeResource(Resource* resource) {
   mResources.erase(std::remove(mResources.begin(), mResources.end(), resource), mResources.end());
 }
 
-void Device::retireTexture(GlTexture* texture) {
-  if (!texture) return;
+template <class GlObject>
+void Device::retire(GlObject* object, std::vector<GlObject*>& queue,
+                    void (Executor::*destroy)(GlObject*)) {
+  if (!object) return;
   if (onDeviceThread()) {
-    if (usable()) mExecutor->destroyTexture(texture);
+    if (usable()) (mExecutor.get()->*destroy)(object);
     return;
   }
   std::lock_guard lock(mMutex);
-  mRetiredTextures.push_back(texture);
+  queue.push_back(object);
   mRetiredWaiting.store(true, std::memory_order_release);
 }
 
+void Device::retireTexture(GlTexture* texture) {
+  retire(texture, mRetiredTextures, &Executor::destroyTexture);
+}
+
 void Device::retireDepthSurface(GlDepthSurface* surface) {
-  if (!surface) return;
-  if (onDeviceThread()) {
-    if (usable()) mExecutor->destroyDepthSurface(surface);
-    return;
-  }
-  std::lock_guard lock(mMutex);
-  mRetiredDepthSurfaces.push_back(surface);
-  mRetiredWaiting.store(true, std::memory_order_release);
+  retire(surface, mRetiredDepthSurfaces, &Executor::destroyDepthSurface);
 }
 
 void Device::freeRetired() {

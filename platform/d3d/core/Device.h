@@ -156,6 +156,10 @@ class Device final : public Counted {
  private:
   // Start of every call: frees what other threads released.
   void freeRetired();
+  // Frees an executor object now on the device's thread, else queues it for freeRetired.
+  template <class GlObject>
+  void retire(GlObject* object, std::vector<GlObject*>& queue,
+              void (Executor::*destroy)(GlObject*));
   void updateCooperation();
   bool anyResourceLocked();
   void setUpSwapChainSurfaces();

@@ -116,14 +116,10 @@ TEST_F(Adapter, MakesOneHalDeviceAtATime) {
   parameters.BackBufferWidth = parameters.BackBufferHeight = 0;
   parameters.BackBufferFormat = D3DFMT_UNKNOWN;
   ASSERT_EQ(createDevice(parameters), D3D_OK);
-  IDirect3DSurface9* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-  D3DSURFACE_DESC description{};
-  ASSERT_EQ(backBuffer->GetDesc(&description), D3D_OK);
+  const D3DSURFACE_DESC description = backBufferDescription();
   EXPECT_EQ(description.Width, 64u);
   EXPECT_EQ(description.Height, 48u);
   EXPECT_EQ(description.Format, platform::d3d::Direct3D::desktopFormat());
-  backBuffer->Release();
 }
 
 TEST_F(Adapter, TextureMemoryIsTheDirectDrawFigure) {

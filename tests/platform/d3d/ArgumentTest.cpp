@@ -32,9 +32,7 @@ class Arguments : public NullDevice {
     managed = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     system = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM);
     target = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DUSAGE_RENDERTARGET);
-    ASSERT_EQ(device->CreateVertexBuffer(84, D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_DEFAULT, &buffer,
-                                         nullptr),
-              D3D_OK);
+    buffer = makeVertexBuffer(84, D3DUSAGE_WRITEONLY);
   }
 
   void TearDown() override {

@@ -97,8 +97,7 @@ TEST_F(Counting, AnyReleaseOrderFreesEverything) {
     IDirect3DTexture9* texture = makeTexture(4, 4, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
     IDirect3DSurface9* level = nullptr;
     texture->GetSurfaceLevel(0, &level);
-    IDirect3DVertexBuffer9* buffer = nullptr;
-    device->CreateVertexBuffer(280, D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_DEFAULT, &buffer, nullptr);
+    IDirect3DVertexBuffer9* buffer = makeVertexBuffer(280, D3DUSAGE_WRITEONLY);
     IDirect3DSurface9* backBuffer = nullptr;
     device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer);
     IDirect3DPixelShader9* shader = nullptr;

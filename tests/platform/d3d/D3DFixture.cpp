@@ -85,4 +85,21 @@ IDirect3DTexture9* NullDevice::makeTexture(UINT width, UINT height, D3DFORMAT fo
   return texture;
 }
 
+IDirect3DVertexBuffer9* NullDevice::makeVertexBuffer(UINT length, DWORD usage, DWORD fvf) {
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  EXPECT_EQ(device->CreateVertexBuffer(length, usage, fvf, D3DPOOL_DEFAULT, &buffer, nullptr),
+            D3D_OK);
+  return buffer;
+}
+
+D3DSURFACE_DESC NullDevice::backBufferDescription() {
+  D3DSURFACE_DESC description{};
+  IDirect3DSurface9* backBuffer = nullptr;
+  EXPECT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  if (!backBuffer) return description;
+  EXPECT_EQ(backBuffer->GetDesc(&description), D3D_OK);
+  backBuffer->Release();
+  return description;
+}
+
 }  // namespace d3dtest

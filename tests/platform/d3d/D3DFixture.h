@@ -22,6 +22,9 @@ class NullDevice : public testing::Test {
 
   IDirect3DTexture9* makeTexture(UINT width, UINT height, D3DFORMAT format, D3DPOOL pool,
                                  DWORD usage = 0, UINT levels = 1);
+  // A default-pool buffer of pre-transformed vertices unless another format is given.
+  IDirect3DVertexBuffer9* makeVertexBuffer(UINT length, DWORD usage, DWORD fvf = 0x144);
+  D3DSURFACE_DESC backBufferDescription();
 
   HWND window = nullptr;
   IDirect3D9* direct3D = nullptr;

@@ -19,10 +19,8 @@ class Lifetime : public NullDevice {};
 
 TEST_F(Lifetime, ObjectsOutlivingTheirWindowAreInertAndStillFreed) {
   IDirect3DTexture9* texture = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
-  IDirect3DVertexBuffer9* buffer = nullptr;
-  ASSERT_EQ(
-      device->CreateVertexBuffer(84, D3DUSAGE_WRITEONLY, 0x144, D3DPOOL_DEFAULT, &buffer, nullptr),
-      D3D_OK);
+  IDirect3DVertexBuffer9* buffer = makeVertexBuffer(84, D3DUSAGE_WRITEONLY);
+  ASSERT_NE(buffer, nullptr);
   ASSERT_EQ(device->SetTexture(0, texture), D3D_OK);
   ASSERT_TRUE(DestroyWindow(window));
   window = nullptr;

@@ -116,10 +116,8 @@ TEST_F(Recorder, NamesCallsByKindAndCreationNumber) {
 }
 
 TEST_F(Recorder, ALockHeldTooLongIsAFault) {
-  IDirect3DVertexBuffer9* buffer = nullptr;
-  ASSERT_EQ(device->CreateVertexBuffer(84, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0x144,
-                                       D3DPOOL_DEFAULT, &buffer, nullptr),
-            D3D_OK);
+  IDirect3DVertexBuffer9* buffer = makeVertexBuffer(84, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY);
+  ASSERT_NE(buffer, nullptr);
   void* data = nullptr;
   ASSERT_EQ(buffer->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
   device->SetFVF(0x144);

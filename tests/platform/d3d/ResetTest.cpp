@@ -109,8 +109,7 @@ TEST_F(LossAndReset, RefusedWhileTheApplicationHoldsADefaultPoolObjectOrALock) {
 
 TEST_F(LossAndReset, StatesAndBindingsReturnToTheirDefaults) {
   IDirect3DTexture9* texture = makeTexture(8, 8, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED);
-  IDirect3DVertexBuffer9* buffer = nullptr;
-  device->CreateVertexBuffer(280, D3DUSAGE_WRITEONLY, 0x142, D3DPOOL_DEFAULT, &buffer, nullptr);
+  IDirect3DVertexBuffer9* buffer = makeVertexBuffer(240, D3DUSAGE_WRITEONLY, 0x142);
   D3DMATRIX scaled{};
   scaled._11 = scaled._22 = scaled._33 = 2.0f;
   scaled._44 = 1.0f;
@@ -145,13 +144,9 @@ TEST_F(LossAndReset, StatesAndBindingsReturnToTheirDefaults) {
   // The new parameters apply: the back buffer and the viewport take their size.
   EXPECT_EQ(after.state.viewport.Width, 32u);
   EXPECT_EQ(after.state.viewport.Height, 24u);
-  IDirect3DSurface9* backBuffer = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
-  D3DSURFACE_DESC description{};
-  ASSERT_EQ(backBuffer->GetDesc(&description), D3D_OK);
+  const D3DSURFACE_DESC description = backBufferDescription();
   EXPECT_EQ(description.Width, 32u);
   EXPECT_EQ(description.Height, 24u);
-  backBuffer->Release();
   EXPECT_EQ(after.state.fvf, 0u);
   EXPECT_EQ(after.streamSource, "");
   EXPECT_FALSE(after.sceneOpen);

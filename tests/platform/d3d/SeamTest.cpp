@@ -216,10 +216,9 @@ std::vector<SeamCase> Seams::cases() {
        }},
       {"discarded contents poisoned", [] { d3dSeams().poisonDiscarded = true; },
        [&] {
-         IDirect3DVertexBuffer9* buffer = nullptr;
-         ASSERT_EQ(device->CreateVertexBuffer(56, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, 0x144,
-                                              D3DPOOL_DEFAULT, &buffer, nullptr),
-                   D3D_OK);
+         IDirect3DVertexBuffer9* buffer =
+             makeVertexBuffer(56, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY);
+         ASSERT_NE(buffer, nullptr);
          void* vertices = nullptr;
          ASSERT_EQ(buffer->Lock(28, 0, &vertices, D3DLOCK_DISCARD), D3D_OK);
          EXPECT_EQ(*static_cast<BYTE*>(vertices), platform::d3d::kPoisonByte);
