@@ -3,6 +3,7 @@
 #include "platform/win32/Window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -38,6 +39,8 @@ Registry& registry() {
   static Registry r;
   return r;
 }
+
+std::atomic<std::uint64_t> gWindowsDestroyed{0};
 
 // Class names compare without case, as user32's do.
 std::wstring classKey(LPCWSTR name) {
@@ -163,6 +166,8 @@ void setWindowVisualAttributes() {
 }
 
 }  // namespace
+
+std::uint64_t windowsDestroyed() { return gWindowsDestroyed.load(std::memory_order_acquire); }
 
 WindowRecord* windowRecord(HWND window) {
   if (!window) return nullptr;
@@ -417,6 +422,7 @@ BOOL DestroyWindow(HWND window) {
   windows.erase(std::remove_if(windows.begin(), windows.end(),
                                [&](const auto& r) { return r.get() == record; }),
                 windows.end());
+  platform::gWindowsDestroyed.fetch_add(1, std::memory_order_release);
   return TRUE;
 }
 

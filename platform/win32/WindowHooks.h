@@ -2,6 +2,8 @@
 // when it makes its window; until then only windows of other instances are known.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/win32/Win32Types.h"
 
 namespace platform {
@@ -20,6 +22,10 @@ struct LocalWindowHooks {
 };
 
 LocalWindowHooks& localWindowHooks();
+
+// Grows each time DestroyWindow destroys one of this process's windows: a window found alive stays
+// alive until this changes.
+std::uint64_t windowsDestroyed();
 
 // True when there is a display to show windows and message boxes on.
 bool displayAvailable();

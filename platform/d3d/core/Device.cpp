@@ -13,6 +13,7 @@
 #include "platform/ddraw/DDraw.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace platform::d3d {
 namespace {
@@ -136,8 +137,21 @@ void Device::onApplicationReleased() {
 }
 
 bool Device::usable() {
-  if (!mInert && !IsWindow(mSwapChain.window)) mInert = true;
-  return !mInert;
+  if (mInert) return false;
+  // Asked on every call: the window is looked up again only once a window has been destroyed.
+  const bool deviceThread = onDeviceThread();
+  const std::uint64_t destroyed = platform::windowsDestroyed();
+  if (deviceThread && mLiveWindow == mSwapChain.window && mLiveAtDestroyed == destroyed)
+    return true;
+  if (!IsWindow(mSwapChain.window)) {
+    mInert = true;
+    return false;
+  }
+  if (deviceThread) {
+    mLiveWindow = mSwapChain.window;
+    mLiveAtDestroyed = destroyed;
+  }
+  return true;
 }
 
 bool Device::mayCallExecutor() { return onDeviceThread() && usable(); }

@@ -176,6 +176,9 @@ class Device final : public Counted {
   std::unique_ptr<Executor> mExecutor;
   std::thread::id mThread;
   bool mInert = false;
+  // The window the device thread last found alive, and the count of destroyed windows then.
+  HWND mLiveWindow = nullptr;
+  std::uint64_t mLiveAtDestroyed = 0;
   Cooperation mCooperation = Cooperation::Ok;
   bool mInScene = false;
 
