@@ -62,6 +62,9 @@ class OpenGlExecutor final : public Executor {
   void applyState(const DrawState& state, const VertexLayout& layout);
   void drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run, const unsigned char* vertices,
                   int stride, const VertexLayout& layout);
+  // A long triangle list in chunks that 16-bit indices reach, each indexed in order: llvmpipe draws
+  // indexed triangles about a quarter faster than the same vertices as plain arrays.
+  void drawListIndexed(const unsigned char* vertices, int count, int stride, const D3DCOLOR* color);
   // The back buffer is the window's own unless the window shows it scaled or at another size.
   void chooseBackBuffer();
   void bindTarget();
@@ -105,6 +108,7 @@ class OpenGlExecutor final : public Executor {
   GLsync mFence = nullptr;
   bool mWorkSinceFence = true;
   std::vector<unsigned char> mScratch;
+  std::vector<GLushort> mListIndices;
 };
 
 }  // namespace platform::d3d

@@ -1,6 +1,7 @@
 // Drawing, clearing and the queue of the OpenGL executor.
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 #include "platform/d3d/gl/GlExecutor.h"
 #include "platform/d3d/gl/OpenGlExecutor.h"
@@ -13,6 +14,8 @@ constexpr int kQueuedRunVertices = 4096;
 // Beyond these a draw is not one the runtimes hand on; the counts stay inside int arithmetic.
 constexpr UINT kMostPrimitives = 1u << 24;
 constexpr UINT kWidestVertex = 4096;
+// Whole triangles that 16-bit indices reach.
+constexpr int kListChunk = 65535;
 
 bool unitRhw(const unsigned char* vertices, int count, int stride) {
   for (int i = 0; i < count; ++i, vertices += stride) {
@@ -87,10 +90,29 @@ void OpenGlExecutor::drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run,
   D3DCOLOR color = 0;
   const bool uniform = layout.diffuseOffset >= 0 &&
                        oneColor(vertices + layout.diffuseOffset, run.vertices, stride, &color);
+  mWorkSinceFence = true;
+  if (type == D3DPT_TRIANGLELIST) {
+    drawListIndexed(vertices, run.vertices, stride, uniform ? &color : nullptr);
+    return;
+  }
   mBinder.pointArrays(vertices, stride, uniform ? &color : nullptr);
   glDrawArrays(nativeMode(type), 0, run.vertices);
   countGlDrawCall();
-  mWorkSinceFence = true;
+}
+
+void OpenGlExecutor::drawListIndexed(const unsigned char* vertices, int count, int stride,
+                                     const D3DCOLOR* color) {
+  if (mListIndices.empty()) {
+    mListIndices.resize(kListChunk);
+    std::iota(mListIndices.begin(), mListIndices.end(), GLushort{0});
+  }
+  for (int first = 0; first < count; first += kListChunk) {
+    const int chunk = std::min(kListChunk, count - first);
+    mBinder.pointArrays(vertices + static_cast<std::size_t>(first) * stride, stride, color);
+    mGl.drawRangeElements(GL_TRIANGLES, 0, static_cast<GLuint>(chunk - 1), chunk, GL_UNSIGNED_SHORT,
+                          mListIndices.data());
+    countGlDrawCall();
+  }
 }
 
 void OpenGlExecutor::flush() {

@@ -1,8 +1,9 @@
 // The OpenGL executor's formats, lighting, queue and life: texels come back in their format's
 // layout, a format without alpha samples alpha 1, lighting without normals leaves the ambient part,
-// queued draws give the frame unqueued ones give, a swap chain that is not windowed takes the
-// display, and nothing is drawn once the window is gone.
+// queued draws and a long list drawn in pieces give the frame single draws give, a swap chain that
+// is not windowed takes the display, and nothing is drawn once the window is gone.
 #include <cstring>
+#include <vector>
 
 #include "GlExecutorFixture.h"
 #include "platform/d3d/gl/GlExecutor.h"
@@ -272,6 +273,38 @@ TEST_F(QueueTest, QueuedDrawsGiveTheFrameOfUnqueuedOnes) {
   ASSERT_EQ(queued.pixels.size(), single.pixels.size());
   EXPECT_TRUE(queued == single);
   EXPECT_EQ(queued.rgbAt(0, 0), fixtureTexel(0, 0) & 0xFFFFFF);
+}
+
+// A list longer than 16-bit indices reach is drawn in pieces: one draw of 11,000 one-pixel
+// rectangles, each its own colour, lights the pixels the same rectangles drawn one by one do.
+TEST_F(QueueTest, ALongListGivesTheFrameOfItsRectanglesDrawnOneByOne) {
+  constexpr int kRects = 11000;
+  std::vector<ScreenVertex> list;
+  for (int i = 0; i < kRects; ++i) {
+    const float x = static_cast<float>(i % kWidth);
+    const float y = static_cast<float>(i / kWidth);
+    const D3DCOLOR c = 0xFF000000u | static_cast<D3DCOLOR>(i * 2654435761u & 0xFFFFFF);
+    const ScreenVertex l1{x - 0.5f, y - 0.5f, 0, 1, c, 0, 0}, r1{x + 0.5f, y - 0.5f, 0, 1, c, 0, 0};
+    const ScreenVertex l2{x - 0.5f, y + 0.5f, 0, 1, c, 0, 0}, r2{x + 0.5f, y + 0.5f, 0, 1, c, 0, 0};
+    list.insert(list.end(), {l1, r1, l2, r1, r2, l2});
+  }
+  const auto frameOf = [&](bool whole) {
+    resetState(kWidth, kHeight);
+    clear({0, 0, kWidth, kHeight}, 0xFF102030u);
+    state.fvf = kScreenFvf;
+    if (whole)
+      executor->draw(state, D3DPT_TRIANGLELIST, 2 * kRects, list.data(), sizeof(ScreenVertex));
+    for (int i = 0; !whole && i < kRects; ++i)
+      executor->draw(state, D3DPT_TRIANGLELIST, 2, &list[6 * i], sizeof(ScreenVertex));
+    executor->flush();
+    return backBuffer();
+  };
+  const Frame whole = frameOf(true);
+  const Frame single = frameOf(false);
+  EXPECT_TRUE(whole == single);
+  // The last rectangle lies in the second piece.
+  EXPECT_EQ(whole.rgbAt((kRects - 1) % kWidth, (kRects - 1) / kWidth),
+            (kRects - 1) * 2654435761u & 0xFFFFFF);
 }
 
 TEST_F(GlExecutorTest, SwapChainThatIsNotWindowedTakesTheDisplay) {
