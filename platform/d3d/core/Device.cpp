@@ -239,7 +239,10 @@ void Device::restoreDefaults() {
 }
 
 void Device::updateCooperation() {
-  if (!d3dSeams().cooperativeScript.empty()) return;
+  if (d3dSeams().cooperativeScript.empty()) followWindowCooperation();
+}
+
+void Device::followWindowCooperation() {
   if (!mSwapChain.windowed && GetForegroundWindow() != mSwapChain.window) {
     mCooperation = Cooperation::Lost;
     return;
@@ -258,7 +261,7 @@ HRESULT Device::testCooperativeLevel() {
     mCooperation = cooperationFromCode(answer);
     return answer;
   }
-  updateCooperation();
+  followWindowCooperation();
   return cooperationCode(mCooperation);
 }
 

@@ -148,6 +148,8 @@ class Device final : public Counted {
   void retireDepthSurface(GlDepthSurface* surface);
   // A bound texture is about to change: queued draws that read it go out first.
   void flushIfBound(const Texture* texture);
+  // A resource of this device was locked (true) or unlocked (false); any thread.
+  void countLock(bool locked) { mLockedResources.fetch_add(locked ? 1 : -1); }
 
  protected:
   ~Device() override;
@@ -160,13 +162,17 @@ class Device final : public Counted {
   template <class GlObject>
   void retire(GlObject* object, std::vector<GlObject*>& queue,
               void (Executor::*destroy)(GlObject*));
+  // The script's next answer is taken by TestCooperativeLevel; without a script the window decides.
   void updateCooperation();
+  void followWindowCooperation();
   bool anyResourceLocked();
   void setUpSwapChainSurfaces();
   void restoreDefaults();
   void applyTarget();
   TargetBinding targetBinding() const;
   bool drawReadsLockedResource(bool fromStream);
+  // Bytes of a vertex of the current format, 0 without one.
+  UINT currentStride();
   void bumpVersion() { ++mState.version; }
 
   Direct3D& mDirect3D;
@@ -199,6 +205,10 @@ class Device final : public Counted {
   std::vector<GlTexture*> mRetiredTextures;
   std::vector<GlDepthSurface*> mRetiredDepthSurfaces;
   std::atomic<bool> mRetiredWaiting{false};
+  std::atomic<int> mLockedResources{0};
+  // The last vertex format whose stride was asked, and that stride.
+  DWORD mStrideFvf = 0;
+  UINT mFvfStride = 0;
 };
 
 }  // namespace platform::d3d

@@ -71,7 +71,16 @@ HRESULT Device::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   return D3D_OK;
 }
 
+UINT Device::currentStride() {
+  if (mState.fvf != mStrideFvf) {
+    mStrideFvf = mState.fvf;
+    mFvfStride = vertexStride(mStrideFvf);
+  }
+  return mFvfStride;
+}
+
 bool Device::drawReadsLockedResource(bool fromStream) {
+  if (mLockedResources.load(std::memory_order_relaxed) == 0) return false;
   bool locked = false;
   for (int stage = 0; stage < kStages; ++stage) {
     const Texture* texture = mTextures[stage].get();
@@ -91,7 +100,7 @@ HRESULT Device::drawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
                                 UINT stride) {
   freeRetired();
   if (!usable() || !vertices || !validPrimitive(type, primitiveCount)) return D3DERR_INVALIDCALL;
-  if (mState.fvf == 0 || stride != vertexStride(mState.fvf)) return D3DERR_INVALIDCALL;
+  if (stride == 0 || stride != currentStride()) return D3DERR_INVALIDCALL;
   if (!mInScene) {
     recordFault(id(), "draw outside a scene");
     return D3DERR_INVALIDCALL;
@@ -105,7 +114,7 @@ HRESULT Device::drawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
 HRESULT Device::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
   freeRetired();
   if (!usable() || !validPrimitive(type, primitiveCount) || !mStream) return D3DERR_INVALIDCALL;
-  if (mState.fvf == 0 || mStreamStride != vertexStride(mState.fvf)) return D3DERR_INVALIDCALL;
+  if (mStreamStride == 0 || mStreamStride != currentStride()) return D3DERR_INVALIDCALL;
   const std::uint64_t end =
       mStreamOffset +
       (std::uint64_t{startVertex} + verticesForPrimitives(type, primitiveCount)) * mStreamStride;

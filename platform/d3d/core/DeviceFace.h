@@ -94,6 +94,8 @@ class DeviceFace : public FaceOf<Interface, Device> {
   HRESULT DrawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, const void* vertices,
                           UINT stride) override {
     const HRESULT hr = this->core().drawPrimitiveUP(type, primitiveCount, vertices, stride);
+    if (!recording()) [[likely]]
+      return hr;
     const UINT count = hr == D3D_OK ? verticesForPrimitives(type, primitiveCount) : 0;
     return this->record("DrawPrimitiveUP", hr, type, primitiveCount,
                         Vertices{vertices, count, stride, this->core().drawState().fvf}, stride);

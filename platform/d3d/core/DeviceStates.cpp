@@ -276,8 +276,9 @@ HRESULT Device::setSamplerState(DWORD sampler, SamplerState type, DWORD value) {
 
 HRESULT Device::setFvf(DWORD fvf) {
   freeRetired();
-  if (!usable() || vertexStride(fvf) == 0) return D3DERR_INVALIDCALL;
-  if (mState.fvf == fvf) return D3D_OK;
+  if (!usable()) return D3DERR_INVALIDCALL;
+  if (mState.fvf == fvf && fvf != 0) return D3D_OK;
+  if (vertexStride(fvf) == 0) return D3DERR_INVALIDCALL;
   mState.fvf = fvf;
   bumpVersion();
   return D3D_OK;

@@ -109,6 +109,7 @@ HRESULT Texture::lockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, 
   if ((flags & D3DLOCK_DISCARD) && d3dSeams().poisonDiscarded)
     std::memset(target.texels.data(), kPoisonByte, target.texels.size());
   target.locked = true;
+  device().countLock(true);
   target.readOnly = readOnly;
   target.lockArea = area;
   locked->Pitch = target.pitch;
@@ -127,6 +128,7 @@ HRESULT Texture::unlockRect(UINT level) {
 void Texture::unlockLevel(UINT level) {
   Level& source = mLevels[level];
   source.locked = false;
+  device().countLock(false);
   if (source.readOnly || !mGl || !device().mayCallExecutor()) return;
   const TexelRect& area = source.lockArea;
   const std::uint8_t* first = source.texels.data() +

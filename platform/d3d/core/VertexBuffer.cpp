@@ -18,6 +18,7 @@ void VertexBuffer::onApplicationReleased() {
   if (!mLocked) return;
   recordFault(id(), "released while locked");
   mLocked = false;
+  device().countLock(false);
 }
 
 HRESULT VertexBuffer::lock(UINT offset, UINT size, void** data, DWORD flags) {
@@ -34,6 +35,7 @@ HRESULT VertexBuffer::lock(UINT offset, UINT size, void** data, DWORD flags) {
   if ((flags & D3DLOCK_DISCARD) && d3dSeams().poisonDiscarded)
     std::memset(mVertices.data(), kPoisonByte, mVertices.size());
   mLocked = true;
+  device().countLock(true);
   *data = mVertices.data() + offset;
   return D3D_OK;
 }
@@ -41,6 +43,7 @@ HRESULT VertexBuffer::lock(UINT offset, UINT size, void** data, DWORD flags) {
 HRESULT VertexBuffer::unlock() {
   if (!mLocked || !device().usable()) return D3DERR_INVALIDCALL;
   mLocked = false;
+  device().countLock(false);
   return D3D_OK;
 }
 

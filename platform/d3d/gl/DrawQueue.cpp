@@ -24,17 +24,21 @@ void DrawQueue::add(D3DPRIMITIVETYPE type, const PrimitiveRun& run, const unsign
   unsigned char* to = mVertexBytes.data() + static_cast<std::size_t>(first) * mStride;
   std::memcpy(to, vertices, static_cast<std::size_t>(run.vertices) * mStride);
   if (mLayout.pretransformed) convertScreenVertices(to, run.vertices, mStride);
-  if (mLayout.diffuseOffset >= 0) {
-    const unsigned char* c = to + mLayout.diffuseOffset;
-    if (first == 0) {
-      std::memcpy(&mColor, c, sizeof mColor);
-      mUniform = true;
-    }
-    for (int i = 0; i < run.vertices && mUniform; ++i, c += mStride)
-      mUniform = std::memcmp(c, &mColor, sizeof mColor) == 0;
-  }
+  if (mLayout.diffuseOffset >= 0) trackColor(to + mLayout.diffuseOffset, run.vertices, first == 0);
   index(type, run, first);
   mVertexCount += run.vertices;
+}
+
+void DrawQueue::trackColor(const unsigned char* colors, int count, bool firstRun) {
+  if (firstRun) {
+    std::memcpy(&mColor, colors, sizeof mColor);
+    mUniform = true;
+  }
+  for (int i = 0; i < count && mUniform; ++i, colors += mStride) {
+    D3DCOLOR color;
+    std::memcpy(&color, colors, sizeof color);
+    mUniform = color == mColor;
+  }
 }
 
 void DrawQueue::index(D3DPRIMITIVETYPE type, const PrimitiveRun& run, int first) {
@@ -44,10 +48,16 @@ void DrawQueue::index(D3DPRIMITIVETYPE type, const PrimitiveRun& run, int first)
     case D3DPT_TRIANGLESTRIP:
       // Every other triangle of a strip turns the other way; swapping its first two vertices
       // keeps the winding of the strip.
-      for (int k = 0; k + 2 < run.vertices; ++k) {
-        *out++ = at(k % 2 ? k + 1 : k);
-        *out++ = at(k % 2 ? k : k + 1);
-        *out++ = at(k + 2);
+      for (int k = 0; k + 2 < run.vertices; k += 2) {
+        out[0] = at(k);
+        out[1] = at(k + 1);
+        out[2] = at(k + 2);
+        out += 3;
+        if (k + 3 == run.vertices) break;
+        out[0] = at(k + 2);
+        out[1] = at(k + 1);
+        out[2] = at(k + 3);
+        out += 3;
       }
       break;
     case D3DPT_TRIANGLEFAN:

@@ -49,6 +49,8 @@ class DrawQueue {
 
  private:
   void index(D3DPRIMITIVETYPE type, const PrimitiveRun& run, int first);
+  // Keeps whether every queued vertex has one colour.
+  void trackColor(const unsigned char* colors, int count, bool firstRun);
 
   std::vector<unsigned char> mVertexBytes;
   std::vector<GLushort> mIndexData;

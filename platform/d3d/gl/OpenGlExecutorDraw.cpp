@@ -56,13 +56,20 @@ void OpenGlExecutor::applyState(const DrawState& state, const VertexLayout& layo
 void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
                           const void* vertices, UINT stride) {
   if (!vertices || primitiveCount == 0 || primitiveCount > kMostPrimitives ||
-      stride > kWidestVertex || !current())
+      stride > kWidestVertex)
     return;
   const PrimitiveRun run = primitiveRun(type, primitiveCount);
-  const VertexLayout& layout = layoutFor(state.fvf);
   const int size = static_cast<int>(stride);
-  if (run.vertices <= 0 || size < layout.size) return;
   const auto* bytes = static_cast<const unsigned char*>(vertices);
+  // A run joining the open queue needs no OpenGL until the queue is drawn.
+  if (run.vertices > 0 && run.vertices <= kQueuedRunVertices &&
+      mQueue.holds(state.version, state.fvf, size, run.mode) && mQueue.fits(run)) {
+    mQueue.add(type, run, bytes);
+    return;
+  }
+  if (!current()) return;
+  const VertexLayout& layout = layoutFor(state.fvf);
+  if (run.vertices <= 0 || size < layout.size) return;
   if (!glDrawQueueEnabled() || size > DrawQueue::kMaxStride || run.vertices > kQueuedRunVertices) {
     flush();
     applyState(state, layout);
