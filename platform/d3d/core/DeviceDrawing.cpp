@@ -127,7 +127,7 @@ HRESULT Device::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
   if (lost() || !onDeviceThread()) return D3D_OK;
   const std::uint8_t* first =
       mStream->vertices() + mStreamOffset + std::uint64_t{startVertex} * mStreamStride;
-  mExecutor->draw(mState, type, primitiveCount, first, mStreamStride);
+  mExecutor->drawInPlace(mState, type, primitiveCount, first, mStreamStride);
   return D3D_OK;
 }
 

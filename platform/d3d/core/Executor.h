@@ -79,6 +79,10 @@ class Executor {
   // the same state version join one OpenGL draw. The vertices are copied before it returns.
   virtual void draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
                     const void* vertices, UINT stride) = 0;
+  // Draws vertices of a vertex buffer from where they lie, after the queued draws, when the run
+  // is long enough to go alone; shorter runs are queued as `draw` queues them.
+  virtual void drawInPlace(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+                           const void* vertices, UINT stride) = 0;
   // Sends the queued draws to OpenGL.
   virtual void flush() = 0;
   // Reads the back buffer whole in `format`'s layout, top row first.

@@ -54,6 +54,7 @@ class NullExecutor final : public Executor {
   void setTarget(const TargetBinding&) override {}
   void clear(const D3DRECT*, int, DWORD, D3DCOLOR, float, DWORD) override {}
   void draw(const DrawState&, D3DPRIMITIVETYPE, UINT, const void*, UINT) override {}
+  void drawInPlace(const DrawState&, D3DPRIMITIVETYPE, UINT, const void*, UINT) override {}
   void flush() override {}
   bool readBackBuffer(void* texels, int pitch, D3DFORMAT) override {
     std::memset(texels, 0, static_cast<std::size_t>(pitch) * mBackBufferHeight);

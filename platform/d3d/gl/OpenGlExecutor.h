@@ -50,6 +50,8 @@ class OpenGlExecutor final : public Executor {
              DWORD stencil) override;
   void draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
             const void* vertices, UINT stride) override;
+  void drawInPlace(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+                   const void* vertices, UINT stride) override;
   void flush() override;
   bool readBackBuffer(void* texels, int pitch, D3DFORMAT format) override;
   void present() override;
@@ -59,6 +61,10 @@ class OpenGlExecutor final : public Executor {
   // Makes the context current; false once the window (and so the context's drawable) is gone.
   bool current();
   const VertexLayout& layoutFor(DWORD fvf);
+  // Queues the run, or draws it at once from the caller's memory when it has `alone` vertices or
+  // more or the queue is off.
+  void drawRun(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+               const void* vertices, UINT stride, int alone);
   void applyState(const DrawState& state, const VertexLayout& layout);
   void drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run, const unsigned char* vertices,
                   int stride, const VertexLayout& layout);

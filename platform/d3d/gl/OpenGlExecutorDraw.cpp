@@ -11,6 +11,8 @@ namespace {
 
 // Runs up to this many vertices join the queue; longer ones are drawn from the caller's memory.
 constexpr int kQueuedRunVertices = 4096;
+// Vertex-buffer runs from this many vertices are drawn from the buffer rather than queued.
+constexpr int kInPlaceRunVertices = 256;
 // Beyond these a draw is not one the runtimes hand on; the counts stay inside int arithmetic.
 constexpr UINT kMostPrimitives = 1u << 24;
 constexpr UINT kWidestVertex = 4096;
@@ -55,6 +57,16 @@ void OpenGlExecutor::applyState(const DrawState& state, const VertexLayout& layo
 
 void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
                           const void* vertices, UINT stride) {
+  drawRun(state, type, primitiveCount, vertices, stride, kQueuedRunVertices + 1);
+}
+
+void OpenGlExecutor::drawInPlace(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+                                 const void* vertices, UINT stride) {
+  drawRun(state, type, primitiveCount, vertices, stride, kInPlaceRunVertices);
+}
+
+void OpenGlExecutor::drawRun(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
+                             const void* vertices, UINT stride, int alone) {
   if (!vertices || primitiveCount == 0 || primitiveCount > kMostPrimitives ||
       stride > kWidestVertex)
     return;
@@ -62,7 +74,7 @@ void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT pr
   const int size = static_cast<int>(stride);
   const auto* bytes = static_cast<const unsigned char*>(vertices);
   // A run joining the open queue needs no OpenGL until the queue is drawn.
-  if (run.vertices > 0 && run.vertices <= kQueuedRunVertices &&
+  if (run.vertices > 0 && run.vertices < alone &&
       mQueue.holds(state.version, state.fvf, size, run.mode) && mQueue.fits(run)) {
     mQueue.add(type, run, bytes);
     return;
@@ -70,7 +82,7 @@ void OpenGlExecutor::draw(const DrawState& state, D3DPRIMITIVETYPE type, UINT pr
   if (!current()) return;
   const VertexLayout& layout = layoutFor(state.fvf);
   if (run.vertices <= 0 || size < layout.size) return;
-  if (!glDrawQueueEnabled() || size > DrawQueue::kMaxStride || run.vertices > kQueuedRunVertices) {
+  if (!glDrawQueueEnabled() || size > DrawQueue::kMaxStride || run.vertices >= alone) {
     flush();
     applyState(state, layout);
     drawDirect(type, run, bytes, size, layout);

@@ -177,5 +177,63 @@ TEST_F(GlDevice, SixteenBitRenderTargetReadsBack) {
   target->Release();
 }
 
+// Draws from a vertex buffer read its vertices when drawn: rewriting them under a no-overwrite
+// lock changes only later draws, whether the batch is short enough to be queued or is drawn from
+// the buffer itself.
+TEST_F(GlDevice, BufferDrawsKeepTheVerticesTheyWereGiven) {
+  struct ScreenVertex {
+    float x, y, z, rhw;
+    D3DCOLOR color;
+    float u, v;
+  };
+  constexpr DWORD kFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
+  // A square of 10 pixels from (left, 10) in the first six vertices; the rest draw nothing.
+  const auto writeSquare = [](ScreenVertex* out, int count, float left, D3DCOLOR color) {
+    const float l = left - 0.5f;
+    const float t = 9.5f;
+    const float r = l + 10;
+    const float b = t + 10;
+    const ScreenVertex square[6] = {{l, t, 0, 1, color, 0, 0}, {r, t, 0, 1, color, 0, 0},
+                                    {l, b, 0, 1, color, 0, 0}, {r, t, 0, 1, color, 0, 0},
+                                    {r, b, 0, 1, color, 0, 0}, {l, b, 0, 1, color, 0, 0}};
+    for (int i = 0; i < count; ++i)
+      out[i] = i < 6 ? square[i] : ScreenVertex{0, 0, 0, 1, color, 0, 0};
+  };
+  for (const int batch : {6, 600}) {
+    SCOPED_TRACE(batch);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000u, 1.0f, 0), D3D_OK);
+    IDirect3DVertexBuffer9* buffer = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(2 * batch * sizeof(ScreenVertex),
+                                         D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, kFvf,
+                                         D3DPOOL_DEFAULT, &buffer, nullptr),
+              D3D_OK);
+    device->SetFVF(kFvf);
+    device->SetStreamSource(0, buffer, 0, sizeof(ScreenVertex));
+    const UINT triangles = static_cast<UINT>(batch / 3);
+    const UINT secondHalf = static_cast<UINT>(batch * sizeof(ScreenVertex));
+    void* locked = nullptr;
+    ASSERT_EQ(buffer->Lock(0, secondHalf, &locked, D3DLOCK_DISCARD), D3D_OK);
+    writeSquare(static_cast<ScreenVertex*>(locked), batch, 10, 0xFFFF0000u);
+    buffer->Unlock();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles), D3D_OK);
+    ASSERT_EQ(buffer->Lock(secondHalf, secondHalf, &locked, D3DLOCK_NOOVERWRITE), D3D_OK);
+    writeSquare(static_cast<ScreenVertex*>(locked), batch, 30, 0xFF00FF00u);
+    buffer->Unlock();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<UINT>(batch), triangles),
+              D3D_OK);
+    // The first batch's vertices again, rewritten after they were drawn.
+    ASSERT_EQ(buffer->Lock(0, secondHalf, &locked, D3DLOCK_NOOVERWRITE), D3D_OK);
+    writeSquare(static_cast<ScreenVertex*>(locked), batch, 50, 0xFF0000FFu);
+    buffer->Unlock();
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, triangles), D3D_OK);
+    const auto pixels = backBuffer();
+    buffer->Release();
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, color] : {std::pair{15, 0xFF0000u}, std::pair{35, 0x00FF00u},
+                                   std::pair{55, 0x0000FFu}, std::pair{70, 0u}})
+      EXPECT_EQ(pixels[15 * kWidth + x], color) << x;
+  }
+}
+
 }  // namespace
 }  // namespace d3dtest
