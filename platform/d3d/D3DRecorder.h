@@ -119,17 +119,24 @@ requires std::is_enum_v<E> std::string describe(E value) {
   return describe(static_cast<long long>(value));
 }
 
-// Records one call when the recorder runs; the arguments are only formatted then.
 template <class... Arguments>
-HRESULT recordCall(const char* interfaceName, const ObjectId& object, const char* method,
-                   HRESULT result, const Arguments&... arguments) {
+[[gnu::noinline]] void addCallOf(const char* interfaceName, const ObjectId& object,
+                                 const char* method, HRESULT result,
+                                 const Arguments&... arguments) {
+  addRecordedCall({interfaceName,
+                   objectName(object),
+                   method,
+                   {describe(arguments)...},
+                   result,
+                   result == D3DERR_INVALIDCALL});
+}
+
+// Records one call when the recorder runs; the arguments are only formatted then, out of line.
+template <class... Arguments>
+inline HRESULT recordCall(const char* interfaceName, const ObjectId& object, const char* method,
+                          HRESULT result, const Arguments&... arguments) {
   if (recording()) [[unlikely]]
-    addRecordedCall({interfaceName,
-                     objectName(object),
-                     method,
-                     {describe(arguments)...},
-                     result,
-                     result == D3DERR_INVALIDCALL});
+    addCallOf(interfaceName, object, method, result, arguments...);
   return result;
 }
 

@@ -136,13 +136,11 @@ void Device::onApplicationReleased() {
   mAutoDepth.reset();
 }
 
-bool Device::usable() {
+// Asked on every call: the window is looked up again only once a window has been destroyed.
+bool Device::lookUpWindow() {
   if (mInert) return false;
-  // Asked on every call: the window is looked up again only once a window has been destroyed.
   const bool deviceThread = onDeviceThread();
   const std::uint64_t destroyed = platform::windowsDestroyed();
-  if (deviceThread && mLiveWindow == mSwapChain.window && mLiveAtDestroyed == destroyed)
-    return true;
   if (!IsWindow(mSwapChain.window)) {
     mInert = true;
     return false;

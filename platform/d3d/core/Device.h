@@ -13,6 +13,7 @@
 #include "platform/d3d/core/Counted.h"
 #include "platform/d3d/core/DrawState.h"
 #include "platform/d3d/core/Executor.h"
+#include "platform/win32/WindowHooks.h"
 
 namespace platform::d3d {
 
@@ -135,7 +136,11 @@ class Device final : public Counted {
 
   // For the device's objects.
   // False once the window is gone: the objects are inert and the executor is no longer called.
-  bool usable();
+  bool usable() {
+    return (!mInert && mLiveWindow == mSwapChain.window && onDeviceThread() &&
+            mLiveAtDestroyed == platform::windowsDestroyed()) ||
+           lookUpWindow();
+  }
   // The executor may be called: usable, and on the device's thread.
   bool mayCallExecutor();
   bool onDeviceThread() const { return std::this_thread::get_id() == mThread; }
@@ -163,6 +168,8 @@ class Device final : public Counted {
   void retire(GlObject* object, std::vector<GlObject*>& queue,
               void (Executor::*destroy)(GlObject*));
   // The script's next answer is taken by TestCooperativeLevel; without a script the window decides.
+  // usable() once the window may have gone or off the device's thread.
+  bool lookUpWindow();
   void updateCooperation();
   void followWindowCooperation();
   bool anyResourceLocked();

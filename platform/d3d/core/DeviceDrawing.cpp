@@ -80,7 +80,6 @@ UINT Device::currentStride() {
 }
 
 bool Device::drawReadsLockedResource(bool fromStream) {
-  if (mLockedResources.load(std::memory_order_relaxed) == 0) return false;
   bool locked = false;
   for (int stage = 0; stage < kStages; ++stage) {
     const Texture* texture = mTextures[stage].get();
@@ -105,7 +104,7 @@ HRESULT Device::drawPrimitiveUP(D3DPRIMITIVETYPE type, UINT primitiveCount, cons
     recordFault(id(), "draw outside a scene");
     return D3DERR_INVALIDCALL;
   }
-  drawReadsLockedResource(false);
+  if (mLockedResources.load(std::memory_order_relaxed) != 0) drawReadsLockedResource(false);
   if (lost() || !onDeviceThread()) return D3D_OK;
   mExecutor->draw(mState, type, primitiveCount, vertices, stride);
   return D3D_OK;
@@ -123,7 +122,7 @@ HRESULT Device::drawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
     recordFault(id(), "draw outside a scene");
     return D3DERR_INVALIDCALL;
   }
-  drawReadsLockedResource(true);
+  if (mLockedResources.load(std::memory_order_relaxed) != 0) drawReadsLockedResource(true);
   if (lost() || !onDeviceThread()) return D3D_OK;
   const std::uint8_t* first =
       mStream->vertices() + mStreamOffset + std::uint64_t{startVertex} * mStreamStride;
