@@ -159,9 +159,11 @@ HRESULT Device::renderTargetData(Surface* renderTarget, Surface* destination) {
   std::uint8_t* texels = into.texels(destination->level());
   const int pitch = into.pitch(destination->level());
   mExecutor->flush();
-  const bool read = renderTarget->role() == SurfaceRole::BackBuffer
-                        ? mExecutor->readBackBuffer(texels, pitch, renderTarget->format())
-                        : mExecutor->readTexture(renderTarget->container()->gl(), texels, pitch);
+  const bool read =
+      renderTarget->role() == SurfaceRole::BackBuffer
+          ? mExecutor->readBackBuffer({0, 0, renderTarget->width(), renderTarget->height()}, texels,
+                                      pitch, renderTarget->format())
+          : mExecutor->readTexture(renderTarget->container()->gl(), texels, pitch);
   return read ? D3D_OK : D3DERR_INVALIDCALL;
 }
 

@@ -85,8 +85,9 @@ class Executor {
                            const void* vertices, UINT stride) = 0;
   // Sends the queued draws to OpenGL.
   virtual void flush() = 0;
-  // Reads the back buffer whole in `format`'s layout, top row first.
-  virtual bool readBackBuffer(void* texels, int pitch, D3DFORMAT format) = 0;
+  // Reads a rectangle of the back buffer in `format`'s layout, top row first: `texels` receives
+  // its first texel, rows `pitch` bytes apart.
+  virtual bool readBackBuffer(const TexelRect& area, void* texels, int pitch, D3DFORMAT format) = 0;
   // Flushes and shows the back buffer (scaled onto the desktop in a display mode).
   virtual void present() = 0;
   // True once everything sent so far has been carried out; never waits.

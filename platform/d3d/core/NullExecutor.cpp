@@ -56,8 +56,9 @@ class NullExecutor final : public Executor {
   void draw(const DrawState&, D3DPRIMITIVETYPE, UINT, const void*, UINT) override {}
   void drawInPlace(const DrawState&, D3DPRIMITIVETYPE, UINT, const void*, UINT) override {}
   void flush() override {}
-  bool readBackBuffer(void* texels, int pitch, D3DFORMAT) override {
-    std::memset(texels, 0, static_cast<std::size_t>(pitch) * mBackBufferHeight);
+  bool readBackBuffer(const TexelRect& area, void* texels, int pitch, D3DFORMAT) override {
+    if (area.top < 0 || area.bottom > mBackBufferHeight || area.top >= area.bottom) return false;
+    std::memset(texels, 0, static_cast<std::size_t>(pitch) * (area.bottom - area.top));
     return true;
   }
   void present() override {}

@@ -90,15 +90,16 @@ HRESULT Surface::lockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags)
   if (checkLockRect(rect, mWidth, mHeight, &area) != D3D_OK) return D3DERR_INVALIDCALL;
   if (device().lost()) return D3DERR_DEVICELOST;
   if (!device().mayCallExecutor()) return D3DERR_INVALIDCALL;
+  // Only the locked rectangle is read, into its place in a copy of the whole surface.
   const int pitch = rowPitch(mFormat, mWidth);
-  mReadBack.assign(static_cast<std::size_t>(pitch) * mHeight, 0);
+  mReadBack.resize(static_cast<std::size_t>(pitch) * mHeight);
+  std::uint8_t* first = mReadBack.data() + static_cast<std::size_t>(area.top) * pitch +
+                        static_cast<std::size_t>(area.left) * bytesPerTexel(mFormat);
   device().executor().flush();
-  if (!device().executor().readBackBuffer(mReadBack.data(), pitch, mFormat))
-    return D3DERR_INVALIDCALL;
+  if (!device().executor().readBackBuffer(area, first, pitch, mFormat)) return D3DERR_INVALIDCALL;
   mLocked = true;
   locked->Pitch = pitch;
-  locked->pBits = mReadBack.data() + static_cast<std::size_t>(area.top) * pitch +
-                  static_cast<std::size_t>(area.left) * bytesPerTexel(mFormat);
+  locked->pBits = first;
   return D3D_OK;
 }
 

@@ -53,7 +53,7 @@ class OpenGlExecutor final : public Executor {
   void drawInPlace(const DrawState& state, D3DPRIMITIVETYPE type, UINT primitiveCount,
                    const void* vertices, UINT stride) override;
   void flush() override;
-  bool readBackBuffer(void* texels, int pitch, D3DFORMAT format) override;
+  bool readBackBuffer(const TexelRect& area, void* texels, int pitch, D3DFORMAT format) override;
   void present() override;
   bool finished() override;
 

@@ -164,20 +164,25 @@ bool OpenGlExecutor::readTexture(GlTexture* texture, void* texels, int pitch) {
 }
 
 // The back buffer is drawn flipped: its bottom row in OpenGL is the picture's top row.
-bool OpenGlExecutor::readBackBuffer(void* texels, int pitch, D3DFORMAT format) {
+bool OpenGlExecutor::readBackBuffer(const TexelRect& area, void* texels, int pitch,
+                                    D3DFORMAT format) {
   const ColorFormatGl* gl = colorFormatGl(format);
   if (!gl || !texels || !current()) return false;
-  const int width = mSetup.width;
-  const int height = mSetup.height;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
   const int row = width * gl->bytesPerTexel;
-  if (width <= 0 || height <= 0 || pitch < row) return false;
+  if (area.left < 0 || area.top < 0 || area.right > mSetup.width || area.bottom > mSetup.height ||
+      width <= 0 || height <= 0 || pitch < row)
+    return false;
   flush();
   const FramebufferFunctions& f = framebufferFunctions();
   f.bindFramebuffer(GL_READ_FRAMEBUFFER, mBackBuffer);
   glReadBuffer(mBackBuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
   const std::size_t size = static_cast<std::size_t>(row) * height;
   if (mScratch.size() < size) mScratch.resize(size);
-  glReadPixels(0, 0, width, height, gl->pixelFormat, gl->pixelType, mScratch.data());
+  // OpenGL counts rows from the bottom.
+  glReadPixels(area.left, mSetup.height - area.bottom, width, height, gl->pixelFormat,
+               gl->pixelType, mScratch.data());
   for (int y = 0; y < height; ++y)
     std::memcpy(static_cast<unsigned char*>(texels) + static_cast<std::size_t>(y) * pitch,
                 mScratch.data() + static_cast<std::size_t>(height - 1 - y) * row, row);

@@ -142,7 +142,8 @@ void GlExecutorTest::screenStrip(float x1, float y1, float x2, float y2, D3DCOLO
 Frame GlExecutorTest::backBuffer() {
   Frame frame{backBufferWidth, backBufferHeight, {}};
   frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
-  EXPECT_TRUE(executor->readBackBuffer(frame.pixels.data(), frame.width * 4, D3DFMT_X8R8G8B8));
+  EXPECT_TRUE(executor->readBackBuffer({0, 0, frame.width, frame.height}, frame.pixels.data(),
+                                       frame.width * 4, D3DFMT_X8R8G8B8));
   return frame;
 }
 

@@ -54,6 +54,30 @@ TEST_F(GlExecutorTest, TargetsOfEveryColourFormatReadBackInTheirLayout) {
   }
 }
 
+// A rectangle of the back buffer reads the pixels the whole buffer has there, top row first.
+TEST_F(GlExecutorTest, BackBufferRectangleReadsWhatTheWholeBufferHasThere) {
+  clear({0, 0, kWidth, kHeight}, 0xFF000000u);
+  clear({10, 20, 13, 22}, 0xFFFF0000u);
+  clear({10, 22, 13, 23}, 0xFF0000FFu);
+  const Frame whole = backBuffer();
+  ASSERT_FALSE(whole.pixels.empty());
+  using platform::d3d::TexelRect;
+  for (const TexelRect area :
+       {TexelRect{0, 0, 32, 32}, TexelRect{9, 19, 14, 24}, TexelRect{12, 22, 13, 23}}) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    SCOPED_TRACE(testing::Message() << area.left << ", " << area.top);
+    std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * height);
+    ASSERT_TRUE(executor->readBackBuffer(area, part.data(), width * 4, D3DFMT_X8R8G8B8));
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(part[y * width + x] & 0xFFFFFFu, whole.rgbAt(area.left + x, area.top + y))
+            << x << ", " << y;
+  }
+  std::uint32_t pixel = 0;
+  EXPECT_FALSE(executor->readBackBuffer({0, 0, kWidth + 1, 1}, &pixel, 4, D3DFMT_X8R8G8B8));
+}
+
 // The back buffer comes back top row first in the layout asked for, whatever it is drawn in.
 TEST_F(GlExecutorTest, BackBufferReadsBackInTheLayoutAskedFor) {
   clear({0, 0, kWidth, kHeight}, 0xFFFF0000u);
@@ -69,7 +93,7 @@ TEST_F(GlExecutorTest, BackBufferReadsBackInTheLayoutAskedFor) {
     SCOPED_TRACE(testing::Message() << "format " << c.format);
     const int pitch = (kWidth * c.bytes + 3) / 4 * 4;
     std::vector<unsigned char> texels(static_cast<std::size_t>(pitch) * kHeight);
-    ASSERT_TRUE(executor->readBackBuffer(texels.data(), pitch, c.format));
+    ASSERT_TRUE(executor->readBackBuffer({0, 0, kWidth, kHeight}, texels.data(), pitch, c.format));
     std::uint32_t top = 0;
     std::uint32_t bottom = 0;
     std::memcpy(&top, &texels[0], c.bytes);
@@ -348,7 +372,7 @@ TEST_F(GlExecutorTest, NothingIsDrawnOnceTheWindowIsGone) {
   EXPECT_EQ(executor->createTexture(D3DFMT_A8R8G8B8, 4, 4, 1, false), nullptr);
   std::uint32_t pixels[4] = {};
   EXPECT_FALSE(executor->readTexture(texture, pixels, 16));
-  EXPECT_FALSE(executor->readBackBuffer(pixels, 16, D3DFMT_X8R8G8B8));
+  EXPECT_FALSE(executor->readBackBuffer({0, 0, 4, 1}, pixels, 16, D3DFMT_X8R8G8B8));
   executor->present();
   EXPECT_TRUE(executor->finished());
   executor->destroyTexture(texture);
