@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/User32.h"
+#include "platform/win32/Window.h"
 #include "tests/platform/d3d/D3DFixture.h"
 #include "tests/platform/d3d/Direct3D8Fixture.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "GlExecutorFixture.h"
 #include "platform/d3d/D3D9.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/WindowHooks.h"
+#include "tests/platform/d3d/GlExecutorFixture.h"
 
 namespace d3dtest {
 namespace {

@@ -1,4 +1,4 @@
-#include "GlExecutorFixture.h"
+#include "tests/platform/d3d/GlExecutorFixture.h"
 
 #include "platform/win32/WindowHooks.h"
 

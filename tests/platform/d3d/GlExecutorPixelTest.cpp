@@ -1,7 +1,7 @@
 // Where the OpenGL executor's draws land: Direct3D's pixel centres, the pictures' half-pixel move,
 // fills at integer edges, pre-transformed vertices, the viewport as a clip, winding and depth, the
 // same into the back buffer (drawn flipped) and into a render target (drawn upright).
-#include "GlExecutorFixture.h"
+#include "tests/platform/d3d/GlExecutorFixture.h"
 
 namespace d3dtest {
 namespace {

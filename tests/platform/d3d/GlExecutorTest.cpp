@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "GlExecutorFixture.h"
 #include "platform/d3d/gl/GlExecutor.h"
 #include "platform/win32/WindowRecords.h"
+#include "tests/platform/d3d/GlExecutorFixture.h"
 
 namespace d3dtest {
 namespace {
