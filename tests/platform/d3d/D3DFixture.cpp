@@ -11,10 +11,6 @@ namespace {
 
 constexpr wchar_t kNullDeviceWindowClass[] = L"D3DRuntimeTest";
 
-LRESULT nullDeviceWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 int liveRuntimeObjects() {
@@ -31,13 +27,8 @@ void NullDevice::SetUp() {
   if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
   platform::d3d::resetSeams();
   platform::d3d::d3dSeams().executor = platform::d3d::ExecutorChoice::None;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &nullDeviceWindowProc;
-  windowClass.lpszClassName = kNullDeviceWindowClass;
-  ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  window = CreateWindowExW(0, kNullDeviceWindowClass, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
-                           nullptr, nullptr, nullptr, nullptr);
+  popup = std::make_unique<PopupWindow>(kNullDeviceWindowClass, 64, 48);
+  window = popup->handle();
   ASSERT_NE(window, nullptr);
   direct3D = Direct3DCreate9(D3D_SDK_VERSION);
   ASSERT_NE(direct3D, nullptr);
@@ -46,8 +37,8 @@ void NullDevice::SetUp() {
 
 void NullDevice::TearDown() {
   releaseAll();
-  if (window) DestroyWindow(window);
-  UnregisterClassW(kNullDeviceWindowClass, nullptr);
+  popup.reset();
+  window = nullptr;
   platform::d3d::recorder::stop();
   platform::d3d::resetSeams();
   EXPECT_EQ(liveRuntimeObjects(), 0);

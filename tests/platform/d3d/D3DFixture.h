@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/d3d/D3D9.h"
+#include "tests/platform/d3d/PopupWindow.h"
 
 namespace d3dtest {
 
@@ -26,6 +29,7 @@ class NullDevice : public testing::Test {
   IDirect3DVertexBuffer9* makeVertexBuffer(UINT length, DWORD usage, DWORD fvf = 0x144);
   D3DSURFACE_DESC backBufferDescription();
 
+  std::unique_ptr<PopupWindow> popup;
   HWND window = nullptr;
   IDirect3D9* direct3D = nullptr;
   IDirect3DDevice9* device = nullptr;

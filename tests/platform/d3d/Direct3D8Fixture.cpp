@@ -9,10 +9,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"D3D8RuntimeTest";
 
-LRESULT passOn(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 }  // namespace
 
 std::string nameOf(IDirect3DSurface8* surface) {
@@ -25,13 +21,8 @@ void Direct3D8Device::open(platform::d3d::ExecutorChoice executor, int width, in
   platform::d3d::d3dSeams().executor = executor;
   windowWidth = width;
   windowHeight = height;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof(windowClass);
-  windowClass.lpfnWndProc = &passOn;
-  windowClass.lpszClassName = kWindowClass;
-  ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  window = CreateWindowExW(0, kWindowClass, L"d3d8", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                           nullptr, nullptr, nullptr, nullptr);
+  popup = std::make_unique<PopupWindow>(kWindowClass, width, height);
+  window = popup->handle();
   ASSERT_NE(window, nullptr);
   direct3D = Direct3DCreate8(D3D8_SDK_VERSION);
   ASSERT_NE(direct3D, nullptr);
@@ -40,8 +31,8 @@ void Direct3D8Device::open(platform::d3d::ExecutorChoice executor, int width, in
 
 void Direct3D8Device::TearDown() {
   releaseAll();
-  if (window) DestroyWindow(window);
-  UnregisterClassW(kWindowClass, nullptr);
+  popup.reset();
+  window = nullptr;
   platform::d3d::recorder::stop();
   platform::d3d::resetSeams();
   EXPECT_EQ(liveRuntimeObjects(), 0);

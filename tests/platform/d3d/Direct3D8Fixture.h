@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/d3d/D3D8.h"
 #include "platform/d3d/D3DRecorder.h"
 #include "platform/d3d/D3DSeams.h"
+#include "tests/platform/d3d/PopupWindow.h"
 
 namespace d3dtest {
 
@@ -34,6 +36,7 @@ class Direct3D8Device : public testing::Test {
   static IDirect3DSurface8* levelOf(IDirect3DTexture8* texture);
   static platform::d3d::DeviceSnapshot snapshot();
 
+  std::unique_ptr<PopupWindow> popup;
   HWND window = nullptr;
   IDirect3D8* direct3D = nullptr;
   IDirect3DDevice8* device = nullptr;

@@ -7,10 +7,6 @@ namespace {
 
 constexpr wchar_t kClass[] = L"GlExecutorTestClass";
 
-LRESULT plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
 // The pictures' orthographic projection: 2 / w, 2 / h, depth 0..1.
 D3DMATRIX ortho(float width, float height) {
   D3DMATRIX m{};
@@ -29,26 +25,6 @@ D3DMATRIX translation(float x, float y) {
 }
 
 }  // namespace
-
-PopupWindow::PopupWindow(const wchar_t* className, int width, int height) : mClassName(className) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = &plainProc;
-  wc.lpszClassName = className;
-  if (RegisterClassExW(&wc) == 0) return;
-  mHandle = CreateWindowExW(0, className, L"d3d", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                            nullptr, nullptr, nullptr, nullptr);
-}
-
-PopupWindow::~PopupWindow() {
-  destroy();
-  UnregisterClassW(mClassName, nullptr);
-}
-
-void PopupWindow::destroy() {
-  if (mHandle) DestroyWindow(mHandle);
-  mHandle = nullptr;
-}
 
 D3DCOLOR fixtureTexel(int x, int y) {
   const auto i = static_cast<std::uint32_t>(y * kFixtureSide + x);

@@ -11,6 +11,7 @@
 
 #include "platform/d3d/core/Executor.h"
 #include "platform/win32/Window.h"
+#include "tests/platform/d3d/PopupWindow.h"
 
 namespace d3dtest {
 
@@ -47,23 +48,6 @@ struct Frame {
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t rgbAt(int x, int y) const { return at(x, y) & 0x00FFFFFFu; }
   bool operator==(const Frame&) const = default;
-};
-
-// A shown borderless window of its own class, gone with the object.
-class PopupWindow {
- public:
-  PopupWindow(const wchar_t* className, int width, int height);
-  ~PopupWindow();
-  PopupWindow(const PopupWindow&) = delete;
-  PopupWindow& operator=(const PopupWindow&) = delete;
-
-  HWND handle() const { return mHandle; }
-  // The window goes now; the class stays until the object goes.
-  void destroy();
-
- private:
-  const wchar_t* mClassName;
-  HWND mHandle = nullptr;
 };
 
 class GlExecutorTest : public testing::Test {
