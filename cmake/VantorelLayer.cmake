@@ -179,7 +179,12 @@ function(vantorel_discover_tests exe label timeout cost)
     set(sanitizer_options
       "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:die_after_fork=0")
   else()
-    set(sanitizer_options "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    # GCC 12's __tls_get_addr interceptor can take a thread's dynamic TLS block for an old glibc
+    # header by the block's address alone, and LeakSanitizer's exit-time tracer then crashes on
+    # it ("Tracer caught signal 11") in a program whose tests all passed. The DTV blocks are heap
+    # blocks reachable from each thread's static TLS, so leak checking loses nothing without it.
+    set(sanitizer_options
+      "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:intercept_tls_get_addr=0")
   endif()
   gtest_discover_tests(${exe}
     DISCOVERY_MODE PRE_TEST
