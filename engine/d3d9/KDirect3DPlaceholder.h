@@ -55,7 +55,7 @@ class KDirect3DWindowPlaceholder : public KWindow {
     return false;
   }
   void setPixelShader(KPixelShader*) override {}
-  void setPixelShaderConstant(std::int32_t, std::int32_t) override {}
+  void setPixelShaderConstant(std::int32_t, const float*) override {}
 
   bool wantsDepthBuffer() const { return mWantsDepthBuffer; }
 

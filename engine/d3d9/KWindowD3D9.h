@@ -1,17 +1,13 @@
-// The Direct3D 9 game window.
+// The Direct3D 9 game window: the shared Direct3D window over the Direct3D 9 runtime.
 #pragma once
 
-#include "engine/d3d9/KDirect3DPlaceholder.h"
+#include "engine/d3d/KWindowD3DBase.h"
+#include "engine/d3d9/Direct3D9Traits.h"
 
-struct KDirect3D9Api {
-  static constexpr const char* kLogPrefix = "D3D9";
-  static constexpr const char* kRuntime = "d3d9.dll";
-  static constexpr const wchar_t* kRuntimeWide = L"d3d9.dll";
-  static constexpr const char* kInterface = "Direct3D9";
-};
+extern template class KWindowD3DBase<Direct3D9Traits>;
 
-class KWindowD3D9 : public KDirect3DWindowPlaceholder<KDirect3D9Api> {
+class KWindowD3D9 : public KWindowD3DBase<Direct3D9Traits> {
  public:
-  explicit KWindowD3D9(bool wantsDepthBuffer);
+  explicit KWindowD3D9(bool useDepthBuffer);
   ~KWindowD3D9() override;
 };

@@ -177,7 +177,7 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
   mLetterboxed = false;
   mFullScreen = !windowed;
   mReturnToFullScreen = false;
-  mFocusLossGrace = false;
+  mShowCursorWhileInactive = false;
 
   // 4. The desktop.
   const std::int32_t desktopWidth = GetSystemMetrics(SM_CXSCREEN);

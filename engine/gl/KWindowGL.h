@@ -47,7 +47,7 @@ class KWindowGL : public KWindow, public GLWindowLink {
   bool saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
                       std::int32_t height) override;
   void setPixelShader(KPixelShader* shader) override;
-  void setPixelShaderConstant(std::int32_t first, std::int32_t second) override;
+  void setPixelShaderConstant(std::int32_t firstRegister, const float* values) override;
 
   // What the picture code needs of the window.
   Capabilities glCapabilities() override;
@@ -97,9 +97,6 @@ class KWindowGL : public KWindow, public GLWindowLink {
   bool mLetterboxed = false;
   bool mWideScreen = false;
   float mScale = 1.0f;
-  bool mInactive = false;
-  bool mFocusLossGrace = false;
-  std::int32_t mGraceCounter = 0;
   bool mClipActive = false;
   bool mAccelerationTested = false;
   bool mAccelerated = false;

@@ -28,7 +28,7 @@ LRESULT KWindowGL::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       const WORD state = LOWORD(wParam);
       if (state == WA_ACTIVE || state == WA_CLICKACTIVE) {
         if (!isKeyboardHookInstalled()) installKeyboardHook();
-        self->mInactive = self->mFocusLossGrace = self->mFocusLossHandled = false;
+        self->mInactive = self->mShowCursorWhileInactive = self->mFocusLossHandled = false;
         if (!self->mFullScreen) {
           if (self->mHideCursorOnActivate && !KMiscTools::cursorHidden) {
             while (ShowCursor(FALSE) >= 0) {
@@ -43,8 +43,8 @@ LRESULT KWindowGL::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (isKeyboardHookInstalled()) removeKeyboardHook();
         ClipCursor(nullptr);
         self->mInactive = true;
-        self->mFocusLossGrace = true;
-        self->mGraceCounter = 0;
+        self->mShowCursorWhileInactive = true;
+        self->mInactiveFrameCount = 0;
       }
     }
     if (self->mEventCallback) {

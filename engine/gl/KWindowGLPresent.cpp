@@ -132,13 +132,13 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
   processEvents();
   // 10. Focus loss: a grace of presents, then the game waits in the background.
   if (waitWhenInactive) {
-    if (mFocusLossGrace) {
-      ++mGraceCounter;
-      if (mFocusLossHandled) mGraceCounter = kGraceFrames + 1;
+    if (mShowCursorWhileInactive) {
+      ++mInactiveFrameCount;
+      if (mFocusLossHandled) mInactiveFrameCount = kGraceFrames + 1;
       KMiscTools::cursorHidden = false;
       while (ShowCursor(TRUE) < 0) {
       }
-      if (mGraceCounter > kGraceFrames) mFocusLossGrace = false;
+      if (mInactiveFrameCount > kGraceFrames) mShowCursorWhileInactive = false;
     } else {
       // Closing the game from the desktop also ends the wait.
       MSG msg;
@@ -317,7 +317,7 @@ void KWindowGL::setPixelShader(KPixelShader* shader) {
 }
 
 // Nothing to pass the constants to: no KPixelShader can be made in this program.
-void KWindowGL::setPixelShaderConstant(std::int32_t, std::int32_t) {}
+void KWindowGL::setPixelShaderConstant(std::int32_t, const float*) {}
 
 bool KWindowGL::saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
                                std::int32_t height) {

@@ -98,7 +98,8 @@ class KWindow : public KObjectBase {
   virtual bool saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
                               std::int32_t height) = 0;
   virtual void setPixelShader(KPixelShader* shader) = 0;
-  virtual void setPixelShaderConstant(std::int32_t first, std::int32_t second) = 0;
+  // One register of four values.
+  virtual void setPixelShaderConstant(std::int32_t firstRegister, const float* values) = 0;
   virtual void enumerateDisplayModes(KDisplayModeCallback callback);
   virtual bool isStoredMouseMode();
   virtual void setStoredMouseMode(bool touchMode);
@@ -164,4 +165,9 @@ class KWindow : public KObjectBase {
   bool mPointerOutside = false;
   bool mDrawBuiltInCursor = false;
   bool mTouchMode = false;
+  // Focus loss: the window is in the background; the system cursor stays shown for a number of
+  // presents before the game waits for the window to come back.
+  bool mInactive = false;
+  bool mShowCursorWhileInactive = false;
+  std::int32_t mInactiveFrameCount = 0;
 };

@@ -168,7 +168,8 @@ std::string gameFolderVerdict(const std::vector<std::string_view>& from,
 // and of the runtimes only their public headers. The runtimes' insides stay theirs and their
 // tests'.
 std::string direct3dVerdict(std::string_view file, std::string_view include) {
-  const bool renderer = startsWith(file, "engine/d3d9/") || startsWith(file, "engine/d3d8/");
+  const bool renderer = startsWith(file, "engine/d3d/") || startsWith(file, "engine/d3d9/") ||
+                        startsWith(file, "engine/d3d8/");
   if (renderer && (startsWith(include, "platform/wgl/") || startsWith(include, "engine/gl/")))
     return "the Direct3D renderers reach no OpenGL renderer or WGL header";
   if (!startsWith(include, "platform/d3d/")) return {};

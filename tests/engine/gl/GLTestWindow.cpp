@@ -37,7 +37,7 @@ static LRESULT plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-GLTestWindow::GLTestWindow() : KWindowD3D9(false) {
+GLTestWindow::GLTestWindow() {
   if (!platform::displayAvailable()) return;
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof(wc);

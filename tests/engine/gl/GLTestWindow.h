@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/d3d9/KWindowD3D9.h"
+#include "tests/support/InertWindow.h"
 #include "engine/gl/GLWindowLink.h"
 
-class GLTestWindow : public KWindowD3D9, public GLWindowLink {
+class GLTestWindow : public InertWindow, public GLWindowLink {
  public:
   // The process's one test window (made on first use); none without a display.
   static GLTestWindow* get();

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/d3d9/KWindowD3D9.h"
 #include "engine/window/KInputEvent.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/Win32Types.h"
+#include "tests/support/InertWindow.h"
 
 namespace windowtest {
 
@@ -50,10 +50,8 @@ class TestWindowHandle {
   ~TestWindowHandle();
 };
 
-class TestWindow : public KWindowD3D9 {
+class TestWindow : public InertWindow {
  public:
-  TestWindow() : KWindowD3D9(false) {}
-
   HWND getWindowHandle() override { return mHandle; }
   bool toggleFullScreen(bool fullScreen) override {
     toggles.push_back(fullScreen);

@@ -2,8 +2,7 @@
 
 #include "engine/graphics/KMatrix.h"
 
-RecordingWindow::RecordingWindow(std::int32_t gameWidth, std::int32_t gameHeight)
-    : KWindowD3D9(false) {
+RecordingWindow::RecordingWindow(std::int32_t gameWidth, std::int32_t gameHeight) {
   mGameWidth = gameWidth;
   mGameHeight = gameHeight;
 }

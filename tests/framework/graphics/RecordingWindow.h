@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
-#include "engine/d3d9/KWindowD3D9.h"
+#include "tests/support/InertWindow.h"
 #include "tests/support/CallLog.h"
 
-class RecordingWindow : public KWindowD3D9 {
+class RecordingWindow : public InertWindow {
  public:
   RecordingWindow(std::int32_t gameWidth, std::int32_t gameHeight);
 

@@ -1,0 +1,165 @@
+// The Direct3D game window, written once for both runtimes over a traits type (see
+// engine/d3d9/Direct3D9Traits.h): creation with its formats and requirements, the screen modes,
+// the present with device loss and frame timing, the window procedure, the world view and clip,
+// 3-D mode and pixel shaders. The definitions are in the KWindowD3D*.inl files beside this one;
+// each runtime's window source includes them and instantiates the class for its traits.
+//
+// Fields shared with the other windows live in KWindow: the game size (mGameWidth/Height), the
+// game picture on the back buffer (mWindowWidth/Height at mOffsetX/Y), custom cursors
+// (mHideCursorOnActivate), the pending return to full screen (mReturnToFullScreen), the system
+// cursor over the frame (mPointerOutside) and stored-mouse mode (mTouchMode).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/d3d/D3DModule.h"
+#include "engine/graphics/KGraphic.h"
+#include "engine/window/KWindow.h"
+#include "platform/d3d/D3DCommon.h"
+#include "platform/win32/Window.h"
+
+class KMatrix;
+struct KLight;
+
+// The texture formats the window checks and the pictures choose from, in this order.
+inline constexpr std::int32_t kD3DFormatCount = 7;
+inline constexpr D3DFORMAT kD3DFormatTable[kD3DFormatCount] = {
+    D3DFMT_X1R5G5B5, D3DFMT_R5G6B5,   D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4,
+    D3DFMT_R8G8B8,   D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8};
+inline constexpr const char* kD3DFormatNames[kD3DFormatCount] = {
+    "X1R5G5B5", "R5G6B5", "A1R5G5B5", "A4R4G4B4", "R8G8B8", "X8R8G8B8", "A8R8G8B8"};
+
+template <class Traits>
+class KWindowD3DBase : public KWindow {
+ public:
+  using Module = D3DModule<Traits>;
+  using Direct3D = typename Traits::Direct3D;
+  using Device = typename Traits::Device;
+  using PresentParameters = typename Traits::PresentParameters;
+
+  // Files of the data tree beside the program that the window reads.
+  static constexpr const wchar_t* kIconFile = L"data\\main.ico";
+  static constexpr const char* kLeftFrameFile = "data/images/frame/left.png";
+  static constexpr const char* kRightFrameFile = "data/images/frame/right.png";
+
+  explicit KWindowD3DBase(bool useDepthBuffer);
+  ~KWindowD3DBase() override;
+
+  // Creation and clean-up (KWindowD3DCreate.inl).
+  bool createGameWindow(std::int32_t width, std::int32_t height, std::int32_t depth, bool windowed,
+                        const char* title, std::int32_t unused) override;
+
+  // Screen modes and state operations (KWindowD3DScreen.inl).
+  bool toggleFullScreen(bool fullScreen) override;
+  void setTitle(const char* title) override;
+  HWND getWindowHandle() override;
+  bool isAccelerated() override;
+  bool isWideScreen() override;
+  std::int32_t getVideoMemoryKB() override;
+  std::int32_t getAvailableTextureMemoryKB() override;
+  bool getMaxTextureSize(std::int32_t& width, std::int32_t& height) override;
+  bool supportsNonPow2Textures() override;
+  void setClearColor(float red, float green, float blue, float alpha) override;
+
+  // Present, device reset and frame timing (KWindowD3DPresent.inl).
+  void setMaxFrameRate(std::int32_t framesPerSecond) override;
+  void processEvents() override;
+  void flipBackBuffer(bool waitWhenInactive) override;
+  // Reads the game picture off the back buffer; with the pictures.
+  bool saveBackBuffer(const char* fileName, KImageKind imageKind, std::int32_t width,
+                      std::int32_t height) override;
+
+  // World view, clip, 3-D mode (KWindowD3DView.inl).
+  void setWorldView(float x, float y, float angle, float scale, bool clear) override;
+  void setWorldMatrix(const KMatrix* matrix) override;
+  void setClipRect(bool enable, float x1, float y1, float x2, float y2) override;
+  void begin3D(bool depthWrite, std::int32_t cullMode, bool clearDepth) override;
+  void setMatrix(const KMatrix* matrix, std::int32_t which) override;
+  void setAmbientLight(float red, float green, float blue, float alpha) override;
+  void setLight(std::int32_t number, const KLight* light) override;
+  void setMaterial(float red, float green, float blue, float alpha) override;
+  void end3D() override;
+
+  // Pixel shaders (KWindowD3DShaders.inl).
+  void setPixelShader(KPixelShader* shader) override;
+  void setPixelShaderConstant(std::int32_t firstRegister, const float* values) override;
+  // Around every device reset and when the device goes: the records of the renderer's list.
+  static void releasePixelShaders();
+  static void restorePixelShaders();
+
+  // What the pictures and batches read.
+  Device* device() const { return mDevice; }
+  bool isDeviceLost() const { return mDeviceLost; }
+  void markDeviceLost() { mDeviceLost = true; }
+
+ protected:
+  // KWindowD3DCreate.inl.
+  void cleanUp();
+  // Logs the text, cleans up and unregisters the class; false.
+  bool fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void applyAspectCorrection(std::int32_t desktopWidth, std::int32_t desktopHeight,
+                             std::int32_t& modeWidth, std::int32_t& modeHeight);
+  void copyTitle(const char* title);
+  void loadSideFrames();
+
+  // KWindowD3DFormats.inl: the states every frame starts from and the full-screen formats.
+  void applyDefaultRenderStates();
+  void chooseBackBufferFormat();
+  // The depth bits of the format chosen into the present parameters; 0 when none.
+  std::int32_t chooseDepthStencilFormat();
+
+  // KWindowD3DPresent.inl.
+  // Releases the device objects, resets the device and restores them (flip and frame-rate cap).
+  void resetDevice(const char* failureText);
+  void setGameViewport();
+  void setBackBufferViewport();
+  void drawFrameExtras();
+  void waitWhileInBackground();
+
+  // KWindowD3DEvents.inl.
+  static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  // KWindowD3DView.inl.
+  // The viewport of the drawing target: the game view, or the whole target inside one.
+  void restoreViewport();
+  // The projection and view of the current drawing target with the world view.
+  void setNormalViewAndProjection();
+
+  bool mUseDepthBuffer;
+  HMODULE mD3DLibrary = nullptr;
+  Direct3D* mDirect3D = nullptr;
+  Device* mDevice = nullptr;
+  bool mDeviceLost = false;
+  bool mSceneOpen = false;
+  HWND mWindowHandle = nullptr;
+  HACCEL mAccelerators = nullptr;
+  wchar_t mClassName[MAX_PATH] = {};
+  // The current drawing target: the game, or a render target while one is open.
+  std::int32_t mTargetWidth = 0;
+  std::int32_t mTargetHeight = 0;
+  std::int32_t mTargetTextureWidth = 0;
+  std::int32_t mTargetTextureHeight = 0;
+  bool mRenderingToTarget = false;
+  std::int32_t mRequestedDepth = 0;
+  bool mWidescreenDisplay = false;
+  bool mAspectCorrected = false;
+  bool mSideFramesReady = false;
+  float mAspectScale = 1.0f;
+  bool mClosing = false;
+  bool mClipEnabled = false;
+  float mClipRect[4] = {};
+  D3DCOLOR mClearColorValue = 0;
+  std::int32_t mMaxTextureWidth = 0;
+  std::int32_t mMaxTextureHeight = 0;
+  std::uint32_t mTextureMemory = 0;
+  bool mNonSquareTextures = false;
+  bool mTextureFormatSupported[kD3DFormatCount] = {};
+  bool mRenderTargetFormatSupported[kD3DFormatCount] = {};
+  KPixelShader* mCurrentPixelShader = nullptr;
+  std::unique_ptr<KGraphic> mLeftFrame;
+  std::unique_ptr<KGraphic> mRightFrame;
+
+  template <class>
+  friend struct D3DDeviceObjects;
+};

@@ -1,0 +1,36 @@
+// What the Direct3D window, pictures and batches need to know of the Direct3D 9 runtime: its
+// interface types, its library, its log prefix and the few calls whose form differs from
+// Direct3D 8. The shared code in engine/d3d/ is written once over such a type.
+#pragma once
+
+#include "platform/d3d/D3D9.h"
+
+class KPixelShaderD3D9;
+
+struct Direct3D9Traits {
+  using Direct3D = IDirect3D9;
+  using Device = IDirect3DDevice9;
+  using Surface = IDirect3DSurface9;
+  using Texture = IDirect3DTexture9;
+  using VertexBuffer = IDirect3DVertexBuffer9;
+  using PresentParameters = D3DPRESENT_PARAMETERS;
+  using AdapterIdentifier = D3DADAPTER_IDENTIFIER9;
+  using Caps = D3DCAPS9;
+  using Viewport = D3DVIEWPORT9;
+  using Material = D3DMATERIAL9;
+  using Light = D3DLIGHT9;
+  using CreateFunction = PFN_Direct3DCreate9;
+  using PixelShaderHandle = IDirect3DPixelShader9*;
+  using PixelShaderRecord = KPixelShaderD3D9;
+
+  // Log texts start with this.
+  static constexpr const char* kPrefix = "D3D9: ";
+  static constexpr const wchar_t* kLibrary = L"d3d9.dll";
+  static constexpr const char* kLibraryName = "d3d9.dll";
+  static constexpr const char* kCreateName = "Direct3DCreate9";
+  static constexpr const char* kInterfaceName = "Direct3D9";
+  static constexpr UINT kSdkVersion = D3D_SDK_VERSION;
+
+  static Direct3D* create(CreateFunction function) { return function(kSdkVersion); }
+  static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
+};
