@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/gl/KSplice.h"
+#include "engine/graphics/KSplice.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/images/KImage.h"
 #include "platform/wgl/Wgl.h"

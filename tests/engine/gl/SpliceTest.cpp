@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/gl/KSplice.h"
+#include "engine/graphics/KSplice.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/gl/KSplice.h"
+#include "engine/graphics/KSplice.h"
 
 #include <cstring>
 
