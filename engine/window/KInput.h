@@ -49,3 +49,8 @@ bool getTouchMode();
 void sendMouseEvent(KInputEvent& event, KEventCallback callback);
 void sendMouseUpEvent(const KInputEvent& event, KEventCallback callback);
 void flushMouseEvents(std::int32_t elapsedMilliseconds, KEventCallback callback);
+// A window procedure that keeps the touch state itself: a touch record's point becomes the stored
+// pointer position, its phase the touch-pressed flag (pressed when it began, released when it
+// ended).
+void storeTouchPoint(const KInputEvent& touch);
+bool isTouchPressed();

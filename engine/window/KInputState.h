@@ -19,6 +19,7 @@ struct KInputState {
   std::int32_t lastTouchY = -1;
   std::int32_t storedX = 0;
   std::int32_t storedY = 0;
+  bool touchPressed = false;
   std::int32_t lastTapTime = -1;
   std::int32_t pendingDoubleTaps = 0;
   std::int32_t releaseCountdown = -1;

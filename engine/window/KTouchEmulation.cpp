@@ -147,3 +147,13 @@ void flushMouseEvents(std::int32_t elapsedMilliseconds, KEventCallback callback)
   state.releaseCountdown = -1;
   if (callback) sendRelease(state, callback);
 }
+
+void storeTouchPoint(const KInputEvent& touch) {
+  KInputState& state = inputState();
+  state.storedX = touch.touchX;
+  state.storedY = touch.touchY;
+  if (touch.touchPhase == K_TOUCH_BEGAN) state.touchPressed = true;
+  if (touch.touchPhase == K_TOUCH_ENDED) state.touchPressed = false;
+}
+
+bool isTouchPressed() { return inputState().touchPressed; }

@@ -118,6 +118,9 @@ class KWindow : public KObjectBase {
   static KWindow* windowOfHandle(HWND handle);
 
  protected:
+  // The window procedure every window runs reads and writes the shared state.
+  friend class KWindowProcedure;
+
   // The frame limiter and the frame-time bookkeeping of every present.
   void keepFrameTiming();
 
