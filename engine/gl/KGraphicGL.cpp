@@ -14,12 +14,12 @@
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLWindowLink.h"
 #include "engine/graphics/KClip.h"
+#include "engine/graphics/KTransparentTexels.h"
 
 namespace {
 
 constexpr std::int32_t kMaxWarnedTextureSize = 2048;
 constexpr std::int32_t kMinSplicedTextureSize = 64;
-constexpr std::uint32_t kColorMask = 0x00FFFFFF;
 
 using gldraw::nextPowerOfTwo;
 
@@ -34,9 +34,6 @@ bool decodeNamed(KImage& image, const char* name, const unsigned char* bytes,
   return name && bytes && byteCount > 0 &&
          image.decode(KImage::getKindFromName(name), bytes, static_cast<std::uint32_t>(byteCount));
 }
-
-std::uint8_t alphaOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
-std::uint8_t greenOf(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
 
 void warnAboutSize(std::int64_t width, std::int64_t height) {
   if (width > kMaxWarnedTextureSize || height > kMaxWarnedTextureSize)
@@ -527,53 +524,16 @@ void KGraphicGL::copyToBuffer(const std::uint32_t* pixels, const std::uint32_t* 
   if (tx < 0 || ty < 0 || x2 <= x1 || y2 <= y1 || !pixels) return;
 
   const bool withMask = mask && mAlpha;
-  const auto at = [width](std::int32_t x, std::int32_t y) {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-           static_cast<std::size_t>(x);
-  };
-  // A neighbour's colour is usable when its stored alpha (or mask green) is not 0.
-  const auto usable = [&](std::int32_t x, std::int32_t y) {
-    return withMask ? greenOf(mask[at(x, y)]) != 0 : alphaOf(pixels[at(x, y)]) != 0;
-  };
-
   for (std::int32_t y = y1; y < y2; ++y) {
     std::uint32_t* out = buffer + static_cast<std::size_t>(ty + y - y1) * bufferWidth + tx;
-    const std::uint32_t* row = pixels + at(0, y);
+    const std::uint32_t* row =
+        pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     if (!mAlpha) {
       std::memcpy(out, row + x1, sizeof(std::uint32_t) * static_cast<std::size_t>(x2 - x1));
       continue;
     }
-    for (std::int32_t x = x1; x < x2; ++x) {
-      const std::uint32_t pixel = row[x];
-      const bool keyed = mColorKeyOn && (pixel & kColorMask) == mColorKey;
-      std::uint32_t alpha = withMask ? greenOf(mask[at(x, y)]) : alphaOf(pixel);
-      if (keyed) alpha = 0;
-      if (alpha != 0) {
-        out[x - x1] = (alpha << 24) | (pixel & kColorMask);
-        continue;
-      }
-      const bool hasAbove = y > 0;
-      const bool hasBelow = y + 1 < height;
-      const bool hasLeft = x > 0;
-      const bool hasRight = x + 1 < width;
-      std::uint32_t colour = pixel;
-      if (hasBelow && usable(x, y + 1))
-        colour = pixels[at(x, y + 1)];
-      else if (hasAbove && usable(x, y - 1))
-        colour = pixels[at(x, y - 1)];
-      else if (hasAbove && hasLeft && usable(x - 1, y - 1))
-        colour = pixels[at(x - 1, y - 1)];
-      else if (hasAbove && hasRight && usable(x + 1, y - 1))
-        colour = pixels[at(x + 1, y - 1)];
-      else if (hasBelow && hasLeft && usable(x - 1, y + 1))
-        colour = pixels[at(x - 1, y + 1)];
-      else if (hasBelow && hasRight && usable(x + 1, y + 1))
-        colour = pixels[at(x + 1, y + 1)];
-      else if (hasLeft && usable(x - 1, y))
-        colour = pixels[at(x - 1, y)];
-      else if (hasRight && usable(x + 1, y))
-        colour = pixels[at(x + 1, y)];
-      out[x - x1] = colour & kColorMask;
-    }
+    for (std::int32_t x = x1; x < x2; ++x)
+      out[x - x1] = transparenttexels::texelWithAlpha(pixels, withMask ? mask : nullptr, width,
+                                                      height, x, y, mColorKeyOn, mColorKey);
   }
 }
