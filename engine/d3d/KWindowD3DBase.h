@@ -162,4 +162,6 @@ class KWindowD3DBase : public KWindow {
 
   template <class>
   friend struct D3DDeviceObjects;
+  template <class>
+  friend class KGraphicD3DBase;
 };

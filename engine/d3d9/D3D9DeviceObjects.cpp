@@ -1,21 +1,19 @@
-// The pictures' and batches' side of the Direct3D 9 window's device life. Until the pictures and
-// batches hold device objects, binding is all there is.
+// The pictures' and batches' side of the Direct3D 9 window's device life: the pictures' walks are
+// KGraphicD3D9's; until the batches hold device objects, binding is all there is for them.
 #include "engine/d3d9/D3D9DeviceObjects.h"
 
+#include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/d3d9/KWindowD3D9.h"
 
 using Objects = D3DDeviceObjects<Direct3D9Traits>;
 using Module9 = D3DModule<Direct3D9Traits>;
 
-void Objects::bindDeviceState(Window* window) {
-  Module9::pictureWindow = window;
-  Module9::pictureDevice = window ? window->device() : nullptr;
-  Module9::forgetDrawState();
+void Objects::bindDeviceState(Window* window) { KGraphicD3D9::bindDeviceState(window); }
+void Objects::releaseDeviceObjects(bool everything) {
+  KGraphicD3D9::releaseDeviceObjects(everything);
 }
-
-void Objects::releaseDeviceObjects(bool) {}
-void Objects::restoreRenderTargets() {}
-void Objects::closeOpenRenderTargets() {}
+void Objects::restoreRenderTargets() { KGraphicD3D9::restoreRenderTargets(); }
+void Objects::closeOpenRenderTargets() { KGraphicD3D9::closeOpenRenderTargets(); }
 
 void Objects::bindBatchDeviceState(Window* window) {
   Module9::batchWindow = window;

@@ -5,6 +5,7 @@
 
 #include "platform/d3d/D3D9.h"
 
+class KGraphicD3D9;
 class KPixelShaderD3D9;
 
 struct Direct3D9Traits {
@@ -32,5 +33,20 @@ struct Direct3D9Traits {
   static constexpr UINT kSdkVersion = D3D_SDK_VERSION;
 
   static Direct3D* create(CreateFunction function) { return function(kSdkVersion); }
+
+  // Pictures: this runtime's picture class (its list is the one the walks go over), the texture
+  // level description, texture creation, and whether a failed mip-mapped texture is logged.
+  using Picture = KGraphicD3D9;
+  using SurfaceDescription = D3DSURFACE_DESC;
+  static constexpr bool kLogsMipTextureFailure = false;
+  static HRESULT createTexture(Device* device, UINT width, UINT height, UINT levels, DWORD usage,
+                               D3DFORMAT format, D3DPOOL pool, Texture** texture) {
+    return device->CreateTexture(width, height, levels, usage, format, pool, texture, nullptr);
+  }
+  // A render target's texels reach a system-memory surface through this call.
+  static constexpr const char* kReadBackName = "GetRenderTargetData";
+  static HRESULT readBackTarget(Device* device, Surface* target, Surface* copy) {
+    return device->GetRenderTargetData(target, copy);
+  }
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
 };
