@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/gl/KGraphicGL.h"
 #include "engine/images/KImage.h"
 #include "tests/engine/gl/GLTestWindow.h"
+#include "tests/support/EncodedPicture.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -38,20 +37,7 @@ GLint levelWidth(const KGraphicGL& picture, GLint level) {
 
 GLint internalFormatOf(const KGraphicGL& picture) { return picture.getTexture(0).internalFormat; }
 
-// A picture file in memory, encoded by the engine's own encoder.
-std::vector<unsigned char> encode(KImageKind kind, const std::vector<std::uint32_t>& pixels,
-                                  int width, int height, bool alpha) {
-  auto* copy = static_cast<std::uint32_t*>(std::malloc(pixels.size() * 4));
-  std::memcpy(copy, pixels.data(), pixels.size() * 4);
-  KImage image;
-  image.setPixels(width, height, alpha, copy);
-  unsigned char* bytes = nullptr;
-  std::uint32_t size = 0;
-  EXPECT_TRUE(image.encode(kind, &bytes, &size));
-  std::vector<unsigned char> out(bytes, bytes + size);
-  std::free(bytes);
-  return out;
-}
+using testsupport::encodePicture;
 
 std::vector<std::uint32_t> gradient(int width, int height) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
@@ -211,7 +197,7 @@ TEST(PictureLoad, PictureWithoutAlphaUploadsAsRgbAndMaskGivesTheAlpha) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
   const auto pixels = gradient(8, 4);
-  const auto png = encode(K_IMAGE_PNG, pixels, 8, 4, false);
+  const auto png = encodePicture(K_IMAGE_PNG, pixels, 8, 4, false);
   KGraphicGL picture;
   ASSERT_TRUE(picture.loadPictureFromMemory("a.png", png.data(), static_cast<int>(png.size()),
                                             false, true, 0, 0, nullptr));
@@ -220,7 +206,7 @@ TEST(PictureLoad, PictureWithoutAlphaUploadsAsRgbAndMaskGivesTheAlpha) {
 
   std::vector<std::uint32_t> maskPixels(8 * 4, rgba(0, 0, 0, 255));
   maskPixels[0] = rgba(0, 128, 0, 255);
-  const auto mask = encode(K_IMAGE_PNG, maskPixels, 8, 4, false);
+  const auto mask = encodePicture(K_IMAGE_PNG, maskPixels, 8, 4, false);
   ASSERT_TRUE(picture.loadPictureWithMaskFromMemory(
       "a.png", png.data(), static_cast<int>(png.size()), "m.png", mask.data(),
       static_cast<int>(mask.size()), true, 0, 0, nullptr));
@@ -231,7 +217,7 @@ TEST(PictureLoad, PictureWithoutAlphaUploadsAsRgbAndMaskGivesTheAlpha) {
 
   // A mask of another size is refused instead of being read past its end.
   const auto smallMask =
-      encode(K_IMAGE_PNG, std::vector<std::uint32_t>(4, 0xFFFFFFFF), 2, 2, false);
+      encodePicture(K_IMAGE_PNG, std::vector<std::uint32_t>(4, 0xFFFFFFFF), 2, 2, false);
   EXPECT_FALSE(picture.loadPictureWithMaskFromMemory(
       "a.png", png.data(), static_cast<int>(png.size()), "m.png", smallMask.data(),
       static_cast<int>(smallMask.size()), true, 0, 0, nullptr));
@@ -242,7 +228,7 @@ TEST(PictureLoad, DecodeOnAWorkerThenUploadOnTheMainThread) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
   const auto pixels = gradient(100, 60);
-  const auto png = encode(K_IMAGE_PNG, pixels, 100, 60, true);
+  const auto png = encodePicture(K_IMAGE_PNG, pixels, 100, 60, true);
   KGraphicGL direct;
   ASSERT_TRUE(direct.loadPictureFromMemory("p.png", png.data(), static_cast<int>(png.size()), true,
                                            true, 0, 0, nullptr));
@@ -268,7 +254,7 @@ TEST(PictureLoad, FilesBrokenFilesAndNonAsciiNames) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
   testsupport::TempFolder folder;
-  const auto png = encode(K_IMAGE_PNG, gradient(16, 16), 16, 16, true);
+  const auto png = encodePicture(K_IMAGE_PNG, gradient(16, 16), 16, 16, true);
   const std::string good =
       folder.write("bild-\xc3\xa4\xc3\xb6.png", std::string(png.begin(), png.end()));
   const std::string broken = folder.write("broken.png", "\x89PNG\r\n\x1a\n not really");
