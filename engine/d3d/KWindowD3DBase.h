@@ -37,6 +37,8 @@ class KWindowD3DBase : public KWindow {
   using Direct3D = typename Traits::Direct3D;
   using Device = typename Traits::Device;
   using PresentParameters = typename Traits::PresentParameters;
+  using PixelShaderHandle = typename Traits::PixelShaderHandle;
+  using PixelShaderRecord = typename Traits::PixelShaderRecord;
 
   // Files of the data tree beside the program that the window reads.
   static constexpr const wchar_t* kIconFile = L"data\\main.ico";
@@ -116,6 +118,20 @@ class KWindowD3DBase : public KWindow {
   void setBackBufferViewport();
   void drawFrameExtras();
   void waitWhileInBackground();
+
+  // KWindowD3DScreen.inl.
+  // Repeats a device call until it succeeds, pumping messages between tries; false when the
+  // device or the window goes, or the program is ending, meanwhile.
+  template <class Call>
+  bool waitForDeviceCall(const char* callName, Call call);
+  // The bits of the chosen back-buffer format as the window reports them: 32 or 16.
+  static std::int32_t backBufferDepth();
+  void setDeviceViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
+  // Both buffers of the swap chain cleared to the colour, a present each.
+  void clearBothBuffers(D3DCOLOR color);
+
+  // KWindowD3DShaders.inl: the device of the renderer's current window; none without one.
+  static Device* pixelShaderDevice();
 
   // KWindowD3DEvents.inl.
   static LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

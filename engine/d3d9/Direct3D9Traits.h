@@ -3,10 +3,12 @@
 // Direct3D 8. The shared code in engine/d3d/ is written once over such a type.
 #pragma once
 
+#include <cstdint>
+
+#include "engine/d3d9/KPixelShaderD3D9.h"
 #include "platform/d3d/D3D9.h"
 
 class KGraphicD3D9;
-class KPixelShaderD3D9;
 
 struct Direct3D9Traits {
   using Direct3D = IDirect3D9;
@@ -49,4 +51,29 @@ struct Direct3D9Traits {
     return device->GetRenderTargetData(target, copy);
   }
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
+
+  // Presents wait for the display's retrace, unless the frame-rate cap is negative.
+  static void setPresentMode(PresentParameters& parameters, bool windowed,
+                             std::int32_t maxFrameRate) {
+    parameters.Windowed = windowed;
+    parameters.PresentationInterval =
+        maxFrameRate < 0 ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
+  }
+
+  // Pixel shaders: the device's shader is an object of its own, released without the device.
+  static HRESULT createPixelShader(Device* device, const DWORD* programCode,
+                                   PixelShaderHandle* shader) {
+    return device->CreatePixelShader(programCode, shader);
+  }
+  static void releasePixelShader(Device*, PixelShaderHandle& shader) {
+    shader->Release();
+    shader = nullptr;
+  }
+  static void bindPixelShader(Device* device, PixelShaderHandle shader) {
+    device->SetPixelShader(shader);
+  }
+  // One register of four values.
+  static void setPixelShaderConstant(Device* device, UINT firstRegister, const float* values) {
+    device->SetPixelShaderConstantF(firstRegister, values, 1);
+  }
 };
