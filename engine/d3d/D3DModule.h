@@ -9,6 +9,8 @@
 
 template <class Traits>
 class KWindowD3DBase;
+template <class Traits>
+class KGraphicD3DBase;
 
 inline constexpr D3DMATRIX kD3DIdentityMatrix = {
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
@@ -34,6 +36,14 @@ struct D3DModule {
   static inline Device* pictureDevice = nullptr;
   static inline Window* batchWindow = nullptr;
   static inline Device* batchDevice = nullptr;
+
+  // The pictures' render targets: the device's back buffer and depth surface, each held from
+  // bindDeviceState until the device objects are released, and the open targets, the one drawn
+  // into first and then those it interrupted.
+  static constexpr int kTargetStackSize = 4;
+  static inline typename Traits::Surface* backBufferSurface = nullptr;
+  static inline typename Traits::Surface* backBufferDepthSurface = nullptr;
+  static inline KGraphicD3DBase<Traits>* renderTargetStack[kTargetStackSize] = {};
 
   // What was last set on the device for the pictures: stage 0's texture and its size, filter,
   // address mode, blending and blend factors (-1: not set), and whether the world transform

@@ -202,8 +202,22 @@ class KGraphicD3DBase : public KGraphic {
   // The render-target branch of createPictureTexture.
   bool createRenderTargetTexture(std::int32_t index, std::int64_t width, std::int64_t height,
                                  UINT levels);
-  // The picture goes: it leaves the stack of open render targets.
+  // The picture goes: it leaves the stack of open render targets, and drawing leaves it.
   void leaveRenderTargetStack();
+  // Drawing goes to the back buffer and the game's view; the open targets stay on the stack.
+  static void drawToBackBuffer();
+  // The interrupted target on the stack, if any, is drawn into again; one whose surface was freed
+  // meanwhile is dropped and drawing stays on the back buffer.
+  static void resumeInterruptedTarget();
+  static void pushRenderTarget(KGraphicD3DBase* picture);
+  static KGraphicD3DBase* popRenderTarget();
+  // Forgets what the drawing-state cache holds and puts the device in the state it then assumes:
+  // no texture, no blending, the identity world transform.
+  static void resetDrawState();
+  static void releaseBackBufferSurfaces();
+  // Ends the window's open scene around a change of drawing surface and opens it again after.
+  template <class Change>
+  static void outsideScene(Window* window, Device* device, Change change);
 
   // Settings.
   bool mColorKeyEnabled = false;

@@ -50,6 +50,21 @@ struct Direct3D9Traits {
   static HRESULT readBackTarget(Device* device, Surface* target, Surface* copy) {
     return device->GetRenderTargetData(target, copy);
   }
+
+  // Render targets: a target's own depth buffer (no multisampling, discarded), the back buffer,
+  // and drawing sent to a surface with a depth buffer (none keeps the bound one).
+  static HRESULT createTargetDepthSurface(Device* device, UINT width, UINT height, D3DFORMAT format,
+                                          Surface** surface) {
+    return device->CreateDepthStencilSurface(width, height, format, D3DMULTISAMPLE_NONE, 0, TRUE,
+                                             surface, nullptr);
+  }
+  static HRESULT getBackBuffer(Device* device, Surface** surface) {
+    return device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, surface);
+  }
+  static void setDrawingSurface(Device* device, Surface* target, Surface* depth) {
+    device->SetRenderTarget(0, target);
+    if (depth) device->SetDepthStencilSurface(depth);
+  }
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
 
   // Presents wait for the display's retrace, unless the frame-rate cap is negative.
