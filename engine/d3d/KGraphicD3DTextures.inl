@@ -428,6 +428,7 @@ void KGraphicD3DBase<Traits>::uploadPieces(const std::uint32_t* pixels, const st
   for (std::int32_t i = 0; i < mPieceCount; ++i) {
     const spliceRecord& piece = mPieces[i];
     const std::int32_t t = piece.texture;
+    if (t < 0 || t >= kMaxTextures) continue;
     count = std::max(count, t + 1);
     neededWidth[t] = std::max(neededWidth[t], wholePixels(piece.x2 - piece.x1 + piece.tx));
     neededHeight[t] = std::max(neededHeight[t], wholePixels(piece.y2 - piece.y1 + piece.ty));
