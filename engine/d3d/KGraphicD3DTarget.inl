@@ -102,22 +102,24 @@ bool KGraphicD3DBase<Traits>::createRenderTargetTexture(std::int32_t index, std:
   const auto w = static_cast<UINT>(width);
   const auto h = static_cast<UINT>(height);
   Texture* texture = nullptr;
-  HRESULT result = Traits::createTexture(device, w, h, levels, D3DUSAGE_RENDERTARGET, format,
-                                         D3DPOOL_DEFAULT, &texture);
+  const auto create = [&](UINT levelCount) {
+    return Traits::createTexture(device, w, h, levelCount, D3DUSAGE_RENDERTARGET, format,
+                                 D3DPOOL_DEFAULT, &texture);
+  };
+  HRESULT result = create(levels);
   if (result == D3DERR_OUTOFVIDEOMEMORY) {
     engineLog("%sout of VRAM for render target, size %dx%d, pixel format %d, flushing",
               Traits::kPrefix, static_cast<int>(w), static_cast<int>(h), static_cast<int>(format));
     // The picture being made a target is no longer a file-backed picture: it is not evicted.
     std::vector<Picture*> flushed;
-    KList<Picture>& list = KList<Picture>::instance();
-    for (Picture* picture = list.getFirst(); picture && result == D3DERR_OUTOFVIDEOMEMORY;
-         picture = KList<Picture>::getNext(picture)) {
-      if (picture == this || picture->mIsRenderTarget || picture->mFileName[0] == '\0') continue;
+    KList<Picture>::instance().forEach([&](Picture* picture) {
+      if (result != D3DERR_OUTOFVIDEOMEMORY || picture == this || picture->mIsRenderTarget ||
+          picture->mFileName[0] == '\0')
+        return;
       picture->freePicture();
       flushed.push_back(picture);
-      result = Traits::createTexture(device, w, h, 1, D3DUSAGE_RENDERTARGET, format,
-                                     D3DPOOL_DEFAULT, &texture);
-    }
+      result = create(1);
+    });
     for (Picture* picture : flushed) restorePicture(picture);
     if (result != D3D_OK) {
       engineLog(
