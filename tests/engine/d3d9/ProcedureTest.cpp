@@ -20,7 +20,7 @@
 #include "platform/win32/WindowHooks.h"
 #include "tests/support/LogCapture.h"
 
-namespace d3d9test {
+namespace d3d9proceduretest {
 namespace {
 
 constexpr wchar_t kClassName[] = L"ProcedureTestWindow";
@@ -42,6 +42,8 @@ class ProcedureWindow : public KWindowD3D9 {
 
   static WNDPROC procedure() { return &windowProc; }
   HWND getWindowHandle() override { return handle; }
+  // The desktop's focus is not the test's to give.
+  bool isForegroundWindow() override { return foreground; }
   // The switch itself is not under test: it records the request and, while it runs, sends the
   // display change a mode switch causes.
   bool toggleFullScreen(bool fullScreen) override {
@@ -60,6 +62,7 @@ class ProcedureWindow : public KWindowD3D9 {
   HWND handle = nullptr;
   std::vector<bool> toggles;
   bool nestedDisplayChange = false;
+  bool foreground = true;
 };
 
 class Procedure : public testing::Test {
@@ -218,6 +221,31 @@ TEST_F(Procedure, ARefusedActivationIsConsumedAfterTheActivationWork) {
   EXPECT_FALSE(isKeyboardHookInstalled());
 }
 
+TEST_F(Procedure, TheSystemCursorShowsOverTheFrameAndGoesBackInside) {
+  send(WM_ACTIVATE, WA_ACTIVE);
+  ASSERT_TRUE(KMiscTools::cursorHidden);
+
+  send(WM_NCMOUSEMOVE);
+  EXPECT_TRUE(platform::systemCursorShown());
+  EXPECT_TRUE(KMiscTools::cursorHidden);
+  EXPECT_FALSE(window->isMouseInWindow());
+  send(WM_MOUSEMOVE);
+  EXPECT_FALSE(platform::systemCursorShown());
+  EXPECT_TRUE(window->isMouseInWindow());
+
+  // In the background the pointer coming back inside changes nothing.
+  send(WM_NCMOUSEMOVE);
+  window->foreground = false;
+  send(WM_MOUSEMOVE);
+  EXPECT_TRUE(platform::systemCursorShown());
+
+  // Full screen has no frame.
+  window->foreground = true;
+  window->mFullScreen = true;
+  send(WM_MOUSEMOVE);
+  EXPECT_FALSE(window->isMouseInWindow());
+}
+
 TEST_F(Procedure, ASmallDisplayForcesAWindowedGameIntoFullScreenOnce) {
   bool& block = D3DModule<Direct3D9Traits>::displayChangeBlock;
   window->nestedDisplayChange = true;
@@ -273,4 +301,4 @@ TEST_F(Procedure, InStoredMouseModeTheProcedureKeepsTheTouchPressedFlag) {
 }
 
 }  // namespace
-}  // namespace d3d9test
+}  // namespace d3d9proceduretest
