@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/d3d/D3DFillWindowRect.h"
 #include "engine/d3d/D3DMatrices.h"
 #include "engine/d3d/KWindowD3DBase.h"
 #include "engine/graphics/KMatrix.h"
@@ -20,14 +21,6 @@ inline D3DMATRIX d3dMatrixOf(const KMatrix& matrix) {
   D3DMATRIX out;
   std::memcpy(&out, matrix.m, sizeof out);
   return out;
-}
-
-// Each component scaled to 0..255 and truncated; only the low 8 bits are kept.
-inline D3DCOLOR packColor(float red, float green, float blue, float alpha) {
-  const auto byte = [](float value) {
-    return static_cast<D3DCOLOR>(static_cast<std::int32_t>(value * 255.0f)) & 0xFFu;
-  };
-  return byte(alpha) << 24 | byte(red) << 16 | byte(green) << 8 | byte(blue);
 }
 
 inline constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
@@ -222,7 +215,7 @@ template <class Traits>
 void KWindowD3DBase<Traits>::setAmbientLight(float red, float green, float blue, float alpha) {
   if (!mDevice) return;
   mDevice->SetRenderState(D3DRS_LIGHTING, TRUE);
-  mDevice->SetRenderState(D3DRS_AMBIENT, d3dview::packColor(red, green, blue, alpha));
+  mDevice->SetRenderState(D3DRS_AMBIENT, d3dColour(red, green, blue, alpha));
   d3dview::applyMaterial<Traits>(mDevice, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 

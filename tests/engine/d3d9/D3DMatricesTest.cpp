@@ -6,7 +6,7 @@
 #include "engine/d3d/D3DMatrices.h"
 
 namespace d3d9test {
-namespace {
+namespace matrixbuilders {
 
 D3DMATRIX fromRows(const std::array<float, 16>& values) {
   D3DMATRIX m;
@@ -78,5 +78,5 @@ TEST(D3DMatrices, OrthoMapsTheAreaOntoTheUnitCubeAndDepthRange) {
   EXPECT_EQ(transform(ortho, -512, 384, 6), (std::array<float, 4>{-1, 1, 1, 1}));
 }
 
-}  // namespace
+}  // namespace matrixbuilders
 }  // namespace d3d9test

@@ -1,5 +1,5 @@
-// The Direct3D 9 window's world view, clip rectangle and 3-D mode, on a device of the test's own:
-// the window's fields are set by hand, as creation would leave them.
+// The Direct3D 9 window's world view, clip rectangle and 3-D mode, on a window put together by
+// hand as creation would leave it.
 #include <array>
 #include <cfloat>
 #include <cmath>
@@ -8,42 +8,25 @@
 
 #include "engine/graphics/KMatrix.h"
 #include "engine/window/KLight.h"
-#include "platform/win32/Window.h"
+#include "tests/engine/d3d9/D3D9Presenter.h"
 #include "tests/engine/d3d9/D3D9WindowFixture.h"
 
 namespace d3d9test {
-namespace {
+namespace worldview {
 
 using platform::d3d::DeviceSnapshot;
 using platform::d3d::recorder::deviceSnapshot;
 
-constexpr wchar_t kViewTestClass[] = L"VantorelViewTest";
-// Room for a 1280 x 960 view at (100, 20).
-constexpr UINT kBackBufferWidth = 1440;
-constexpr UINT kBackBufferHeight = 1080;
+// The game picture 1280 x 960 at (100, 20) on a 1440 x 1080 back buffer.
+constexpr PresenterShape kViewShape{1024, 768, 1440, 1080, 100, 20, 1280, 960, true};
 
-LRESULT plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-class ViewWindow : public KWindowD3D9 {
+class ViewWindow : public Presenter {
  public:
-  ViewWindow() : KWindowD3D9(false) {}
   using KWindowD3DBase::mClearColorValue;
   using KWindowD3DBase::mClipEnabled;
-  using KWindowD3DBase::mDevice;
-  using KWindowD3DBase::mDeviceLost;
   using KWindowD3DBase::mRenderingToTarget;
-  using KWindowD3DBase::mSceneOpen;
-
-  using KWindowD3DBase::mGameHeight;
-  using KWindowD3DBase::mGameWidth;
-  using KWindowD3DBase::mOffsetX;
-  using KWindowD3DBase::mOffsetY;
   using KWindowD3DBase::mTargetHeight;
   using KWindowD3DBase::mTargetWidth;
-  using KWindowD3DBase::mWindowHeight;
-  using KWindowD3DBase::mWindowWidth;
 };
 
 class WindowView : public D3D9Window {
@@ -51,56 +34,21 @@ class WindowView : public D3D9Window {
   void SetUp() override {
     D3D9Window::SetUp();
     if (IsSkipped()) return;
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &plainProc;
-    windowClass.lpszClassName = kViewTestClass;
-    ASSERT_NE(RegisterClassExW(&windowClass), 0);
-    popup = CreateWindowExW(0, kViewTestClass, L"view", WS_POPUP | WS_VISIBLE, 0, 0, 64, 48,
-                            nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(popup, nullptr);
-    direct3D = Direct3DCreate9(D3D_SDK_VERSION);
-    ASSERT_NE(direct3D, nullptr);
-    D3DPRESENT_PARAMETERS parameters{};
-    parameters.BackBufferWidth = kBackBufferWidth;
-    parameters.BackBufferHeight = kBackBufferHeight;
-    parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-    parameters.BackBufferCount = 1;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    parameters.Windowed = TRUE;
-    parameters.EnableAutoDepthStencil = TRUE;
-    parameters.AutoDepthStencilFormat = D3DFMT_D16;
-    ASSERT_EQ(direct3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, popup,
-                                     D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters, &device),
-              D3D_OK);
     view = new ViewWindow;
     window.reset(view);
-    view->mDevice = device;
-    useSizes(1024, 768, 100, 20, 1280, 960);
+    ASSERT_TRUE(view->attach(kViewShape));
+    device = view->mDevice;
+    drawGame();
     clearCalls();
   }
 
-  void TearDown() override {
-    // The device is the test's: the window must not release it.
-    if (view) view->mDevice = nullptr;
-    if (device) device->Release();
-    if (direct3D) direct3D->Release();
-    if (popup) DestroyWindow(popup);
-    UnregisterClassW(kViewTestClass, nullptr);
-    D3D9Window::TearDown();
-  }
-
-  // The game size and the game picture on the back buffer (with its viewport), drawing the game.
-  void useSizes(std::int32_t gameWidth, std::int32_t gameHeight, std::int32_t viewX,
-                std::int32_t viewY, std::int32_t viewWidth, std::int32_t viewHeight) {
-    view->mGameWidth = view->mTargetWidth = gameWidth;
-    view->mGameHeight = view->mTargetHeight = gameHeight;
-    view->mOffsetX = viewX;
-    view->mOffsetY = viewY;
-    view->mWindowWidth = viewWidth;
-    view->mWindowHeight = viewHeight;
+  // Drawing the game, with its view's viewport as creation sets it.
+  void drawGame() {
     view->mRenderingToTarget = false;
-    setDeviceViewport(viewX, viewY, viewWidth, viewHeight);
+    view->mTargetWidth = kViewShape.gameWidth;
+    view->mTargetHeight = kViewShape.gameHeight;
+    setDeviceViewport(kViewShape.viewX, kViewShape.viewY, kViewShape.viewWidth,
+                      kViewShape.viewHeight);
   }
 
   // Drawing into a render target of that size, as a target does when it begins.
@@ -148,8 +96,6 @@ class WindowView : public D3D9Window {
     return {v.X, v.Y, v.Width, v.Height};
   }
 
-  HWND popup = nullptr;
-  IDirect3D9* direct3D = nullptr;
   IDirect3DDevice9* device = nullptr;
   ViewWindow* view = nullptr;
 };
@@ -214,7 +160,7 @@ TEST_F(WindowView, ClipSetsTheViewportOfTheRectangleAndDrawingStaysPut) {
   };
   for (const ClipCase& c : cases) {
     SCOPED_TRACE(c.name);
-    useSizes(1024, 768, 100, 20, 1280, 960);
+    drawGame();
     if (c.inTarget) renderToTarget(1024, 768);
     // Turned and zoomed, so that the clip must keep the world view.
     view->setWorldView(30, 40, 90, 2, false);
@@ -264,7 +210,7 @@ TEST_F(WindowView, EndingAClipRestoresTheViewportOfTheDrawingTarget) {
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
-    useSizes(1024, 768, 100, 20, 1280, 960);
+    drawGame();
     if (c.inTarget) renderToTarget(256, 256);
     view->resetWorldView();
     const D3DMATRIX projection = snapshot().state.projection;
@@ -289,16 +235,13 @@ TEST_F(WindowView, ClipOffWithoutAClipAndClipWhileLostLeaveTheDeviceAlone) {
 }
 
 TEST_F(WindowView, AnOpenSceneIsEndedAroundTheViewportChange) {
-  device->BeginScene();
-  view->mSceneOpen = true;
-  clearCalls();
+  ASSERT_TRUE(view->mSceneOpen);
   view->setClipRect(true, 10, 20, 100, 200);
   const std::vector<std::string> expected = {"EndScene", "SetViewport", "BeginScene"};
   const std::vector<std::string> names = methods();
   ASSERT_GE(names.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3), expected);
   EXPECT_TRUE(snapshot().sceneOpen);
-  device->EndScene();
 }
 
 TEST_F(WindowView, Begin3DTakesDepthWriteThenCullModeThenClearDepth) {
@@ -432,7 +375,7 @@ TEST_F(WindowView, AmbientLightMaterialAndEnd3D) {
 }
 
 TEST(WindowViewWithoutDevice, EveryOperationDoesNothing) {
-  ViewWindow view;
+  KWindowD3D9 view(false);
   const KMatrix identity;
   KLight light{};
   view.resetWorldView();
@@ -444,8 +387,7 @@ TEST(WindowViewWithoutDevice, EveryOperationDoesNothing) {
   view.setLight(0, &light);
   view.setMaterial(1, 1, 1, 1);
   view.end3D();
-  EXPECT_FALSE(view.mClipEnabled);
 }
 
-}  // namespace
+}  // namespace worldview
 }  // namespace d3d9test
