@@ -296,21 +296,8 @@ TEST_F(WindowView, SetMatrixTakesTheMatrixThenWhichTransform) {
 }
 
 TEST_F(WindowView, LightsZeroToSevenAreSetWithTheirDirectionNegated) {
-  KLight light{};
-  light.type = K_LIGHT_DIRECTIONAL;
-  light.red = 0.25f;
-  light.green = 0.5f;
-  light.blue = 0.75f;
-  light.alpha = 1.0f;
-  light.x = 1;
-  light.y = 2;
-  light.z = 3;
-  light.directionX = 0.5f;
-  light.directionY = -1;
-  light.directionZ = 2;
-  light.constantAttenuation = 1;
-  light.linearAttenuation = 2;
-  light.quadraticAttenuation = 3;
+  // Colour, position, direction toward the light, then the three attenuations.
+  KLight light{K_LIGHT_DIRECTIONAL, 0.25f, 0.5f, 0.75f, 1.0f, 1, 2, 3, 0.5f, -1, 2, 1, 2, 3};
   for (std::int32_t index : {1, 2, 3}) view->setLight(index, &light);
 
   const platform::d3d::DrawState state = snapshot().state;
