@@ -87,14 +87,14 @@ void KWindowD3DBase<Traits>::setWorldView(float x, float y, float angle, float s
 
   // Centred on the game's middle, turned, zoomed about it, then moved (y upward).
   D3DMATRIX step;
-  D3DMATRIX& world = Module::worldViewMatrix;
-  matTranslation(&world, -d3dview::half(mGameWidth), d3dview::half(mGameHeight), 0.0f);
+  D3DMATRIX& worldView = Module::worldViewMatrix;
+  matTranslation(&worldView, -d3dview::half(mGameWidth), d3dview::half(mGameHeight), 0.0f);
   matRotationZ(&step, angle * d3dview::kDegreesToRadians);
-  matMultiply(&world, &world, &step);
+  matMultiply(&worldView, &worldView, &step);
   matScaling(&step, scale, scale, 1.0f);
-  matMultiply(&world, &world, &step);
+  matMultiply(&worldView, &worldView, &step);
   matTranslation(&step, x, y, 0.0f);
-  matMultiply(&world, &world, &step);
+  matMultiply(&worldView, &worldView, &step);
 
   setNormalViewAndProjection();
   mDevice->SetTransform(D3DTS_WORLD, &kD3DIdentityMatrix);
@@ -108,11 +108,11 @@ void KWindowD3DBase<Traits>::setWorldMatrix(const KMatrix* matrix) {
   // The caller's matrix works on the drawing space before the centring.
   const D3DMATRIX caller = d3dview::d3dMatrixOf(*matrix);
   D3DMATRIX step;
-  D3DMATRIX& world = Module::worldViewMatrix;
+  D3DMATRIX& worldView = Module::worldViewMatrix;
   matTranslation(&step, -half(mGameWidth), half(mGameHeight), 0.0f);
-  matMultiply(&world, &caller, &step);
+  matMultiply(&worldView, &caller, &step);
 
-  D3DMATRIX view = world;
+  D3DMATRIX view = worldView;
   if (mClipEnabled) {
     // Keeps the open clip rectangle's mapping.
     const float* clip = mClipRect;
