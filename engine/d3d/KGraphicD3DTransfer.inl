@@ -4,10 +4,14 @@
 #pragma once
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/d3d/D3DBackBufferCapture.h"
 #include "engine/d3d/D3DTexels.h"
 #include "engine/d3d/KGraphicD3DBase.h"
+#include "engine/d3d/KGraphicD3DTextures.inl"
 #include "engine/graphics/KTransparentTexels.h"
 
 namespace d3dtransfer {
@@ -167,13 +171,66 @@ void KGraphicD3DBase<Traits>::getPixels(Texture* texture, std::int32_t texX1, st
   if (systemCopy) systemCopy->Release();
 }
 
-// Made from the back buffer, and saved, by the transfer side of the pictures still to come.
+// The game view at the game's size becomes the picture, opaque and true colour; the picture is
+// unchanged when the capture fails.
 template <class Traits>
-bool KGraphicD3DBase<Traits>::grabBackBuffer(KPixelFilter, std::int32_t, const spliceRecord*) {
-  return false;
+bool KGraphicD3DBase<Traits>::grabBackBuffer(KPixelFilter, std::int32_t spliceAllowed,
+                                             const spliceRecord* layout) {
+  Window* window = Module::pictureWindow;
+  KImage image;
+  if (!window || !D3DBackBufferCapture<Traits>::getBackBufferAsImage(
+                     *window, window->getGameWidth(), window->getGameHeight(), image))
+    return false;
+  const std::int32_t width = image.getWidth();
+  const std::int32_t height = image.getHeight();
+  forgetPixelCopy();
+  mPixelCopy.assign(image.getPixels(),
+                    image.getPixels() + static_cast<std::size_t>(width) * height);
+  mPixelCopyWidth = width;
+  mPixelCopyHeight = height;
+  mWidth = static_cast<float>(width);
+  mHeight = static_cast<float>(height);
+  mUseAlpha = false;
+  mTrueColor = true;
+  return uploadPicture(mPixelCopy.data(), nullptr, width, height, spliceAllowed, layout);
 }
 
+// Every piece is read back at its place, cut to the picture; what no texture covers stays 0.
 template <class Traits>
-bool KGraphicD3DBase<Traits>::savePicture(const char*, KImageKind) {
-  return false;
+bool KGraphicD3DBase<Traits>::savePicture(const char* fileName, KImageKind imageKind) {
+  const auto width = static_cast<std::int32_t>(mWidth);
+  const auto height = static_cast<std::int32_t>(mHeight);
+  if (!fileName || width <= 0 || height <= 0) return false;
+  auto* pixels = static_cast<std::uint32_t*>(
+      std::calloc(static_cast<std::size_t>(width) * height, sizeof(std::uint32_t)));
+  if (!pixels) return false;
+  KImage image;
+  image.setPixels(width, height, true, pixels);
+
+  if (mPieceCount == 0) {
+    if (mTextureCount > 0 && mTextures[0] && mTextureWidths[0] > 0 && mTextureHeights[0] > 0)
+      getPixels(mTextures[0], 0, 0, std::min(width, static_cast<std::int32_t>(mTextureWidths[0])),
+                std::min(height, static_cast<std::int32_t>(mTextureHeights[0])), pixels, 0, 0,
+                width);
+  }
+  for (std::int32_t i = 0; i < mPieceCount; ++i) {
+    const spliceRecord& piece = mPieces[i];
+    if (piece.texture < 0 || piece.texture >= kMaxTextures || !mTextures[piece.texture]) continue;
+    using d3dtextures::wholePixels;
+    std::int64_t x1 = wholePixels(piece.x1), y1 = wholePixels(piece.y1);
+    std::int64_t u = wholePixels(piece.tx), v = wholePixels(piece.ty);
+    // Cut to the picture and to the texture's near edges.
+    const std::int64_t left = std::max({std::int64_t{0}, -x1, -u});
+    const std::int64_t top = std::max({std::int64_t{0}, -y1, -v});
+    x1 += left, u += left, y1 += top, v += top;
+    const std::int64_t x2 = std::min<std::int64_t>(wholePixels(piece.x2), width);
+    const std::int64_t y2 = std::min<std::int64_t>(wholePixels(piece.y2), height);
+    if (x2 <= x1 || y2 <= y1) continue;
+    constexpr std::int64_t kFarTexel = INT32_MAX / 2;
+    u = std::min(u, kFarTexel), v = std::min(v, kFarTexel);
+    getPixels(mTextures[piece.texture], static_cast<std::int32_t>(u), static_cast<std::int32_t>(v),
+              static_cast<std::int32_t>(u + x2 - x1), static_cast<std::int32_t>(v + y2 - y1),
+              pixels, static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1), width);
+  }
+  return d3dcapture::writePictureFile(image, imageKind, fileName, Traits::kPrefix, "savePicture");
 }

@@ -180,4 +180,6 @@ class KWindowD3DBase : public KWindow {
   friend struct D3DDeviceObjects;
   template <class>
   friend class KGraphicD3DBase;
+  template <class>
+  friend struct D3DBackBufferCapture;
 };

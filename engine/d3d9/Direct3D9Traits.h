@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/core/KMiscTools.h"
 #include "engine/d3d9/KPixelShaderD3D9.h"
 #include "platform/d3d/D3D9.h"
 
@@ -65,6 +66,53 @@ struct Direct3D9Traits {
     device->SetRenderTarget(0, target);
     if (depth) device->SetDepthStencilSurface(depth);
   }
+
+  // Back-buffer capture (the back buffer is had through getBackBuffer above): its texels made
+  // readable through a system-memory copy. lockBackBufferTexels takes over the back buffer
+  // (released here whatever happens); on success `held` is the locked copy, for
+  // unlockBackBufferTexels. Failures are logged.
+  using CaptureHold = Texture*;
+  static bool lockBackBufferTexels(Device* device, Surface* backBuffer,
+                                   const SurfaceDescription& description, D3DLOCKED_RECT& locked,
+                                   CaptureHold& held) {
+    Texture* copy = nullptr;
+    HRESULT result = createTexture(device, description.Width, description.Height, 1, 0,
+                                   description.Format, D3DPOOL_SYSTEMMEM, &copy);
+    if (result != D3D_OK || !copy) {
+      logCaptureFailure("CreateTexture", result);
+      backBuffer->Release();
+      return false;
+    }
+    Surface* copySurface = nullptr;
+    const char* call = "GetSurfaceLevel";
+    result = copy->GetSurfaceLevel(0, &copySurface);
+    if (result == D3D_OK) {
+      call = "GetRenderTargetData";
+      result = device->GetRenderTargetData(backBuffer, copySurface);
+    }
+    if (copySurface) copySurface->Release();
+    backBuffer->Release();
+    if (result == D3D_OK) {
+      call = "LockRect";
+      result = copy->LockRect(0, &locked, nullptr, 0);
+    }
+    if (result != D3D_OK) {
+      logCaptureFailure(call, result);
+      copy->Release();
+      return false;
+    }
+    held = copy;
+    return true;
+  }
+  static void unlockBackBufferTexels(CaptureHold held) {
+    held->UnlockRect(0);
+    held->Release();
+  }
+  static void logCaptureFailure(const char* call, HRESULT result) {
+    engineLog("%s%s returned 0x%X for getBackBufferAsImage, ERROR", kPrefix, call,
+              static_cast<unsigned>(result));
+  }
+
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
 
   // Presents wait for the display's retrace, unless the frame-rate cap is negative.

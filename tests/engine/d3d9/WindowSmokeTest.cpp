@@ -1,5 +1,6 @@
 // The Direct3D 9 window as the application meets it.
 #include "engine/window/KRendererFactory.h"
+#include "platform/d3d/D3DSeams.h"
 #include "tests/engine/d3d9/D3D9WindowFixture.h"
 
 namespace d3d9test {
