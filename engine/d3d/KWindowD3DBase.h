@@ -112,11 +112,15 @@ class KWindowD3DBase : public KWindow {
   std::int32_t chooseDepthStencilFormat();
 
   // KWindowD3DPresent.inl.
-  // Releases the device objects, resets the device and restores them (flip and frame-rate cap).
-  void resetDevice(const char* failureText);
+  // With the device objects released: resets the device, clears the back buffer twice and
+  // restores them. A failed Reset is logged with the caller's name.
+  void resetDevice(const char* caller, D3DCOLOR clearColour);
   void setGameViewport();
   void setBackBufferViewport();
+  void confineCursor();
   void drawFrameExtras();
+  void drawBars();
+  void drawCursorPicture();
   void waitWhileInBackground();
 
   // KWindowD3DScreen.inl.

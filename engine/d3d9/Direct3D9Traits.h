@@ -8,6 +8,7 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/d3d9/KPixelShaderD3D9.h"
 #include "platform/d3d/D3D9.h"
+#include "platform/seams/Seams.h"
 
 class KGraphicD3D9;
 
@@ -114,6 +115,26 @@ struct Direct3D9Traits {
   }
 
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
+
+  // The frame flush after a full-screen present: waits until the device has run the frame's
+  // commands on an event query, unless frames are presented immediately. A query that has not
+  // finished after kFrameFlushLimit of the platform clock is given up with a log line.
+  static constexpr std::int64_t kFrameFlushLimit = 100'000'000;
+  static void flushPresentedFrame(Device* device, HRESULT, std::int32_t maxFrameRate) {
+    IDirect3DQuery9* query = nullptr;
+    if (maxFrameRate < 0 || device->CreateQuery(D3DQUERYTYPE_EVENT, &query) != D3D_OK || !query)
+      return;
+    query->Issue(D3DISSUE_END);
+    const std::int64_t start = platform::monotonicNanoseconds();
+    BOOL done = FALSE;
+    while (query->GetData(&done, sizeof done, D3DGETDATA_FLUSH) == S_FALSE) {
+      if (platform::monotonicNanoseconds() - start >= kFrameFlushLimit) {
+        engineLog("%sthe frame's event query did not finish in 100 ms", kPrefix);
+        break;
+      }
+    }
+    query->Release();
+  }
 
   // Presents wait for the display's retrace, unless the frame-rate cap is negative.
   static void setPresentMode(PresentParameters& parameters, bool windowed,

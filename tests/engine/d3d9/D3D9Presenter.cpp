@@ -89,6 +89,10 @@ void Presenter::detach() {
   if (mDevice) {
     if (mSceneOpen) mDevice->EndScene();
     mSceneOpen = false;
+    // What the pictures and batches hold of the device goes first, as the window's clean-up does.
+    releasePixelShaders();
+    D3DDeviceObjects<Direct3D9Traits>::releaseBatchBuffers();
+    D3DDeviceObjects<Direct3D9Traits>::releaseDeviceObjects(true);
     mDevice->Release();
     mDevice = nullptr;
   }
