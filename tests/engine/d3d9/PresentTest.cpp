@@ -8,6 +8,9 @@
 
 #include "engine/core/KMiscTools.h"
 #include "engine/d3d9/KPixelShaderD3D9.h"
+#include "engine/window/KInput.h"
+#include "engine/window/KInputState.h"
+#include "engine/window/KRendererFactory.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/WindowHooks.h"
 #include "tests/engine/d3d9/D3D9Presenter.h"
@@ -359,6 +362,50 @@ TEST_F(Present, CursorPictureIsDrawnCentredOnThePointerOnlyWhenThereIsOne) {
     EXPECT_EQ(calls("SetViewport").size(), c.blits ? 3u : 1u) << "whole buffer, game, next frame";
   }
   presenter.setCursorPicture(5, nullptr);
+}
+
+// Input attached to the window, with recording pictures for its built-in cursor, while it lives.
+class RecordingInput {
+ public:
+  explicit RecordingInput(KWindow* window) {
+    setRendererFactoryOverride([]() -> KGraphic* { return new testsupport::RecordingGraphic; },
+                               nullptr);
+    initInput(window);
+  }
+  ~RecordingInput() {
+    releaseInput();
+    setRendererFactoryOverride(nullptr, nullptr);
+  }
+  testsupport::RecordingGraphic& cursor() {
+    return *static_cast<testsupport::RecordingGraphic*>(inputState().cursorPicture);
+  }
+};
+
+struct BuiltInCursorCase {
+  const char* name;
+  bool pointerOutside;
+  bool inFront;
+  int blits;
+};
+
+TEST_F(Present, BuiltInCursorIsDrawnWhileThePointerIsOverTheGameInFront) {
+  const std::vector<BuiltInCursorCase> cases = {
+      {"pointer over the game", false, true, 1},
+      {"pointer over the frame", true, true, 0},
+      {"window in the background", false, false, 0},
+  };
+  Presenter& presenter = make();
+  RecordingInput input(&presenter);
+  presenter.setDrawBuiltInCursor(true);
+  for (const BuiltInCursorCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    presenter.mPointerOutside = c.pointerOutside;
+    Presenter::setInFront(c.inFront);
+    presenter.mShowCursorWhileInactive = !c.inFront;  // no wait in the background
+    input.cursor().calls.clear();
+    presenter.flipBackBuffer(true);
+    EXPECT_EQ(input.cursor().calls.count("blitAlphaRect"), c.blits);
+  }
 }
 
 TEST_F(Present, BackgroundKeepsTheCursorForAGraceOfFlipsThenWaitsForTheFront) {
