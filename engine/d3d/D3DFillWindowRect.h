@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/d3d/D3DDrawState.h"
 #include "engine/d3d/D3DModule.h"
 #include "engine/d3d/KWindowD3DBase.h"
 
@@ -34,10 +35,11 @@ inline D3DCOLOR d3dColour(float red, float green, float blue, float alpha) {
          (d3dColourChannel(green) & 0xFF) << 8 | (d3dColourChannel(blue) & 0xFF);
 }
 
-// Draws the four corners as a strip of two triangles; on a lost device draws nothing and marks
+// Draws count primitives from vertices in user memory; on a lost device draws nothing and marks
 // the window's device lost, for the next present to deal with.
 template <class Traits>
-void submitD3DRect(const D3DRectVertex (&corners)[4]) {
+void submitD3DPrimitives(DWORD format, D3DPRIMITIVETYPE type, UINT count, const void* vertices,
+                         UINT stride) {
   using Module = D3DModule<Traits>;
   typename Traits::Device* device = Module::pictureDevice;
   KWindowD3DBase<Traits>* window = Module::pictureWindow;
@@ -46,8 +48,15 @@ void submitD3DRect(const D3DRectVertex (&corners)[4]) {
     window->markDeviceLost();
     return;
   }
-  Traits::setVertexFormat(device, kD3DRectVertexFormat);
-  device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, corners, sizeof(D3DRectVertex));
+  Traits::setVertexFormat(device, format);
+  device->DrawPrimitiveUP(type, count, vertices, stride);
+}
+
+// The four corners as a strip of two triangles.
+template <class Traits>
+void submitD3DRect(const D3DRectVertex (&corners)[4]) {
+  submitD3DPrimitives<Traits>(kD3DRectVertexFormat, D3DPT_TRIANGLESTRIP, 2, corners,
+                              sizeof(D3DRectVertex));
 }
 
 // A solid rectangle in screen coordinates (y downward) through the current transforms, blended
@@ -58,26 +67,10 @@ void fillWindowRect(float x1, float y1, float x2, float y2, float red, float gre
   using Module = D3DModule<Traits>;
   typename Traits::Device* device = Module::pictureDevice;
   if (!(alpha > 0.0f) || !device) return;
-  if (Module::boundTexture) {
-    device->SetTexture(0, nullptr);
-    Module::boundTexture = nullptr;
-    Module::boundTextureWidth = Module::boundTextureHeight = 1.0f;
-  }
-  if (!Module::alphaBlendOn) {
-    device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-    Module::alphaBlendOn = true;
-  }
-  if (Module::cachedSrcBlend != D3DBLEND_SRCALPHA ||
-      Module::cachedDstBlend != D3DBLEND_INVSRCALPHA) {
-    Module::cachedSrcBlend = D3DBLEND_SRCALPHA;
-    Module::cachedDstBlend = D3DBLEND_INVSRCALPHA;
-    device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-    device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  }
-  if (Module::worldMatrixDirty) {
-    device->SetTransform(D3DTS_WORLD, &Module::identityWorldMatrix);
-    Module::worldMatrixDirty = false;
-  }
+  d3ddraw::unbindTexture<Traits>(device);
+  d3ddraw::setBlending<Traits>(device, true);
+  d3ddraw::setBlendFactors<Traits>(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
+  d3ddraw::resetWorld<Traits>();
   const D3DCOLOR colour = d3dColour(red, green, blue, alpha);
   const D3DRectVertex corners[4] = {{x1, -y1, 0, colour, 0, 0},
                                     {x2, -y1, 0, colour, 0, 0},

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/d3d/D3DDrawState.h"
 #include "engine/d3d/D3DModule.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/graphics/KSplice.h"
@@ -138,6 +139,10 @@ class KGraphicD3DBase : public KGraphic {
                              float angle, float zoom, float alpha, bool flipX, bool flipY,
                              float pivotX, float pivotY) override;
 
+  // What the drawing-state operations read of the picture for one of its textures (also for the
+  // batches, which draw with texture 0).
+  d3ddraw::PictureState<Traits> drawState(std::int32_t textureIndex) const;
+
   // The window's side (KGraphicD3DTarget.inl): the window's device becomes the pictures' device;
   // before a reset (everything: the device is going) the device objects are released, after it
   // the render targets are made again; targets the frame left open are ended.
@@ -218,6 +223,25 @@ class KGraphicD3DBase : public KGraphic {
   // Ends the window's open scene around a change of drawing surface and opens it again after.
   template <class Change>
   static void outsideScene(Window* window, Device* device, Change change);
+
+  // KGraphicD3DDraw.inl.
+  // blitColor with its alpha times alpha, packed.
+  D3DCOLOR blitColour(float alpha) const;
+  // The untextured primitives: the picture's blending, no texture, the world reset.
+  void drawUntextured(D3DPRIMITIVETYPE type, UINT count, const float* points, std::int32_t corners,
+                      float red, float green, float blue, float alpha);
+  // The blits at the source's own size (a split picture goes to the piece walk).
+  void drawPlainBlit(float x1, float y1, float x2, float y2, float destX, float destY, bool flipX,
+                     bool flipY, bool blended);
+  // The rotated and scaled blits once scale (and alpha) allow them.
+  void drawTurnedBlit(float x1, float y1, float x2, float y2, float destX, float destY, float angle,
+                      float zoom, bool blended, float alpha, bool flipX, bool flipY, float pivotX,
+                      float pivotY);
+  void drawSplitPicture(float x1, float y1, float x2, float y2, float destX, float destY,
+                        float angle, float zoom, bool blended, float alpha, bool flipX, bool flipY,
+                        float pivotX, float pivotY);
+  // blitQuad on a split picture: the source triangles cut at every tile, one draw per triangle.
+  void drawSplitQuad(const float* source, const float* dest);
 
   // Settings.
   bool mColorKeyEnabled = false;

@@ -116,6 +116,18 @@ struct Direct3D9Traits {
 
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
 
+  // Drawing: a texture stage's filter (magnification, minification, then the mip filter when
+  // asked) and its u and v addressing, as sampler states.
+  static void setStageFilter(Device* device, DWORD stage, DWORD filter, bool mipFilter) {
+    device->SetSamplerState(stage, D3DSAMP_MAGFILTER, filter);
+    device->SetSamplerState(stage, D3DSAMP_MINFILTER, filter);
+    if (mipFilter) device->SetSamplerState(stage, D3DSAMP_MIPFILTER, filter);
+  }
+  static void setStageAddress(Device* device, DWORD stage, DWORD address) {
+    device->SetSamplerState(stage, D3DSAMP_ADDRESSU, address);
+    device->SetSamplerState(stage, D3DSAMP_ADDRESSV, address);
+  }
+
   // The frame flush after a full-screen present: waits until the device has run the frame's
   // commands on an event query, unless frames are presented immediately. A query that has not
   // finished after kFrameFlushLimit of the platform clock is given up with a log line.

@@ -36,7 +36,8 @@ std::int32_t makeSpliceTiles(const spliceRecord* records, std::int32_t count, st
 const char* spliceLastError();
 
 // Walks the pieces of the source rectangle (x1, y1, x2, y2) in row bands, skipping texture rows
-// an earlier piece of the same record already covered. visit(index, x, y, u, v, w, h, skip) is
+// an earlier piece of the same record already covered; a row or pass that does not move forward
+// ends it. visit(index, x, y, u, v, w, h, skip) is
 // called for each piece to draw: the record index, the picture position (x, y), the texel
 // position (u, v) of that point, the piece's width and height from there, and the rows to skip
 // at its top.
@@ -53,6 +54,7 @@ void walkSplicePieces(const spliceRecord* records, std::int32_t count, float x1,
     bool found = true;
     while (found && x < x2) {
       found = false;
+      const float passStart = x;
       for (std::int32_t i = 0; i < count; ++i) {
         const spliceRecord& r = records[i];
         if (!(r.x1 <= x && x < r.x2 && r.y1 <= y && y < r.y2)) continue;
@@ -69,8 +71,11 @@ void walkSplicePieces(const spliceRecord* records, std::int32_t count, float x1,
         if (h < bandHeight) bandHeight = h;
         if (w > 0) found = true;
       }
+      // A pass or a band that does not move forward (coordinates too large for the steps)
+      // ends the walk.
+      if (found && !(x > passStart)) return;
     }
-    if (bandHeight <= 0) return;
+    if (!(y + bandHeight > y)) return;
     y += bandHeight;
   }
 }
