@@ -104,6 +104,19 @@ class KWindowD3DBase : public KWindow {
                              std::int32_t& modeWidth, std::int32_t& modeHeight);
   void copyTitle(const char* title);
   void loadSideFrames();
+  // The creation steps; those returning bool have failed the creation when they return false.
+  bool loadRuntime();
+  bool registerWindowClass(HINSTANCE module);
+  void decideWindowedAvailability(std::int32_t screenWidth, std::int32_t screenHeight);
+  bool createWindow(std::int32_t screenWidth, std::int32_t screenHeight);
+  void readAdapterIdentity();
+  bool createDevice();
+  bool readDeviceCaps(std::uint32_t videoMemory);
+  void checkFormatSupport();
+  // Confines the pointer to the game; true when input must be scaled to the view.
+  bool confineCursorAtStart();
+  void bindDeviceUsers(bool scaleInput);
+  bool checkRequirements(std::uint32_t videoMemory);
 
   // KWindowD3DFormats.inl: the states every frame starts from and the full-screen formats.
   void applyDefaultRenderStates();

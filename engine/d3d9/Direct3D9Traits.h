@@ -148,6 +148,23 @@ struct Direct3D9Traits {
     query->Release();
   }
 
+  // Window creation and screen modes: the present parameters, the usage a full-screen back-buffer
+  // format is checked for, and whether a depth format chosen once is kept.
+  static constexpr DWORD kBackBufferCheckUsage = 0;
+  static constexpr bool kDepthFormatKept = true;
+  // One back buffer, discarded at each present, without an automatic depth buffer.
+  static PresentParameters makePresentParameters(UINT width, UINT height, D3DFORMAT format,
+                                                 bool windowed, std::int32_t maxFrameRate) {
+    PresentParameters parameters{};
+    parameters.BackBufferWidth = width;
+    parameters.BackBufferHeight = height;
+    parameters.BackBufferFormat = format;
+    parameters.BackBufferCount = 1;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    setPresentMode(parameters, windowed, maxFrameRate);
+    return parameters;
+  }
   // Presents wait for the display's retrace, unless the frame-rate cap is negative.
   static void setPresentMode(PresentParameters& parameters, bool windowed,
                              std::int32_t maxFrameRate) {
