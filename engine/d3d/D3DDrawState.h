@@ -97,6 +97,14 @@ void applyBlendedTextureState(const PictureState<Traits>& picture) {
   setBlendFactors<Traits>(device, picture.srcBlend, picture.dstBlend);
 }
 
+template <class Traits>
+void applyTextureState(const PictureState<Traits>& picture, bool blended) {
+  if (blended)
+    applyBlendedTextureState(picture);
+  else
+    applyOpaqueTextureState(picture);
+}
+
 // The world transform back to the identity when a transforming draw left its own.
 template <class Traits>
 void resetWorld() {

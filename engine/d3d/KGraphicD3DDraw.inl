@@ -199,10 +199,7 @@ void KGraphicD3DBase<Traits>::drawPlainBlit(float x1, float y1, float x2, float 
                      0.0f);
     return;
   }
-  if (blended)
-    d3ddraw::applyBlendedTextureState(drawState(0));
-  else
-    d3ddraw::applyOpaqueTextureState(drawState(0));
+  d3ddraw::applyTextureState(drawState(0), blended);
   d3ddraw::resetWorld<Traits>();
   d3ddraw::drawTextureRect<Traits>(x1, y1, x2, y2, destX - 0.5f, 0.5f - destY, flipX, flipY,
                                    blitColour(1.0f));
@@ -298,10 +295,7 @@ void KGraphicD3DBase<Traits>::drawTurnedBlit(float x1, float y1, float x2, float
   }
   const float hw = (x2 - x1) * 0.5f + pivotX;
   const float hh = (y2 - y1) * 0.5f + pivotY;
-  if (blended)
-    d3ddraw::applyBlendedTextureState(drawState(0));
-  else
-    d3ddraw::applyOpaqueTextureState(drawState(0));
+  d3ddraw::applyTextureState(drawState(0), blended);
   D3DMATRIX world, turn, move;
   matScaling(&world, zoom, zoom, 1.0f);
   matRotationZ(&turn, d3dpicturedraw::radians(angle));
@@ -520,10 +514,7 @@ void KGraphicD3DBase<Traits>::drawSplitPicture(float x1, float y1, float x2, flo
         if (flipY) py = (y2 - y1) - py - h;
         px += offsetX;
         py += offsetY;
-        if (blended)
-          d3ddraw::applyBlendedTextureState(drawState(mPieces[i].texture));
-        else
-          d3ddraw::applyOpaqueTextureState(drawState(mPieces[i].texture));
+        d3ddraw::applyTextureState(drawState(mPieces[i].texture), blended);
         d3ddraw::drawTextureRect<Traits>(u, v + skip, u + w, v + h, px + hw, -(py + hh + skip),
                                          flipX, flipY, colour);
       });

@@ -1,6 +1,7 @@
 #include "tests/engine/d3d9/PictureDrawFixture.h"
 
 #include <sstream>
+#include <utility>
 
 #include "platform/d3d/D3DSeams.h"
 
@@ -61,7 +62,13 @@ void PictureDraw::open() {
 
 void PictureDraw::make(DrawnPicture& picture, std::int32_t width, std::int32_t height,
                        std::uint32_t pixel, std::vector<spliceRecord> pieces) {
-  const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, pixel);
+  make(picture, width, height,
+       std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height, pixel),
+       std::move(pieces));
+}
+
+void PictureDraw::make(DrawnPicture& picture, std::int32_t width, std::int32_t height,
+                       const std::vector<std::uint32_t>& pixels, std::vector<spliceRecord> pieces) {
   if (!pieces.empty()) pieces.push_back({});
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), width, height, true, true,
                                             pieces.empty() ? 0 : 1,

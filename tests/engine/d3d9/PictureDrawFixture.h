@@ -16,6 +16,7 @@ using Module = D3DModule<Direct3D9Traits>;
 
 class DrawnPicture : public KGraphicD3D9 {
  public:
+  using KGraphicD3DBase::getPixels;
   using KGraphicD3DBase::mAddressMode;
   using KGraphicD3DBase::mBlitColor;
   using KGraphicD3DBase::mDstBlend;
@@ -42,6 +43,9 @@ class PictureDraw : public D3D9Window {
   // width x height opaque pixels of one colour, whole or in the given pieces.
   static void make(DrawnPicture& picture, std::int32_t width, std::int32_t height,
                    std::uint32_t pixel = 0xFFFFFFFF, std::vector<spliceRecord> pieces = {});
+  // The same from the given engine pixels.
+  static void make(DrawnPicture& picture, std::int32_t width, std::int32_t height,
+                   const std::vector<std::uint32_t>& pixels, std::vector<spliceRecord> pieces = {});
   // The vertices of every recorded draw, in order.
   static std::vector<std::vector<Vertex>> draws();
   // How many calls of a method were recorded.
