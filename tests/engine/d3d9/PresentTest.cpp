@@ -139,8 +139,31 @@ TEST_F(Present, LostDeviceWaitsForNotResetAndIsResetOnce) {
   // The shader goes before the reset and comes back after it; the pictures start afresh.
   EXPECT_LT(indexOf("Release", "PixelShader#1"), indexOf("Reset"));
   EXPECT_LT(indexOf("Reset"), indexOf("CreatePixelShader"));
+  EXPECT_LT(indexOf("Reset"), indexOf("SetPixelShader")) << "the default states again";
   EXPECT_EQ(Module9::cachedFilter, -1);
   EXPECT_EQ(Module9::currentWindow, &presenter);
+}
+
+// While it lives, the game window is in front whatever the desktop says.
+class GameWindowInFront {
+ public:
+  GameWindowInFront() : mSaved(platform::localWindowHooks().foregroundWindow) {
+    platform::localWindowHooks().foregroundWindow = [] { return KWindow::gameWindowHandle(); };
+  }
+  ~GameWindowInFront() { platform::localWindowHooks().foregroundWindow = mSaved; }
+
+ private:
+  HWND (*mSaved)();
+};
+
+TEST_F(Present, CreatedWindowPresentsItsFramesAndGoesWithoutATrace) {
+  GameWindowInFront inFront;
+  ASSERT_TRUE(create());
+  clearCalls();
+  for (int i = 0; i < 3; ++i) window->flipBackBuffer(true);
+  EXPECT_EQ(calls("Present").size(), 3u);
+  EXPECT_EQ(calls("BeginScene").size(), 3u) << "each flip opens the next frame's scene";
+  destroy();
 }
 
 struct ResetFailureCase {
