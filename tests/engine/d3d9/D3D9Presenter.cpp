@@ -55,15 +55,10 @@ bool Presenter::attach(const PresenterShape& shape) {
   mDirect3D = Direct3DCreate9(D3D_SDK_VERSION);
   if (!mWindowHandle || !mDirect3D) return false;
   D3DPRESENT_PARAMETERS& parameters = Module::presentParameters;
-  parameters = {};
-  parameters.BackBufferWidth = static_cast<UINT>(shape.backWidth);
-  parameters.BackBufferHeight = static_cast<UINT>(shape.backHeight);
-  parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
-  parameters.BackBufferCount = 1;
-  parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  parameters = Direct3D9Traits::makePresentParameters(static_cast<UINT>(shape.backWidth),
+                                                      static_cast<UINT>(shape.backHeight),
+                                                      D3DFMT_X8R8G8B8, true, 0);
   parameters.hDeviceWindow = mWindowHandle;
-  parameters.Windowed = TRUE;
-  parameters.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
   if (mDirect3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mWindowHandle,
                               D3DCREATE_SOFTWARE_VERTEXPROCESSING, &parameters, &mDevice) != D3D_OK)
     return false;
