@@ -19,6 +19,8 @@
 
 template <class Traits>
 class KWindowD3DBase;
+template <class Traits>
+class KBatchD3DBase;
 
 template <class Traits>
 class KGraphicD3DBase : public KGraphic {
@@ -159,6 +161,9 @@ class KGraphicD3DBase : public KGraphic {
   static bool waitForDevice();
 
  protected:
+  // A batch reads the blit colour of its picture at every add.
+  friend class KBatchD3DBase<Traits>;
+
   // KGraphicD3DTextures.inl.
   // Makes texture slot index (width x height, levels mip levels) unless it already has that size,
   // level count and format; a new managed texture starts zeroed. False when the device refuses

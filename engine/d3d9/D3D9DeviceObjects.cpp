@@ -1,7 +1,8 @@
-// The pictures' and batches' side of the Direct3D 9 window's device life: the pictures' walks are
-// KGraphicD3D9's; until the batches hold device objects, binding is all there is for them.
+// The pictures' and batches' side of the Direct3D 9 window's device life: the walks are
+// KGraphicD3D9's and KBatchD3D9's.
 #include "engine/d3d9/D3D9DeviceObjects.h"
 
+#include "engine/d3d9/KBatchD3D9.h"
 #include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/d3d9/KWindowD3D9.h"
 
@@ -20,7 +21,7 @@ void Objects::bindBatchDeviceState(Window* window) {
   Module9::batchDevice = window ? window->device() : nullptr;
 }
 
-void Objects::releaseBatchBuffers() {}
-void Objects::restoreBatchBuffers() {}
-void Objects::createBatchVertexBuffers() {}
-void Objects::restartBatchRings() {}
+void Objects::releaseBatchBuffers() { KBatchD3D9::releaseBuffers(); }
+void Objects::restoreBatchBuffers() { KBatchD3D9::restoreBuffers(); }
+void Objects::createBatchVertexBuffers() { KBatchD3D9::restoreBuffers(); }
+void Objects::restartBatchRings() { KBatchD3D9::restartRings(); }

@@ -10,6 +10,7 @@
 #include "platform/d3d/D3D9.h"
 #include "platform/seams/Seams.h"
 
+class KBatchD3D9;
 class KGraphicD3D9;
 
 struct Direct3D9Traits {
@@ -114,7 +115,46 @@ struct Direct3D9Traits {
               static_cast<unsigned>(result));
   }
 
+  // Window creation and screen modes: the present parameters, the usage a full-screen back-buffer
+  // format is checked for, and whether a depth format chosen once is kept.
+  static constexpr DWORD kBackBufferCheckUsage = 0;
+  static constexpr bool kDepthFormatKept = true;
+  // One back buffer, discarded at each present, without an automatic depth buffer.
+  static PresentParameters makePresentParameters(UINT width, UINT height, D3DFORMAT format,
+                                                 bool windowed, std::int32_t maxFrameRate) {
+    PresentParameters parameters{};
+    parameters.BackBufferWidth = width;
+    parameters.BackBufferHeight = height;
+    parameters.BackBufferFormat = format;
+    parameters.BackBufferCount = 1;
+    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
+    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    setPresentMode(parameters, windowed, maxFrameRate);
+    return parameters;
+  }
+  // Presents wait for the display's retrace, unless the frame-rate cap is negative.
+  static void setPresentMode(PresentParameters& parameters, bool windowed,
+                             std::int32_t maxFrameRate) {
+    parameters.Windowed = windowed;
+    parameters.PresentationInterval =
+        maxFrameRate < 0 ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
+  }
+
   static void setVertexFormat(Device* device, DWORD fvf) { device->SetFVF(fvf); }
+
+  // Batches: this runtime's batch class (its list is the one the walks go over), vertex buffer
+  // creation (no shared handle), its lock, and the stream the batch draws from.
+  using Batch = KBatchD3D9;
+  static HRESULT createVertexBuffer(Device* device, UINT length, DWORD usage, DWORD format,
+                                    VertexBuffer** buffer) {
+    return device->CreateVertexBuffer(length, usage, format, D3DPOOL_DEFAULT, buffer, nullptr);
+  }
+  static HRESULT lockVertexBuffer(VertexBuffer* buffer, void** data, DWORD flags) {
+    return buffer->Lock(0, 0, data, flags);
+  }
+  static void setStreamSource(Device* device, VertexBuffer* buffer, UINT stride) {
+    device->SetStreamSource(0, buffer, 0, stride);
+  }
 
   // Drawing: a texture stage's filter (magnification, minification, then the mip filter when
   // asked) and its u and v addressing, as sampler states.
@@ -146,31 +186,6 @@ struct Direct3D9Traits {
       }
     }
     query->Release();
-  }
-
-  // Window creation and screen modes: the present parameters, the usage a full-screen back-buffer
-  // format is checked for, and whether a depth format chosen once is kept.
-  static constexpr DWORD kBackBufferCheckUsage = 0;
-  static constexpr bool kDepthFormatKept = true;
-  // One back buffer, discarded at each present, without an automatic depth buffer.
-  static PresentParameters makePresentParameters(UINT width, UINT height, D3DFORMAT format,
-                                                 bool windowed, std::int32_t maxFrameRate) {
-    PresentParameters parameters{};
-    parameters.BackBufferWidth = width;
-    parameters.BackBufferHeight = height;
-    parameters.BackBufferFormat = format;
-    parameters.BackBufferCount = 1;
-    parameters.MultiSampleType = D3DMULTISAMPLE_NONE;
-    parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    setPresentMode(parameters, windowed, maxFrameRate);
-    return parameters;
-  }
-  // Presents wait for the display's retrace, unless the frame-rate cap is negative.
-  static void setPresentMode(PresentParameters& parameters, bool windowed,
-                             std::int32_t maxFrameRate) {
-    parameters.Windowed = windowed;
-    parameters.PresentationInterval =
-        maxFrameRate < 0 ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
   }
 
   // Pixel shaders: the device's shader is an object of its own, released without the device.
