@@ -93,6 +93,25 @@ void runFrames(benchmark::State& state, int quads, Heap heap, Frame frame) {
       static_cast<double>(minorFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
+// The quads through one batch of the picture, and through one blitAlphaRect each.
+template <class Batch, class Picture>
+void batchQuads(Batch& batch, Picture& picture, const std::vector<Placement>& quads) {
+  batch.beginBatch(&picture);
+  for (const Placement& q : quads)
+    batch.addRectFlags(static_cast<float>(q.sx), static_cast<float>(q.sy),
+                       static_cast<float>(q.sx + q.size), static_cast<float>(q.sy + q.size),
+                       static_cast<float>(q.dx), static_cast<float>(q.dy), false, false);
+  batch.endBatch();
+}
+
+template <class Picture>
+void blitQuads(Picture& picture, const std::vector<Placement>& quads) {
+  for (const Placement& q : quads)
+    picture.blitAlphaRect(static_cast<float>(q.sx), static_cast<float>(q.sy),
+                          static_cast<float>(q.sx + q.size), static_cast<float>(q.sy + q.size),
+                          q.dx, q.dy, false, false);
+}
+
 struct Engine {
   std::unique_ptr<KWindowGL> window;
   KGraphicGL picture;
@@ -130,21 +149,8 @@ struct Engine {
     glFinish();
   }
 
-  void drawBatch(const std::vector<Placement>& quads) {
-    batch.beginBatch(&picture);
-    for (const Placement& q : quads)
-      batch.addRectFlags(static_cast<float>(q.sx), static_cast<float>(q.sy),
-                         static_cast<float>(q.sx + q.size), static_cast<float>(q.sy + q.size),
-                         static_cast<float>(q.dx), static_cast<float>(q.dy), false, false);
-    batch.endBatch();
-  }
-
-  void drawBlits(const std::vector<Placement>& quads) {
-    for (const Placement& q : quads)
-      picture.blitAlphaRect(static_cast<float>(q.sx), static_cast<float>(q.sy),
-                            static_cast<float>(q.sx + q.size), static_cast<float>(q.sy + q.size),
-                            q.dx, q.dy, false, false);
-  }
+  void drawBatch(const std::vector<Placement>& quads) { batchQuads(batch, picture, quads); }
+  void drawBlits(const std::vector<Placement>& quads) { blitQuads(picture, quads); }
 
   // The floor: what any path has to do at least, the same arrays filled and drawn in one call.
   void drawRaw(const std::vector<Placement>& quads) {
