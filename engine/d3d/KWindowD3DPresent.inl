@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/d3d/D3DBackBufferCapture.h"
 #include "engine/d3d/D3DDeviceObjects.h"
 #include "engine/d3d/D3DFillWindowRect.h"
 #include "engine/d3d/D3DMatrices.h"
@@ -101,10 +102,11 @@ void KWindowD3DBase<Traits>::flipBackBuffer(bool waitWhenInactive) {
   }
 }
 
-// The pictures read the back buffer; until then there is nothing to save.
+// The game view off the back buffer, written as a picture file.
 template <class Traits>
-bool KWindowD3DBase<Traits>::saveBackBuffer(const char*, KImageKind, std::int32_t, std::int32_t) {
-  return false;
+bool KWindowD3DBase<Traits>::saveBackBuffer(const char* fileName, KImageKind imageKind,
+                                            std::int32_t width, std::int32_t height) {
+  return D3DBackBufferCapture<Traits>::saveBackBuffer(*this, fileName, imageKind, width, height);
 }
 
 template <class Traits>

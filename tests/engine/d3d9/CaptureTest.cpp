@@ -235,7 +235,7 @@ TEST_F(BackBufferCapture, SavingWritesTheGameViewAtTheAskedOrTheGameSize) {
   paint(0xFF203040, kPatches);
   testsupport::TempFolder folder;
   const std::string gameSize = folder.path() + "/game.png";
-  ASSERT_TRUE(Capture::saveBackBuffer(*window, gameSize.c_str(), K_IMAGE_PNG, 0, 0));
+  ASSERT_TRUE(window->saveBackBuffer(gameSize.c_str(), K_IMAGE_PNG, 0, 0));
   KImage saved;
   ASSERT_TRUE(readPng(gameSize, saved));
   EXPECT_EQ(imagePixels(saved), painted(0, 0, 1024, 768, 0xFF203040, kPatches));
