@@ -7,14 +7,15 @@
 #include "engine/core/KMiscTools.h"
 #include "engine/d3d/D3DDeviceObjects.h"
 #include "engine/d3d/KWindowD3DBase.h"
+#include "engine/d3d/KWindowD3DCreate.inl"
 #include "engine/window/KInput.h"
 #include "platform/win32/Kernel32.h"
 #include "platform/win32/User32.h"
 
 namespace d3dscreen {
 
-constexpr DWORD kFullScreenStyle = WS_POPUP;
-constexpr DWORD kWindowedStyle = WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+// The windowed style of creation, shown at once.
+constexpr DWORD kShownWindowedStyle = WS_VISIBLE | d3dcreate::kWindowedStyle;
 constexpr UINT kPlacementFlags = SWP_SHOWWINDOW | SWP_FRAMECHANGED;
 constexpr DWORD kDeviceWaitMilliseconds = 3;
 
@@ -46,7 +47,7 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   if (fullScreen == mFullScreen) return true;
   if (!mDevice || !IsWindow(mWindowHandle)) return false;
 
-  const DWORD style = fullScreen ? kFullScreenStyle : kWindowedStyle;
+  const DWORD style = fullScreen ? WS_POPUP : kShownWindowedStyle;
   RECT outer{0, 0, mGameWidth, mGameHeight};
   AdjustWindowRect(&outer, style, FALSE);
   mFullScreen = fullScreen;
