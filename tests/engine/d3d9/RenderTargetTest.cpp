@@ -1,0 +1,487 @@
+// Direct3D 9 render targets on a created window: texture sizes and depth buffers, the stack of
+// nested targets and what drawing goes into, targets around a frame and a device reset, the
+// eviction of file-backed pictures when video memory runs out, and targets that go or lose their
+// surface while open.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/window/KRendererFactory.h"
+#include "platform/d3d/D3DSeams.h"
+#include "tests/engine/d3d9/D3D9PictureFixture.h"
+#include "tests/support/TempDataHome.h"
+
+namespace d3d9test {
+namespace rendertargets {
+
+using platform::d3d::d3dSeams;
+using platform::d3d::DeviceSnapshot;
+using platform::d3d::ExecutorChoice;
+using Module = D3DModule<Direct3D9Traits>;
+
+constexpr const char* kMissingEnd = "D3D9: missing endRenderToTarget";
+
+class TargetProbe : public PictureProbe {
+ public:
+  using KGraphicD3DBase::mClearOnBegin;
+  using KGraphicD3DBase::mIsRenderTarget;
+  using KGraphicD3DBase::mTargetDepthSurface;
+  using KGraphicD3DBase::mTargetSurface;
+};
+
+// The window's drawing-target fields, read through member pointers named in a derived class.
+struct WindowFields : KWindowD3D9 {
+  static std::int32_t targetWidth(const KWindowD3D9& w) { return w.*&WindowFields::mTargetWidth; }
+  static std::int32_t targetHeight(const KWindowD3D9& w) { return w.*&WindowFields::mTargetHeight; }
+  static std::int32_t targetTextureWidth(const KWindowD3D9& w) {
+    return w.*&WindowFields::mTargetTextureWidth;
+  }
+  static D3DCOLOR clearColor(const KWindowD3D9& w) { return w.*&WindowFields::mClearColorValue; }
+  static bool renderingToTarget(const KWindowD3D9& w) {
+    return w.*&WindowFields::mRenderingToTarget;
+  }
+};
+
+// Holds a texture while it lives, so that one made again cannot take its address.
+class HeldTexture {
+ public:
+  explicit HeldTexture(IDirect3DTexture9* texture) : mTexture(texture) { mTexture->AddRef(); }
+  ~HeldTexture() { mTexture->Release(); }
+  HeldTexture(const HeldTexture&) = delete;
+  HeldTexture& operator=(const HeldTexture&) = delete;
+  IDirect3DTexture9* get() const { return mTexture; }
+
+ private:
+  IDirect3DTexture9* mTexture;
+};
+
+class RenderTargets : public D3D9Pictures {
+ protected:
+  // A created window whose device's objects all have names of one recording (the recorder
+  // numbers them afresh when it starts again), with a depth buffer when asked.
+  void openWindow(bool nonSquareTextures = true, bool depthBuffer = false) {
+    createWindow(nonSquareTextures);
+    destroy();
+    window.reset(static_cast<KWindowD3D9*>(
+        createKWindow(static_cast<std::int32_t>(KRendererKind::Direct3D9), depthBuffer)));
+    ASSERT_TRUE(window->createGameWindow(1024, 768, 32, true, "Vantorel", 0));
+    backBuffer = drawingSurface();
+    log.clear();
+  }
+
+  // Plain 64 x 64 targets with alpha.
+  static void makeTargets(std::initializer_list<TargetProbe*> targets) {
+    for (TargetProbe* target : targets)
+      EXPECT_TRUE(target->makeRenderTarget(64, 64, true, true, false));
+  }
+
+  static DeviceSnapshot snapshot() {
+    DeviceSnapshot state;
+    EXPECT_TRUE(platform::d3d::recorder::deviceSnapshot(&state));
+    return state;
+  }
+  static std::string drawingSurface() { return snapshot().renderTarget; }
+
+  // The back buffer's name, what drawing goes into outside targets.
+  std::string backBuffer;
+
+  static std::vector<KGraphicD3DBase<Direct3D9Traits>*> stack() {
+    return {std::begin(Module::renderTargetStack), std::end(Module::renderTargetStack)};
+  }
+  using Stack = std::vector<KGraphicD3DBase<Direct3D9Traits>*>;
+
+  static D3DSURFACE_DESC describe(IDirect3DSurface9* surface) {
+    D3DSURFACE_DESC description{};
+    EXPECT_EQ(surface->GetDesc(&description), D3D_OK);
+    return description;
+  }
+};
+
+TEST_F(RenderTargets, TextureEdgesArePowersOfTwoOfAtLeast64AndSquareWhenTheDeviceAsks) {
+  struct Case {
+    std::int32_t width, height;
+    bool nonSquare;
+    UINT textureWidth, textureHeight;
+  };
+  const Case cases[] = {{1024, 768, true, 1024, 1024},
+                        {1024, 768, false, 1024, 1024},
+                        {10, 300, true, 64, 512},
+                        {10, 300, false, 512, 512},
+                        {10, 10, true, 64, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << " x " << c.height << " non-square " << c.nonSquare);
+    openWindow(c.nonSquare);
+    TargetProbe target;
+    ASSERT_TRUE(target.makeRenderTarget(c.width, c.height, true, true, false));
+    EXPECT_EQ(shapes(target),
+              (std::vector<TextureShape>{{c.textureWidth, c.textureHeight, D3DFMT_A8R8G8B8, 1}}));
+    EXPECT_EQ(target.getWidth(), static_cast<float>(c.width));
+    EXPECT_EQ(target.getHeight(), static_cast<float>(c.height));
+    EXPECT_EQ(target.mTargetDepthSurface, nullptr);
+
+    // Drawing into it sees the target's size, at its origin.
+    target.beginRenderToTarget();
+    const D3DVIEWPORT9 viewport = snapshot().state.viewport;
+    EXPECT_EQ(viewport.X, 0u);
+    EXPECT_EQ(viewport.Y, 0u);
+    EXPECT_EQ(viewport.Width, static_cast<DWORD>(c.width));
+    EXPECT_EQ(viewport.Height, static_cast<DWORD>(c.height));
+    EXPECT_EQ(WindowFields::targetWidth(*window), c.width);
+    EXPECT_EQ(WindowFields::targetHeight(*window), c.height);
+    EXPECT_EQ(WindowFields::targetTextureWidth(*window), static_cast<std::int32_t>(c.textureWidth));
+    EXPECT_TRUE(WindowFields::renderingToTarget(*window));
+    EXPECT_FALSE(Module::screenTransformOn);
+    target.endRenderToTarget();
+    EXPECT_FALSE(WindowFields::renderingToTarget(*window));
+    EXPECT_EQ(WindowFields::targetWidth(*window), 1024);
+  }
+}
+
+TEST_F(RenderTargets, NestedTargetsResumeWithoutAClearAndEndOnTheBackBuffer) {
+  openWindow();
+  TargetProbe a, b;
+  ASSERT_TRUE(a.makeRenderTarget(128, 64, true, true, false));
+  ASSERT_TRUE(b.makeRenderTarget(32, 32, true, true, false));
+
+  const std::size_t clearsBefore = calls("Clear").size();
+  a.beginRenderToTarget();
+  const std::string surfaceA = drawingSurface();
+  b.beginRenderToTarget();
+  const std::string surfaceB = drawingSurface();
+  EXPECT_NE(surfaceA, backBuffer);
+  EXPECT_NE(surfaceB, surfaceA);
+  EXPECT_EQ(calls("Clear").size(), clearsBefore + 2);
+  EXPECT_EQ(stack(), (Stack{&b, &a, nullptr, nullptr}));
+  const DeviceSnapshot inB = snapshot();
+  EXPECT_EQ(inB.textures[0], "");
+  EXPECT_EQ(inB.state.render.alphaBlendEnable, static_cast<DWORD>(FALSE));
+
+  Module::cachedFilter = 2;
+  b.endRenderToTarget();
+  EXPECT_EQ(drawingSurface(), surfaceA);
+  EXPECT_EQ(calls("Clear").size(), clearsBefore + 2);
+  EXPECT_EQ(snapshot().state.viewport.Width, 128u);
+  EXPECT_EQ(Module::cachedFilter, -1);
+  EXPECT_EQ(stack(), (Stack{&a, nullptr, nullptr, nullptr}));
+
+  a.endRenderToTarget();
+  const DeviceSnapshot onBackBuffer = snapshot();
+  EXPECT_EQ(onBackBuffer.renderTarget, backBuffer);
+  EXPECT_EQ(onBackBuffer.state.viewport.Width, 1024u);
+  EXPECT_EQ(onBackBuffer.state.viewport.Height, 768u);
+  EXPECT_TRUE(onBackBuffer.sceneOpen);
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+
+  // A second end still draws on the back buffer and takes nothing more off the stack.
+  b.beginRenderToTarget();
+  b.endRenderToTarget();
+  b.endRenderToTarget();
+  EXPECT_EQ(drawingSurface(), backBuffer);
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+  EXPECT_TRUE(platform::d3d::recorder::faults().empty());
+}
+
+TEST_F(RenderTargets, AFifthBeginDropsTheOutermostTarget) {
+  openWindow();
+  std::vector<std::unique_ptr<TargetProbe>> targets;
+  std::vector<std::string> surfaces;
+  for (int i = 0; i < 5; ++i) {
+    targets.push_back(std::make_unique<TargetProbe>());
+    makeTargets({targets.back().get()});
+    targets.back()->beginRenderToTarget();
+    surfaces.push_back(drawingSurface());
+  }
+  // Each end resumes the one before, down to the second; the first is not resumed.
+  for (int i = 4; i >= 1; --i) {
+    targets[i]->endRenderToTarget();
+    EXPECT_EQ(drawingSurface(), i > 1 ? surfaces[i - 1] : backBuffer) << i;
+  }
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+}
+
+TEST_F(RenderTargets, AFrameEndsEveryTargetLeftOpenAndPresentsTheBackBuffer) {
+  openWindow();
+  TargetProbe a, b;
+  makeTargets({&a, &b});
+  a.beginRenderToTarget();
+  b.beginRenderToTarget();
+  const std::size_t presents = calls("Present").size();
+  window->flipBackBuffer(false);
+  EXPECT_EQ(log.count(kMissingEnd), 2);
+  EXPECT_EQ(drawingSurface(), backBuffer);
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+  EXPECT_EQ(calls("Present").size(), presents + 1);
+  EXPECT_TRUE(platform::d3d::recorder::faults().empty());
+}
+
+TEST_F(RenderTargets, AResetRebuildsEveryTargetLostOnceAndKeepsManagedPictures) {
+  openWindow();
+  TargetProbe a, b;
+  PictureProbe managed;
+  const std::vector<std::uint32_t> pixels = gradientPixels(16, 16);
+  ASSERT_TRUE(managed.makePictureFromPixels(pixels.data(), 16, 16, true, false, 0, nullptr));
+  const HeldTexture managedTexture(managed.mTextures[0]);
+  ASSERT_TRUE(a.makeRenderTarget(100, 50, true, true, false));
+  ASSERT_TRUE(b.makeRenderTarget(64, 64, false, false, false));
+  a.setRenderTargetFlag();
+  a.beginRenderToTarget();
+  a.endRenderToTarget();
+  EXPECT_FALSE(a.isRenderTargetLost());
+
+  clearCalls();
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  window->flipBackBuffer(false);
+  ASSERT_EQ(calls("Reset").size(), 1u);
+  for (TargetProbe* target : {&a, &b}) {
+    EXPECT_NE(target->mTargetSurface, nullptr);
+    EXPECT_TRUE(target->mClearOnBegin);
+    EXPECT_TRUE(target->isRenderTargetLost());
+    EXPECT_FALSE(target->isRenderTargetLost());
+  }
+  EXPECT_EQ(shapes(a), (std::vector<TextureShape>{{128, 64, D3DFMT_A8R8G8B8, 1}}));
+  EXPECT_EQ(shapes(b), (std::vector<TextureShape>{{64, 64, D3DFMT_R5G6B5, 1}}));
+  EXPECT_EQ(managed.mTextures[0], managedTexture.get());
+  EXPECT_FALSE(managed.isRenderTargetLost());
+  EXPECT_EQ(pixelsOf(managed.mTextures[0])[17], pixels[17]);
+}
+
+TEST_F(RenderTargets, ATargetsDepthBufferTakesTheFirstFormatTheDeviceAccepts) {
+  openWindow(true, true);
+  const DeviceSnapshot atStart = snapshot();
+  {
+    d3dSeams().depthFormatsFailing = {D3DFMT_D16, D3DFMT_D15S1};
+    TargetProbe target;
+    ASSERT_TRUE(target.makeRenderTarget(100, 100, true, true, true));
+    ASSERT_NE(target.mTargetDepthSurface, nullptr);
+    const D3DSURFACE_DESC description = describe(target.mTargetDepthSurface);
+    EXPECT_EQ(description.Format, D3DFMT_D24X8);
+    EXPECT_EQ(description.Width, 128u);
+    target.beginRenderToTarget();
+    EXPECT_NE(snapshot().depthStencil, atStart.depthStencil);
+    target.endRenderToTarget();
+    EXPECT_EQ(snapshot().depthStencil, atStart.depthStencil);
+    EXPECT_EQ(snapshot().renderTarget, atStart.renderTarget);
+
+    // Without asking, a target draws with the depth buffer that is bound.
+    TargetProbe plain;
+    ASSERT_TRUE(plain.makeRenderTarget(64, 64, true, true, false));
+    EXPECT_EQ(plain.mTargetDepthSurface, nullptr);
+    plain.beginRenderToTarget();
+    EXPECT_EQ(snapshot().depthStencil, atStart.depthStencil);
+    plain.endRenderToTarget();
+  }
+
+  d3dSeams().depthFormatsFailing = {D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24X8,
+                                    D3DFMT_D32, D3DFMT_D24S8, D3DFMT_D24X4S4};
+  log.clear();
+  TargetProbe refused;
+  EXPECT_FALSE(refused.makeRenderTarget(64, 64, true, true, true));
+  EXPECT_EQ(refused.mTextureCount, 0);
+  EXPECT_EQ(refused.mTargetSurface, nullptr);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_EQ(log.lines()[0].rfind("D3D9: CreateDepthStencilSurface returned 0x", 0), 0u);
+}
+
+TEST_F(RenderTargets, AWindowWithoutDepthBufferMakesTargetsWithoutOne) {
+  openWindow();
+  TargetProbe target;
+  ASSERT_TRUE(target.makeRenderTarget(64, 64, true, true, true));
+  EXPECT_EQ(target.mTargetDepthSurface, nullptr);
+  EXPECT_TRUE(calls("CreateDepthStencilSurface").empty());
+}
+
+// Out of video memory ---------------------------------------------------------------------------
+
+class OutOfVideoMemory : public RenderTargets {
+ protected:
+  // A picture loaded from a file of its own in the folder.
+  std::unique_ptr<PictureProbe> loaded(const std::string& name, std::uint32_t colour) {
+    const std::vector<unsigned char> bytes =
+        encodePicture(K_IMAGE_PNG, std::vector<std::uint32_t>(64, colour), 8, 8, false);
+    const std::string path = folder.write(name, std::string(bytes.begin(), bytes.end()));
+    auto picture = std::make_unique<PictureProbe>();
+    EXPECT_TRUE(picture->loadPicture(path.c_str(), true, false, 0, 0, nullptr));
+    return picture;
+  }
+
+  // A target and a picture made from pixels: neither is ever evicted.
+  struct Bystanders {
+    TargetProbe target;
+    PictureProbe fromPixels;
+  };
+  static std::unique_ptr<Bystanders> makeBystanders() {
+    auto kept = std::make_unique<Bystanders>();
+    makeTargets({&kept->target});
+    const std::vector<std::uint32_t> pixels = gradientPixels(8, 8);
+    EXPECT_TRUE(
+        kept->fromPixels.makePictureFromPixels(pixels.data(), 8, 8, true, false, 0, nullptr));
+    return kept;
+  }
+
+  testsupport::TempFolder folder;
+};
+
+TEST_F(OutOfVideoMemory, FileBackedPicturesAreEvictedOldestFirstAndLoadedAgain) {
+  struct Case {
+    int failures;
+    int flushed;
+    const char* message;
+  };
+  const Case cases[] = {{1, 1, "D3D9: render target created after flushing 1 texture"},
+                        {3, 3, "D3D9: render target created after flushing 3 textures"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failures);
+    openWindow();
+    const std::unique_ptr<Bystanders> kept = makeBystanders();
+    std::vector<std::unique_ptr<PictureProbe>> files;
+    for (int i = 0; i < 4; ++i)
+      files.push_back(loaded("p" + std::to_string(i) + ".png", rgba(10 * i, 20, 30, 255)));
+    // The second file-backed picture was given pixels since: those come back, not the file's.
+    const std::vector<std::uint32_t> replaced = gradientPixels(8, 8);
+    ASSERT_TRUE(files[1]->makePictureFromPixels(replaced.data(), 8, 8, true, false, 0, nullptr));
+    std::vector<std::unique_ptr<HeldTexture>> before;
+    for (const auto& picture : files)
+      before.push_back(std::make_unique<HeldTexture>(picture->mTextures[0]));
+    const HeldTexture pixelTexture(kept->fromPixels.mTextures[0]);
+    log.clear();
+
+    // An evicted texture may be the one drawing has bound: the binding does not outlive it.
+    Module::boundTexture = files[0]->mTextures[0];
+    d3dSeams().texturesOutOfVideoMemory = c.failures;
+    TargetProbe target;
+    ASSERT_TRUE(target.makeRenderTarget(64, 64, true, true, false));
+    EXPECT_EQ(Module::boundTexture, nullptr);
+    EXPECT_NE(target.mTargetSurface, nullptr);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{
+                  "D3D9: out of VRAM for render target, size 64x64, pixel format 21, flushing",
+                  c.message}));
+    // Exactly the oldest file-backed pictures were made again; the others kept their textures.
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_NE(files[i]->mTextures[0], nullptr) << i;
+      EXPECT_EQ(files[i]->mTextures[0] == before[i]->get(), i >= c.flushed) << i;
+    }
+    EXPECT_EQ(kept->fromPixels.mTextures[0], pixelTexture.get());
+    EXPECT_FALSE(kept->target.isRenderTargetLost());
+    EXPECT_EQ(pixelsOf(files[0]->mTextures[0])[0], rgba(0, 20, 30, 255));
+    EXPECT_EQ(pixelsOf(files[1]->mTextures[0])[9], replaced[9]);
+  }
+}
+
+TEST_F(OutOfVideoMemory, WithNothingToEvictTheTargetFails) {
+  openWindow();
+  const std::unique_ptr<Bystanders> kept = makeBystanders();
+  const HeldTexture pixelTexture(kept->fromPixels.mTextures[0]);
+  log.clear();
+
+  d3dSeams().texturesOutOfVideoMemory = 100;
+  TargetProbe target;
+  EXPECT_FALSE(target.makeRenderTarget(64, 32, false, false, false));
+  EXPECT_EQ(target.mTextureCount, 0);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "D3D9: out of VRAM for render target, size 64x64, pixel format 23, "
+                             "flushing",
+                             "D3D9: CreateSurface (render target) returned 0x8876017C after "
+                             "flushing managed textures, size 64x64, pixel format 23, ERROR"}));
+  EXPECT_EQ(kept->fromPixels.mTextures[0], pixelTexture.get());
+  EXPECT_FALSE(kept->target.isRenderTargetLost());
+}
+
+// Targets that go or lose their surface -----------------------------------------------------------
+
+TEST_F(RenderTargets, ATargetWithoutItsLevelSurfaceIsNotMade) {
+  openWindow();
+  d3dSeams().surfaceLevelFails = true;
+  TargetProbe target;
+  EXPECT_FALSE(target.makeRenderTarget(64, 64, true, true, false));
+  EXPECT_EQ(target.mTextureCount, 0);
+  EXPECT_EQ(target.mTargetSurface, nullptr);
+  EXPECT_EQ(
+      platform::d3d::recorder::liveObjects(platform::d3d::ObjectKind::Texture, D3DPOOL_DEFAULT), 0);
+  target.beginRenderToTarget();
+  EXPECT_EQ(drawingSurface(), backBuffer);
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+}
+
+TEST_F(RenderTargets, TheWaitForALostDeviceGivesUpWhenAQuitIsRequested) {
+  openWindow();
+  window->markDeviceLost();
+  window->setQuitRequested(true);
+  TargetProbe target;
+  EXPECT_FALSE(target.makeRenderTarget(64, 64, true, true, false));
+  EXPECT_EQ(target.mTextureCount, 0);
+  window->setQuitRequested(false);
+}
+
+TEST_F(RenderTargets, ATargetThatGoesLeavesTheStack) {
+  openWindow();
+  auto a = std::make_unique<TargetProbe>();
+  auto b = std::make_unique<TargetProbe>();
+  TargetProbe c;
+  makeTargets({a.get(), b.get(), &c});
+
+  // The interrupted one goes: the end returns to the back buffer.
+  a->beginRenderToTarget();
+  b->beginRenderToTarget();
+  a.reset();
+  EXPECT_EQ(stack(), (Stack{b.get(), nullptr, nullptr, nullptr}));
+  b->endRenderToTarget();
+  EXPECT_EQ(drawingSurface(), backBuffer);
+
+  // The one drawn into goes: drawing returns to the one it interrupted.
+  c.beginRenderToTarget();
+  const std::string surfaceC = drawingSurface();
+  b->beginRenderToTarget();
+  b.reset();
+  EXPECT_EQ(drawingSurface(), surfaceC);
+  EXPECT_EQ(stack(), (Stack{&c, nullptr, nullptr, nullptr}));
+  c.endRenderToTarget();
+  EXPECT_EQ(drawingSurface(), backBuffer);
+  EXPECT_TRUE(platform::d3d::recorder::faults().empty());
+}
+
+TEST_F(RenderTargets, AnInterruptedTargetFreedMeanwhileIsNotResumed) {
+  openWindow();
+  TargetProbe a, b;
+  makeTargets({&a, &b});
+  a.beginRenderToTarget();
+  b.beginRenderToTarget();
+  a.freePicture();
+  b.endRenderToTarget();
+  EXPECT_EQ(drawingSurface(), backBuffer);
+  EXPECT_EQ(stack(), (Stack(4, nullptr)));
+  EXPECT_TRUE(a.isRenderTargetLost());
+}
+
+// Pixels ----------------------------------------------------------------------------------------
+
+TEST_F(RenderTargets, ATargetIsClearedToTransparentWhenAskedAndKeptWhenResumed) {
+  d3dSeams().executor = ExecutorChoice::OpenGl;
+  openWindow();
+  window->setClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  TargetProbe a, b;
+  makeTargets({&a, &b});
+  IDirect3DDevice9* device = window->device();
+
+  a.beginRenderToTarget();
+  EXPECT_EQ(pixelsOf(a.mTextures[0])[0], 0u);
+  ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF00FF00, 1.0f, 0), D3D_OK);
+  b.beginRenderToTarget();
+  b.endRenderToTarget();
+  EXPECT_EQ(pixelsOf(a.mTextures[0])[0], rgba(0, 255, 0, 255));
+  a.endRenderToTarget();
+
+  // Asked again, the next begin clears; the window's own clear colour stays.
+  a.setRenderTargetFlag();
+  a.beginRenderToTarget();
+  a.endRenderToTarget();
+  EXPECT_EQ(pixelsOf(a.mTextures[0])[0], 0u);
+  EXPECT_EQ(WindowFields::clearColor(*window), 0xFFFF0000u);
+}
+
+}  // namespace rendertargets
+}  // namespace d3d9test
