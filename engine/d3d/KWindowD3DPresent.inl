@@ -29,8 +29,8 @@ void KWindowD3DBase<Traits>::setMaxFrameRate(std::int32_t framesPerSecond) {
   mMaxFrameRate = framesPerSecond;
   // Only a change between waiting for the retrace and presenting immediately resets the device.
   if ((old < 0) == (framesPerSecond < 0) || !mDevice) return;
-  Module::presentParameters.PresentationInterval =
-      framesPerSecond < 0 ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_ONE;
+  Traits::setPresentMode(Module::presentParameters, Module::presentParameters.Windowed != FALSE,
+                         framesPerSecond);
   mDeviceLost = true;
   if (mSceneOpen) {
     mDevice->EndScene();

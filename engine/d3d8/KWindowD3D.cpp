@@ -1,5 +1,16 @@
 #include "engine/d3d8/KWindowD3D.h"
 
-KWindowD3D::KWindowD3D(bool wantsDepthBuffer) : KDirect3DWindowPlaceholder(wantsDepthBuffer) {}
+#include "engine/d3d/KWindowD3DCreate.inl"
+#include "engine/d3d/KWindowD3DEvents.inl"
+#include "engine/d3d/KWindowD3DFormats.inl"
+#include "engine/d3d/KWindowD3DPresent.inl"
+#include "engine/d3d/KWindowD3DScreen.inl"
+#include "engine/d3d/KWindowD3DShaders.inl"
+#include "engine/d3d/KWindowD3DView.inl"
+#include "engine/d3d8/D3D8DeviceObjects.h"
+
+template class KWindowD3DBase<Direct3D8Traits>;
+
+KWindowD3D::KWindowD3D(bool useDepthBuffer) : KWindowD3DBase(useDepthBuffer) {}
 
 KWindowD3D::~KWindowD3D() = default;

@@ -1,17 +1,13 @@
-// The Direct3D 8 game window.
+// The Direct3D 8 game window: the shared Direct3D window over the Direct3D 8 runtime.
 #pragma once
 
-#include "engine/d3d9/KDirect3DPlaceholder.h"
+#include "engine/d3d/KWindowD3DBase.h"
+#include "engine/d3d8/Direct3D8Traits.h"
 
-struct KDirect3D8Api {
-  static constexpr const char* kLogPrefix = "D3D8";
-  static constexpr const char* kRuntime = "d3d8.dll";
-  static constexpr const wchar_t* kRuntimeWide = L"d3d8.dll";
-  static constexpr const char* kInterface = "Direct3D8";
-};
+extern template class KWindowD3DBase<Direct3D8Traits>;
 
-class KWindowD3D : public KDirect3DWindowPlaceholder<KDirect3D8Api> {
+class KWindowD3D : public KWindowD3DBase<Direct3D8Traits> {
  public:
-  explicit KWindowD3D(bool wantsDepthBuffer);
+  explicit KWindowD3D(bool useDepthBuffer);
   ~KWindowD3D() override;
 };
