@@ -1,5 +1,5 @@
-// Direct3D 9 batch geometry: where each add operation puts its vertices in either dynamic kind,
-// their colours and texture coordinates, and the calls that add nothing.
+// Direct3D batch geometry on both renderers: where each add operation puts its vertices in either
+// dynamic kind, their colours and texture coordinates, and the calls that add nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,40 +12,45 @@
 namespace d3d9test {
 namespace batchgeometry {
 
-using Module9 = D3DModule<Direct3D9Traits>;
 using Point = std::pair<float, float>;
 using Add = std::function<void(KBatch&)>;
 
 constexpr int kScreen = 0;
 constexpr int kWorld = 1;
 
-class D3D9BatchGeometry : public D3D9Batch {
+template <class Renderer>
+class D3DBatchGeometry : public D3DBatchOn<Renderer> {
  protected:
+  using Base = D3DBatchOn<Renderer>;
+  using typename Base::BatchProbe;
+  using typename Base::Module;
+
   void SetUp() override {
-    D3D9Batch::SetUp();
-    Module9::screenTransformOn = false;
+    Base::SetUp();
+    Module::screenTransformOn = false;
   }
   void TearDown() override {
-    Module9::screenTransformOn = false;
-    Module9::screenScale = 1.0f;
-    Module9::screenOffsetX = Module9::screenOffsetY = 0.0f;
-    D3D9Batch::TearDown();
+    Module::screenTransformOn = false;
+    Module::screenScale = 1.0f;
+    Module::screenOffsetX = Module::screenOffsetY = 0.0f;
+    Base::TearDown();
   }
 
   // The batch's screen vertices after one add on a fresh batch.
-  std::vector<BatchProbe::ScreenVertex> screenVertices(const Add& add) {
-    BatchProbe& batch = makeBatch(500, kScreen);
-    batch.beginBatch(picture.get());
+  std::vector<typename BatchProbe::ScreenVertex> screenVertices(const Add& add) {
+    BatchProbe& batch = this->makeBatch(500, kScreen);
+    batch.beginBatch(this->picture.get());
     add(batch);
     return {batch.mScreenVertices.begin(), batch.mScreenVertices.begin() + batch.mBatchVertexCount};
   }
-  std::vector<BatchProbe::WorldVertex> worldVertices(const Add& add) {
-    BatchProbe& batch = makeBatch(1200, kWorld);
-    batch.beginBatch(picture.get());
+  std::vector<typename BatchProbe::WorldVertex> worldVertices(const Add& add) {
+    BatchProbe& batch = this->makeBatch(1200, kWorld);
+    batch.beginBatch(this->picture.get());
     add(batch);
     return {batch.mWorldVertices.begin(), batch.mWorldVertices.begin() + batch.mBatchVertexCount};
   }
 };
+TYPED_TEST_SUITE(D3DBatchGeometry, d3dtest::Renderers, d3dtest::RendererNames);
 
 template <class Vertex>
 std::vector<Point> positions(const std::vector<Vertex>& vertices) {
@@ -59,7 +64,7 @@ std::vector<Point> rectangle(float left, float top, float right, float bottom) {
   return {{left, top}, {right, top}, {left, bottom}, {right, top}, {right, bottom}, {left, bottom}};
 }
 
-TEST_F(D3D9BatchGeometry, RectanglesMoveHalfAPixelAndComeInTheRectangleOrder) {
+TYPED_TEST(D3DBatchGeometry, RectanglesMoveHalfAPixelAndComeInTheRectangleOrder) {
   struct Case {
     const char* name;
     Add add;
@@ -87,26 +92,27 @@ TEST_F(D3D9BatchGeometry, RectanglesMoveHalfAPixelAndComeInTheRectangleOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(positions(screenVertices(c.add)), c.screen);
+    EXPECT_EQ(positions(this->screenVertices(c.add)), c.screen);
     std::vector<Point> world = c.screen;
     for (Point& p : world) p.second = -p.second;
-    EXPECT_EQ(positions(worldVertices(c.add)), world) << "y upward in the world kind";
+    EXPECT_EQ(positions(this->worldVertices(c.add)), world) << "y upward in the world kind";
   }
 }
 
-TEST_F(D3D9BatchGeometry, ScreenVerticesTakeTheScreenTransformLast) {
-  Module9::screenTransformOn = true;
-  Module9::screenScale = 2.0f;
-  Module9::screenOffsetX = 100.0f;
-  Module9::screenOffsetY = 50.0f;
+TYPED_TEST(D3DBatchGeometry, ScreenVerticesTakeTheScreenTransformLast) {
+  TestFixture::Module::screenTransformOn = true;
+  TestFixture::Module::screenScale = 2.0f;
+  TestFixture::Module::screenOffsetX = 100.0f;
+  TestFixture::Module::screenOffsetY = 50.0f;
   const Add add = [](KBatch& b) { b.addFilledRect(10, 20, 30, 40, 1, 0, 0, 1); };
-  EXPECT_EQ(positions(screenVertices(add)).at(0), Point(119.0f, 89.0f));
-  EXPECT_EQ(positions(worldVertices(add)).at(0), Point(9.5f, -19.5f)) << "not in the world kind";
+  EXPECT_EQ(positions(this->screenVertices(add)).at(0), Point(119.0f, 89.0f));
+  EXPECT_EQ(positions(this->worldVertices(add)).at(0), Point(9.5f, -19.5f))
+      << "not in the world kind";
 }
 
-TEST_F(D3D9BatchGeometry, FilledVerticesCarryTheirColourUnclampedAtDepthZero) {
+TYPED_TEST(D3DBatchGeometry, FilledVerticesCarryTheirColourUnclampedAtDepthZero) {
   const auto filled =
-      screenVertices([](KBatch& b) { b.addFilledRect(10, 20, 30, 40, 1, 0, 0, 1); });
+      this->screenVertices([](KBatch& b) { b.addFilledRect(10, 20, 30, 40, 1, 0, 0, 1); });
   for (const auto& v : filled) {
     EXPECT_EQ(v.colour, 0xFFFF0000u);
     EXPECT_EQ(v.z, 0.0f);
@@ -114,21 +120,22 @@ TEST_F(D3D9BatchGeometry, FilledVerticesCarryTheirColourUnclampedAtDepthZero) {
     EXPECT_EQ(v.u, 0.0f);
   }
   const auto beyond =
-      screenVertices([](KBatch& b) { b.addTriangle(0, 0, 1, 0, 0, 1, 1.5f, -0.5f, 0, 1); });
+      this->screenVertices([](KBatch& b) { b.addTriangle(0, 0, 1, 0, 0, 1, 1.5f, -0.5f, 0, 1); });
   EXPECT_EQ(beyond.at(0).colour, 0xFF7E8100u);
-  const auto world = worldVertices([](KBatch& b) { b.addFilledRect(10, 20, 30, 40, 1, 0, 0, 1); });
+  const auto world =
+      this->worldVertices([](KBatch& b) { b.addFilledRect(10, 20, 30, 40, 1, 0, 0, 1); });
   EXPECT_EQ(world.at(0).z, 0.0f);
   EXPECT_EQ(world.at(0).colour, 0xFFFF0000u);
 }
 
-TEST_F(D3D9BatchGeometry, TexelsAreDividedByTheTextureSizeAndFlipsSwapThem) {
-  const auto flipped =
-      screenVertices([](KBatch& b) { b.addRectFlags(10, 20, 110, 70, 300, 400, true, false); });
+TYPED_TEST(D3DBatchGeometry, TexelsAreDividedByTheTextureSizeAndFlipsSwapThem) {
+  const auto flipped = this->screenVertices(
+      [](KBatch& b) { b.addRectFlags(10, 20, 110, 70, 300, 400, true, false); });
   EXPECT_EQ(flipped.at(0).u, 110.0f / 256.0f) << "left column";
   EXPECT_EQ(flipped.at(1).u, 10.0f / 256.0f) << "right column";
   EXPECT_EQ(flipped.at(0).v, 20.0f / 128.0f);
   EXPECT_EQ(flipped.at(2).v, 70.0f / 128.0f);
-  const auto both = screenVertices(
+  const auto both = this->screenVertices(
       [](KBatch& b) { b.addRectFx(10, 20, 110, 70, 300, 400, 0, 1, 1, true, true, 0, 0); });
   EXPECT_EQ(both.at(0).u, 110.0f / 256.0f);
   EXPECT_EQ(both.at(0).v, 70.0f / 128.0f);
@@ -137,8 +144,8 @@ TEST_F(D3D9BatchGeometry, TexelsAreDividedByTheTextureSizeAndFlipsSwapThem) {
   for (const auto& v : flipped) EXPECT_EQ(v.colour, 0xFFFFFFFFu) << "the picture's blit colour";
 }
 
-TEST_F(D3D9BatchGeometry, RotationTurnsAboutTheZoomedCentreCounterClockwise) {
-  const auto turned = screenVertices(
+TYPED_TEST(D3DBatchGeometry, RotationTurnsAboutTheZoomedCentreCounterClockwise) {
+  const auto turned = this->screenVertices(
       [](KBatch& b) { b.addRectFx(0, 0, 100, 50, 300, 400, 90, 1, 1, false, false, 0, 0); });
   ASSERT_EQ(turned.size(), 6u);
   EXPECT_FLOAT_EQ(turned[0].x, 324.5f);
@@ -147,7 +154,7 @@ TEST_F(D3D9BatchGeometry, RotationTurnsAboutTheZoomedCentreCounterClockwise) {
   EXPECT_FLOAT_EQ(turned[1].y, 374.5f);
 }
 
-TEST_F(D3D9BatchGeometry, AlphaAndZoomDecideWhetherAnythingIsAdded) {
+TYPED_TEST(D3DBatchGeometry, AlphaAndZoomDecideWhetherAnythingIsAdded) {
   struct Case {
     const char* name;
     Add add;
@@ -166,15 +173,15 @@ TEST_F(D3D9BatchGeometry, AlphaAndZoomDecideWhetherAnythingIsAdded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(screenVertices(c.add).size(), c.vertices);
+    EXPECT_EQ(this->screenVertices(c.add).size(), c.vertices);
   }
-  const auto half = screenVertices(
+  const auto half = this->screenVertices(
       [](KBatch& b) { b.addRectFx(0, 0, 10, 10, 0, 0, 0, 1, 0.5f, false, false, 0, 0); });
   EXPECT_EQ(half.at(0).colour >> 24, 0x7Fu);
 }
 
-TEST_F(D3D9BatchGeometry, TrianglesWithDepthKeepZAndTakeTheReciprocalOfW) {
-  const auto lit = screenVertices([](KBatch& b) {
+TYPED_TEST(D3DBatchGeometry, TrianglesWithDepthKeepZAndTakeTheReciprocalOfW) {
+  const auto lit = this->screenVertices([](KBatch& b) {
     b.addTriangle3DColored(0, 0, 128, 0, 0, 64, 10, 20, 0.25f, -2, 0.5f, 1, 0, 30, 20, 0.5f, 4, 1,
                            1, 1, 10, 40, 0.75f, 1, 0, 0, 1);
   });
@@ -187,25 +194,25 @@ TEST_F(D3D9BatchGeometry, TrianglesWithDepthKeepZAndTakeTheReciprocalOfW) {
   EXPECT_EQ(lit[2].colour, 0xFF0000FFu);
   EXPECT_EQ(lit[1].u, 0.5f);
   EXPECT_EQ(lit[2].v, 0.5f);
-  const auto shaded = screenVertices([](KBatch& b) {
+  const auto shaded = this->screenVertices([](KBatch& b) {
     b.addTriangle3DLit(0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0.5f, 1, 0, 0, 1, 1, 0, 1, 0, 1, 0);
   });
   EXPECT_EQ(shaded.at(0).colour, 0xFF7F7F7Fu);
   EXPECT_EQ(shaded.at(2).colour, 0xFF000000u);
-  const auto refused = worldVertices(
+  const auto refused = this->worldVertices(
       [](KBatch& b) { b.addTriangle3D(0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1); });
   EXPECT_TRUE(refused.empty()) << "the world kind takes no triangles with depth";
 }
 
-TEST_F(D3D9BatchGeometry, ARectangleFlushesOnlyWhenFewerThanSixVerticesAreFree) {
+TYPED_TEST(D3DBatchGeometry, ARectangleFlushesOnlyWhenFewerThanSixVerticesAreFree) {
   for (int capacity : {12, 11}) {
     SCOPED_TRACE(capacity);
-    clearCalls();
-    BatchProbe& batch = makeBatch(capacity, kScreen);
-    batch.beginBatch(picture.get());
+    this->clearCalls();
+    typename TestFixture::BatchProbe& batch = this->makeBatch(capacity, kScreen);
+    batch.beginBatch(this->picture.get());
     batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
     batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
-    EXPECT_EQ(calls("DrawPrimitive").size(), capacity == 12 ? 0u : 1u);
+    EXPECT_EQ(this->calls("DrawPrimitive").size(), capacity == 12 ? 0u : 1u);
     EXPECT_EQ(batch.mBatchVertexCount, capacity == 12 ? 12 : 6);
   }
 }

@@ -1,15 +1,16 @@
-// Direct3D 9 batches: buffers of each kind, the open and close cycle with the ring use of the
-// dynamic buffer, the static mesh, the device walks, and the calls the batch must refuse.
+// Direct3D batches on both renderers: buffers of each kind, the open and close cycle with the ring
+// use of the dynamic buffer, the static mesh, the device walks, and the calls the batch must
+// refuse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/d3d9/D3D9DeviceObjects.h"
 #include "platform/d3d/D3DSeams.h"
 #include "tests/engine/d3d9/D3D9BatchFixture.h"
 
@@ -17,7 +18,10 @@ namespace d3d9test {
 namespace batchcycle {
 
 using platform::d3d::d3dSeams;
-using Module9 = D3DModule<Direct3D9Traits>;
+template <class Renderer>
+class D3DBatch : public D3DBatchOn<Renderer> {};
+TYPED_TEST_SUITE(D3DBatch, d3dtest::Renderers, d3dtest::RendererNames);
+
 using Strings = std::vector<std::string>;
 
 constexpr int kScreen = 0;
@@ -36,7 +40,7 @@ Strings draw(int first, int triangles) {
   return {"4", std::to_string(first), std::to_string(triangles)};
 }
 
-TEST_F(D3D9Batch, EachKindMakesItsDefaultPoolBuffer) {
+TYPED_TEST(D3DBatch, EachKindMakesItsDefaultPoolBuffer) {
   struct Case {
     const char* name;
     int vertices;
@@ -51,123 +55,127 @@ TEST_F(D3D9Batch, EachKindMakesItsDefaultPoolBuffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform::d3d::recorder::start();
-    BatchProbe batch;
+    typename TestFixture::BatchProbe batch;
     ASSERT_TRUE(batch.allocateBuffer(c.vertices, c.kind));
-    EXPECT_EQ(argumentsOf("CreateVertexBuffer"), std::vector<Strings>{c.creation});
+    EXPECT_EQ(this->argumentsOf("CreateVertexBuffer"), std::vector<Strings>{c.creation});
   }
-  BatchProbe fonts;
+  typename TestFixture::BatchProbe fonts;
   ASSERT_TRUE(fonts.allocateQuads(200));
   EXPECT_EQ(fonts.mVertexCapacity, 1200);
   EXPECT_EQ(fonts.mBufferKind, kWorld);
 }
 
-TEST_F(D3D9Batch, ThreeRectanglesOnSixVerticesDrawThreeTimesFromTheStart) {
-  BatchProbe& batch = makeBatch(6, kScreen);
-  Module9::screenTransformOn = false;
-  batch.beginBatch(picture.get());
+TYPED_TEST(D3DBatch, ThreeRectanglesOnSixVerticesDrawThreeTimesFromTheStart) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(6, kScreen);
+  TestFixture::Module::screenTransformOn = false;
+  batch.beginBatch(this->picture.get());
   for (int i = 0; i < 3; ++i) batch.addRectFlags(0, 0, 10, 10, 10.0f * i, 0, false, false);
-  EXPECT_EQ(argumentsOf("DrawPrimitive").size(), 2u) << "each rectangle flushes the one before";
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive").size(), 2u)
+      << "each rectangle flushes the one before";
   batch.endBatch();
-  EXPECT_EQ(argumentsOf("DrawPrimitive"),
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive"),
             (std::vector<Strings>{draw(0, 2), draw(0, 2), draw(0, 2)}));
-  EXPECT_EQ(lockFlags(argumentsOf("Lock")), (Strings{"0x2000", "0x2000", "0x2000"}));
-  EXPECT_EQ(batch.uploaded<BatchProbe::ScreenVertex>(0, 1).at(0).x, 19.5f) << "the third one";
+  EXPECT_EQ(lockFlags(this->argumentsOf("Lock")), (Strings{"0x2000", "0x2000", "0x2000"}));
+  EXPECT_EQ(batch.template uploaded<typename TestFixture::BatchProbe::ScreenVertex>(0, 1).at(0).x,
+            19.5f)
+      << "the third one";
 }
 
-TEST_F(D3D9Batch, BatchesOfOneFrameFollowEachOtherUntilTheRingRestarts) {
-  BatchProbe& batch = makeBatch(500, kScreen);
+TYPED_TEST(D3DBatch, BatchesOfOneFrameFollowEachOtherUntilTheRingRestarts) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(500, kScreen);
   for (int rectangles : {2, 3}) {
-    batch.beginBatch(picture.get());
+    batch.beginBatch(this->picture.get());
     for (int i = 0; i < rectangles; ++i) batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
     batch.endBatch();
   }
-  EXPECT_EQ(argumentsOf("DrawPrimitive"), (std::vector<Strings>{draw(0, 4), draw(12, 6)}));
-  EXPECT_EQ(lockFlags(argumentsOf("Lock")), (Strings{"0x2000", "0x1000"}));
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive"), (std::vector<Strings>{draw(0, 4), draw(12, 6)}));
+  EXPECT_EQ(lockFlags(this->argumentsOf("Lock")), (Strings{"0x2000", "0x1000"}));
   EXPECT_EQ(batch.mRingStart, 30);
-  EXPECT_EQ(argumentsOf("SetStreamSource"),
+  EXPECT_EQ(this->argumentsOf("SetStreamSource"),
             (std::vector<Strings>{{"0", "VertexBuffer#1", "0", "28"},
                                   {"0", "VertexBuffer#1", "0", "28"}}));
 
   // A batch left open at the frame's end is dropped; the next frame's first lock discards.
-  batch.beginBatch(picture.get());
+  batch.beginBatch(this->picture.get());
   batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
-  D3DDeviceObjects<Direct3D9Traits>::restartBatchRings();
+  TypeParam::Batch::restartRings();
   EXPECT_FALSE(batch.mInBatch);
-  clearCalls();
-  batch.beginBatch(picture.get());
+  this->clearCalls();
+  batch.beginBatch(this->picture.get());
   batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
   batch.endBatch();
-  EXPECT_EQ(argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
-  EXPECT_EQ(lockFlags(argumentsOf("Lock")), Strings{"0x2000"});
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
+  EXPECT_EQ(lockFlags(this->argumentsOf("Lock")), Strings{"0x2000"});
 }
 
-TEST_F(D3D9Batch, EndBatchResetsTheWorldBindsTextureZeroAndUploadsTheSystemCopy) {
-  BatchProbe& batch = makeBatch(1200, kWorld);
-  batch.beginBatch(picture.get());
+TYPED_TEST(D3DBatch, EndBatchResetsTheWorldBindsTextureZeroAndUploadsTheSystemCopy) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(1200, kWorld);
+  batch.beginBatch(this->picture.get());
   batch.addRectFlags(0, 0, 64, 32, 10, 20, false, false);
-  Module9::worldMatrixDirty = true;
+  TestFixture::Module::worldMatrixDirty = true;
   batch.endBatch();
-  EXPECT_FALSE(Module9::worldMatrixDirty);
+  EXPECT_FALSE(TestFixture::Module::worldMatrixDirty);
   EXPECT_FALSE(batch.mInBatch);
   Strings wanted = {"SetTransform", "SetTexture",      "Lock",         "Unlock",
                     "SetFVF",       "SetStreamSource", "DrawPrimitive"};
   Strings seen;
-  for (const std::string& method : methods())
+  for (const std::string& method : this->methods())
     if (std::find(wanted.begin(), wanted.end(), method) != wanted.end()) seen.push_back(method);
   EXPECT_EQ(seen, wanted);
-  EXPECT_EQ(argumentsOf("SetFVF"), std::vector<Strings>{{"0x142"}});
-  EXPECT_EQ(Module9::boundTexture, picture->drawState(0).texture);
-  EXPECT_TRUE(Module9::alphaBlendOn);
-  const auto onDevice = batch.uploaded<BatchProbe::WorldVertex>(0, 6);
+  EXPECT_EQ(this->argumentsOf("SetFVF"), std::vector<Strings>{{"0x142"}});
+  EXPECT_EQ(TestFixture::Module::boundTexture, this->picture->drawState(0).texture);
+  EXPECT_TRUE(TestFixture::Module::alphaBlendOn);
+  const auto onDevice =
+      batch.template uploaded<typename TestFixture::BatchProbe::WorldVertex>(0, 6);
   ASSERT_EQ(onDevice.size(), 6u);
   EXPECT_EQ(std::memcmp(onDevice.data(), batch.mWorldVertices.data(), sizeof onDevice[0] * 6), 0);
 }
 
-TEST_F(D3D9Batch, OpenAndCloseCycle) {
-  BatchProbe& batch = makeBatch(500, kScreen);
-  batch.beginBatch(picture.get());
+TYPED_TEST(D3DBatch, OpenAndCloseCycle) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(500, kScreen);
+  batch.beginBatch(this->picture.get());
   batch.endBatch();
   EXPECT_TRUE(batch.mInBatch) << "nothing added: the batch stays open";
   batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
   batch.endBatch();
-  EXPECT_EQ(argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
 
-  batch.beginBatch(picture.get());
+  batch.beginBatch(this->picture.get());
   batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
-  batch.beginBatch(picture.get());
+  batch.beginBatch(this->picture.get());
   EXPECT_EQ(batch.mBatchVertexCount, 0) << "opening again drops what was added";
   EXPECT_EQ(batch.mRingStart, 6);
 
-  BatchProbe& closed = makeBatch(500, kScreen);
+  typename TestFixture::BatchProbe& closed = this->makeBatch(500, kScreen);
   closed.beginBatch(nullptr);
   EXPECT_FALSE(closed.mInBatch) << "no picture";
-  KGraphicD3D9 empty;
+  typename TypeParam::Picture empty;
   closed.beginBatch(&empty);
   EXPECT_FALSE(closed.mInBatch) << "a picture without texture 0";
   closed.freeBuffer();
-  closed.beginBatch(picture.get());
+  closed.beginBatch(this->picture.get());
   EXPECT_FALSE(closed.mInBatch) << "no buffer";
   closed.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
   EXPECT_EQ(closed.mBatchVertexCount, 0);
 }
 
-TEST_F(D3D9Batch, ALostDeviceClosesTheBatchWithoutDrawing) {
-  BatchProbe& batch = makeBatch(500, kScreen);
-  batch.beginBatch(picture.get());
+TYPED_TEST(D3DBatch, ALostDeviceClosesTheBatchWithoutDrawing) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(500, kScreen);
+  batch.beginBatch(this->picture.get());
   batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
-  window->markDeviceLost();
+  this->window->markDeviceLost();
   batch.endBatch();
   EXPECT_FALSE(batch.mInBatch);
-  EXPECT_TRUE(argumentsOf("Lock").empty());
-  EXPECT_TRUE(argumentsOf("DrawPrimitive").empty());
+  EXPECT_TRUE(this->argumentsOf("Lock").empty());
+  EXPECT_TRUE(this->argumentsOf("DrawPrimitive").empty());
 }
 
-TEST_F(D3D9Batch, MeshVerticesTradeFirstAndThirdPlacesWithinEachTriangle) {
-  BatchProbe& mesh = makeBatch(6, kMesh);
+TYPED_TEST(D3DBatch, MeshVerticesTradeFirstAndThirdPlacesWithinEachTriangle) {
+  typename TestFixture::BatchProbe& mesh = this->makeBatch(6, kMesh);
   mesh.beginEdit();
   for (int i : {-1, 0, 1, 2, 6}) mesh.setVertex(i, float(i), 0, 0, 0, 0, 1, 0, 0);
   mesh.endEdit();
-  const auto vertices = mesh.uploaded<BatchProbe::MeshVertex>(0, 6);
+  const auto vertices = mesh.template uploaded<typename TestFixture::BatchProbe::MeshVertex>(0, 6);
   ASSERT_EQ(vertices.size(), 6u);
   EXPECT_EQ(vertices[0].x, 2.0f);
   EXPECT_EQ(vertices[1].x, 1.0f);
@@ -175,15 +183,15 @@ TEST_F(D3D9Batch, MeshVerticesTradeFirstAndThirdPlacesWithinEachTriangle) {
   for (int i = 3; i < 6; ++i) EXPECT_EQ(vertices[i].normalZ, 0.0f) << "nothing past the end";
 
   // Four vertices: the fourth would trade places with a sixth that does not exist.
-  BatchProbe& odd = makeBatch(4, kMesh);
+  typename TestFixture::BatchProbe& odd = this->makeBatch(4, kMesh);
   odd.beginEdit();
   odd.setVertex(3, 7, 0, 0, 0, 0, 0, 0, 0);
   odd.endEdit();
   EXPECT_TRUE(platform::d3d::recorder::faults().empty());
 }
 
-TEST_F(D3D9Batch, DrawBufferClampsItsRange) {
-  BatchProbe& mesh = makeBatch(30, kMesh);
+TYPED_TEST(D3DBatch, DrawBufferClampsItsRange) {
+  typename TestFixture::BatchProbe& mesh = this->makeBatch(30, kMesh);
   struct Case {
     int first;
     int count;
@@ -195,60 +203,73 @@ TEST_F(D3D9Batch, DrawBufferClampsItsRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.count));
-    clearCalls();
-    mesh.drawBuffer(c.first, c.count, picture.get());
-    EXPECT_EQ(argumentsOf("DrawPrimitive"), c.draws);
+    this->clearCalls();
+    mesh.drawBuffer(c.first, c.count, this->picture.get());
+    EXPECT_EQ(this->argumentsOf("DrawPrimitive"), c.draws);
   }
-  EXPECT_EQ(argumentsOf("SetFVF").empty(), true);
-  clearCalls();
-  mesh.drawBuffer(0, 30, picture.get());
-  EXPECT_EQ(argumentsOf("SetFVF"), std::vector<Strings>{{"0x112"}});
-  EXPECT_EQ(argumentsOf("SetStreamSource"),
+  EXPECT_EQ(this->argumentsOf("SetFVF").empty(), true);
+  this->clearCalls();
+  mesh.drawBuffer(0, 30, this->picture.get());
+  EXPECT_EQ(this->argumentsOf("SetFVF"), std::vector<Strings>{{"0x112"}});
+  EXPECT_EQ(this->argumentsOf("SetStreamSource"),
             (std::vector<Strings>{{"0", "VertexBuffer#1", "0", "32"}}));
 
   // Nothing while edited, without a picture, or on a buffer that is not a mesh.
-  BatchProbe& dynamic = makeBatch(30, kScreen);
-  clearCalls();
+  typename TestFixture::BatchProbe& dynamic = this->makeBatch(30, kScreen);
+  this->clearCalls();
   mesh.beginEdit();
-  mesh.drawBuffer(0, 30, picture.get());
+  mesh.drawBuffer(0, 30, this->picture.get());
   mesh.endEdit();
   mesh.drawBuffer(0, 30, nullptr);
-  dynamic.drawBuffer(0, 30, picture.get());
-  EXPECT_TRUE(argumentsOf("DrawPrimitive").empty());
+  dynamic.drawBuffer(0, 30, this->picture.get());
+  EXPECT_TRUE(this->argumentsOf("DrawPrimitive").empty());
 }
 
-TEST_F(D3D9Batch, AResetLosesEveryBufferOnceAndMakesItAgain) {
-  BatchProbe& first = makeBatch(500, kScreen);
-  BatchProbe& second = makeBatch(30, kMesh);
-  clearCalls();
+TYPED_TEST(D3DBatch, AResetLosesEveryBufferOnceAndMakesItAgain) {
+  typename TestFixture::BatchProbe& first = this->makeBatch(500, kScreen);
+  typename TestFixture::BatchProbe& second = this->makeBatch(30, kMesh);
+  this->clearCalls();
   d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
-  window->flipBackBuffer(true);
-  ASSERT_EQ(calls("Reset").size(), 1u);
-  EXPECT_EQ(calls("CreateVertexBuffer").size(), 2u);
-  for (BatchProbe* batch : {&first, &second}) {
+  this->window->flipBackBuffer(true);
+  ASSERT_EQ(this->calls("Reset").size(), 1u);
+  EXPECT_EQ(this->calls("CreateVertexBuffer").size(), 2u);
+  for (typename TestFixture::BatchProbe* batch : {&first, &second}) {
     EXPECT_NE(batch->mVertexBuffer, nullptr);
     EXPECT_TRUE(batch->isBufferLost());
     EXPECT_FALSE(batch->isBufferLost());
   }
-  first.beginBatch(picture.get());
+  first.beginBatch(this->picture.get());
   first.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
   first.endBatch();
-  EXPECT_EQ(argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
+  EXPECT_EQ(this->argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
 }
 
-TEST_F(D3D9Batch, AFailedCreationIsLoggedAndTheBatchOpensNothing) {
+TYPED_TEST(D3DBatch, AFailedCreationIsLoggedAndTheBatchOpensNothing) {
   d3dSeams().vertexBufferCreationFails = true;
-  BatchProbe& batch = makeBatch(500, kScreen);
-  char line[128];
-  std::snprintf(line, sizeof line,
-                "D3D9: CreateVertexBuffer returned 0x%X for 500 DYNTL vertices, error",
-                static_cast<unsigned>(D3DERR_OUTOFVIDEOMEMORY));
-  EXPECT_TRUE(log.has(line));
-  batch.beginBatch(picture.get());
-  EXPECT_FALSE(batch.mInBatch);
+  struct Case {
+    const char* name;
+    std::function<bool(KBatch&)> allocate;
+    const char* vertices;
+  };
+  const Case cases[] = {
+      {"screen", [](KBatch& batch) { return batch.allocateBuffer(500, kScreen); }, "500 DYNTL"},
+      {"the fonts' quads", [](KBatch& batch) { return batch.allocateQuads(200); }, "1200 DYNL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    this->log.clear();
+    typename TestFixture::BatchProbe batch;
+    c.allocate(batch);
+    char line[128];
+    std::snprintf(line, sizeof line, "CreateVertexBuffer returned 0x%X for %s vertices, error",
+                  static_cast<unsigned>(D3DERR_OUTOFVIDEOMEMORY), c.vertices);
+    EXPECT_TRUE(this->log.has(d3dtest::logged<TypeParam>(line)));
+    batch.beginBatch(this->picture.get());
+    EXPECT_FALSE(batch.mInBatch);
+  }
 }
 
-TEST_F(D3D9Batch, AllocateRefusesBuffersItCannotServe) {
+TYPED_TEST(D3DBatch, AllocateRefusesBuffersItCannotServe) {
   struct Case {
     const char* name;
     int vertices;
@@ -263,27 +284,27 @@ TEST_F(D3D9Batch, AllocateRefusesBuffersItCannotServe) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BatchProbe batch;
+    typename TestFixture::BatchProbe batch;
     ASSERT_TRUE(batch.allocateBuffer(6, kScreen));
     EXPECT_FALSE(batch.allocateBuffer(c.vertices, c.kind));
     EXPECT_EQ(batch.mVertexBuffer, nullptr);
-    batch.beginBatch(picture.get());
+    batch.beginBatch(this->picture.get());
     EXPECT_FALSE(batch.mInBatch);
     // A reset does not make a buffer again for a batch without one.
-    KBatchD3D9::restoreBuffers();
+    TypeParam::Batch::restoreBuffers();
     EXPECT_EQ(batch.mVertexBuffer, nullptr);
   }
 }
 
-TEST_F(D3D9Batch, AMeshBatchOpensNothing) {
-  BatchProbe& mesh = makeBatch(30, kMesh);
-  mesh.beginBatch(picture.get());
+TYPED_TEST(D3DBatch, AMeshBatchOpensNothing) {
+  typename TestFixture::BatchProbe& mesh = this->makeBatch(30, kMesh);
+  mesh.beginBatch(this->picture.get());
   EXPECT_FALSE(mesh.mInBatch);
   mesh.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
   mesh.addTriangle3D(0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 1);
   mesh.endBatch();
   EXPECT_EQ(mesh.mBatchVertexCount, 0);
-  EXPECT_TRUE(argumentsOf("Lock").empty());
+  EXPECT_TRUE(this->argumentsOf("Lock").empty());
 }
 
 }  // namespace batchcycle

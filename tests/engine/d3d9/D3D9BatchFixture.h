@@ -1,5 +1,6 @@
-// Direct3D 9 batches on a created window with a 256 x 128 picture: the batch's fields opened up,
-// the recorded draws and locks, and the vertices that reached the device's buffer.
+// Direct3D batches on a created window with a 256 x 128 picture, for either renderer: the batch's
+// fields opened up, the recorded draws and locks, and the vertices that reached the device's
+// buffer.
 #pragma once
 
 #include <cstdint>
@@ -8,58 +9,65 @@
 #include <string>
 #include <vector>
 
-#include "engine/d3d9/KBatchD3D9.h"
-#include "engine/d3d9/KGraphicD3D9.h"
-#include "tests/engine/d3d9/D3D9WindowFixture.h"
+#include "tests/engine/d3d9/D3DWindowTest.h"
 
 namespace d3d9test {
 
-class BatchProbe : public KBatchD3D9 {
+template <class Renderer>
+class BatchProbeOf : public Renderer::Batch {
  public:
-  using KBatchD3DBase::mBatchVertexCount;
-  using KBatchD3DBase::mBufferKind;
-  using KBatchD3DBase::MeshVertex;
-  using KBatchD3DBase::mInBatch;
-  using KBatchD3DBase::mRingStart;
-  using KBatchD3DBase::mScreenVertices;
-  using KBatchD3DBase::mVertexBuffer;
-  using KBatchD3DBase::mVertexCapacity;
-  using KBatchD3DBase::mWorldVertices;
-  using KBatchD3DBase::ScreenVertex;
-  using KBatchD3DBase::WorldVertex;
+  using Base = KBatchD3DBase<typename Renderer::Traits>;
+  using Base::mBatchVertexCount;
+  using Base::mBufferKind;
+  using Base::mInBatch;
+  using Base::mRingStart;
+  using Base::mScreenVertices;
+  using Base::mVertexBuffer;
+  using Base::mVertexCapacity;
+  using Base::mWorldVertices;
+  using typename Base::MeshVertex;
+  using typename Base::ScreenVertex;
+  using typename Base::WorldVertex;
 
   // count vertices from first as the device's buffer holds them.
   template <class Vertex>
   std::vector<Vertex> uploaded(int first, int count) {
     std::vector<Vertex> out(static_cast<std::size_t>(count));
     void* data = nullptr;
-    if (!mVertexBuffer || mVertexBuffer->Lock(0, 0, &data, 0) != D3D_OK) return {};
+    if (!mVertexBuffer || Renderer::Traits::lockVertexBuffer(mVertexBuffer, &data, 0) != D3D_OK ||
+        !data)
+      return {};
     std::memcpy(out.data(), static_cast<const Vertex*>(data) + first, sizeof(Vertex) * out.size());
     mVertexBuffer->Unlock();
     return out;
   }
 };
 
-class D3D9Batch : public D3D9Window {
+template <class Renderer>
+class D3DBatchOn : public d3dtest::D3DWindowTest<Renderer> {
  protected:
+  using Fixture = d3dtest::D3DWindowTest<Renderer>;
+  using Module = D3DModule<typename Renderer::Traits>;
+  using BatchProbe = BatchProbeOf<Renderer>;
+  using Picture = typename Renderer::Picture;
   static constexpr int kPictureWidth = 256;
   static constexpr int kPictureHeight = 128;
 
   void SetUp() override {
-    D3D9Window::SetUp();
-    if (IsSkipped()) return;
-    ASSERT_TRUE(create());
-    picture = std::make_unique<KGraphicD3D9>();
+    Fixture::SetUp();
+    if (this->IsSkipped()) return;
+    ASSERT_TRUE(this->create());
+    picture = std::make_unique<Picture>();
     ASSERT_TRUE(picture->makePictureFromPixels(mPixels.data(), kPictureWidth, kPictureHeight, true,
                                                true, 0, nullptr));
-    clearCalls();
-    log.clear();
+    Fixture::clearCalls();
+    this->log.clear();
   }
 
   void TearDown() override {
     batches.clear();
     picture.reset();
-    D3D9Window::TearDown();
+    Fixture::TearDown();
   }
 
   // A batch allocated with vertexCount vertices of a kind; it lives until the test ends.
@@ -72,11 +80,11 @@ class D3D9Batch : public D3D9Window {
   // The arguments of every recorded call of a method, in order.
   static std::vector<std::vector<std::string>> argumentsOf(const std::string& method) {
     std::vector<std::vector<std::string>> out;
-    for (const auto& call : calls(method)) out.push_back(call.arguments);
+    for (const auto& call : Fixture::calls(method)) out.push_back(call.arguments);
     return out;
   }
 
-  std::unique_ptr<KGraphicD3D9> picture;
+  std::unique_ptr<Picture> picture;
   std::vector<std::unique_ptr<BatchProbe>> batches;
 
  private:

@@ -1,6 +1,6 @@
-// The Direct3D 9 picture's drawing on the recorder: the drawing-state cache, the rectangle
-// submissions, the setters and colours, the plain and untextured draws and the blit through a
-// second picture.
+// The Direct3D pictures' drawing on the recorder, on both renderers: the drawing-state cache, the
+// rectangle submissions, the setters and colours, the plain and untextured draws and the blit
+// through a second picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +17,10 @@ namespace d3d9test::picturedraw {
 namespace {
 
 using platform::d3d::d3dSeams;
+
+template <class Renderer>
+class PictureDrawing : public PictureDrawOn<Renderer> {};
+TYPED_TEST_SUITE(PictureDrawing, d3dtest::Renderers, d3dtest::RendererNames);
 
 // x and y of each vertex.
 std::vector<std::vector<double>> positions(const std::vector<Vertex>& vertices) {
@@ -38,13 +42,13 @@ struct CacheStep {
   std::size_t textures, samplers, renderStates;
 };
 
-TEST_F(PictureDraw, TheCacheSendsOnlyWhatChanged) {
-  open();
-  DrawnPicture a, b, target;
-  make(a, 64, 64);
-  make(b, 64, 64);
+TYPED_TEST(PictureDrawing, TheCacheSendsOnlyWhatChanged) {
+  this->open();
+  DrawnPictureOf<TypeParam> a, b, target;
+  this->make(a, 64, 64);
+  this->make(b, 64, 64);
   ASSERT_TRUE(target.makeRenderTarget(64, 64, true, true, false));
-  const auto blit = [](DrawnPicture& p) { p.blitAlphaRect(0, 0, 64, 64, 0, 0, false, false); };
+  const auto blit = [](KGraphic& p) { p.blitAlphaRect(0, 0, 64, 64, 0, 0, false, false); };
   const std::vector<CacheStep> steps = {
       {"first blit: texture, filter and addressing, blending", [&] { blit(a); }, 1, 5, 3},
       {"the same picture again", [&] { blit(a); }, 0, 0, 0},
@@ -74,12 +78,12 @@ TEST_F(PictureDraw, TheCacheSendsOnlyWhatChanged) {
   };
   for (const CacheStep& step : steps) {
     SCOPED_TRACE(step.what);
-    clearCalls();
+    this->clearCalls();
     step.draw();
-    EXPECT_EQ(count("SetTexture"), step.textures);
-    EXPECT_EQ(count("SetSamplerState"), step.samplers);
-    EXPECT_EQ(count("SetRenderState"), step.renderStates);
-    EXPECT_EQ(count("DrawPrimitiveUP"), 1u);
+    EXPECT_EQ(this->count("SetTexture"), step.textures);
+    EXPECT_EQ(this->count("SetSamplerState"), step.samplers);
+    EXPECT_EQ(this->count("SetRenderState"), step.renderStates);
+    EXPECT_EQ(this->count("DrawPrimitiveUP"), 1u);
   }
 
   // Beginning or ending a target forgets everything: the next blit sends it all again.
@@ -89,24 +93,24 @@ TEST_F(PictureDraw, TheCacheSendsOnlyWhatChanged) {
       target.beginRenderToTarget();
     else
       target.endRenderToTarget();
-    clearCalls();
+    this->clearCalls();
     blit(a);
-    EXPECT_EQ(count("SetTexture"), 1u);
-    EXPECT_EQ(count("SetSamplerState"), 5u);
-    EXPECT_EQ(count("SetRenderState"), 3u);
+    EXPECT_EQ(this->count("SetTexture"), 1u);
+    EXPECT_EQ(this->count("SetSamplerState"), 5u);
+    EXPECT_EQ(this->count("SetRenderState"), 3u);
   }
 }
 
-TEST_F(PictureDraw, StatesAreSentInOrderWithThePicturesValues) {
-  open();
-  DrawnPicture picture;
-  make(picture, 64, 64);
+TYPED_TEST(PictureDrawing, StatesAreSentInOrderWithThePicturesValues) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 64, 64);
   picture.setTextureFiltering(true);
   picture.setTextureWrap(2);
   picture.setBlendFactors(9, 3);
   picture.blitAlphaRect(0, 0, 64, 64, 0, 0, false, false);
   std::vector<std::vector<std::string>> states;
-  for (const auto& call : calls())
+  for (const auto& call : this->calls())
     if (call.method == "SetSamplerState" || call.method == "SetRenderState")
       states.push_back(call.arguments);
   EXPECT_EQ(states,
@@ -126,10 +130,10 @@ struct SubmissionCase {
   std::vector<std::vector<double>> corners;
 };
 
-TEST_F(PictureDraw, ATexelRectangleBecomesFourStripCorners) {
-  open();
-  DrawnPicture picture;
-  make(picture, 128, 64);
+TYPED_TEST(PictureDrawing, ATexelRectangleBecomesFourStripCorners) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 128, 64);
   d3ddraw::applyOpaqueTextureState(picture.drawState(0));
   const std::vector<SubmissionCase> cases = {
       {"as it is", false, false, {{10, -20}, {74, -20}, {10, -52}, {74, -52}}},
@@ -138,78 +142,80 @@ TEST_F(PictureDraw, ATexelRectangleBecomesFourStripCorners) {
   };
   for (const SubmissionCase& c : cases) {
     SCOPED_TRACE(c.what);
-    clearCalls();
-    d3ddraw::drawTextureRect<Direct3D9Traits>(0, 0, 64, 32, 10, -20, c.flipX, c.flipY, 0x12345678);
-    ASSERT_EQ(draws().size(), 1u);
-    EXPECT_EQ(positions(draws()[0]), c.corners);
-    EXPECT_EQ(texels(draws()[0]),
+    this->clearCalls();
+    d3ddraw::drawTextureRect<typename TypeParam::Traits>(0, 0, 64, 32, 10, -20, c.flipX, c.flipY,
+                                                         0x12345678);
+    ASSERT_EQ(this->draws().size(), 1u);
+    EXPECT_EQ(positions(this->draws()[0]), c.corners);
+    EXPECT_EQ(texels(this->draws()[0]),
               (std::vector<std::vector<double>>{{0, 0}, {0.5, 0}, {0, 0.5}, {0.5, 0.5}}));
-    EXPECT_EQ(draws()[0][0].at(3), 0x12345678);
-    EXPECT_EQ(calls("SetFVF").at(0).arguments.at(0), "0x142");
+    EXPECT_EQ(this->draws()[0][0].at(3), 0x12345678);
+    EXPECT_EQ(this->calls("SetFVF").at(0).arguments.at(0), "0x142");
   }
 
   // Without a bound texture nothing is drawn.
-  DrawnPicture empty;
+  DrawnPictureOf<TypeParam> empty;
   d3ddraw::applyOpaqueTextureState(empty.drawState(0));
-  clearCalls();
-  d3ddraw::drawTextureRect<Direct3D9Traits>(0, 0, 64, 32, 10, -20, false, false, 0);
-  EXPECT_EQ(count("DrawPrimitiveUP"), 0u);
+  this->clearCalls();
+  d3ddraw::drawTextureRect<typename TypeParam::Traits>(0, 0, 64, 32, 10, -20, false, false, 0);
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 0u);
 }
 
-TEST_F(PictureDraw, ALostDeviceDrawsNothingAndIsMarked) {
-  open();
-  DrawnPicture picture;
-  make(picture, 64, 64);
+TYPED_TEST(PictureDrawing, ALostDeviceDrawsNothingAndIsMarked) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 64, 64);
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST};
   picture.blitRect(0, 0, 64, 64, 0, 0, false, false);
-  EXPECT_EQ(count("DrawPrimitiveUP"), 0u);
-  EXPECT_EQ(count("SetTexture"), 1u) << "states are still sent";
-  EXPECT_TRUE(window->isDeviceLost());
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 0u);
+  EXPECT_EQ(this->count("SetTexture"), 1u) << "states are still sent";
+  EXPECT_TRUE(this->window->isDeviceLost());
   picture.fillRect(0, 0, 5, 5, 1, 1, 1, 1);
-  EXPECT_EQ(count("DrawPrimitiveUP"), 0u) << "the window's flag keeps it lost";
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 0u) << "the window's flag keeps it lost";
 }
 
 struct BlendCase {
   const char* what;
-  std::function<void(DrawnPicture&)> set;
+  std::function<void(KGraphic&)> set;
   DWORD source, destination;
 };
 
-TEST_F(PictureDraw, SettersStoreTheirTablesValues) {
+TYPED_TEST(PictureDrawing, SettersStoreTheirTablesValues) {
   const std::vector<BlendCase> cases = {
-      {"alpha mode 0", [](DrawnPicture& p) { p.setAlphaMode(0); }, 5, 2},
-      {"alpha mode 2", [](DrawnPicture& p) { p.setAlphaMode(2); }, 2, 6},
-      {"alpha mode 3", [](DrawnPicture& p) { p.setAlphaMode(3); }, 1, 6},
-      {"alpha mode 4 is 0", [](DrawnPicture& p) { p.setAlphaMode(4); }, 5, 2},
-      {"alpha mode 5", [](DrawnPicture& p) { p.setAlphaMode(5); }, 1, 3},
-      {"alpha mode 6 keeps", [](DrawnPicture& p) { p.setAlphaMode(6); }, 5, 6},
-      {"alpha mode -1 keeps", [](DrawnPicture& p) { p.setAlphaMode(-1); }, 5, 6},
-      {"factors 11, 11", [](DrawnPicture& p) { p.setBlendFactors(11, 11); }, 5, 2},
-      {"factors 4, 1", [](DrawnPicture& p) { p.setBlendFactors(4, 1); }, 5, 2},
-      {"factors 2, 10", [](DrawnPicture& p) { p.setBlendFactors(2, 10); }, 9, 4},
-      {"factors 8, 7", [](DrawnPicture& p) { p.setBlendFactors(8, 7); }, 11, 8},
+      {"alpha mode 0", [](KGraphic& p) { p.setAlphaMode(0); }, 5, 2},
+      {"alpha mode 2", [](KGraphic& p) { p.setAlphaMode(2); }, 2, 6},
+      {"alpha mode 3", [](KGraphic& p) { p.setAlphaMode(3); }, 1, 6},
+      {"alpha mode 4 is 0", [](KGraphic& p) { p.setAlphaMode(4); }, 5, 2},
+      {"alpha mode 5", [](KGraphic& p) { p.setAlphaMode(5); }, 1, 3},
+      {"alpha mode 6 keeps", [](KGraphic& p) { p.setAlphaMode(6); }, 5, 6},
+      {"alpha mode -1 keeps", [](KGraphic& p) { p.setAlphaMode(-1); }, 5, 6},
+      {"factors 11, 11", [](KGraphic& p) { p.setBlendFactors(11, 11); }, 5, 2},
+      {"factors 4, 1", [](KGraphic& p) { p.setBlendFactors(4, 1); }, 5, 2},
+      {"factors 2, 10", [](KGraphic& p) { p.setBlendFactors(2, 10); }, 9, 4},
+      {"factors 8, 7", [](KGraphic& p) { p.setBlendFactors(8, 7); }, 11, 8},
   };
   for (const BlendCase& c : cases) {
     SCOPED_TRACE(c.what);
-    DrawnPicture picture;
-    Module::cachedSrcBlend = Module::cachedDstBlend = 5;
+    DrawnPictureOf<TypeParam> picture;
+    D3DModule<typename TypeParam::Traits>::cachedSrcBlend =
+        D3DModule<typename TypeParam::Traits>::cachedDstBlend = 5;
     c.set(picture);
     EXPECT_EQ(picture.mSrcBlend, c.source);
     EXPECT_EQ(picture.mDstBlend, c.destination);
-    EXPECT_EQ(Module::cachedSrcBlend, -1);
-    EXPECT_EQ(Module::cachedDstBlend, -1);
+    EXPECT_EQ(D3DModule<typename TypeParam::Traits>::cachedSrcBlend, -1);
+    EXPECT_EQ(D3DModule<typename TypeParam::Traits>::cachedDstBlend, -1);
   }
 
-  DrawnPicture picture;
+  DrawnPictureOf<TypeParam> picture;
   for (const auto& [wrap, address] :
        std::vector<std::pair<KTextureWrap, DWORD>>{{1, 1}, {2, 2}, {0, 3}, {3, 3}, {-1, 3}}) {
     picture.setTextureWrap(wrap);
     EXPECT_EQ(picture.mAddressMode, address) << wrap;
   }
-  Module::cachedFilter = 2;
+  D3DModule<typename TypeParam::Traits>::cachedFilter = 2;
   picture.setTextureFiltering(true);
   EXPECT_EQ(picture.mFilterMode, 2u);
-  EXPECT_EQ(Module::cachedFilter, -1);
+  EXPECT_EQ(D3DModule<typename TypeParam::Traits>::cachedFilter, -1);
   picture.setTextureFiltering(false);
   EXPECT_EQ(picture.mFilterMode, 1u);
 
@@ -220,10 +226,10 @@ TEST_F(PictureDraw, SettersStoreTheirTablesValues) {
   EXPECT_TRUE(std::isnan(picture.mBlitColor[0]));
 }
 
-TEST_F(PictureDraw, UntexturedDrawsTakeTheirCornersAsGivenAndBlend) {
-  open();
-  DrawnPicture picture;
-  make(picture, 64, 64);
+TYPED_TEST(PictureDrawing, UntexturedDrawsTakeTheirCornersAsGivenAndBlend) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 64, 64);
   picture.setAlphaMode(0);
   struct Case {
     const char* what;
@@ -247,39 +253,39 @@ TEST_F(PictureDraw, UntexturedDrawsTakeTheirCornersAsGivenAndBlend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    clearCalls();
+    this->clearCalls();
     c.draw();
-    const auto draw = calls("DrawPrimitiveUP");
+    const auto draw = this->calls("DrawPrimitiveUP");
     ASSERT_EQ(draw.size(), 1u);
     EXPECT_EQ(draw[0].arguments.at(0), c.type);
     EXPECT_EQ(draw[0].arguments.at(1), c.primitives);
     EXPECT_EQ(positions(verticesOf(draw[0])), c.corners);
   }
-  EXPECT_EQ(Module::boundTexture, nullptr);
-  EXPECT_TRUE(Module::alphaBlendOn);
-  EXPECT_EQ(Module::cachedSrcBlend, 5);
-  EXPECT_EQ(Module::cachedDstBlend, 2);
+  EXPECT_EQ(D3DModule<typename TypeParam::Traits>::boundTexture, nullptr);
+  EXPECT_TRUE(D3DModule<typename TypeParam::Traits>::alphaBlendOn);
+  EXPECT_EQ(D3DModule<typename TypeParam::Traits>::cachedSrcBlend, 5);
+  EXPECT_EQ(D3DModule<typename TypeParam::Traits>::cachedDstBlend, 2);
 }
 
-TEST_F(PictureDraw, ColoursTruncateAndKeepTheirLowBits) {
-  open();
-  DrawnPicture picture;
-  make(picture, 64, 64);
-  clearCalls();
+TYPED_TEST(PictureDrawing, ColoursTruncateAndKeepTheirLowBits) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 64, 64);
+  this->clearCalls();
   picture.drawPixel(0, 0, 0.999f, 0, 0, 1.5f);
-  EXPECT_EQ(draws().at(0).at(0).at(3), 0x7EFE0000);
+  EXPECT_EQ(this->draws().at(0).at(0).at(3), 0x7EFE0000);
 
   // The blit colour's alpha times the blit's.
   picture.setBlitColor(1, 1, 1, 0.5f);
-  clearCalls();
+  this->clearCalls();
   picture.blitAlphaRectFxF(0, 0, 64, 64, 0, 0, 0, 1, 0.5f, false, false, 0, 0);
-  EXPECT_EQ(draws().at(0).at(0).at(3), 0x3FFFFFFF);
+  EXPECT_EQ(this->draws().at(0).at(0).at(3), 0x3FFFFFFF);
 }
 
-TEST_F(PictureDraw, PlainBlitsMoveHalfAPixelAndSendYNegated) {
-  open();
-  DrawnPicture picture;
-  make(picture, 256, 128);
+TYPED_TEST(PictureDrawing, PlainBlitsMoveHalfAPixelAndSendYNegated) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture;
+  this->make(picture, 256, 128);
   const std::vector<std::vector<double>> corners = {
       {299.5, -199.5}, {399.5, -199.5}, {299.5, -249.5}, {399.5, -249.5}};
   const std::vector<std::pair<const char*, std::function<void()>>> blits = {
@@ -290,52 +296,52 @@ TEST_F(PictureDraw, PlainBlitsMoveHalfAPixelAndSendYNegated) {
   };
   for (const auto& [what, blit] : blits) {
     SCOPED_TRACE(what);
-    clearCalls();
+    this->clearCalls();
     blit();
-    ASSERT_EQ(draws().size(), 1u);
-    EXPECT_EQ(positions(draws()[0]), corners);
+    ASSERT_EQ(this->draws().size(), 1u);
+    EXPECT_EQ(positions(this->draws()[0]), corners);
     // The recorder keeps six digits.
-    EXPECT_NEAR(draws()[0][3][4], 110.0 / 256, 1e-6);
-    EXPECT_NEAR(draws()[0][3][5], 70.0 / 128, 1e-6);
+    EXPECT_NEAR(this->draws()[0][3][4], 110.0 / 256, 1e-6);
+    EXPECT_NEAR(this->draws()[0][3][5], 70.0 / 128, 1e-6);
   }
-  EXPECT_TRUE(Module::alphaBlendOn);
+  EXPECT_TRUE(D3DModule<typename TypeParam::Traits>::alphaBlendOn);
   picture.blitRectF(0.25f, 0, 1, 1, 2.25f, 3.75f, false, false);
-  EXPECT_EQ(positions(draws().back()).at(0), (std::vector<double>{1.75, -3.25}));
-  EXPECT_FALSE(Module::alphaBlendOn);
+  EXPECT_EQ(positions(this->draws().back()).at(0), (std::vector<double>{1.75, -3.25}));
+  EXPECT_FALSE(D3DModule<typename TypeParam::Traits>::alphaBlendOn);
 }
 
-TEST_F(PictureDraw, ASplitPictureGoesThroughTheWalkAndTheNextDrawResetsTheWorld) {
-  open();
-  DrawnPicture split;
-  make(split, 128, 64, 0xFFFFFFFF, {piece(0, 0, 64, 64, 0), piece(64, 0, 128, 64, 1)});
+TYPED_TEST(PictureDrawing, ASplitPictureGoesThroughTheWalkAndTheNextDrawResetsTheWorld) {
+  this->open();
+  DrawnPictureOf<TypeParam> split;
+  this->make(split, 128, 64, 0xFFFFFFFF, {piece(0, 0, 64, 64, 0), piece(64, 0, 128, 64, 1)});
   split.blitRect(0, 0, 128, 64, 10, 20, false, false);
-  EXPECT_EQ(count("SetTransform"), 1u);
-  EXPECT_EQ(count("DrawPrimitiveUP"), 2u);
-  EXPECT_TRUE(Module::worldMatrixDirty);
+  EXPECT_EQ(this->count("SetTransform"), 1u);
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 2u);
+  EXPECT_TRUE(D3DModule<typename TypeParam::Traits>::worldMatrixDirty);
 
-  clearCalls();
+  this->clearCalls();
   split.fillRect(0, 0, 1, 1, 1, 1, 1, 1);
-  const auto order = methods();
+  const auto order = this->methods();
   const auto transform = std::find(order.begin(), order.end(), "SetTransform");
   ASSERT_NE(transform, order.end());
   EXPECT_LT(transform - order.begin(),
             std::find(order.begin(), order.end(), "DrawPrimitiveUP") - order.begin());
-  EXPECT_EQ(matrixOf(calls("SetTransform")[0]),
+  EXPECT_EQ(matrixOf(this->calls("SetTransform")[0]),
             (std::vector<double>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-  EXPECT_FALSE(Module::worldMatrixDirty);
+  EXPECT_FALSE(D3DModule<typename TypeParam::Traits>::worldMatrixDirty);
 }
 
-TEST_F(PictureDraw, TheSecondPictureSetsStageOneForItsDrawOnly) {
-  open();
-  DrawnPicture picture, mask;
-  make(picture, 128, 64);
-  make(mask, 64, 32);
+TYPED_TEST(PictureDrawing, TheSecondPictureSetsStageOneForItsDrawOnly) {
+  this->open();
+  DrawnPictureOf<TypeParam> picture, mask;
+  this->make(picture, 128, 64);
+  this->make(mask, 64, 32);
   mask.setTextureFiltering(true);
   mask.setTextureWrap(1);
   picture.blitWithSecondPicture(0, 0, 64, 32, &mask, 0, 0, 32, 16, 10, 20, 74, 52, true, false);
 
   std::vector<std::string> stageOne;
-  for (const auto& call : calls()) {
+  for (const auto& call : this->calls()) {
     const bool stage1 = !call.arguments.empty() && call.arguments[0] == "1";
     if (stage1 && (call.method == "SetTexture" || call.method == "SetSamplerState" ||
                    call.method == "SetTextureStageState"))
@@ -343,7 +349,7 @@ TEST_F(PictureDraw, TheSecondPictureSetsStageOneForItsDrawOnly) {
                          (call.arguments.size() > 2 ? " " + call.arguments[2] : ""));
     if (call.method == "DrawPrimitiveUP") stageOne.push_back("draw");
   }
-  const std::string maskTexture = calls("SetTexture").at(1).arguments.at(1);
+  const std::string maskTexture = this->calls("SetTexture").at(1).arguments.at(1);
   EXPECT_NE(maskTexture, "null");
   EXPECT_EQ(stageOne,
             (std::vector<std::string>{
@@ -352,19 +358,19 @@ TEST_F(PictureDraw, TheSecondPictureSetsStageOneForItsDrawOnly) {
                 "SetTextureStageState 1 2", "SetTextureStageState 5 2", "SetTextureStageState 6 1",
                 "SetTextureStageState 4 4", "draw", "SetTexture null", "SetTextureStageState 1 1",
                 "SetTextureStageState 4 1"}));
-  EXPECT_EQ(calls("SetFVF").back().arguments.at(0), "0x242");
-  const std::vector<Vertex> corners = draws().at(0);
+  EXPECT_EQ(this->calls("SetFVF").back().arguments.at(0), "0x242");
+  const std::vector<Vertex> corners = this->draws().at(0);
   ASSERT_EQ(corners.size(), 4u);
   // Mirrored: the positions swap, the coordinates stay.
   EXPECT_EQ(corners[0], (Vertex{73.5, -19.5, 0, 0xFFFFFFFF, 0, 0, 0, 0}));
   EXPECT_EQ(corners[3], (Vertex{9.5, -51.5, 0, 0xFFFFFFFF, 0.5, 0.5, 0.5, 0.5}));
 
   // A second picture that is missing or has no texture draws nothing and sets nothing.
-  DrawnPicture empty;
+  DrawnPictureOf<TypeParam> empty;
   for (KGraphic* second : {static_cast<KGraphic*>(nullptr), static_cast<KGraphic*>(&empty)}) {
-    clearCalls();
+    this->clearCalls();
     picture.blitWithSecondPicture(0, 0, 64, 32, second, 0, 0, 32, 16, 10, 20, 74, 52, false, false);
-    EXPECT_TRUE(calls().empty());
+    EXPECT_TRUE(this->calls().empty());
   }
 }
 

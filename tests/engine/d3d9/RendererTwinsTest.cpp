@@ -1,0 +1,167 @@
+// The two Direct3D renderers draw the same geometry: the batch's add operations write the same
+// bytes, and the pictures' draws send the same vertices and world matrices, for the same
+// arguments, colour, texture size and screen transform.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/engine/d3d9/D3D9BatchFixture.h"
+#include "tests/engine/d3d9/PictureDrawFixture.h"
+
+namespace d3d9test::renderertwins {
+
+using Bytes = std::vector<unsigned char>;
+using Add = std::function<void(KBatch&)>;
+using Draw = std::function<void(KGraphic& whole, KGraphic& split)>;
+
+template <class Vertex>
+Bytes bytesOf(const Vertex* vertices, int count) {
+  Bytes out(sizeof(Vertex) * static_cast<std::size_t>(count));
+  if (count > 0) std::memcpy(out.data(), vertices, out.size());
+  return out;
+}
+
+// One renderer's fixture run by hand inside the test, so that both run in one test.
+template <class Renderer>
+class BatchRun : public D3DBatchOn<Renderer> {
+ public:
+  using Base = D3DBatchOn<Renderer>;
+  using typename Base::Module;
+  void TestBody() override {}
+
+  // Each add on fresh screen and world batches under a screen transform: the bytes written.
+  std::vector<Bytes> written(const std::vector<Add>& adds) {
+    std::vector<Bytes> out;
+    Base::SetUp();
+    if (this->IsSkipped() || this->HasFatalFailure()) return out;
+    this->picture->setBlitColor(0.75f, 0.5f, 0.25f, 0.625f);
+    Module::screenTransformOn = true;
+    Module::screenScale = 1.375f;
+    Module::screenOffsetX = 113.0f;
+    Module::screenOffsetY = 27.0f;
+    for (const Add& add : adds) {
+      auto& screen = this->makeBatch(500, 0);
+      screen.beginBatch(this->picture.get());
+      add(screen);
+      out.push_back(bytesOf(screen.mScreenVertices.data(), screen.mBatchVertexCount));
+      auto& world = this->makeBatch(1200, 1);
+      world.beginBatch(this->picture.get());
+      add(world);
+      out.push_back(bytesOf(world.mWorldVertices.data(), world.mBatchVertexCount));
+    }
+    Module::screenTransformOn = false;
+    Module::screenScale = 1.0f;
+    Module::screenOffsetX = Module::screenOffsetY = 0.0f;
+    Base::TearDown();
+    return out;
+  }
+};
+
+template <class Renderer>
+class PictureRun : public picturedraw::PictureDrawOn<Renderer> {
+ public:
+  using Base = picturedraw::PictureDrawOn<Renderer>;
+  void TestBody() override {}
+
+  // Each draw's recorded vertices and world matrices, as the runtime recorded them.
+  std::vector<std::vector<std::string>> sent(const std::vector<Draw>& draws) {
+    std::vector<std::vector<std::string>> out;
+    Base::SetUp();
+    if (this->IsSkipped()) return out;
+    this->open();
+    typename Base::DrawnPicture whole, split;
+    Base::make(whole, 256, 128);
+    Base::make(split, 128, 64, 0xFFFFFFFF,
+               {picturedraw::piece(0, 0, 64, 64, 0), picturedraw::piece(64, 0, 128, 64, 1)});
+    whole.setBlitColor(0.75f, 0.5f, 0.25f, 0.625f);
+    for (const Draw& draw : draws) {
+      Base::clearCalls();
+      draw(whole, split);
+      std::vector<std::string> record;
+      for (const auto& call : Base::calls())
+        if (call.method == "DrawPrimitiveUP" || call.method == "SetTransform")
+          for (const std::string& argument : call.arguments) record.push_back(argument);
+      out.push_back(record);
+    }
+    Base::TearDown();
+    return out;
+  }
+};
+
+TEST(RendererTwins, TheBatchesWriteTheSameBytes) {
+  const std::vector<Add> adds = {
+      [](KBatch& b) { b.addTriangle(1.25f, 2, 30, 4.5f, 5, 60, 0.5f, 1, 0.25f, 0.75f); },
+      [](KBatch& b) { b.addFilledRect(10.5f, 20, 30, 40.25f, 1, 0.5f, 0, 0.5f); },
+      [](KBatch& b) { b.addRectFlags(10, 20, 110, 70, 300.25f, 400, true, false); },
+      [](KBatch& b) {
+        b.addRectFx(3, 5, 100, 50, 300, 400, 33.5f, 1.75f, 0.5f, false, true, 7, -3);
+      },
+      [](KBatch& b) { b.addRectFx2(0, 0, 100, 50, 300, 400, 2.5f, 0.75f, 4, 9); },
+      [](KBatch& b) { b.addQuad(0, 0, 100, 0, 100, 50, 0, 50, 10, 10, 220, 13, 205, 130, 12, 99); },
+      [](KBatch& b) {
+        b.addTriangle3D(0, 0, 128, 0, 0, 64, 10, 20, 0.25f, -2, 30, 20, 0.5f, 4, 10, 40, 0.75f, 1);
+      },
+      [](KBatch& b) {
+        b.addTriangle3DLit(0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 0.5f, 1, 0, 0, 1, 1, 0, 1, 0, 1, 0);
+      },
+      [](KBatch& b) {
+        b.addTriangle3DColored(0, 0, 128, 0, 0, 64, 10, 20, 0.25f, -2, 0.5f, 1, 0, 30, 20, 0.5f, 4,
+                               1, 1, 1, 10, 40, 0.75f, 1, 0, 0, 1);
+      },
+  };
+  const std::vector<Bytes> direct3D9 = BatchRun<d3dtest::Direct3D9Renderer>().written(adds);
+  const std::vector<Bytes> direct3D8 = BatchRun<d3dtest::Direct3D8Renderer>().written(adds);
+  if (direct3D9.empty()) GTEST_SKIP() << "no display";
+  ASSERT_EQ(direct3D9.size(), adds.size() * 2);
+  ASSERT_EQ(direct3D8.size(), direct3D9.size());
+  for (std::size_t i = 0; i < direct3D9.size(); ++i) {
+    SCOPED_TRACE("add " + std::to_string(i / 2) + (i % 2 ? ", world" : ", screen"));
+    EXPECT_EQ(direct3D8[i], direct3D9[i]);
+  }
+  EXPECT_FALSE(direct3D9[0].empty());
+}
+
+TEST(RendererTwins, ThePicturesSendTheSameVerticesAndMatrices) {
+  const std::vector<Draw> draws = {
+      [](KGraphic& p, KGraphic&) { p.blitRect(10, 20, 110, 70, 300, 200, true, false); },
+      [](KGraphic& p, KGraphic&) {
+        p.blitAlphaRectF(10.5f, 20, 110, 70.25f, 3.5f, 2, false, true);
+      },
+      [](KGraphic& p, KGraphic&) {
+        p.blitAlphaRectFx(10, 20, 110, 70, 300, 200, 27.5f, 1.5f, 0.5f, true, false, 4, -2);
+      },
+      [](KGraphic& p, KGraphic&) {
+        p.blitRectFxF(0, 0, 256, 128, 12.5f, 7, -45, 0.75f, false, false, 0, 0);
+      },
+      [](KGraphic& p, KGraphic&) {
+        p.blitStretched(0, 0, 256, 128, 10, 20, 300.5f, 150, 0.875f, 30, false, true, 3, 1);
+      },
+      [](KGraphic& p, KGraphic&) {
+        p.blitQuad(0, 0, 256, 0, 256, 128, 0, 128, 10, 10, 220, 13, 205, 130, 12, 99);
+      },
+      [](KGraphic& p, KGraphic&) { p.drawLine(1, 2, 30.5f, 40, 1, 0.5f, 0.25f, 1); },
+      [](KGraphic& p, KGraphic&) { p.fillQuad(1, 2, 30, 4, 50, 60, 7, 80, 0.5f, 1, 0, 0.5f); },
+      [](KGraphic&, KGraphic& s) { s.blitRect(0, 0, 128, 64, 10, 20, false, false); },
+      [](KGraphic&, KGraphic& s) {
+        s.blitAlphaRectFx(10, 5, 120, 60, 40, 30, 15, 1.25f, 0.5f, true, true, 2, 3);
+      },
+      [](KGraphic&, KGraphic& s) {
+        s.blitQuad(0, 0, 128, 0, 128, 64, 0, 64, 10, 10, 220, 13, 205, 130, 12, 99);
+      },
+  };
+  const auto direct3D9 = PictureRun<d3dtest::Direct3D9Renderer>().sent(draws);
+  const auto direct3D8 = PictureRun<d3dtest::Direct3D8Renderer>().sent(draws);
+  if (direct3D9.empty()) GTEST_SKIP() << "no display";
+  ASSERT_EQ(direct3D9.size(), draws.size());
+  ASSERT_EQ(direct3D8.size(), draws.size());
+  for (std::size_t i = 0; i < draws.size(); ++i) {
+    SCOPED_TRACE("draw " + std::to_string(i));
+    EXPECT_FALSE(direct3D9[i].empty());
+    EXPECT_EQ(direct3D8[i], direct3D9[i]);
+  }
+}
+
+}  // namespace d3d9test::renderertwins
