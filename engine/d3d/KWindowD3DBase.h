@@ -118,7 +118,8 @@ class KWindowD3DBase : public KWindow {
   void bindDeviceUsers(bool scaleInput);
   bool checkRequirements(std::uint32_t videoMemory);
 
-  // KWindowD3DFormats.inl: the states every frame starts from and the full-screen formats.
+  // KWindowD3DFormats.inl: the states every frame starts from (and, where the runtime caps a
+  // window at the desktop's rate, that rate read again) and the full-screen formats.
   void applyDefaultRenderStates();
   void chooseBackBufferFormat();
   // The depth bits of the format chosen into the present parameters; 0 when none.
@@ -135,6 +136,12 @@ class KWindowD3DBase : public KWindow {
   void drawBars();
   void drawCursorPicture();
   void waitWhileInBackground();
+  // Where the runtime asks for it, a full-screen window behind another gives up its device
+  // objects and minimises; the device then stays lost until the flip that sees it not reset.
+  void yieldDeviceInBackground();
+  // The frame limiter's cap: mMaxFrameRate, or the desktop's rate for a windowed window without
+  // a cap where the runtime asks for that.
+  std::int32_t frameRateCap() const;
 
   // KWindowD3DScreen.inl.
   // Repeats a device call until it succeeds, pumping messages between tries; false when the
@@ -175,6 +182,8 @@ class KWindowD3DBase : public KWindow {
   std::int32_t mTargetTextureHeight = 0;
   bool mRenderingToTarget = false;
   std::int32_t mRequestedDepth = 0;
+  // The desktop's refresh rate in Hz, 0 until read (kCapsWindowedAtDesktopRate only).
+  std::int32_t mDesktopFrequency = 0;
   bool mWidescreenDisplay = false;
   bool mAspectCorrected = false;
   bool mSideFramesReady = false;

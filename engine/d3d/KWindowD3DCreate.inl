@@ -327,9 +327,14 @@ bool KWindowD3DBase<Traits>::createDevice() {
     result = mDirect3D->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, mWindowHandle,
                                      D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                      &Module::presentParameters, &mDevice);
-  if (d3dcreate::failed(result) || !mDevice)
+  if (d3dcreate::failed(result) || !mDevice) {
+    if constexpr (Traits::kCreateDeviceFailureNamesFormat)
+      return fail("%sCreateDevice returned 0x%08X for pixel format %d, ERROR", Traits::kPrefix,
+                  static_cast<unsigned>(result),
+                  static_cast<int>(Module::presentParameters.BackBufferFormat));
     return fail("%sCreateDevice returned 0x%08X, ERROR", Traits::kPrefix,
                 static_cast<unsigned>(result));
+  }
   KMiscTools::setDrawingThread();
   engineLog("%sdevice created successfully", Traits::kPrefix);
   return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/d3d/KWindowD3DBase.h"
+#include "platform/win32/User32.h"
 
 namespace d3dformats {
 
@@ -49,6 +50,12 @@ void KWindowD3DBase<Traits>::applyDefaultRenderStates() {
   for (const auto& [stage, type, value] : d3dformats::kDefaultStageStates)
     mDevice->SetTextureStageState(stage, type, value);
   Traits::bindPixelShader(mDevice, typename Traits::PixelShaderHandle{});
+  if constexpr (Traits::kCapsWindowedAtDesktopRate) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    if (EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode))
+      mDesktopFrequency = static_cast<std::int32_t>(mode.dmDisplayFrequency);
+  }
 }
 
 // The present parameters hold the candidate under test and keep the one accepted; 15-bit colour

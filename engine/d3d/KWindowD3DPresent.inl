@@ -12,6 +12,7 @@
 #include "engine/d3d/KWindowD3DBase.h"
 #include "engine/window/KInput.h"
 #include "engine/window/KWindowHelpers.h"
+#include "platform/win32/Kernel32.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/Window.h"
 
@@ -84,6 +85,7 @@ void KWindowD3DBase<Traits>::flipBackBuffer(bool waitWhenInactive) {
   if (!mDeviceLost) presented = mDevice->Present(nullptr, nullptr, nullptr, nullptr);
   if (mFullScreen) Traits::flushPresentedFrame(mDevice, presented, mMaxFrameRate);
   processEvents();
+  if (mFullScreen) yieldDeviceInBackground();
   if (waitWhenInactive) waitWhileInBackground();
   if (!mDevice || mDeviceLost || mDevice->TestCooperativeLevel() != D3D_OK) return;
 
@@ -91,7 +93,7 @@ void KWindowD3DBase<Traits>::flipBackBuffer(bool waitWhenInactive) {
     const auto now = static_cast<std::int32_t>(KMiscTools::getMilliseconds());
     flushMouseEvents(mLastFrameTime == -1 ? 0 : now - mLastFrameTime, mEventCallback);
   }
-  keepFrameTiming();
+  keepFrameTiming(frameRateCap());
 
   setGameViewport();
   if (mDevice->BeginScene() != D3D_OK) return;
@@ -271,4 +273,37 @@ void KWindowD3DBase<Traits>::waitWhileInBackground() {
     }
     resetFrameTiming();
   }
+}
+
+template <class Traits>
+void KWindowD3DBase<Traits>::yieldDeviceInBackground() {
+  if constexpr (Traits::kMinimisesInBackground) {
+    if (!IsWindow(mWindowHandle) || GetForegroundWindow() == mWindowHandle) return;
+    mDeviceLost = true;
+    // A quit while in the background ends the program; nothing is given up for it.
+    if (isQuitRequested()) return;
+    // Objects already given up at an earlier flip are skipped.
+    releasePixelShaders();
+    D3DDeviceObjects<Traits>::releaseBatchBuffers();
+    D3DDeviceObjects<Traits>::releaseDeviceObjects(false);
+    // The device stays lost until it reports not reset; this result says nothing more.
+    mDevice->Reset(&Module::presentParameters);
+    if (HMODULE user32 = LoadLibraryW(L"user32.dll")) {
+      if (auto flash = reinterpret_cast<BOOL (*)(const FLASHWINFO*)>(
+              GetProcAddress(user32, "FlashWindowEx"))) {
+        const FLASHWINFO stop{sizeof(FLASHWINFO), mWindowHandle, FLASHW_STOP, 0, 0};
+        flash(&stop);
+      }
+      FreeLibrary(user32);
+    }
+    ShowWindow(mWindowHandle, SW_MINIMIZE);
+  }
+}
+
+template <class Traits>
+std::int32_t KWindowD3DBase<Traits>::frameRateCap() const {
+  if constexpr (Traits::kCapsWindowedAtDesktopRate) {
+    if (!mFullScreen && mMaxFrameRate == 0) return mDesktopFrequency;
+  }
+  return mMaxFrameRate;
 }

@@ -96,6 +96,12 @@ struct Direct3D8Traits {
   // format is checked for, and whether a depth format chosen once is kept.
   static constexpr DWORD kBackBufferCheckUsage = D3DUSAGE_RENDERTARGET;
   static constexpr bool kDepthFormatKept = false;
+  // Whether a failed CreateDevice names the back-buffer format; whether the default states also
+  // read the desktop's refresh rate, a windowed window without a cap then keeping to it; whether
+  // a full-screen window in the background gives up its device objects and minimises.
+  static constexpr bool kCreateDeviceFailureNamesFormat = true;
+  static constexpr bool kCapsWindowedAtDesktopRate = true;
+  static constexpr bool kMinimisesInBackground = true;
   // One lockable back buffer without an automatic depth buffer.
   static PresentParameters makePresentParameters(UINT width, UINT height, D3DFORMAT format,
                                                  bool windowed, std::int32_t maxFrameRate) {

@@ -119,6 +119,12 @@ struct Direct3D9Traits {
   // format is checked for, and whether a depth format chosen once is kept.
   static constexpr DWORD kBackBufferCheckUsage = 0;
   static constexpr bool kDepthFormatKept = true;
+  // Whether a failed CreateDevice names the back-buffer format; whether the default states also
+  // read the desktop's refresh rate, a windowed window without a cap then keeping to it; whether
+  // a full-screen window in the background gives up its device objects and minimises.
+  static constexpr bool kCreateDeviceFailureNamesFormat = false;
+  static constexpr bool kCapsWindowedAtDesktopRate = false;
+  static constexpr bool kMinimisesInBackground = false;
   // One back buffer, discarded at each present, without an automatic depth buffer.
   static PresentParameters makePresentParameters(UINT width, UINT height, D3DFORMAT format,
                                                  bool windowed, std::int32_t maxFrameRate) {

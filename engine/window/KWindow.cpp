@@ -193,10 +193,10 @@ void KWindow::setCursorIndex(std::int32_t index) {
 void KWindow::setHideCursorOnActivate(bool hide) { mHideCursorOnActivate = hide; }
 bool KWindow::getHideCursorOnActivate() { return mHideCursorOnActivate; }
 
-void KWindow::keepFrameTiming() {
+void KWindow::keepFrameTiming(std::int32_t maxFrameRate) {
   std::int32_t time = now();
-  if (mMaxFrameRate > 0 && mLastFrameTime != -1) {
-    const float period = 1000.0f / static_cast<float>(mMaxFrameRate);
+  if (maxFrameRate > 0 && mLastFrameTime != -1) {
+    const float period = 1000.0f / static_cast<float>(maxFrameRate);
     const auto target = static_cast<std::int32_t>(mCarriedFraction + period);
     std::int32_t elapsed = 0;
     for (;;) {

@@ -121,8 +121,10 @@ class KWindow : public KObjectBase {
   // The window procedure every window runs reads and writes the shared state.
   friend class KWindowProcedure;
 
-  // The frame limiter and the frame-time bookkeeping of every present.
-  void keepFrameTiming();
+  // The frame limiter and the frame-time bookkeeping of every present; the cap is mMaxFrameRate
+  // unless one is given (no cap at 0 or below).
+  void keepFrameTiming() { keepFrameTiming(mMaxFrameRate); }
+  void keepFrameTiming(std::int32_t maxFrameRate);
 
   static constexpr std::int32_t kFrameRingSize = 8;
   static constexpr std::int32_t kTitleSize = 256;

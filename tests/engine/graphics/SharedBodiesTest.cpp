@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "engine/d3d9/KDirect3DPlaceholder.h"
+#include "tests/support/RecordingBatch.h"
+#include "tests/support/RecordingGraphic.h"
 
 namespace {
 
@@ -13,7 +14,8 @@ struct Call {
   float alpha;
 };
 
-class RecordingPicture : public KDirect3DGraphicPlaceholder {
+// Keeps the destinations the split forms reach.
+class SplitRecordingPicture : public testsupport::RecordingGraphic {
  public:
   void blitSplitPicture(float, float, float, float, float destX, float destY, float, float, bool,
                         bool, float, float) override {
@@ -27,7 +29,7 @@ class RecordingPicture : public KDirect3DGraphicPlaceholder {
 };
 
 TEST(PictureInterface, SplitFormsPassTheDestinationAsFloats) {
-  RecordingPicture picture;
+  SplitRecordingPicture picture;
   picture.blitRectFxSplit(0, 0, 10, 10, -32768, 32767, 0, 1, false, false, 0, 0);
   picture.blitAlphaRectFxSplit(0, 0, 10, 10, 5, -7, 0, 1, 0.25f, false, false, 0, 0);
   ASSERT_EQ(picture.split.size(), 2u);
@@ -38,7 +40,8 @@ TEST(PictureInterface, SplitFormsPassTheDestinationAsFloats) {
   EXPECT_FLOAT_EQ(picture.split[1].alpha, 0.25f);
 }
 
-class RecordingBatch : public KDirect3DBatchPlaceholder {
+// Keeps every allocation request.
+class AllocationRecordingBatch : public testsupport::RecordingBatch {
  public:
   bool allocateBuffer(std::int32_t vertexCount, std::int32_t kind) override {
     requests.push_back({vertexCount, kind});
@@ -48,7 +51,7 @@ class RecordingBatch : public KDirect3DBatchPlaceholder {
 };
 
 TEST(BatchInterface, QuadsAreSixTriangleVerticesEach) {
-  RecordingBatch batch;
+  AllocationRecordingBatch batch;
   EXPECT_TRUE(batch.allocateQuads(200));
   EXPECT_TRUE(batch.allocateQuads(0));
   ASSERT_EQ(batch.requests.size(), 2u);
@@ -57,7 +60,7 @@ TEST(BatchInterface, QuadsAreSixTriangleVerticesEach) {
 }
 
 TEST(BatchInterface, QuadCountsWithoutA32BitVertexCountAreRefused) {
-  RecordingBatch batch;
+  AllocationRecordingBatch batch;
   EXPECT_FALSE(batch.allocateQuads(-1));
   EXPECT_FALSE(batch.allocateQuads(0x7FFFFFFF / 6 + 1));
   EXPECT_TRUE(batch.requests.empty());
