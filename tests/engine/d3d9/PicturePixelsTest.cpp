@@ -1,5 +1,5 @@
-// What the Direct3D 9 picture's blits put on the screen, drawn by the runtime's OpenGL executor
-// into a render target and read back.
+// What the Direct3D pictures' blits (both renderers) put on the screen, drawn by the runtime's
+// OpenGL executor into a render target and read back.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,10 +27,14 @@ std::vector<std::uint32_t> gradient(std::int32_t width, std::int32_t height) {
   return pixels;
 }
 
-class PicturePixels : public PictureDraw {
+template <class Renderer>
+class PicturePixels : public PictureDrawOn<Renderer> {
  protected:
+  using Base = PictureDrawOn<Renderer>;
+  using typename Base::DrawnPicture;
+
   void SetUp() override {
-    PictureDraw::SetUp();
+    Base::SetUp();
     d3dSeams().executor = ExecutorChoice::OpenGl;
   }
 
@@ -60,14 +64,16 @@ class PicturePixels : public PictureDraw {
   }
 };
 
-TEST_F(PicturePixels, EveryBlitFamilyPutsThePictureWhereTheRectangleBlitDoes) {
-  open();
+TYPED_TEST_SUITE(PicturePixels, d3dtest::Renderers, d3dtest::RendererNames);
+
+TYPED_TEST(PicturePixels, EveryBlitFamilyPutsThePictureWhereTheRectangleBlitDoes) {
+  this->open();
   const std::vector<std::uint32_t> pixels = gradient(64, 48);
-  DrawnPicture whole, split;
-  make(whole, 64, 48, pixels);
-  make(split, 64, 48, pixels,
-       {piece(0, 0, 40, 30, 0), piece(40, 0, 64, 30, 1), piece(0, 30, 64, 48, 2)});
-  const std::vector<std::uint32_t> expected = placed(pixels, 64, 48, 10, 20);
+  typename TestFixture::DrawnPicture whole, split;
+  this->make(whole, 64, 48, pixels);
+  this->make(split, 64, 48, pixels,
+             {piece(0, 0, 40, 30, 0), piece(40, 0, 64, 30, 1), piece(0, 30, 64, 48, 2)});
+  const std::vector<std::uint32_t> expected = TestFixture::placed(pixels, 64, 48, 10, 20);
   const std::vector<std::pair<const char*, std::function<void()>>> blits = {
       {"blitRect", [&] { whole.blitRect(0, 0, 64, 48, 10, 20, false, false); }},
       {"blitAlphaRectF", [&] { whole.blitAlphaRectF(0, 0, 64, 48, 10, 20, false, false); }},
@@ -84,19 +90,19 @@ TEST_F(PicturePixels, EveryBlitFamilyPutsThePictureWhereTheRectangleBlitDoes) {
   };
   for (const auto& [what, blit] : blits) {
     SCOPED_TRACE(what);
-    EXPECT_EQ(render(blit), expected);
+    EXPECT_EQ(TestFixture::render(blit), expected);
   }
 }
 
-TEST_F(PicturePixels, MirroredAndTurnedBlitsMoveThePixels) {
-  open();
+TYPED_TEST(PicturePixels, MirroredAndTurnedBlitsMoveThePixels) {
+  this->open();
   const std::vector<std::uint32_t> pixels = gradient(32, 16);
-  DrawnPicture picture;
-  make(picture, 32, 16, pixels);
+  typename TestFixture::DrawnPicture picture;
+  this->make(picture, 32, 16, pixels);
   const std::vector<std::uint32_t> mirrored =
-      render([&] { picture.blitRect(0, 0, 32, 16, 0, 0, true, false); });
-  const std::vector<std::uint32_t> halfTurn =
-      render([&] { picture.blitRectFx(0, 0, 32, 16, 0, 0, 180, 1, false, false, 0, 0); });
+      TestFixture::render([&] { picture.blitRect(0, 0, 32, 16, 0, 0, true, false); });
+  const std::vector<std::uint32_t> halfTurn = TestFixture::render(
+      [&] { picture.blitRectFx(0, 0, 32, 16, 0, 0, 180, 1, false, false, 0, 0); });
   for (std::int32_t y = 0; y < 16; ++y)
     for (std::int32_t x = 0; x < 32; ++x) {
       ASSERT_EQ(mirrored[static_cast<std::size_t>(y) * kTargetSize + x], pixels[y * 32 + 31 - x]);
@@ -105,18 +111,19 @@ TEST_F(PicturePixels, MirroredAndTurnedBlitsMoveThePixels) {
     }
 }
 
-TEST_F(PicturePixels, TheSecondPicturesAlphaMasksTheFirst) {
-  open();
+TYPED_TEST(PicturePixels, TheSecondPicturesAlphaMasksTheFirst) {
+  this->open();
   const std::vector<std::uint32_t> pixels = gradient(32, 32);
   // Opaque on the left half, transparent on the right.
   std::vector<std::uint32_t> maskPixels(32 * 32, 0xFFFFFFFF);
   for (std::int32_t y = 0; y < 32; ++y)
     for (std::int32_t x = 16; x < 32; ++x) maskPixels[y * 32 + x] = 0x00FFFFFF;
-  DrawnPicture picture, mask;
-  make(picture, 32, 32, pixels);
-  make(mask, 32, 32, maskPixels);
-  const std::vector<std::uint32_t> drawn = render([&] {
-    picture.blitWithSecondPicture(0, 0, 32, 32, &mask, 0, 0, 32, 32, 0, 0, 32, 32, false, false);
+  typename TestFixture::DrawnPicture picture, mask;
+  this->make(picture, 32, 32, pixels);
+  this->make(mask, 32, 32, maskPixels);
+  const std::vector<std::uint32_t> drawn = TestFixture::render([&] {
+    picture.blitWithSecondPicture(0, 0, 32, 32, &mask, 0, 0, 32, 32, 0, 0, 32, 32, false,
+                                        false);
   });
   for (std::int32_t y = 0; y < 32; ++y)
     for (std::int32_t x = 0; x < 32; ++x)

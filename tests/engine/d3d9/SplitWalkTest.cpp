@@ -1,4 +1,5 @@
-// The walk over the pieces of a Direct3D 9 picture cut into several textures, on the recorder.
+// The walk over the pieces of a Direct3D picture (either renderer) cut into several textures, on
+// the recorder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,12 +18,17 @@ struct Part {
   bool operator==(const Part&) const = default;
 };
 
-class SplitWalk : public PictureDraw {
+template <class Renderer>
+class SplitWalk : public PictureDrawOn<Renderer> {
  protected:
+  using Base = PictureDrawOn<Renderer>;
+  using typename Base::DrawnPicture;
+  using typename Base::Module;
+
   // The drawn parts and the world translation.
   static std::vector<Part> parts() {
     std::vector<Part> out;
-    for (const std::vector<Vertex>& corners : draws()) {
+    for (const std::vector<Vertex>& corners : Base::draws()) {
       double left = corners[0][0], right = left, top = corners[0][1], bottom = top;
       for (const Vertex& v : corners) {
         left = std::min(left, v[0]);
@@ -36,101 +42,103 @@ class SplitWalk : public PictureDraw {
   }
 
   static std::vector<double> translation() {
-    const std::vector<double> world = matrixOf(calls("SetTransform").at(0));
+    const std::vector<double> world = matrixOf(Base::calls("SetTransform").at(0));
     return {world[12], world[13]};
   }
 
   // 1024 x 768 as top left, top right, bottom left, bottom right, each in its own texture.
   void makeScreen(DrawnPicture& picture) {
-    make(picture, 1024, 768, 0xFFFFFFFF,
-         {piece(0, 0, 512, 512, 0), piece(512, 0, 1024, 512, 1), piece(0, 512, 512, 768, 2),
-          piece(512, 512, 1024, 768, 3)});
+    Base::make(picture, 1024, 768, 0xFFFFFFFF,
+               {piece(0, 0, 512, 512, 0), piece(512, 0, 1024, 512, 1), piece(0, 512, 512, 768, 2),
+                piece(512, 512, 1024, 768, 3)});
   }
 };
 
-TEST_F(SplitWalk, TheWholePictureIsDrawnPieceByPiece) {
-  open();
-  DrawnPicture picture;
-  makeScreen(picture);
+TYPED_TEST_SUITE(SplitWalk, d3dtest::Renderers, d3dtest::RendererNames);
+
+TYPED_TEST(SplitWalk, TheWholePictureIsDrawnPieceByPiece) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->makeScreen(picture);
   picture.blitSplitPicture(0, 0, 1024, 768, 0, 0, 0, 1, false, false, 0, 0);
-  EXPECT_EQ(translation(), (std::vector<double>{511.5, -383.5}));
+  EXPECT_EQ(TestFixture::translation(), (std::vector<double>{511.5, -383.5}));
   EXPECT_EQ(
-      parts(),
+      TestFixture::parts(),
       (std::vector<Part>{
           {-512, 384, 512, 512}, {0, 384, 512, 512}, {-512, -128, 512, 256}, {0, -128, 512, 256}}));
   // Texels (0, 0)-(512, 512) of the first texture, (0, 0)-(512, 256) of the last.
-  const auto all = draws();
+  const auto all = this->draws();
   EXPECT_EQ(all.front()[3][4], 1.0);
   EXPECT_EQ(all.front()[3][5], 1.0);
   EXPECT_EQ(all.back()[0][4], 0.0);
   EXPECT_EQ(all.back()[3][5], 1.0);
-  EXPECT_TRUE(Module::worldMatrixDirty);
-  EXPECT_FALSE(Module::alphaBlendOn);
+  EXPECT_TRUE(TestFixture::Module::worldMatrixDirty);
+  EXPECT_FALSE(TestFixture::Module::alphaBlendOn);
 }
 
-TEST_F(SplitWalk, ASourceAcrossFourPiecesAndItsMirror) {
-  open();
-  DrawnPicture picture;
-  makeScreen(picture);
+TYPED_TEST(SplitWalk, ASourceAcrossFourPiecesAndItsMirror) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->makeScreen(picture);
   picture.blitSplitPicture(400, 400, 700, 600, 10, 20, 0, 1, false, false, 0, 0);
   EXPECT_EQ(
-      parts(),
+      TestFixture::parts(),
       (std::vector<Part>{
           {-150, 100, 112, 112}, {-38, 100, 188, 112}, {-150, -12, 112, 88}, {-38, -12, 188, 88}}));
-  clearCalls();
+  this->clearCalls();
   picture.blitSplitPicture(400, 400, 700, 600, 10, 20, 0, 1, true, false, 0, 0);
   EXPECT_EQ(
-      parts(),
+      TestFixture::parts(),
       (std::vector<Part>{
           {38, 100, 112, 112}, {-150, 100, 188, 112}, {38, -12, 112, 88}, {-150, -12, 188, 88}}));
 }
 
-TEST_F(SplitWalk, ASourceLeftOfAndAboveThePictureIsCutThere) {
-  open();
-  DrawnPicture picture;
-  make(picture, 128, 100, 0xFFFFFFFF, {piece(0, 0, 64, 100, 0), piece(64, 0, 128, 100, 1)});
+TYPED_TEST(SplitWalk, ASourceLeftOfAndAboveThePictureIsCutThere) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->make(picture, 128, 100, 0xFFFFFFFF, {piece(0, 0, 64, 100, 0), piece(64, 0, 128, 100, 1)});
   picture.blitAlphaSplitPicture(-50, -30, 100, 100, 0, 0, 0, 1, 1, false, false, 0, 0);
-  EXPECT_EQ(translation(), (std::vector<double>{74.5, -64.5}));
-  EXPECT_EQ(parts(), (std::vector<Part>{{-25, 35, 64, 100}, {39, 35, 36, 100}}));
-  EXPECT_TRUE(Module::alphaBlendOn);
+  EXPECT_EQ(TestFixture::translation(), (std::vector<double>{74.5, -64.5}));
+  EXPECT_EQ(TestFixture::parts(), (std::vector<Part>{{-25, 35, 64, 100}, {39, 35, 36, 100}}));
+  EXPECT_TRUE(TestFixture::Module::alphaBlendOn);
 }
 
-TEST_F(SplitWalk, APieceTallerThanItsRowIsDrawnOnce) {
-  open();
-  DrawnPicture picture;
-  make(
+TYPED_TEST(SplitWalk, APieceTallerThanItsRowIsDrawnOnce) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->make(
       picture, 600, 512, 0xFFFFFFFF,
       {piece(0, 0, 512, 512, 0), piece(512, 0, 600, 256, 1), piece(512, 256, 600, 512, 1, 0, 256)});
   picture.blitSplitPicture(0, 0, 600, 512, 0, 0, 0, 1, false, false, 0, 0);
-  EXPECT_EQ(parts(),
+  EXPECT_EQ(TestFixture::parts(),
             (std::vector<Part>{{-300, 256, 512, 512}, {212, 256, 88, 256}, {212, 0, 88, 256}}));
 
   // A source wider than the pieces ends each row at the first point none covers.
-  clearCalls();
+  this->clearCalls();
   picture.blitSplitPicture(0, 0, 900, 512, 0, 0, 0, 1, false, false, 0, 0);
-  EXPECT_EQ(parts().size(), 3u);
+  EXPECT_EQ(TestFixture::parts().size(), 3u);
 }
 
-TEST_F(SplitWalk, TheWorldIsSetWhenTheScaleAllowsEvenIfNothingIsDrawn) {
-  open();
-  DrawnPicture picture;
-  makeScreen(picture);
+TYPED_TEST(SplitWalk, TheWorldIsSetWhenTheScaleAllowsEvenIfNothingIsDrawn) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->makeScreen(picture);
   picture.blitSplitPicture(0, 0, 100, 100, 0, 0, 0, 0, false, false, 0, 0);
-  EXPECT_TRUE(calls().empty()) << "scale 0";
+  EXPECT_TRUE(this->calls().empty()) << "scale 0";
   picture.blitRectFxSplit(10, 10, 10, 50, 0, 0, 0, 1, false, false, 0, 0);
-  EXPECT_EQ(count("SetTransform"), 1u) << "no width";
-  EXPECT_EQ(count("DrawPrimitiveUP"), 0u);
+  EXPECT_EQ(this->count("SetTransform"), 1u) << "no width";
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 0u);
   // The alpha form does not look at the alpha.
-  clearCalls();
+  this->clearCalls();
   picture.blitAlphaRectFxSplit(0, 0, 100, 100, 0, 0, 0, 1, 0, false, false, 0, 0);
-  EXPECT_EQ(count("DrawPrimitiveUP"), 1u);
-  EXPECT_EQ(draws()[0][0][3], 0x00FFFFFF);
+  EXPECT_EQ(this->count("DrawPrimitiveUP"), 1u);
+  EXPECT_EQ(this->draws()[0][0][3], 0x00FFFFFF);
 }
 
-TEST_F(SplitWalk, EndsOnAnySource) {
-  open();
-  DrawnPicture picture;
-  makeScreen(picture);
+TYPED_TEST(SplitWalk, EndsOnAnySource) {
+  this->open();
+  typename TestFixture::DrawnPicture picture;
+  this->makeScreen(picture);
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::nanf("");
   const float sources[][4] = {
@@ -139,9 +147,9 @@ TEST_F(SplitWalk, EndsOnAnySource) {
       {100, 0, 3e38f, 100}};
   for (const auto& s : sources) {
     SCOPED_TRACE(testing::Message() << s[0] << " " << s[1] << " " << s[2] << " " << s[3]);
-    clearCalls();
+    this->clearCalls();
     picture.blitSplitPicture(s[0], s[1], s[2], s[3], 0, 0, 0, 1, false, false, 0, 0);
-    EXPECT_LE(count("DrawPrimitiveUP"), 4u);
+    EXPECT_LE(this->count("DrawPrimitiveUP"), 4u);
   }
 }
 
