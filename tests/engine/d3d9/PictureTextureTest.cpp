@@ -1,5 +1,5 @@
-// Direct3D 9 pictures: texture sizes, levels and formats of the layouts, the loading steps, and
-// the caller's pixels and piece tables the pictures must not trust.
+// Direct3D pictures on both renderers: texture sizes, levels and formats of the layouts, the
+// loading steps, and the caller's pixels and piece tables the pictures must not trust.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,32 +65,36 @@ const std::vector<LayoutCase>& layoutCases() {
   return cases;
 }
 
-TEST_F(D3D9Pictures, LayoutsGiveTheTextureSizesOfTheDevice) {
+template <class Renderer>
+class PictureTextures : public D3DPicturesOn<Renderer> {};
+TYPED_TEST_SUITE(PictureTextures, d3dtest::Renderers, d3dtest::RendererNames);
+
+TYPED_TEST(PictureTextures, LayoutsGiveTheTextureSizesOfTheDevice) {
   for (bool nonSquare : {true, false}) {
-    createWindow(nonSquare);
+    this->createWindow(nonSquare);
     for (const LayoutCase& c : layoutCases()) {
       SCOPED_TRACE(std::string(c.name) + (nonSquare ? ", non-square" : ", square only"));
-      PictureProbe picture;
+      typename TestFixture::PictureProbe picture;
       picture.setMipmapping(c.mipmapping);
       const std::vector<std::uint32_t> pixels = gradientPixels(c.width, c.height);
       ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), c.width, c.height, true, false,
                                                 c.pieces ? 1 : 0, c.layout));
       EXPECT_EQ(picture.mPieceCount, c.pieceCount);
-      EXPECT_EQ(shapes(picture), nonSquare ? c.nonSquare : c.squareOnly);
+      EXPECT_EQ(TestFixture::shapes(picture), nonSquare ? c.nonSquare : c.squareOnly);
       EXPECT_EQ(picture.isSpliced(), c.pieceCount != 0);
     }
-    destroy();
+    this->destroy();
   }
 }
 
-TEST_F(D3D9Pictures, EveryPieceLandsAtItsPlaceAndTheRestOfANewTextureIsZero) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, EveryPieceLandsAtItsPlaceAndTheRestOfANewTextureIsZero) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   const std::vector<std::uint32_t> pixels = gradientPixels(1024, 768);
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 1024, 768, true, true, 1, nullptr));
   for (std::int32_t i = 0; i < picture.mPieceCount; ++i) {
     const spliceRecord& piece = picture.mPieces[i];
-    const std::vector<std::uint32_t> read = pixelsOf(picture.mTextures[piece.texture]);
+    const std::vector<std::uint32_t> read = TestFixture::pixelsOf(picture.mTextures[piece.texture]);
     const auto textureWidth = static_cast<std::size_t>(picture.getTexCoordScaleU());
     const auto x = static_cast<std::int32_t>(piece.x2) - 1;
     const auto y = static_cast<std::int32_t>(piece.y2) - 1;
@@ -100,18 +104,18 @@ TEST_F(D3D9Pictures, EveryPieceLandsAtItsPlaceAndTheRestOfANewTextureIsZero) {
   }
   // 512 x 256 textures hold 512 x 256 pieces; a whole 16 x 16 texture of a 10 x 10 picture is
   // zero outside it.
-  PictureProbe small;
+  typename TestFixture::PictureProbe small;
   const std::vector<std::uint32_t> smallPixels = gradientPixels(10, 10);
   ASSERT_TRUE(small.makePictureFromPixels(smallPixels.data(), 10, 10, true, true, 0, nullptr));
-  const std::vector<std::uint32_t> read = texels(small.mTextures[0]);
+  const std::vector<std::uint32_t> read = TestFixture::texels(small.mTextures[0]);
   EXPECT_NE(read[9 * 16 + 9], 0u);
   EXPECT_EQ(read[9 * 16 + 10], 0u);
   EXPECT_EQ(read[10 * 16 + 9], 0u);
 }
 
-TEST_F(D3D9Pictures, MipLevelsHoldThePictureHalvedEachTime) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, MipLevelsHoldThePictureHalvedEachTime) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   picture.setMipmapping(true);
   const std::vector<std::uint32_t> pixels(300 * 100, rgba(200, 100, 50, 255));
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 300, 100, true, false, 0, nullptr));
@@ -123,7 +127,7 @@ TEST_F(D3D9Pictures, MipLevelsHoldThePictureHalvedEachTime) {
   } levels[] = {{0, 512, 300, 100}, {1, 256, 150, 50}, {2, 128, 75, 25}, {3, 64, 37, 12}};
   for (const auto& l : levels) {
     SCOPED_TRACE(l.level);
-    const std::vector<std::uint32_t> read = texels(picture.mTextures[0], l.level);
+    const std::vector<std::uint32_t> read = TestFixture::texels(picture.mTextures[0], l.level);
     ASSERT_EQ(read.size(), std::size_t{l.edge} * l.edge);
     EXPECT_EQ(read[(l.height - 1) * l.edge + l.width - 1] & 0xFFFFFF, 0xC86432u);
     EXPECT_EQ(read[(l.height - 1) * l.edge + l.width], 0u);
@@ -131,24 +135,24 @@ TEST_F(D3D9Pictures, MipLevelsHoldThePictureHalvedEachTime) {
   }
 }
 
-TEST_F(D3D9Pictures, LargeEdgesWarnOncePerTextureAndEdgesAboveTheDeviceFail) {
-  createWindow(true, 4096);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, LargeEdgesWarnOncePerTextureAndEdgesAboveTheDeviceFail) {
+  this->createWindow(true, 4096);
+  typename TestFixture::PictureProbe picture;
   const std::vector<std::uint32_t> wide(4000 * 2, rgba(1, 2, 3, 255));
   ASSERT_TRUE(picture.makePictureFromPixels(wide.data(), 4000, 2, true, false, 0, nullptr));
-  EXPECT_EQ(log.count(kSizeWarning), 1);
-  EXPECT_EQ(shapes(picture), (std::vector<TextureShape>{plain(4096, 2)}));
-  EXPECT_FALSE(log.has(kCreationError));
+  EXPECT_EQ(this->log.count(kSizeWarning), 1);
+  EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{plain(4096, 2)}));
+  EXPECT_FALSE(this->log.has(kCreationError));
 
   // Above the device's 4096 the texture is not asked for; the upload still reports success.
-  log.clear();
-  clearCalls();
+  this->log.clear();
+  this->clearCalls();
   const std::vector<std::uint32_t> wider(5000, rgba(1, 2, 3, 255));
   EXPECT_TRUE(picture.makePictureFromPixels(wider.data(), 5000, 1, true, false, 0, nullptr));
-  EXPECT_EQ(log.count(kSizeWarning), 1);
-  EXPECT_EQ(log.count(kCreationError), 1);
-  EXPECT_TRUE(calls("CreateTexture").empty());
-  EXPECT_EQ(shapes(picture), (std::vector<TextureShape>{TextureShape{}}));
+  EXPECT_EQ(this->log.count(kSizeWarning), 1);
+  EXPECT_EQ(this->log.count(kCreationError), 1);
+  EXPECT_TRUE(this->calls("CreateTexture").empty());
+  EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{TextureShape{}}));
 }
 
 struct FormatCase {
@@ -163,7 +167,7 @@ struct FormatCase {
   D3DFORMAT expected;
 };
 
-TEST_F(D3D9Pictures, FormatFollowsAlphaKeyAndTheFormatsTheDeviceAccepts) {
+TYPED_TEST(PictureTextures, FormatFollowsAlphaKeyAndTheFormatsTheDeviceAccepts) {
   const std::vector<FormatCase> cases = {
       {"opaque file, alpha asked, no key",
        true,
@@ -239,8 +243,8 @@ TEST_F(D3D9Pictures, FormatFollowsAlphaKeyAndTheFormatsTheDeviceAccepts) {
     for (D3DFORMAT format : c.refused)
       d3dSeams().refusedFormats.push_back(FormatRefusal{format, 0, D3DRTYPE_TEXTURE});
     d3dSeams().r8g8b8Offered = c.r8g8b8;
-    createWindow(true);
-    PictureProbe picture;
+    this->createWindow(true);
+    typename TestFixture::PictureProbe picture;
     picture.setColorKey(c.colorKey, 1, 2, 3);
     picture.setOneBitAlpha(c.oneBitAlpha);
     const std::vector<unsigned char> file = encodePicture(
@@ -250,34 +254,34 @@ TEST_F(D3D9Pictures, FormatFollowsAlphaKeyAndTheFormatsTheDeviceAccepts) {
                                               static_cast<std::int32_t>(file.size()), c.trueColor,
                                               c.alphaAsked, 0, 0, nullptr));
     ASSERT_EQ(picture.mTextureCount, 1);
-    EXPECT_EQ(shapes(picture)[0].format, c.expected);
-    destroy();
+    EXPECT_EQ(TestFixture::shapes(picture)[0].format, c.expected);
+    this->destroy();
   }
 }
 
-TEST_F(D3D9Pictures, TexturesOfOneSizeAndFormatAreRewrittenNotMadeAgain) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, TexturesOfOneSizeAndFormatAreRewrittenNotMadeAgain) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   std::vector<std::uint32_t> frame = gradientPixels(64, 32);
   ASSERT_TRUE(picture.makePictureFromPixels(frame.data(), 64, 32, true, false, 0, nullptr));
-  IDirect3DTexture9* first = picture.mTextures[0];
-  clearCalls();
+  typename TestFixture::Texture* first = picture.mTextures[0];
+  this->clearCalls();
   frame[0] = rgba(1, 2, 3, 255);
   ASSERT_TRUE(picture.reloadPicture());
-  EXPECT_TRUE(calls("CreateTexture").empty());
+  EXPECT_TRUE(this->calls("CreateTexture").empty());
   EXPECT_EQ(picture.mTextures[0], first);
-  EXPECT_EQ(pixelsOf(picture.mTextures[0])[0], rgba(1, 2, 3, 255));
+  EXPECT_EQ(TestFixture::pixelsOf(picture.mTextures[0])[0], rgba(1, 2, 3, 255));
 
   // Mip-mapping asks for more levels: a texture of one level is not reused for them.
   const std::vector<std::uint32_t> square = gradientPixels(128, 128);
   picture.setMipmapping(true);
   ASSERT_TRUE(picture.makePictureFromPixels(square.data(), 128, 128, true, false, 0, nullptr));
-  ASSERT_EQ(shapes(picture)[0].levels, 2u);
+  ASSERT_EQ(TestFixture::shapes(picture)[0].levels, 2u);
   picture.setMipmapping(false);
-  clearCalls();
+  this->clearCalls();
   ASSERT_TRUE(picture.makePictureFromPixels(square.data(), 128, 128, true, false, 0, nullptr));
-  EXPECT_EQ(calls("CreateTexture").size(), 1u);
-  EXPECT_EQ(shapes(picture)[0].levels, 1u);
+  EXPECT_EQ(this->calls("CreateTexture").size(), 1u);
+  EXPECT_EQ(TestFixture::shapes(picture)[0].levels, 1u);
 }
 
 // The calls a load makes on the device, without the objects' names.
@@ -292,54 +296,55 @@ std::vector<std::string> callsWithoutObjects() {
   return out;
 }
 
-TEST_F(D3D9Pictures, DecodingThenUploadingGivesWhatOneStepGives) {
-  createWindow(true);
+TYPED_TEST(PictureTextures, DecodingThenUploadingGivesWhatOneStepGives) {
+  this->createWindow(true);
   const std::vector<std::uint32_t> pixels = gradientPixels(800, 600);
   const std::vector<unsigned char> file = encodePicture(K_IMAGE_PNG, pixels, 800, 600, true);
   const auto size = static_cast<std::int32_t>(file.size());
 
-  PictureProbe once;
-  clearCalls();
+  typename TestFixture::PictureProbe once;
+  this->clearCalls();
   ASSERT_TRUE(once.loadPictureFromMemory("a.png", file.data(), size, true, true, 1, 0, nullptr));
   const std::vector<std::string> onceCalls = callsWithoutObjects();
 
-  PictureProbe twice;
-  clearCalls();
+  typename TestFixture::PictureProbe twice;
+  this->clearCalls();
   // The decoding step runs on a loading thread and asks nothing of the device.
   std::thread loader([&] {
     EXPECT_TRUE(twice.loadPictureFromMemory("a.png", file.data(), size, true, true, 1, 1, nullptr));
   });
   loader.join();
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(this->calls().empty());
   ASSERT_TRUE(twice.loadPictureFromMemory(nullptr, nullptr, 0, false, false, 1, 2, nullptr));
   EXPECT_EQ(callsWithoutObjects(), onceCalls);
-  ASSERT_EQ(shapes(twice), shapes(once));
+  ASSERT_EQ(TestFixture::shapes(twice), TestFixture::shapes(once));
   for (std::int32_t i = 0; i < once.mTextureCount; ++i)
-    EXPECT_EQ(texels(twice.mTextures[i]), texels(once.mTextures[i])) << "texture " << i;
+    EXPECT_EQ(TestFixture::texels(twice.mTextures[i]), TestFixture::texels(once.mTextures[i]))
+        << "texture " << i;
 
   // Nothing decoded: an upload step has nothing to send.
-  PictureProbe fresh;
-  clearCalls();
+  typename TestFixture::PictureProbe fresh;
+  this->clearCalls();
   EXPECT_FALSE(fresh.loadPictureFromMemory("a.png", file.data(), size, true, true, 0, 2, nullptr));
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(this->calls().empty());
 }
 
 int liveManagedTextures() {
   return platform::d3d::recorder::liveObjects(platform::d3d::ObjectKind::Texture, D3DPOOL_MANAGED);
 }
 
-TEST_F(D3D9Pictures, ALoadReleasesTheTexturesBeforeDecodingEvenOnTheLoadingThread) {
-  createWindow(true);
+TYPED_TEST(PictureTextures, ALoadReleasesTheTexturesBeforeDecodingEvenOnTheLoadingThread) {
+  this->createWindow(true);
   const std::vector<unsigned char> first =
       encodePicture(K_IMAGE_PNG, gradientPixels(32, 32), 32, 32, false);
   const std::vector<unsigned char> second =
       encodePicture(K_IMAGE_PNG, gradientPixels(8, 8), 8, 8, false);
   // The window's own pictures hold textures too.
   const int others = liveManagedTextures();
-  PictureProbe picture;
+  typename TestFixture::PictureProbe picture;
   ASSERT_TRUE(picture.loadPictureFromMemory(
       "a.png", first.data(), static_cast<std::int32_t>(first.size()), true, false, 0, 0, nullptr));
-  clearCalls();
+  this->clearCalls();
   std::thread loader([&] {
     EXPECT_TRUE(picture.loadPictureFromMemory("b.png", second.data(),
                                               static_cast<std::int32_t>(second.size()), true, false,
@@ -347,21 +352,21 @@ TEST_F(D3D9Pictures, ALoadReleasesTheTexturesBeforeDecodingEvenOnTheLoadingThrea
   });
   loader.join();
   EXPECT_EQ(picture.mTextureCount, 0);
-  EXPECT_EQ(methods(), std::vector<std::string>{"Release"});
+  EXPECT_EQ(this->methods(), std::vector<std::string>{"Release"});
   ASSERT_TRUE(picture.loadPictureFromMemory(nullptr, nullptr, 0, true, false, 0, 2, nullptr));
-  EXPECT_EQ(shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
+  EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
   EXPECT_EQ(liveManagedTextures(), others + 1);
 }
 
-TEST_F(D3D9Pictures, RefusedRequestsLeaveThePictureAsItWas) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, RefusedRequestsLeaveThePictureAsItWas) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   const std::vector<std::uint32_t> pixels = gradientPixels(16, 16);
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 16, 16, true, false, 0, nullptr));
-  const std::vector<TextureShape> before = shapes(picture);
+  const std::vector<TextureShape> before = TestFixture::shapes(picture);
   const std::vector<unsigned char> file =
       encodePicture(K_IMAGE_PNG, gradientPixels(8, 8), 8, 8, false);
-  clearCalls();
+  this->clearCalls();
   for (std::int32_t step : {3, -1}) {
     EXPECT_FALSE(picture.loadPictureFromMemory("a.png", file.data(),
                                                static_cast<std::int32_t>(file.size()), true, false,
@@ -373,57 +378,58 @@ TEST_F(D3D9Pictures, RefusedRequestsLeaveThePictureAsItWas) {
   EXPECT_FALSE(picture.makePictureFromPixels(nullptr, 16, 16, true, false, 0, nullptr));
   EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 0, 16, true, false, 0, nullptr));
   EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 16, -4, true, false, 0, nullptr));
-  EXPECT_TRUE(calls().empty());
-  EXPECT_EQ(shapes(picture), before);
+  EXPECT_TRUE(this->calls().empty());
+  EXPECT_EQ(TestFixture::shapes(picture), before);
   EXPECT_EQ(picture.getWidth(), 16.0f);
 
   // A picture loaded from a file has no caller's pixels to reload.
-  PictureProbe loaded;
+  typename TestFixture::PictureProbe loaded;
   ASSERT_TRUE(loaded.loadPictureFromMemory(
       "a.png", file.data(), static_cast<std::int32_t>(file.size()), true, false, 0, 0, nullptr));
-  clearCalls();
+  this->clearCalls();
   EXPECT_FALSE(loaded.reloadPicture());
-  EXPECT_TRUE(calls().empty());
+  EXPECT_TRUE(this->calls().empty());
 }
 
-TEST_F(D3D9Pictures, ACallersTableNamingTextureThirtyOneOrNegativeIsRefused) {
-  createWindow(true);
+TYPED_TEST(PictureTextures, ACallersTableNamingTextureThirtyOneOrNegativeIsRefused) {
+  this->createWindow(true);
   const std::vector<std::uint32_t> pixels = gradientPixels(16, 16);
   for (std::int32_t index : {31, 32, -1, 1000}) {
     SCOPED_TRACE(index);
-    PictureProbe picture;
+    typename TestFixture::PictureProbe picture;
     const spliceRecord layout[] = {{0, 0, 8, 16, 0, 0, 0}, {8, 0, 16, 16, index, 0, 0}, {}};
-    clearCalls();
+    this->clearCalls();
     EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 16, 16, true, false, 1, layout));
-    EXPECT_TRUE(calls("CreateTexture").empty());
+    EXPECT_TRUE(this->calls("CreateTexture").empty());
     EXPECT_EQ(picture.mTextureCount, 0);
     EXPECT_FALSE(picture.reloadPicture());
   }
-  PictureProbe picture;
+  typename TestFixture::PictureProbe picture;
   const spliceRecord layout[] = {{0, 0, 8, 16, 0, 0, 0}, {8, 0, 16, 16, 30, 0, 0}, {}};
   EXPECT_TRUE(picture.makePictureFromPixels(pixels.data(), 16, 16, true, false, 1, layout));
   EXPECT_EQ(picture.mTextureCount, 31);
 }
 
-TEST_F(D3D9Pictures, PiecesAreCutToThePictureAndCopiesToTheTexture) {
-  createWindow(true);
+TYPED_TEST(PictureTextures, PiecesAreCutToThePictureAndCopiesToTheTexture) {
+  this->createWindow(true);
   const std::vector<std::uint32_t> pixels = gradientPixels(10, 10);
-  PictureProbe picture;
+  typename TestFixture::PictureProbe picture;
   // Wider and taller than the picture, then starting left of its texture.
   const spliceRecord layout[] = {{0, 0, 100, 100, 0, 0, 0}, {0, 0, 10, 10, 1, -5, 0}, {}};
   ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), 10, 10, true, false, 1, layout));
-  ASSERT_EQ(shapes(picture), (std::vector<TextureShape>{plain(128, 128), plain(64, 64)}));
-  const std::vector<std::uint32_t> whole = pixelsOf(picture.mTextures[0]);
+  ASSERT_EQ(TestFixture::shapes(picture),
+            (std::vector<TextureShape>{plain(128, 128), plain(64, 64)}));
+  const std::vector<std::uint32_t> whole = TestFixture::pixelsOf(picture.mTextures[0]);
   EXPECT_EQ(whole[9 * 128 + 9], pixels[99]);
   EXPECT_EQ(whole[9 * 128 + 10], rgba(0, 0, 0, 255));
-  const std::vector<std::uint32_t> shifted = pixelsOf(picture.mTextures[1]);
+  const std::vector<std::uint32_t> shifted = TestFixture::pixelsOf(picture.mTextures[1]);
   EXPECT_EQ(shifted[0], pixels[5]);
   EXPECT_EQ(shifted[4], pixels[9]);
 }
 
-TEST_F(D3D9Pictures, ThePixelCopyKeepsItsOwnSizeAndALoadForgetsTheCallersPixels) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, ThePixelCopyKeepsItsOwnSizeAndALoadForgetsTheCallersPixels) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   std::vector<std::uint32_t> small = gradientPixels(4, 4);
   ASSERT_TRUE(picture.makePictureFromPixels(small.data(), 4, 4, true, false, 0, nullptr));
   const std::vector<unsigned char> file =
@@ -438,7 +444,7 @@ TEST_F(D3D9Pictures, ThePixelCopyKeepsItsOwnSizeAndALoadForgetsTheCallersPixels)
   ASSERT_TRUE(picture.makePictureFromPixels(large.data(), 8, 8, true, false, 0, nullptr));
   large[63] = rgba(40, 50, 60, 255);
   ASSERT_TRUE(picture.reloadPicture());
-  const std::vector<std::uint32_t> read = pixelsOf(picture.mTextures[0]);
+  const std::vector<std::uint32_t> read = TestFixture::pixelsOf(picture.mTextures[0]);
   EXPECT_EQ(read[7 * 8 + 7], rgba(40, 50, 60, 255));
   EXPECT_EQ(read[0], rgba(10, 20, 30, 255));
 
@@ -446,30 +452,30 @@ TEST_F(D3D9Pictures, ThePixelCopyKeepsItsOwnSizeAndALoadForgetsTheCallersPixels)
   picture.freePicture();
   EXPECT_EQ(picture.mTextureCount, 0);
   ASSERT_TRUE(picture.reloadPicture());
-  EXPECT_EQ(shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
+  EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
 }
 
-TEST_F(D3D9Pictures, AnUploadWaitsForALostDeviceThroughTheWindowsPresent) {
-  createWindow(true);
+TYPED_TEST(PictureTextures, AnUploadWaitsForALostDeviceThroughTheWindowsPresent) {
+  this->createWindow(true);
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST, D3D_OK};
-  PictureProbe picture;
+  typename TestFixture::PictureProbe picture;
   const std::vector<std::uint32_t> pixels = gradientPixels(8, 8);
   EXPECT_TRUE(picture.makePictureFromPixels(pixels.data(), 8, 8, true, false, 0, nullptr));
-  EXPECT_EQ(log.count("D3D9: device lost, waiting for reset"), 1);
-  EXPECT_FALSE(calls("Present").empty());
-  EXPECT_EQ(shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
+  EXPECT_EQ(this->log.count(d3dtest::logged<TypeParam>("device lost, waiting for reset")), 1);
+  EXPECT_FALSE(this->calls("Present").empty());
+  EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
 }
 
-TEST_F(D3D9Pictures, TheWaitForALostDeviceGivesUpWhenTheProgramEndsOrTheWindowGoes) {
-  createWindow(true);
-  PictureProbe picture;
+TYPED_TEST(PictureTextures, TheWaitForALostDeviceGivesUpWhenTheProgramEndsOrTheWindowGoes) {
+  this->createWindow(true);
+  typename TestFixture::PictureProbe picture;
   const std::vector<std::uint32_t> pixels = gradientPixels(8, 8);
-  window->markDeviceLost();
-  window->setQuitRequested(true);
+  this->window->markDeviceLost();
+  this->window->setQuitRequested(true);
   EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 8, 8, true, false, 0, nullptr));
-  EXPECT_TRUE(calls("CreateTexture").empty());
-  window->setQuitRequested(false);
-  destroy();
+  EXPECT_TRUE(this->calls("CreateTexture").empty());
+  this->window->setQuitRequested(false);
+  this->destroy();
   EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 8, 8, true, false, 0, nullptr));
   EXPECT_FALSE(picture.loadPictureFromMemory(nullptr, nullptr, 0, true, false, 0, 2, nullptr));
 }
