@@ -1,5 +1,5 @@
-// Direct3D 9 pictures saved as picture files: every piece read back at its place, render targets
-// through system memory.
+// Direct3D pictures (both renderers) saved as picture files: every piece read back at its place,
+// render targets through system memory.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +17,8 @@ namespace picturesave {
 
 using namespace platform::d3d;
 
-class PictureSaving : public D3D9Pictures {
+template <class Renderer>
+class PictureSaving : public D3DPicturesOn<Renderer> {
  protected:
   // The picture saved as PNG and read back; empty when saving fails.
   std::vector<std::uint32_t> savedPixels(KGraphic& picture) {
@@ -30,6 +31,7 @@ class PictureSaving : public D3D9Pictures {
 
   testsupport::TempFolder folder;
 };
+TYPED_TEST_SUITE(PictureSaving, d3dtest::Renderers, d3dtest::RendererNames);
 
 struct LayoutCase {
   const char* name;
@@ -41,7 +43,7 @@ struct LayoutCase {
   std::int32_t textures;
 };
 
-TEST_F(PictureSaving, EveryPieceIsWrittenAtItsPlace) {
+TYPED_TEST(PictureSaving, EveryPieceIsWrittenAtItsPlace) {
   const LayoutCase cases[] = {
       {"1024 x 768 in four pieces", true, 1024, 768, 1, {}, 4},
       {"1024 x 768 in four square textures", false, 1024, 768, 1, {}, 4},
@@ -57,37 +59,39 @@ TEST_F(PictureSaving, EveryPieceIsWrittenAtItsPlace) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    createWindow(c.nonSquareTextures);
+    this->createWindow(c.nonSquareTextures);
     const std::vector<std::uint32_t> pixels = gradientPixels(c.width, c.height);
-    PictureProbe picture;
+    typename TestFixture::PictureProbe picture;
     ASSERT_TRUE(picture.makePictureFromPixels(pixels.data(), c.width, c.height, true, false,
                                               c.spliceAllowed,
                                               c.layout.empty() ? nullptr : c.layout.data()));
     ASSERT_EQ(picture.mTextureCount, c.textures);
-    EXPECT_EQ(savedPixels(picture), pixels);
-    destroy();
+    EXPECT_EQ(this->savedPixels(picture), pixels);
+    this->destroy();
   }
 }
 
-TEST_F(PictureSaving, ARenderTargetIsReadThroughSystemMemory) {
+TYPED_TEST(PictureSaving, ARenderTargetIsReadThroughSystemMemory) {
   d3dSeams().executor = ExecutorChoice::OpenGl;
-  createWindow(true);
-  PictureProbe target;
+  this->createWindow(true);
+  typename TestFixture::PictureProbe target;
   ASSERT_TRUE(target.makeRenderTarget(50, 20, true, false, false));
-  IDirect3DDevice9* device = window->device();
-  IDirect3DSurface9* backBuffer = nullptr;
-  IDirect3DSurface9* surface = nullptr;
-  ASSERT_EQ(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &backBuffer), D3D_OK);
+  using Traits = typename TypeParam::Traits;
+  typename Traits::Device* device = this->window->device();
+  typename Traits::Surface* backBuffer = nullptr;
+  typename Traits::Surface* surface = nullptr;
+  ASSERT_EQ(Traits::getBackBuffer(device, &backBuffer), D3D_OK);
   ASSERT_EQ(target.mTextures[0]->GetSurfaceLevel(0, &surface), D3D_OK);
-  device->SetRenderTarget(0, surface);
+  Traits::setDrawingSurface(device, surface, nullptr);
   device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF3366CC, 1.0f, 0);
-  device->SetRenderTarget(0, backBuffer);
+  Traits::setDrawingSurface(device, backBuffer, nullptr);
   surface->Release();
   backBuffer->Release();
 
-  clearCalls();
-  EXPECT_EQ(savedPixels(target), std::vector<std::uint32_t>(50 * 20, rgba(0x33, 0x66, 0xCC, 255)));
-  EXPECT_EQ(calls("GetRenderTargetData").size(), 1u);
+  this->clearCalls();
+  EXPECT_EQ(this->savedPixels(target),
+            std::vector<std::uint32_t>(50 * 20, rgba(0x33, 0x66, 0xCC, 255)));
+  EXPECT_EQ(this->calls("GetRenderTargetData").size(), 1u);
   EXPECT_EQ(recorder::liveObjects(ObjectKind::Texture, D3DPOOL_SYSTEMMEM), 0);
 }
 
