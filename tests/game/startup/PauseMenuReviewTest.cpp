@@ -32,18 +32,9 @@ using startuptest::FreshStart;
 using startuptest::Harness;
 using startuptest::kSdlEscape;
 using startuptest::stage;
+using startuptest::stepUntil;
 using startuptest::topActor;
 using startuptest::topWidget;
-
-// Steps until the condition holds; false after limit updates.
-template <class Condition>
-bool stepUntil(Harness& h, int limit, Condition done) {
-  for (int n = 0; n < limit && !h.ended(); ++n) {
-    if (done()) return true;
-    h.step();
-  }
-  return done();
-}
 
 // The next frame into build/review/menus/<name>.png; the frame for checks.
 std::vector<std::uint32_t> reviewNextFrame(Harness& h, const std::string& name) {

@@ -40,6 +40,16 @@ inline std::string topActor() {
   return std::string(name.begin(), name.end());
 }
 
+// Steps until the condition holds; false after limit updates or when the run ended.
+template <class Condition>
+bool stepUntil(Harness& h, int limit, Condition done) {
+  for (int n = 0; n < limit && !h.ended(); ++n) {
+    if (done()) return true;
+    h.step();
+  }
+  return done();
+}
+
 // The top actor's widget as a T, or null.
 template <class T>
 T* topWidget() {
