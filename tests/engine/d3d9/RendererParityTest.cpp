@@ -221,6 +221,12 @@ const std::vector<Scene>& scenes() {
          picture->blitRect(400, 400, 700, 600, 10, 20, false, true);
          picture->blitRect(0, 0, kWidth, kHeight / 2, 0, 300, false, true);
        }},
+      {"split odd-sized picture flipped",
+       [](Drawing& d) {
+         KGraphic* picture = d.picture(700, 600, gradient(700, 600), true);
+         picture->blitRect(0, 0, 700, 600, 10, 20, false, false);
+         picture->blitRect(300, 200, 700, 600, 600, 300, true, true);
+       }},
       {"a line of text",
        [](Drawing& d) {
          KTrueText* face = d.face();
