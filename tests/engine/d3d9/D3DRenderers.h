@@ -30,6 +30,8 @@ struct Direct3D9Renderer {
   using Batch = KBatchD3D9;
   static constexpr KRendererKind kKind = KRendererKind::Direct3D9;
   static constexpr const char* kPrefix = "D3D9: ";
+  // A render target without a depth buffer of its own draws with the one bound before.
+  static constexpr bool kTargetKeepsBoundDepth = true;
   static void offerLibrary() { platform::d3d::setLibrariesOffered(true, false); }
   static std::vector<RecordedCall> inDirect3D9Terms(std::vector<RecordedCall> calls) {
     return calls;
@@ -84,6 +86,8 @@ struct Direct3D8Renderer {
   using Batch = KBatchD3D;
   static constexpr KRendererKind kKind = KRendererKind::Direct3D8;
   static constexpr const char* kPrefix = "D3D8: ";
+  // A render target without a depth buffer of its own draws with none.
+  static constexpr bool kTargetKeepsBoundDepth = false;
   static void offerLibrary() { platform::d3d::setLibrariesOffered(false, true); }
   static std::vector<RecordedCall> inDirect3D9Terms(std::vector<RecordedCall> calls) {
     return direct3D8InDirect3D9Terms(std::move(calls));
