@@ -1,13 +1,18 @@
 // The two Direct3D renderers draw the same geometry: the batch's add operations write the same
 // bytes, and the pictures' draws send the same vertices and world matrices, for the same
-// arguments, colour, texture size and screen transform.
+// arguments, colour, texture size and screen transform; the windows' views, clips and 3-D states
+// send the same matrices, viewports and states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/KMatrix.h"
+#include "engine/window/KLight.h"
 #include "tests/engine/d3d9/D3D9BatchFixture.h"
 #include "tests/engine/d3d9/PictureDrawFixture.h"
 
@@ -16,6 +21,7 @@ namespace d3d9test::renderertwins {
 using Bytes = std::vector<unsigned char>;
 using Add = std::function<void(KBatch&)>;
 using Draw = std::function<void(KGraphic& whole, KGraphic& split)>;
+using ViewStep = std::function<void(KWindow&)>;
 
 template <class Vertex>
 Bytes bytesOf(const Vertex* vertices, int count) {
@@ -84,6 +90,33 @@ class PictureRun : public picturedraw::PictureDrawOn<Renderer> {
       for (const auto& call : Base::calls())
         if (call.method == "DrawPrimitiveUP" || call.method == "SetTransform")
           for (const std::string& argument : call.arguments) record.push_back(argument);
+      out.push_back(record);
+    }
+    Base::TearDown();
+    return out;
+  }
+};
+
+template <class Renderer>
+class ViewRun : public d3dtest::D3DWindowTest<Renderer> {
+ public:
+  using Base = d3dtest::D3DWindowTest<Renderer>;
+  void TestBody() override {}
+
+  // Each step's recorded calls, methods and arguments, in Direct3D 9's terms.
+  std::vector<std::vector<std::string>> sent(const std::vector<ViewStep>& steps) {
+    std::vector<std::vector<std::string>> out;
+    Base::SetUp();
+    if (this->IsSkipped()) return out;
+    EXPECT_TRUE(this->create());
+    for (const ViewStep& step : steps) {
+      Base::clearCalls();
+      step(*this->window);
+      std::vector<std::string> record;
+      for (const auto& call : Base::calls()) {
+        record.push_back(call.method);
+        record.insert(record.end(), call.arguments.begin(), call.arguments.end());
+      }
       out.push_back(record);
     }
     Base::TearDown();
@@ -162,6 +195,43 @@ TEST(RendererTwins, ThePicturesSendTheSameVerticesAndMatrices) {
     EXPECT_FALSE(direct3D9[i].empty());
     EXPECT_EQ(direct3D8[i], direct3D9[i]);
   }
+}
+
+TEST(RendererTwins, TheWindowsSendTheSameViewsClipsAndThreeDimensionalStates) {
+  KMatrix moved;
+  const float values[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1};
+  std::copy(std::begin(values), std::end(values), moved.m);
+  const KLight light{K_LIGHT_DIRECTIONAL, 0.25f, 0.5f, 0.75f, 1, 1, 2, 3, 0.5f, -1, 2, 1, 2, 3};
+  const KLight point{0, 1, 0.5f, 0, 1, 4, 5, 6, 0, 0, 1, 0.5f, 0, 0};
+  const std::vector<ViewStep> steps = {
+      [](KWindow& w) { w.setWorldView(12.5f, -7, 33, 1.75f, true); },
+      [](KWindow& w) { w.resetWorldView(); },
+      [&](KWindow& w) { w.setWorldMatrix(&moved); },
+      [](KWindow& w) { w.setClipRect(true, 10.5f, 20, 300, 250.25f); },
+      [](KWindow& w) { w.setWorldView(3, 4, -90, 0.5f, false); },
+      [](KWindow& w) { w.setClipRect(false, 0, 0, 0, 0); },
+      [](KWindow& w) { w.begin3D(true, 1, true); },
+      [&](KWindow& w) { w.setMatrix(&moved, 0); },
+      [&](KWindow& w) { w.setMatrix(&moved, 1); },
+      [&](KWindow& w) { w.setMatrix(&moved, 2); },
+      [](KWindow& w) { w.setAmbientLight(1, 0.5f, 0, 0.25f); },
+      [&](KWindow& w) { w.setLight(2, &light); },
+      [&](KWindow& w) { w.setLight(5, &point); },
+      [](KWindow& w) { w.setLight(2, nullptr); },
+      [](KWindow& w) { w.setMaterial(0.25f, 0.5f, 0.75f, 1); },
+      [](KWindow& w) { w.end3D(); },
+  };
+  const auto direct3D9 = ViewRun<d3dtest::Direct3D9Renderer>().sent(steps);
+  const auto direct3D8 = ViewRun<d3dtest::Direct3D8Renderer>().sent(steps);
+  if (direct3D9.empty()) GTEST_SKIP() << "no display";
+  ASSERT_EQ(direct3D9.size(), steps.size());
+  ASSERT_EQ(direct3D8.size(), steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    EXPECT_EQ(direct3D8[i], direct3D9[i]);
+  }
+  EXPECT_FALSE(direct3D9.front().empty());
+  EXPECT_FALSE(direct3D9.back().empty());
 }
 
 }  // namespace d3d9test::renderertwins
