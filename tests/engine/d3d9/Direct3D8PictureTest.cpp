@@ -1,7 +1,7 @@
 // What the Direct3D 8 pictures do in their own calls: a target bound with its depth surface in
-// one call (none when it has no depth buffer of its own), the second picture's stage set with
-// texture-stage states, and the mip-mapped texture that cannot be made reported. The pieces'
-// quadrilateral is drawn three vertices a draw on both renderers.
+// one call (none when it has no depth buffer of its own) and the second picture's stage set with
+// texture-stage states. On both renderers, the pieces' quadrilateral is drawn three vertices a
+// draw and a target without its level surface is not made.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,22 +128,6 @@ TYPED_TEST(PictureTwins, ATargetWithoutItsLevelSurfaceIsNotMade) {
   typename TestFixture::DrawnPicture target;
   EXPECT_FALSE(target.makeRenderTarget(64, 64, true, true, false));
   EXPECT_EQ(target.getWidth(), 0.0f);
-}
-
-TYPED_TEST(PictureTwins, AMipMappedTextureThatCannotBeMadeIsReportedOnDirect3D8Only) {
-  D3DCAPS9 caps{};
-  caps.DeviceType = D3DDEVTYPE_HAL;
-  caps.MaxTextureWidth = caps.MaxTextureHeight = 4096;
-  caps.VertexProcessingCaps = 1;
-  platform::d3d::d3dSeams().caps = caps;
-  ASSERT_TRUE(this->create());
-  this->log.clear();
-  typename TestFixture::DrawnPicture picture;
-  picture.setMipmapping(true);
-  const std::vector<std::uint32_t> wide(5000, 0xFF010203u);
-  picture.makePictureFromPixels(wide.data(), 5000, 1, true, false, 0, nullptr);
-  EXPECT_EQ(this->log.count("Texture creation error"),
-            TypeParam::kKind == KRendererKind::Direct3D8 ? 1 : 0);
 }
 
 }  // namespace d3d9test::direct3d8pictures

@@ -167,6 +167,16 @@ struct FormatCase {
   D3DFORMAT expected;
 };
 
+// Only Direct3D 8 reports a mip-mapped texture it cannot make.
+TYPED_TEST(PictureTextures, AMipMappedTextureThatCannotBeMadeIsReportedOnDirect3D8) {
+  this->createWindow(true, 4096);
+  typename TestFixture::PictureProbe picture;
+  picture.setMipmapping(true);
+  const std::vector<std::uint32_t> wide(5000, rgba(1, 2, 3, 255));
+  EXPECT_TRUE(picture.makePictureFromPixels(wide.data(), 5000, 1, true, false, 0, nullptr));
+  EXPECT_EQ(this->log.count(kCreationError), TypeParam::kKind == KRendererKind::Direct3D8 ? 1 : 0);
+}
+
 TYPED_TEST(PictureTextures, FormatFollowsAlphaKeyAndTheFormatsTheDeviceAccepts) {
   const std::vector<FormatCase> cases = {
       {"opaque file, alpha asked, no key",

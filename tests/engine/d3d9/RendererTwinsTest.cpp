@@ -30,6 +30,39 @@ Bytes bytesOf(const Vertex* vertices, int count) {
   return out;
 }
 
+// Each step's recorded calls whose method is kept, method and arguments in Direct3D 9's terms,
+// the recording cleared before each.
+template <class Renderer, class Step, class Run>
+std::vector<std::vector<std::string>> callsOfEach(const std::vector<Step>& steps, const Run& run,
+                                                  bool (*kept)(const std::string& method)) {
+  using Fixture = d3dtest::D3DWindowTest<Renderer>;
+  std::vector<std::vector<std::string>> out;
+  for (const Step& step : steps) {
+    Fixture::clearCalls();
+    run(step);
+    std::vector<std::string> record;
+    for (const auto& call : Fixture::calls())
+      if (kept(call.method)) {
+        record.push_back(call.method);
+        record.insert(record.end(), call.arguments.begin(), call.arguments.end());
+      }
+    out.push_back(record);
+  }
+  return out;
+}
+
+// The results of both renderers, step by step, are the same.
+template <class Result>
+void expectTwins(const std::vector<Result>& direct3D9, const std::vector<Result>& direct3D8,
+                 std::size_t steps) {
+  ASSERT_EQ(direct3D9.size(), steps);
+  ASSERT_EQ(direct3D8.size(), steps);
+  for (std::size_t i = 0; i < steps; ++i) {
+    SCOPED_TRACE("step " + std::to_string(i));
+    EXPECT_EQ(direct3D8[i], direct3D9[i]);
+  }
+}
+
 // One renderer's fixture run by hand inside the test, so that both run in one test.
 template <class Renderer>
 class BatchRun : public D3DBatchOn<Renderer> {
@@ -72,7 +105,7 @@ class PictureRun : public picturedraw::PictureDrawOn<Renderer> {
   using Base = picturedraw::PictureDrawOn<Renderer>;
   void TestBody() override {}
 
-  // Each draw's recorded vertices and world matrices, as the runtime recorded them.
+  // Each draw's recorded draws and world matrices.
   std::vector<std::vector<std::string>> sent(const std::vector<Draw>& draws) {
     std::vector<std::vector<std::string>> out;
     Base::SetUp();
@@ -83,15 +116,11 @@ class PictureRun : public picturedraw::PictureDrawOn<Renderer> {
     Base::make(split, 128, 64, 0xFFFFFFFF,
                {picturedraw::piece(0, 0, 64, 64, 0), picturedraw::piece(64, 0, 128, 64, 1)});
     whole.setBlitColor(0.75f, 0.5f, 0.25f, 0.625f);
-    for (const Draw& draw : draws) {
-      Base::clearCalls();
-      draw(whole, split);
-      std::vector<std::string> record;
-      for (const auto& call : Base::calls())
-        if (call.method == "DrawPrimitiveUP" || call.method == "SetTransform")
-          for (const std::string& argument : call.arguments) record.push_back(argument);
-      out.push_back(record);
-    }
+    out = callsOfEach<Renderer>(
+        draws, [&](const Draw& draw) { draw(whole, split); },
+        [](const std::string& method) {
+          return method == "DrawPrimitiveUP" || method == "SetTransform";
+        });
     Base::TearDown();
     return out;
   }
@@ -103,22 +132,15 @@ class ViewRun : public d3dtest::D3DWindowTest<Renderer> {
   using Base = d3dtest::D3DWindowTest<Renderer>;
   void TestBody() override {}
 
-  // Each step's recorded calls, methods and arguments, in Direct3D 9's terms.
+  // Each step's recorded calls.
   std::vector<std::vector<std::string>> sent(const std::vector<ViewStep>& steps) {
     std::vector<std::vector<std::string>> out;
     Base::SetUp();
     if (this->IsSkipped()) return out;
     EXPECT_TRUE(this->create());
-    for (const ViewStep& step : steps) {
-      Base::clearCalls();
-      step(*this->window);
-      std::vector<std::string> record;
-      for (const auto& call : Base::calls()) {
-        record.push_back(call.method);
-        record.insert(record.end(), call.arguments.begin(), call.arguments.end());
-      }
-      out.push_back(record);
-    }
+    out = callsOfEach<Renderer>(
+        steps, [&](const ViewStep& step) { step(*this->window); },
+        [](const std::string&) { return true; });
     Base::TearDown();
     return out;
   }
@@ -148,13 +170,9 @@ TEST(RendererTwins, TheBatchesWriteTheSameBytes) {
   const std::vector<Bytes> direct3D9 = BatchRun<d3dtest::Direct3D9Renderer>().written(adds);
   const std::vector<Bytes> direct3D8 = BatchRun<d3dtest::Direct3D8Renderer>().written(adds);
   if (direct3D9.empty()) GTEST_SKIP() << "no display";
-  ASSERT_EQ(direct3D9.size(), adds.size() * 2);
-  ASSERT_EQ(direct3D8.size(), direct3D9.size());
-  for (std::size_t i = 0; i < direct3D9.size(); ++i) {
-    SCOPED_TRACE("add " + std::to_string(i / 2) + (i % 2 ? ", world" : ", screen"));
-    EXPECT_EQ(direct3D8[i], direct3D9[i]);
-  }
-  EXPECT_FALSE(direct3D9[0].empty());
+  // Two steps an add: its screen kind, then its world kind.
+  expectTwins(direct3D9, direct3D8, adds.size() * 2);
+  for (const Bytes& written : direct3D9) EXPECT_FALSE(written.empty());
 }
 
 TEST(RendererTwins, ThePicturesSendTheSameVerticesAndMatrices) {
@@ -188,13 +206,8 @@ TEST(RendererTwins, ThePicturesSendTheSameVerticesAndMatrices) {
   const auto direct3D9 = PictureRun<d3dtest::Direct3D9Renderer>().sent(draws);
   const auto direct3D8 = PictureRun<d3dtest::Direct3D8Renderer>().sent(draws);
   if (direct3D9.empty()) GTEST_SKIP() << "no display";
-  ASSERT_EQ(direct3D9.size(), draws.size());
-  ASSERT_EQ(direct3D8.size(), draws.size());
-  for (std::size_t i = 0; i < draws.size(); ++i) {
-    SCOPED_TRACE("draw " + std::to_string(i));
-    EXPECT_FALSE(direct3D9[i].empty());
-    EXPECT_EQ(direct3D8[i], direct3D9[i]);
-  }
+  expectTwins(direct3D9, direct3D8, draws.size());
+  for (const auto& sent : direct3D9) EXPECT_FALSE(sent.empty());
 }
 
 TEST(RendererTwins, TheWindowsSendTheSameViewsClipsAndThreeDimensionalStates) {
@@ -224,12 +237,7 @@ TEST(RendererTwins, TheWindowsSendTheSameViewsClipsAndThreeDimensionalStates) {
   const auto direct3D9 = ViewRun<d3dtest::Direct3D9Renderer>().sent(steps);
   const auto direct3D8 = ViewRun<d3dtest::Direct3D8Renderer>().sent(steps);
   if (direct3D9.empty()) GTEST_SKIP() << "no display";
-  ASSERT_EQ(direct3D9.size(), steps.size());
-  ASSERT_EQ(direct3D8.size(), steps.size());
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i));
-    EXPECT_EQ(direct3D8[i], direct3D9[i]);
-  }
+  expectTwins(direct3D9, direct3D8, steps.size());
   EXPECT_FALSE(direct3D9.front().empty());
   EXPECT_FALSE(direct3D9.back().empty());
 }
