@@ -1,4 +1,4 @@
-// The Direct3D 8 window on our runtime (see tests/engine/d3d9/D3DWindowTest.h): its members open
+// The Direct3D 8 window on our runtime (see tests/support/D3DWindowTest.h): its members open
 // to the tests, the game window in front unless a test puts another there, its ShowWindow
 // commands, and the calls as the runtime recorded them.
 #pragma once
@@ -8,7 +8,7 @@
 
 #include "engine/d3d8/KWindowD3D.h"
 #include "platform/win32/WindowHooks.h"
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 
 namespace d3d8test {
 

@@ -15,7 +15,7 @@
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/WindowHooks.h"
 #include "tests/engine/d3d9/D3D9SavedPicture.h"
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 #include "tests/support/TempDataHome.h"
 
 namespace d3d9test {

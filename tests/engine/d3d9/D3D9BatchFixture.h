@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 
 namespace d3d9test {
 

@@ -8,7 +8,7 @@
 
 #include "engine/d3d/D3DTexels.h"
 #include "platform/d3d/D3DSeams.h"
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 #include "tests/support/EncodedPicture.h"
 
 namespace d3d9test {

@@ -1,7 +1,7 @@
-// The Direct3D 9 window on our runtime (see tests/engine/d3d9/D3DWindowTest.h).
+// The Direct3D 9 window on our runtime (see tests/support/D3DWindowTest.h).
 #pragma once
 
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 
 namespace d3d9test {
 

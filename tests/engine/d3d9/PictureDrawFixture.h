@@ -9,7 +9,7 @@
 
 #include "platform/d3d/D3DRecorder.h"
 #include "platform/d3d/D3DSeams.h"
-#include "tests/engine/d3d9/D3DWindowTest.h"
+#include "tests/support/D3DWindowTest.h"
 
 namespace d3d9test::picturedraw {
 

@@ -17,7 +17,7 @@
 #include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/WindowHooks.h"
-#include "tests/engine/d3d9/D3DRenderers.h"
+#include "tests/support/D3DRenderers.h"
 #include "tests/support/LogCapture.h"
 
 namespace d3dtest {
