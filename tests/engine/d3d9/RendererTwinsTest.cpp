@@ -170,9 +170,9 @@ TEST(RendererTwins, TheBatchesWriteTheSameBytes) {
   const std::vector<Bytes> direct3D9 = BatchRun<d3dtest::Direct3D9Renderer>().written(adds);
   const std::vector<Bytes> direct3D8 = BatchRun<d3dtest::Direct3D8Renderer>().written(adds);
   if (direct3D9.empty()) GTEST_SKIP() << "no display";
-  // Two steps an add: its screen kind, then its world kind.
+  // Two steps an add: its screen kind, then its world kind (which takes no depth triangles).
   expectTwins(direct3D9, direct3D8, adds.size() * 2);
-  for (const Bytes& written : direct3D9) EXPECT_FALSE(written.empty());
+  for (std::size_t i = 0; i < direct3D9.size(); i += 2) EXPECT_FALSE(direct3D9[i].empty()) << i;
 }
 
 TEST(RendererTwins, ThePicturesSendTheSameVerticesAndMatrices) {
