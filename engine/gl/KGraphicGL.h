@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "engine/graphics/KSplice.h"
 #include "engine/graphics/KGraphic.h"
+#include "engine/graphics/KSplice.h"
 #include "engine/images/KImage.h"
 #include "platform/wgl/Wgl.h"
 

@@ -36,15 +36,11 @@ TYPED_TEST(PictureBlitFx, TurnedBlitsDrawAboutTheCentreUnderTheirWorld) {
       {"blitRectFx",
        [&] { picture.blitRectFx(10, 20, 110, 70, 300, 200, 0, 1, false, false, 0, 0); }},
       {"blitAlphaRectFx",
-       [&] {
-         picture.blitAlphaRectFx(10, 20, 110, 70, 300, 200, 0, 1, 1, false, false, 0, 0);
-       }},
+       [&] { picture.blitAlphaRectFx(10, 20, 110, 70, 300, 200, 0, 1, 1, false, false, 0, 0); }},
       {"blitRectFxF",
        [&] { picture.blitRectFxF(10, 20, 110, 70, 300, 200, 0, 1, false, false, 0, 0); }},
       {"blitAlphaRectFxF",
-       [&] {
-         picture.blitAlphaRectFxF(10, 20, 110, 70, 300, 200, 0, 1, 1, false, false, 0, 0);
-       }},
+       [&] { picture.blitAlphaRectFxF(10, 20, 110, 70, 300, 200, 0, 1, 1, false, false, 0, 0); }},
   };
   for (const auto& [what, blit] : blits) {
     SCOPED_TRACE(what);

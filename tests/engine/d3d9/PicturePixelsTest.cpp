@@ -122,8 +122,7 @@ TYPED_TEST(PicturePixels, TheSecondPicturesAlphaMasksTheFirst) {
   this->make(picture, 32, 32, pixels);
   this->make(mask, 32, 32, maskPixels);
   const std::vector<std::uint32_t> drawn = TestFixture::render([&] {
-    picture.blitWithSecondPicture(0, 0, 32, 32, &mask, 0, 0, 32, 32, 0, 0, 32, 32, false,
-                                        false);
+    picture.blitWithSecondPicture(0, 0, 32, 32, &mask, 0, 0, 32, 32, 0, 0, 32, 32, false, false);
   });
   for (std::int32_t y = 0; y < 32; ++y)
     for (std::int32_t x = 0; x < 32; ++x)

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/InertWindow.h"
 #include "engine/gl/GLWindowLink.h"
+#include "tests/support/InertWindow.h"
 
 class GLTestWindow : public InertWindow, public GLWindowLink {
  public:

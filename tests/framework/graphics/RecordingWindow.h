@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "tests/support/InertWindow.h"
 #include "tests/support/CallLog.h"
+#include "tests/support/InertWindow.h"
 
 class RecordingWindow : public InertWindow {
  public:
