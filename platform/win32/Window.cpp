@@ -167,6 +167,8 @@ void setWindowVisualAttributes() {
 
 }  // namespace
 
+void installWindowHooks() { installHooks(); }
+
 std::uint64_t windowsDestroyed() { return gWindowsDestroyed.load(std::memory_order_acquire); }
 
 WindowRecord* windowRecord(HWND window) {

@@ -22,6 +22,9 @@ struct LocalWindowHooks {
 };
 
 LocalWindowHooks& localWindowHooks();
+// Puts the layer's own hooks in place, once; making the first window does it. A test that replaces
+// a hook before any window exists calls this first, or the first window puts the layer's back.
+void installWindowHooks();
 
 // Grows each time DestroyWindow destroys one of this process's windows: a window found alive stays
 // alive until this changes.

@@ -40,6 +40,8 @@ class D3DWindowTest : public testing::Test {
   void SetUp() override {
     // The device needs a window, and windows need a display.
     if (!platform::displayAvailable()) GTEST_SKIP() << "no display";
+    // Tests replace the foreground hook; the first window must not put the layer's back.
+    platform::installWindowHooks();
     platform::d3d::resetSeams();
     Renderer::offerLibrary();
     platform::d3d::d3dSeams().executor = platform::d3d::ExecutorChoice::None;
