@@ -20,6 +20,7 @@
 #include "engine/window/KWindow.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
+#include "platform/win32/WindowHooks.h"
 #include "tests/support/FrameParity.h"
 
 namespace d3d9test::rendererparity {
@@ -269,14 +270,22 @@ class RendererParity : public testing::Test {
     desktop.height = 1080;
     platform::setDesktop(desktop);
     platform::setMessageBoxAnswer(0);
+    // On a display without a window manager a new window need not come to the front, and a
+    // window in the background waits there at its first present.
+    mSavedForeground = std::exchange(platform::localWindowHooks().foregroundWindow,
+                                     [] { return KWindow::gameWindowHandle(); });
     KResource::createDefaultArchive();
     ASSERT_TRUE(KTrueText::buildCharacterSet(0, nullptr, K_TEXT_UTF32));
   }
   void TearDown() override {
+    platform::localWindowHooks().foregroundWindow = mSavedForeground;
     platform::d3d::resetSeams();
     platform::clearDesktop();
     platform::clearMessageBoxAnswer();
   }
+
+ private:
+  HWND (*mSavedForeground)() = nullptr;
 };
 
 TEST_F(RendererParity, EverySceneLooksTheSameThroughDirect3D9AndOpenGL) {
