@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "framework/images/PlumoImage.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
+#include "platform/d3d/D3DSeams.h"
 #include "platform/dsound/AudioOutput.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
@@ -79,6 +81,29 @@ std::string MakeTempFolder(const char* prefix) {
 
 }  // namespace
 
+TestRenderer rendererFromEnvironment() {
+  const char* value = std::getenv("VANTOREL_TEST_RENDERER");
+  if (!value) return TestRenderer::Platform;
+  if (strcasecmp(value, "d3d9") == 0) return TestRenderer::Direct3D9;
+  if (strcasecmp(value, "d3d8") == 0) return TestRenderer::Direct3D8;
+  if (strcasecmp(value, "opengl") == 0) return TestRenderer::OpenGL;
+  return TestRenderer::Platform;
+}
+
+const char* rendererName(TestRenderer renderer) {
+  switch (renderer) {
+    case TestRenderer::Direct3D9:
+      return "Direct3D9";
+    case TestRenderer::Direct3D8:
+      return "Direct3D8";
+    case TestRenderer::OpenGL:
+      return "OpenGL";
+    case TestRenderer::Platform:
+      break;
+  }
+  return "Platform";
+}
+
 // State the wait seam and the watchdog share with the test's thread.
 struct AppHarnessBase::Shared {
   std::atomic<std::int64_t> nowNs{0};
@@ -125,6 +150,13 @@ AppHarnessBase::AppHarnessBase(const AppHarnessOptions& options)
   desktop.frequency = options.desktopFrequency;
   platform::setDesktop(desktop);
   platform::setMessageBoxAnswer(0);
+  mOffered9 = platform::d3d::libraryOffered("d3d9.dll");
+  mOffered8 = platform::d3d::libraryOffered("d3d8.dll");
+  if (options.renderer != TestRenderer::Platform) {
+    platform::d3d::setLibrariesOffered(
+        options.renderer == TestRenderer::Direct3D9,
+        options.renderer == TestRenderer::Direct3D9 || options.renderer == TestRenderer::Direct3D8);
+  }
   platform::setMessageBoxRecorder([s](const std::string& caption, const std::string& text) {
     std::lock_guard lock(s->mutex);
     s->boxes.emplace_back(caption, text);
@@ -204,6 +236,7 @@ AppHarnessBase::~AppHarnessBase() {
   platform::setPresentRefreshPeriod(0);
   platform::setClockSource({});
   platform::clearDesktop();
+  platform::d3d::setLibrariesOffered(mOffered9, mOffered8);
   platform::setMessageBoxRecorder({});
   platform::setModuleFileName("");
   KMiscTools::refreshDataPath();

@@ -29,7 +29,19 @@ namespace testsupport {
 constexpr int kSdlKeyLeftControl = (1 << 30) | 224;
 constexpr int kSdlModLeftControl = 0x0040;
 
+// The renderer the application starts on: what the platform offers it before it starts.
+// Platform leaves the offer as it stands (the platform's own default, or what the test set).
+enum class TestRenderer { Platform, Direct3D9, Direct3D8, OpenGL };
+
+// VANTOREL_TEST_RENDERER ("d3d9", "d3d8", "opengl"; case ignored) as an option; unset or not
+// one of those: Platform.
+TestRenderer rendererFromEnvironment();
+// "Direct3D9", "Direct3D8", "OpenGL" or "Platform": for test names and review folders.
+const char* rendererName(TestRenderer renderer);
+
 struct AppHarnessOptions {
+  // Read when the options are made, so a test can still set it.
+  TestRenderer renderer = rendererFromEnvironment();
   // The program folder's data/properties files; empty: the repository's shipped ones, with the
   // settings set to windowed and WaitForVSync off.
   std::string settingsXml;
@@ -138,6 +150,9 @@ class AppHarnessBase {
 
   AppHarnessOptions mOptions;
   bool mHasDisplay = false;
+  // The libraries the platform offered before the harness set its renderer's.
+  bool mOffered9 = false;
+  bool mOffered8 = false;
   bool mInitResult = false;
   bool mLoopStarted = false;
   bool mEnded = false;
