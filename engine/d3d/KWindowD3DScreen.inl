@@ -127,7 +127,7 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   resetWorldView();
 
   D3DDeviceObjects<Traits>::restoreRenderTargets();
-  D3DDeviceObjects<Traits>::createBatchVertexBuffers();
+  D3DDeviceObjects<Traits>::restoreBatchBuffers();
   restorePixelShaders();
   D3DDeviceObjects<Traits>::bindDeviceState(this);
   D3DDeviceObjects<Traits>::bindBatchDeviceState(this);

@@ -1,5 +1,6 @@
 #include "engine/d3d8/KWindowD3D.h"
 
+#include "engine/d3d/D3DDeviceObjects.h"
 #include "engine/d3d/KWindowD3DCreate.inl"
 #include "engine/d3d/KWindowD3DEvents.inl"
 #include "engine/d3d/KWindowD3DFormats.inl"
@@ -7,7 +8,8 @@
 #include "engine/d3d/KWindowD3DScreen.inl"
 #include "engine/d3d/KWindowD3DShaders.inl"
 #include "engine/d3d/KWindowD3DView.inl"
-#include "engine/d3d8/D3D8DeviceObjects.h"
+#include "engine/d3d8/KBatchD3D.h"
+#include "engine/d3d8/KGraphicD3D.h"
 
 template class KWindowD3DBase<Direct3D8Traits>;
 

@@ -1,6 +1,8 @@
 #include "tests/engine/d3d9/D3D9Presenter.h"
 
-#include "engine/d3d9/D3D9DeviceObjects.h"
+#include "engine/d3d/D3DDeviceObjects.h"
+#include "engine/d3d9/KBatchD3D9.h"
+#include "engine/d3d9/KGraphicD3D9.h"
 #include "engine/window/KInput.h"
 #include "platform/win32/WindowHooks.h"
 
