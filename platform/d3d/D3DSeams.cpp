@@ -5,9 +5,10 @@
 namespace platform::d3d {
 namespace {
 
+// Both, as on a Windows machine; a test or VANTOREL_MISSING_DLLS takes them away.
 struct OfferedLibraries {
-  bool direct3D9 = false;
-  bool direct3D8 = false;
+  bool direct3D9 = true;
+  bool direct3D8 = true;
 };
 
 OfferedLibraries& offeredLibraries() {

@@ -13,8 +13,9 @@
 
 namespace platform::d3d {
 
-// Whether the library table lets LoadLibraryW find "d3d9.dll" or "d3d8.dll": neither until
-// setLibrariesOffered says so. (The table's VANTOREL_MISSING_DLLS makes one missing in any case.)
+// Whether the library table lets LoadLibraryW find "d3d9.dll" or "d3d8.dll": both unless
+// setLibrariesOffered says otherwise. (The table's VANTOREL_MISSING_DLLS makes one missing in any
+// case.)
 bool libraryOffered(const char* dllName);
 void setLibrariesOffered(bool direct3D9, bool direct3D8);
 // Entry points looked up by name in an offered library ("Direct3DCreate9"); one can be missing.

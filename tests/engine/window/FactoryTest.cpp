@@ -1,4 +1,4 @@
-// The renderer factories and the Direct3D classes that stand in until their renderers exist.
+// The renderer factories, and the Direct3D classes' lists.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
+#include "platform/d3d/D3DSeams.h"
 
 namespace {
 
@@ -51,14 +52,16 @@ TEST(RendererFactory, UnknownKindGivesNoneAndKeepsTheKind) {
   EXPECT_NE(dynamic_cast<KGraphicD3D9*>(picture.get()), nullptr);
 }
 
-// The application tries Direct3D 9, Direct3D 8, then OpenGL: without the Direct3D runtimes the
-// first two fail to make their game window.
+// The application tries Direct3D 9, Direct3D 8, then OpenGL: on a machine without the Direct3D
+// runtimes the first two fail to make their game window.
 TEST(RendererFactory, DirectThreeDWindowsFailWithoutTheirRuntime) {
+  platform::d3d::setLibrariesOffered(false, false);
   for (int kind : {3, 0}) {
     std::unique_ptr<KWindow> window(createKWindow(kind, false));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->createGameWindow(1024, 768, 32, true, "Vantorel", 0)) << kind;
   }
+  platform::d3d::resetSeams();
   delete createKWindow(1, false);
   EXPECT_EQ(getRendererKind(), KRendererKind::OpenGL);
 }

@@ -77,10 +77,11 @@ RendererRun startAndPlay(bool offerDirect3D9) {
   // The program's one generator: each run draws the same numbers.
   Plumo::GetGlobalRand().SRand(kSeed);
   platform::d3d::resetSeams();
-  if (offerDirect3D9) platform::d3d::setLibrariesOffered(true, false);
   RendererRun run;
   {
     testsupport::AppHarnessOptions options;
+    options.renderer =
+        offerDirect3D9 ? testsupport::TestRenderer::Direct3D9 : testsupport::TestRenderer::OpenGL;
     options.dataTree = VANTOREL_DATA_DIR;
     Harness h(options);
     if (!h.hasDisplay() || !h.initResult()) return run;
@@ -146,7 +147,7 @@ void expectSameFrame(const std::vector<std::uint32_t>& direct3d,
 
 class Direct3DStartup : public testing::Test {
  protected:
-  // Also after a run that ended early: the next test starts without Direct3D 9.
+  // Also after a run that ended early: the next test starts with the platform's own offer.
   void TearDown() override { platform::d3d::resetSeams(); }
 };
 

@@ -248,11 +248,12 @@ TEST_F(Seams, EachFaultIsWhatTheRendererSees) {
 }
 
 TEST_F(Seams, ResetSeamsBringsEveryDefaultBack) {
-  platform::d3d::setLibrariesOffered(true, true);
+  platform::d3d::setLibrariesOffered(false, false);
   d3dSeams().textureMemory = 1;
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST};
   platform::d3d::resetSeams();
-  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+  EXPECT_NE(LoadLibraryW(L"d3d9.dll"), nullptr);
+  EXPECT_NE(LoadLibraryW(L"d3d8.dll"), nullptr);
   EXPECT_FALSE(d3dSeams().textureMemory.has_value());
   EXPECT_TRUE(d3dSeams().cooperativeScript.empty());
   EXPECT_EQ(d3dSeams().executor, platform::d3d::ExecutorChoice::OpenGl);

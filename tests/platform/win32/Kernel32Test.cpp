@@ -106,12 +106,14 @@ TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
   EXPECT_TRUE(FreeLibrary(advapi));
 
   EXPECT_NE(GetProcAddress(LoadLibraryW(L"imm32.dll"), "ImmDisableIME"), nullptr);
-  // No Direct3D on this platform, as on a machine without it.
-  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
-  EXPECT_EQ(LoadLibraryW(L"d3d8.dll"), nullptr);
+  // Both Direct3D runtimes, as on a Windows machine.
+  EXPECT_EQ(GetProcAddress(LoadLibraryW(L"d3d9.dll"), "Direct3DCreate9"),
+            reinterpret_cast<FARPROC>(&Direct3DCreate9));
+  EXPECT_EQ(GetProcAddress(LoadLibraryW(L"d3d8.dll"), "Direct3DCreate8"),
+            reinterpret_cast<FARPROC>(&Direct3DCreate8));
 }
 
-TEST(Kernel32, Direct3DIsFoundOnlyWhileOffered) {
+TEST(Kernel32, Direct3DIsFoundUnlessTakenAway) {
   struct Case {
     const wchar_t* library;
     const char* name;
@@ -136,8 +138,10 @@ TEST(Kernel32, Direct3DIsFoundOnlyWhileOffered) {
     ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, c.name, 1), 0);
     EXPECT_EQ(LoadLibraryW(c.library), nullptr);
     ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
-    platform::d3d::resetSeams();
+    platform::d3d::setLibrariesOffered(!c.offer9, !c.offer8);
     EXPECT_EQ(LoadLibraryW(c.library), nullptr);
+    platform::d3d::resetSeams();
+    EXPECT_NE(LoadLibraryW(c.library), nullptr);
   }
 }
 
