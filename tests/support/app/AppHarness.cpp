@@ -1,6 +1,5 @@
 #include "tests/support/app/AppHarness.h"
 
-#include <GL/gl.h>
 #include <SDL.h>
 #include <stdlib.h>
 #include <strings.h>
@@ -16,9 +15,13 @@
 #include <thread>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/graphics/KGraphic.h"
+#include "engine/images/KImage.h"
 #include "engine/sound/KSound.h"
+#include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/FPSCounter.h"
+#include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
@@ -27,7 +30,6 @@
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "platform/win32/WindowRecords.h"
-#include "tests/support/PixelReadback.h"
 
 namespace testsupport {
 
@@ -506,26 +508,108 @@ void AppHarnessBase::queueEvent(const KInputEvent& event) {
   mBaseApp->QueueEvent(&copy);
 }
 
-std::uint32_t AppHarnessBase::pixel(int x, int y) {
-  // The frame is read where the loop left it: the render target, made current again after the
-  // present, or the back buffer.
-  // The render target keeps game row 0 at the bottom of its texture; the back buffer at the top.
-  const bool target = mBaseApp->mRenderTargetEnabled && mBaseApp->mRenderTargetImage;
-  const int row = target ? y : mBaseApp->GetHeight() - 1 - y;
-  std::uint32_t rgba = 0;
-  glReadPixels(x, row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &rgba);
-  return rgba;
+namespace {
+
+// A picture the engine saves to a file, read back into image; left empty when saving or decoding
+// fails.
+template <class Save>
+void ReadSavedPicture(Save save, KImage& image) {
+  std::string pattern = (fs::temp_directory_path() / "vantorel-frame-XXXXXX.png").string();
+  const int fd = mkstemps(pattern.data(), 4);
+  if (fd < 0) return;
+  ::close(fd);
+  const std::string bytes = save(pattern.c_str()) ? ReadFile(pattern) : std::string();
+  std::error_code ignored;
+  fs::remove(pattern, ignored);
+  if (!bytes.empty()) {
+    image.decode(K_IMAGE_PNG, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<std::uint32_t>(bytes.size()));
+  }
 }
 
-std::vector<std::uint32_t> AppHarnessBase::frame() {
+// The image's top left width x height pixels; all 0, with a failure, when it is smaller.
+std::vector<std::uint32_t> FramePixels(const KImage& image, int width, int height,
+                                       const char* source) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+  if (!image.getPixels() || image.getWidth() < width || image.getHeight() < height) {
+    ADD_FAILURE() << "cannot read the " << width << "x" << height << " frame from " << source;
+    return pixels;
+  }
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = image.getPixels() + static_cast<std::size_t>(y) * image.getWidth();
+    std::copy_n(row, width, pixels.begin() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  return pixels;
+}
+
+std::vector<std::uint32_t> BackBufferPixels(Plumo::PlumoAppBase& app) {
+  const int width = app.GetWidth();
+  const int height = app.GetHeight();
+  KWindow* window = app.GetWindow();
+  KImage image;
+  ReadSavedPicture(
+      [&](const char* file) {
+        return window && window->saveBackBuffer(file, K_IMAGE_PNG, width, height);
+      },
+      image);
+  return FramePixels(image, width, height, "the back buffer");
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> readAppFrame(Plumo::PlumoAppBase& app) {
+  // The frame is where the loop left it: in the render target, made current again after the
+  // present, or in the back buffer. Each renderer reads either back top row first.
+  if (!(app.mRenderTargetEnabled && app.mRenderTargetImage)) return BackBufferPixels(app);
+  KGraphic* target = app.mRenderTargetImage->GetGraphic();
+  KImage image;
+  ReadSavedPicture(
+      [&](const char* file) { return target && target->savePicture(file, K_IMAGE_PNG); }, image);
+  return FramePixels(image, app.GetWidth(), app.GetHeight(), "the render target");
+}
+
+TestRenderer rendererInUse() {
+  switch (getRendererKind()) {
+    case KRendererKind::Direct3D9:
+      return TestRenderer::Direct3D9;
+    case KRendererKind::Direct3D8:
+      return TestRenderer::Direct3D8;
+    case KRendererKind::OpenGL:
+      return TestRenderer::OpenGL;
+    case KRendererKind::None:
+      break;
+  }
+  return TestRenderer::Platform;
+}
+
+std::string reviewFolder(const std::string& folder) {
+  const fs::path path = fs::path(folder) / rendererName(rendererInUse());
+  std::error_code ignored;
+  fs::create_directories(path, ignored);
+  return path.string();
+}
+
+std::uint32_t AppHarnessBase::pixel(int x, int y) {
   const int width = mBaseApp->GetWidth();
   const int height = mBaseApp->GetHeight();
-  if (!(mBaseApp->mRenderTargetEnabled && mBaseApp->mRenderTargetImage))
-    return readFrame(width, height);
-  // The render target holds game row 0 at the bottom: read as it lies, the top row comes first.
-  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  return rows;
+  if (x < 0 || y < 0 || x >= width || y >= height) {
+    ADD_FAILURE() << "pixel " << x << "," << y << " is outside the " << width << "x" << height
+                  << " frame";
+    return 0;
+  }
+  return frame()[static_cast<std::size_t>(y) * width + x];
+}
+
+std::vector<std::uint32_t> AppHarnessBase::frame() { return readAppFrame(*mBaseApp); }
+
+std::vector<std::uint32_t> AppHarnessBase::shownFrame() {
+  // The loop draws into its render target again right after the present: the back buffer is
+  // bound for the read, and the target again after it, as the loop binds it.
+  const bool target = Plumo::Graphics::GetCurrentTargetImage() != nullptr;
+  Plumo::Graphics::EndRenderTarget();
+  std::vector<std::uint32_t> pixels = BackBufferPixels(*mBaseApp);
+  if (target && mBaseApp->mGraphics) mBaseApp->mGraphics->PrepareDraw();
+  return pixels;
 }
 
 bool AppHarnessBase::finishLoading(int realMilliseconds) {

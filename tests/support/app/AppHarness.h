@@ -39,6 +39,14 @@ TestRenderer rendererFromEnvironment();
 // "Direct3D9", "Direct3D8", "OpenGL" or "Platform": for test names and review folders.
 const char* rendererName(TestRenderer renderer);
 
+// The renderer the engine's window runs on; Platform before the first window.
+TestRenderer rendererInUse();
+// folder/<the renderer in use's name>, made when missing: where review pictures go.
+std::string reviewFolder(const std::string& folder);
+// The application's current frame as AppHarnessBase::frame() reads it, for tests that draw
+// outside the loop.
+std::vector<std::uint32_t> readAppFrame(Plumo::PlumoAppBase& app);
+
 struct AppHarnessOptions {
   // Read when the options are made, so a test can still set it.
   TestRenderer renderer = rendererFromEnvironment();
@@ -117,10 +125,15 @@ class AppHarnessBase {
   // A record no window makes (types 100 and 102), straight to the application's QueueEvent.
   void queueEvent(const KInputEvent& event);
 
-  // The last frame's pixel as red, green, blue, alpha bytes (red in the lowest byte).
+  // The last frame's pixel as red, green, blue, alpha bytes (red in the lowest byte), read
+  // through the engine on every renderer: the render target's picture when the application draws
+  // into one, else the window's back buffer (opaque).
   std::uint32_t pixel(int x, int y);
   // The whole last frame, top row first, pixels as pixel() gives them.
   std::vector<std::uint32_t> frame();
+  // The frame the window showed last, with the pointer the engine draws over it: the back
+  // buffer, also while the loop draws into its render target.
+  std::vector<std::uint32_t> shownFrame();
   // Waits up to the given real time for the loading thread's done flag.
   bool finishLoading(int realMilliseconds = 10000);
 
