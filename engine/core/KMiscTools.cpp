@@ -327,6 +327,13 @@ void KMiscTools::closeLog() {
   s.logFile = nullptr;
 }
 
+void KMiscTools::logLine(const char* text) {
+  MiscState& s = state();
+  if (!s.logFile || !text) return;
+  std::fprintf(s.logFile, "%s\n", text);
+  std::fflush(s.logFile);
+}
+
 bool KMiscTools::checkSingleInstance(const char* title) {
   MiscState& s = state();
   // "__zembra_wclass_%ws__" with the title widened byte by byte, cut to 255 units.

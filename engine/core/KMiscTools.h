@@ -53,6 +53,9 @@ class KMiscTools : public KObjectBase {
 
   static void startLog(const char* fileName, const char* label1, const char* label2, bool console);
   static void closeLog();
+  // One line in the log file startLog opened, written out at once; nothing while none is open.
+  // The engine's own diagnostics never reach the file.
+  static void logLine(const char* text);
 
   static bool checkSingleInstance(const char* title);
   static bool instanceClassSet();

@@ -44,6 +44,20 @@ constexpr float kNarrowestFitRatio = 1.26f;
 constexpr float kWidestFitRatio = 2.12f;
 constexpr std::size_t kLogPathSize = 260;
 
+const char* RendererName(KRendererKind kind) {
+  switch (kind) {
+    case KRendererKind::Direct3D9:
+      return "Direct3D 9";
+    case KRendererKind::Direct3D8:
+      return "Direct3D 8";
+    case KRendererKind::OpenGL:
+      return "OpenGL";
+    case KRendererKind::None:
+      break;
+  }
+  return "none";
+}
+
 }  // namespace
 
 PlumoAppBase::PlumoAppBase() { gApp = this; }
@@ -120,6 +134,10 @@ bool PlumoAppBase::Init() {
     Shutdown();
     return false;
   }
+  // The log file names the renderer kept: the engine's diagnostics never reach it.
+  KMiscTools::logLine(StrFormat("Renderer: %s (kind %d)", RendererName(mRendererKind),
+                                static_cast<int>(mRendererKind))
+                          .c_str());
 
   SetClassLongW(mWindow->getWindowHandle(), GCL_HCURSOR, 0);
   SetCursor(kNoCursor);

@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/core/KMiscTools.h"
@@ -15,6 +17,13 @@
 namespace {
 
 const std::string dataPath() { return KMiscTools::getDataPath(); }
+
+std::string LogFileText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 TEST(KMiscTools, DataFolderIsTheProgramsFolder) {
   char exe[4096];
@@ -167,6 +176,21 @@ TEST(KMiscTools, LogFileIsCreatedEmptyAndRestartingClosesTheFirst) {
   EXPECT_EQ(std::filesystem::file_size(second), 0u);
   // A folder that does not exist: nothing happens.
   KMiscTools::startLog((folder.path() + "/none/log.txt").c_str(), "a", "b", false);
+}
+
+TEST(KMiscTools, LogLinesReachOnlyTheOpenLogFile) {
+  testsupport::TempFolder folder;
+  const std::string file = folder.path() + "/log.txt";
+  KMiscTools::logLine("before");
+  KMiscTools::startLog(file.c_str(), "Vantorel", "1.0", false);
+  KMiscTools::logLine("Renderer: OpenGL (kind 1)");
+  engineLog("a diagnostic");
+  KMiscTools::logLine(nullptr);
+  // Written out at once: a program ended by a signal keeps what it logged.
+  EXPECT_EQ(LogFileText(file), "Renderer: OpenGL (kind 1)\n");
+  KMiscTools::closeLog();
+  KMiscTools::logLine("after");
+  EXPECT_EQ(LogFileText(file), "Renderer: OpenGL (kind 1)\n");
 }
 
 TEST(KMiscTools, MessageBoxPrintsWithoutADisplay) {

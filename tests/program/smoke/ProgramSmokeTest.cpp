@@ -1,8 +1,10 @@
 // The whole program in a child process on the display: from another folder, with a fresh
 // per-user folder set to windowed, through logos, title screen and loading to the main-menu
 // host; a termination signal then ends it cleanly with the settings written. A second instance
-// ends quietly while the first runs on. Each test starts a display of its own: on a desktop no
-// taller than 768 pixels the program warns in a message box first, which the signal also ends.
+// ends quietly while the first runs on. With Direct3D libraries made missing, the program draws
+// through the next renderer and names it in its log file. Each test starts a display of its own: on
+// a desktop no taller than 768 pixels the program warns in a message box first, which the signal
+// also ends.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "platform/seams/Seams.h"
+#include "platform/win32/LibraryTable.h"
 #include "platform/win32/SingleInstance.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDataHome.h"
@@ -150,6 +153,31 @@ class ProgramSmokeTest : public ::testing::Test {
     return {};
   }
 
+  // The log file's first line once the program has written one; empty after the time-out.
+  std::string WaitForLogLine(int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+      std::ifstream in(mUser / "log.txt");
+      std::string line;
+      if (std::getline(in, line) && in) return line;
+      usleep(50 * 1000);
+    }
+    return {};
+  }
+
+  // Waits until the display shows a drawing (more than one colour), or (!drawn) one colour
+  // only; false on time-out.
+  bool WaitForDrawing(bool drawn, int timeoutMs) const {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+      const testsupport::VirtualDisplay::Picture shown = mDisplay->grab();
+      const bool manyColours =
+          std::any_of(shown.pixels.begin(), shown.pixels.end(),
+                      [&](std::uint32_t pixel) { return pixel != shown.pixels.front(); });
+      if (!shown.pixels.empty() && manyColours == drawn) return true;
+      usleep(100 * 1000);
+    }
+    return false;
+  }
+
   // The built program, run from another folder than its own, for a child process.
   std::function<int()> ProgramFromElsewhere() const {
     return [elsewhere = mElsewhere.path()] {
@@ -242,6 +270,42 @@ TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
   EXPECT_TRUE(result.exited) << result.output;
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   ExpectSettingsWritten();
+}
+
+struct MissingLibrariesCase {
+  // VANTOREL_MISSING_DLLS; null: unset.
+  const char* missing;
+  const char* logged;
+};
+
+TEST_F(ProgramSmokeTest, TheProgramDrawsThroughTheFirstRendererItsLibrariesAllow) {
+  const MissingLibrariesCase cases[] = {
+      {nullptr, "Renderer: Direct3D 9 (kind 3)"},
+      {"d3d9.dll", "Renderer: Direct3D 8 (kind 0)"},
+      {"d3d9.dll,d3d8.dll", "Renderer: OpenGL (kind 1)"},
+  };
+  for (const MissingLibrariesCase& c : cases) {
+    SCOPED_TRACE(c.missing ? c.missing : "unset");
+    fs::remove(mUser / "log.txt");
+    testsupport::RunningChild child([elsewhere = mElsewhere.path(), missing = c.missing] {
+      if (chdir(elsewhere.c_str()) != 0) return 3;
+      if (missing)
+        setenv(platform::kMissingLibrariesVariable, missing, 1);
+      else
+        unsetenv(platform::kMissingLibrariesVariable);
+      execl(kProgram, kProgram, static_cast<char*>(nullptr));
+      return 4;
+    });
+    EXPECT_EQ(WaitForLogLine(30000), c.logged);
+    EXPECT_TRUE(WaitForDrawing(true, 30000)) << "the window showed nothing";
+    child.kill(SIGTERM);
+    const testsupport::ChildResult result = child.finish(60000);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    // The window went with the program: the next run's drawing is its own.
+    EXPECT_TRUE(WaitForDrawing(false, 5000));
+  }
 }
 
 // A desktop too small for a window: the program warns in a message box before going full screen.
