@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetManager.h"
@@ -17,12 +18,8 @@ using apptest::RecordingApp;
 using testsupport::AppHarness;
 using testsupport::AppHarnessOptions;
 
-TEST(AppInit, OpensAnOpenGLGameWindowWithEveryService) {
-  AppHarness<RecordingApp> h;
-  APP_HARNESS_REQUIRE_DISPLAY(h);
-  ASSERT_TRUE(h.initResult());
-  RecordingApp& app = h.app();
-  EXPECT_TRUE(app.IsRendererKind1());
+// The window and the services Init makes, and the loop running.
+void ExpectEveryService(AppHarness<RecordingApp>& h, RecordingApp& app) {
   ASSERT_NE(app.GetWindow(), nullptr);
   EXPECT_EQ(app.GetWindow()->getGameWidth(), 1024);
   EXPECT_EQ(app.GetDisplayWidth(), 1920);
@@ -39,6 +36,27 @@ TEST(AppInit, OpensAnOpenGLGameWindowWithEveryService) {
   h.step(3);
   EXPECT_EQ(app.Count("U"), 3);
   EXPECT_GE(app.Count("D"), 1);
+}
+
+TEST(AppInit, OpensTheGameWindowOfTheFirstRendererOfferedWithEveryService) {
+  const struct {
+    testsupport::TestRenderer offered;
+    KRendererKind kind;
+  } cases[] = {{testsupport::TestRenderer::Direct3D9, KRendererKind::Direct3D9},
+               {testsupport::TestRenderer::Direct3D8, KRendererKind::Direct3D8},
+               {testsupport::TestRenderer::OpenGL, KRendererKind::OpenGL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testsupport::rendererName(c.offered));
+    AppHarnessOptions options;
+    options.renderer = c.offered;
+    AppHarness<RecordingApp> h(options);
+    APP_HARNESS_REQUIRE_DISPLAY(h);
+    ASSERT_TRUE(h.initResult());
+    RecordingApp& app = h.app();
+    EXPECT_EQ(getRendererKind(), c.kind);
+    EXPECT_EQ(app.IsRendererKind1(), c.kind == KRendererKind::OpenGL);
+    ExpectEveryService(h, app);
+  }
 }
 
 }  // namespace

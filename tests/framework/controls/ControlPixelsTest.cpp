@@ -22,6 +22,12 @@ class Repainted : public Control {
 // Red in the lowest byte.
 std::uint32_t Rgb(std::uint32_t pixel) { return pixel & 0xFFFFFFu; }
 
+// A steep line's pixel: the renderers round a line's half-pixel steps apart, so the stroke may
+// lie on the pixel or on the one below it.
+bool OnStroke(testsupport::AppHarnessBase& h, int x, int y, std::uint32_t colour) {
+  return Rgb(h.pixel(x, y)) == colour || Rgb(h.pixel(x, y + 1)) == colour;
+}
+
 TEST(ControlPixels, ImagelessButtonFaceAndBevel) {
   AppHarness<Plumo::PlumoAppBase> h;
   APP_HARNESS_REQUIRE_DISPLAY(h);
@@ -47,11 +53,11 @@ TEST(ControlPixels, CheckedBoxShowsAYellowCross) {
   box.SetChecked(true, false);
   h.app().GetWidgetManager()->AddWidget(&box);
   h.step(2);
-  EXPECT_EQ(Rgb(h.pixel(100, 110)), 0xFFFFFFu);  // outline
-  EXPECT_EQ(Rgb(h.pixel(105, 110)), 0x505050u);  // background
-  EXPECT_EQ(Rgb(h.pixel(110, 110)), 0x00FFFFu);  // on the first stroke
-  EXPECT_EQ(Rgb(h.pixel(118, 101)), 0x00FFFFu);  // the second stroke's top
-  EXPECT_EQ(Rgb(h.pixel(103, 115)), 0x00FFFFu);  // and further down
+  EXPECT_EQ(Rgb(h.pixel(100, 110)), 0xFFFFFFu);   // outline
+  EXPECT_EQ(Rgb(h.pixel(105, 110)), 0x505050u);   // background
+  EXPECT_EQ(Rgb(h.pixel(110, 110)), 0x00FFFFu);   // on the first stroke
+  EXPECT_TRUE(OnStroke(h, 118, 101, 0x00FFFFu));  // the second stroke's top
+  EXPECT_TRUE(OnStroke(h, 103, 115, 0x00FFFFu));  // and further down
   h.app().GetWidgetManager()->RemoveWidget(&box);
 }
 
