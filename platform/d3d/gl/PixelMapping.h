@@ -1,12 +1,13 @@
 // How Direct3D's screen space lands on OpenGL's. Direct3D puts pixel centres on integer
 // coordinates, y grows downward and depth runs 0..1; OpenGL puts centres on halves, y grows upward
-// and clip depth runs -1..1. Every position moves by kCentreShift pixels right and down: half a
-// pixel, less a sliver, so that an edge on an integer (or a half) never falls exactly on a pixel
-// centre and the pixels covered are those of Direct3D's top-left rule whatever OpenGL's own tie
-// rule is: a fill from x 10 to 30 covers columns 10..29, a quad from 299.5 covers from 300 on.
-// The back buffer is drawn flipped (row 0 at the bottom, as the window shows it); a render
-// target upright (row 0 at the bottom of the texture is the picture's top row), so it samples as
-// an upload does.
+// and clip depth runs -1..1. Every position moves half a pixel right and down, so that a picture
+// drawn one texel a pixel samples its texel centres, filtered or not, as OpenGL's own drawing does;
+// OpenGL's tie rule then covers the pixels of Direct3D's top-left rule in a render target. On the
+// back buffer, drawn flipped (row 0 at the bottom, as the window shows it), the rule's vertical
+// ties fall the other way: there the vertical move is a sliver short of half a pixel, so that an
+// edge on an integer (or a half) never falls exactly on a pixel centre: a fill from y 10 to 30
+// covers rows 10..29, a quad from 299.5 covers from 300 on. A render target is drawn upright (row
+// 0 at the bottom of the texture is the picture's top row), so it samples as an upload does.
 #pragma once
 
 #include <array>
@@ -15,7 +16,10 @@
 
 namespace platform::d3d {
 
+// The vertical move on the flipped back buffer.
 constexpr float kCentreShift = 0.5f - 1.0f / 128.0f;
+inline float centreShiftX() { return 0.5f; }
+inline float centreShiftY(bool flipped) { return flipped ? kCentreShift : 0.5f; }
 
 // A column-major matrix as glLoadMatrixf takes it.
 using GlMatrix = std::array<float, 16>;

@@ -1,6 +1,8 @@
 // Where the OpenGL executor's draws land: Direct3D's pixel centres, the pictures' half-pixel move,
 // fills at integer edges, pre-transformed vertices, the viewport as a clip, winding and depth, the
 // same into the back buffer (drawn flipped) and into a render target (drawn upright).
+#include <cstdlib>
+
 #include "tests/platform/d3d/GlExecutorFixture.h"
 
 namespace d3dtest {
@@ -85,6 +87,27 @@ TEST_P(Drawn, TexturedQuadMovedByHalfAPixelCoversExactlyItsPixels) {
     if (target) executor->destroyTexture(target);
     target = nullptr;
   }
+}
+
+// Filtered, a picture drawn one texel a pixel samples each texel at its centre, as OpenGL's own
+// drawing does: in a render target every pixel is its texel. The back buffer keeps a sliver of a
+// vertical move for its ties, which mixes at most 2 levels of the row's neighbour in.
+TEST_P(Drawn, FilteredQuadMovedByHalfAPixelSamplesTexelCentres) {
+  begin();
+  state.textures[0] = fixtureTexture();
+  state.stages[0].magFilter = state.stages[0].minFilter = D3DTEXF_LINEAR;
+  strip(299.5f, 199.5f, 303.5f, 203.5f, 0xFFFFFFFFu);
+  const Frame frame = finish();
+  const int tolerance = GetParam() == Into::RenderTarget ? 0 : 2;
+  for (int y = 0; y < kFixtureSide; ++y)
+    for (int x = 0; x < kFixtureSide; ++x)
+      for (int shift = 0; shift < 24; shift += 8) {
+        const int got = static_cast<int>(frame.rgbAt(300 + x, 200 + y) >> shift & 0xFF);
+        const int want = static_cast<int>(fixtureTexel(x, y) >> shift & 0xFF);
+        ASSERT_LE(std::abs(got - want), tolerance) << x << ", " << y << " shift " << shift;
+      }
+  executor->destroyTexture(state.textures[0]);
+  state.textures[0] = nullptr;
 }
 
 // KGraphicGL::fillRect sends the corners (x, h - y) through a projection on which pixel i spans
