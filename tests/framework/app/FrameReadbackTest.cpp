@@ -14,6 +14,7 @@ namespace framereadback {
 
 using testsupport::AppHarness;
 using testsupport::AppHarnessOptions;
+using testsupport::readAppFrame;
 using testsupport::TestRenderer;
 
 struct Block {
@@ -166,7 +167,8 @@ constexpr RendererCase kRenderers[] = {
     {TestRenderer::Direct3D8, KRendererKind::Direct3D8},
 };
 
-// Every renderer gives the blocks at their places, and the same frame as OpenGL.
+// Every renderer gives the blocks at their places, and the same frame as OpenGL; what a test
+// draws outside the loop is read where it went.
 template <class App>
 void ExpectTheSameFrameOnEveryRenderer(bool target) {
   std::vector<std::uint32_t> first;
@@ -198,11 +200,19 @@ void ExpectTheSameFrameOnEveryRenderer(bool target) {
     EXPECT_TRUE(h.frame() == frame);
     if (first.empty()) {
       first = frame;
-      continue;
+    } else {
+      EXPECT_TRUE(frame == first)
+          << "the frame differs from OpenGL's first at pixel "
+          << std::mismatch(frame.begin(), frame.end(), first.begin()).first - frame.begin();
     }
-    EXPECT_TRUE(frame == first) << "the frame differs from OpenGL's first at pixel "
-                                << std::mismatch(frame.begin(), frame.end(), first.begin()).first -
-                                       frame.begin();
+    // A Graphics of the test's own, outside the loop, draws into the back buffer: it is read there.
+    {
+      Plumo::Graphics g;
+      g.SetColor(Plumo::Color(255, 255, 255, 255));
+      g.FillRect(100, 100, 10, 10);
+    }
+    EXPECT_EQ(Rgb(h.pixel(105, 105)), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(readAppFrame(h.app())[static_cast<std::size_t>(109) * 1024 + 109]), 0xFFFFFFu);
   }
 }
 

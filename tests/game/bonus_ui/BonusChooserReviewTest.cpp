@@ -1,6 +1,6 @@
 // The open bonus chooser drawn from the assembled data tree on the game window: three tabs in
 // view, the top one dimmed because all three slots are taken. The frame is read back, checked and
-// saved as build/review/bonus_chooser.png.
+// saved as build/review/<renderer>/bonus_chooser.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,7 +22,6 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -89,9 +88,9 @@ TEST_F(BonusChooserReviewTest, TheOpenChooserWithADimmedTab) {
   flags.mIsOver = true;
   flags.mOverFlags = Plumo::DrawFlag;
   window->DrawAll(flags, &g);
-  const std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
-  std::filesystem::create_directories(folder);
+  const std::vector<std::uint32_t> frame = mHarness->frame();
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review");
   EXPECT_TRUE(testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/bonus_chooser.png"));
 
   const auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; };

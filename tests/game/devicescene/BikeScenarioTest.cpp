@@ -4,9 +4,9 @@
 // click calls the staff member; the work loop is heard only during cycles and not while paused.
 // The level's mouse input and the staff's walk come later: the client is carried by the level's
 // send, the shower's end is the client's own finish, and the staff member is only seen sent.
-// Leaves build/review/devices.png: the bike idle, in use, broken and for sale, and the seat; below
-// them the bonus objects as the level placed them: the energy bar table, the fan, the freeze, the
-// shop, the advertising robot, the shower and the relax chair.
+// Leaves build/review/<renderer>/devices.png: the bike idle, in use, broken and for sale, and the
+// seat; below them the bonus objects as the level placed them: the energy bar table, the fan, the
+// freeze, the shop, the advertising robot, the shower and the relax chair.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,7 +73,7 @@ std::vector<std::uint32_t> drawAlone(Plumo::TDevice& device) {
   g.SetColor(Plumo::Color(120, 130, 140, 255));
   g.FillRect(0, 0, kWidth, kHeight);
   device.Draw(g);
-  return testsupport::readFrame(kWidth, kHeight);
+  return testsupport::readAppFrame(*Plumo::gApp);
 }
 
 // The device cut out into the bike's row of the sheet.
@@ -229,8 +229,8 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
     shootCentred(*bonus, sheet, i);
   }
 
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review");
   testsupport::saveFramePng(sheet, kCell * kBikeSheetColumns, kCell * 2, folder + "/devices.png");
 }
 

@@ -4,8 +4,8 @@
 // kinds and train through one use at once with every kind's work loop running; the first use done,
 // each waits for its juice, and the juice carried to one of them counts the sale. The walking
 // track breaks at the end of its use and the staff member called to it mends it.
-// Leaves build/review/devices_kinds.png: every kind idle, in use and broken (a row each), and the
-// two tables with their items.
+// Leaves build/review/<renderer>/devices_kinds.png: every kind idle, in use and broken (a row
+// each), and the two tables with their items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,8 +221,8 @@ TEST_F(KindsScenarioTest, EveryKindTrainsAClientTheJuiceSellsAndTheBrokenTrackIs
       << "the walking track was not mended";
   EXPECT_FALSE(walking->repairCalled);
 
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review");
   testsupport::saveFramePng(sheet, kCell * kKindCount, kCell * 4, folder + "/devices_kinds.png");
 }
 

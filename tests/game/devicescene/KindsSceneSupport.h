@@ -36,7 +36,6 @@
 #include "game/shell/TInstances.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/game/devicescene/SceneSupport.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -213,7 +212,7 @@ void shootAt(Drawn& object, std::vector<std::uint32_t>& sheet, int columns, int 
   g.SetColor(Plumo::Color(120, 130, 140, 255));
   g.FillRect(0, 0, kWidth, kHeight);
   object.Draw(g);
-  const std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
+  const std::vector<std::uint32_t> frame = testsupport::readAppFrame(*Plumo::gApp);
   cut(frame, sheet, columns, slot, x, y);
 }
 

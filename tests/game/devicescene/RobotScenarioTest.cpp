@@ -3,8 +3,8 @@
 // mended 100 updates after the repair robot's wake and flight, and the next breakdown waits until
 // the robot has flown home and recharged. A client's call for help on the bike brings the
 // training robot, which stands in for staff until the cycle ends and then flies home.
-// Leaves build/review/devices_robots.png: both robots resting, waking, flying, at work and
-// recharging.
+// Leaves build/review/<renderer>/devices_robots.png: both robots resting, waking, flying, at work
+// and recharging.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -157,8 +157,8 @@ TEST_F(RobotScenarioTest, TheRepairRobotMendsAndRechargesAndTheTrainerHelpsACycl
   EXPECT_FALSE(trainer->charged);
   shoot(*trainer, kRobotSheetColumns + 4);
 
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review");
   testsupport::saveFramePng(sheet, kCell * kRobotSheetColumns, kCell * 2,
                             folder + "/devices_robots.png");
 }

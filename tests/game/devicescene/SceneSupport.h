@@ -26,7 +26,6 @@
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
 #include "game/tutorial/tutorial.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/app/AppHarness.h"
 
 namespace scenetest {

@@ -1,6 +1,6 @@
 // The level result screen and the relax dialogs drawn from the assembled data tree on the game
 // window: each page read back, checked where its pixels are known (against the shipped pictures)
-// and saved as a review picture into build/review/results/.
+// and saved as a review picture into build/review/results/<renderer>/.
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -29,7 +29,6 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -171,9 +170,9 @@ class ResultScreenTest : public ::testing::Test {
     flags.mIsOver = true;
     flags.mOverFlags = Plumo::DrawFlag;
     mShown->DrawAll(flags, &g);
-    std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/results";
-    std::filesystem::create_directories(folder);
+    std::vector<std::uint32_t> frame = mHarness->frame();
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/results");
     EXPECT_TRUE(testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/" + name + ".png"));
     return frame;
   }

@@ -1,6 +1,6 @@
 // The main menu played through on the game application and the assembled data tree, from a
 // first start: the menu's music, Play and the name entry, the map and back, the options and
-// the credits, and quitting. It leaves review pictures in build/review/menus/.
+// the credits, and quitting. It leaves review pictures in build/review/menus/<renderer>/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +28,6 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/startup/StartupTestSupport.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -79,23 +78,17 @@ void clickOn(Harness& h, Plumo::Widget* w) {
   h.step();
 }
 
-// The last frame as a picture in build/review/menus/.
+// The last frame as a picture in build/review/menus/<renderer>/.
 void reviewLastFrame(Harness& h, const std::string& name) {
-  std::vector<std::uint32_t> frame = testsupport::readFrame(kWidth, kHeight);
-  // The render target keeps game row 0 at the bottom, where the read starts.
-  if (h->mRenderTargetEnabled && h->mRenderTargetImage) {
-    for (int y = 0; y < kHeight / 2; ++y)
-      std::swap_ranges(frame.begin() + y * kWidth, frame.begin() + (y + 1) * kWidth,
-                       frame.begin() + (kHeight - 1 - y) * kWidth);
-  }
+  const std::vector<std::uint32_t> frame = h.frame();
   auto* pixels = static_cast<std::uint32_t*>(std::malloc(frame.size() * sizeof(std::uint32_t)));
   for (std::size_t i = 0; i < frame.size(); ++i) pixels[i] = frame[i] | 0xFF000000u;
   KImage image;
   image.setPixels(kWidth, kHeight, true, pixels);
   unsigned char* buffer = nullptr;
   std::uint32_t size = 0;
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
   if (image.encode(K_IMAGE_PNG, &buffer, &size))
     std::ofstream(folder + "/" + name + ".png", std::ios::binary)
         .write(reinterpret_cast<char*>(buffer), size);

@@ -1,5 +1,5 @@
 // The award room's sequence and the first map tutorial drawn from the assembled data tree on the
-// game window, saved as review pictures into build/review/map/.
+// game window, saved as review pictures into build/review/map/<renderer>/.
 #include <gtest/gtest.h>
 
 #include <cwchar>
@@ -19,7 +19,6 @@
 #include "game/tutorial/tutorial.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -64,10 +63,9 @@ class MapAwardReviewTest : public ::testing::Test {
     map.Draw(&g);
     map.DrawOverlay(&g);
     if (above != nullptr) above->Draw(&g);
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
-    std::filesystem::create_directories(folder);
-    testsupport::saveFramePng(testsupport::readFrame(kWidth, kHeight), kWidth, kHeight,
-                              folder + "/" + name + ".png");
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/map");
+    testsupport::saveFramePng(mHarness->frame(), kWidth, kHeight, folder + "/" + name + ".png");
   }
 
   testsupport::TempDataHome mHome;

@@ -1,5 +1,5 @@
 // The map drawn from the assembled data tree on the game window: the read-back of a scrolled
-// map, and the review pictures of the map in each mode into build/review/map/.
+// map, and the review pictures of the map in each mode into build/review/map/<renderer>/.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,7 +19,6 @@
 #include "game/shell/TInstances.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -63,7 +62,7 @@ class MapReviewTest : public ::testing::Test {
     Plumo::Graphics g;
     map.Draw(&g);
     map.DrawOverlay(&g);
-    return testsupport::readFrame(kWidth, kHeight);
+    return mHarness->frame();
   }
   std::unique_ptr<ReviewMap> makeMap(Plumo::GameMode mode, int level) {
     Plumo::Levels_Manager::Instance().SetMode(mode);
@@ -73,8 +72,8 @@ class MapReviewTest : public ::testing::Test {
   }
   void review(ReviewMap& map, const std::string& name) {
     const std::vector<std::uint32_t> frame = draw(map);
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
-    std::filesystem::create_directories(folder);
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/map");
     testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/" + name + ".png");
   }
 

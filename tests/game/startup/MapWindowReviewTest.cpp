@@ -1,5 +1,5 @@
 // The map's information windows, arrows and award room drawn from the assembled data tree on
-// the game window, saved as review pictures into build/review/map/.
+// the game window, saved as review pictures into build/review/map/<renderer>/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/startup/StartupTestSupport.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -91,9 +90,9 @@ class MapWindowReviewTest : public ::testing::Test {
     flags.mOverFlags = Plumo::DrawFlag;
     map.DrawAll(flags, &g);
     map.DrawOverlay(&g);
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
-    std::filesystem::create_directories(folder);
-    savePng(testsupport::readFrame(kWidth, kHeight), folder + "/" + name + ".png");
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/map");
+    savePng(mHarness->frame(), folder + "/" + name + ".png");
   }
 
   testsupport::TempDataHome mHome;

@@ -1,6 +1,6 @@
 // The club pointer on the game window after the real start-up: over a main-menu button the
 // window shows the hand, its fingertip on the pointer. Read back from the window's own frame,
-// where the pointer is drawn, and written to build/review/menus/pointer_over_button.png.
+// where the pointer is drawn, and written to build/review/menus/<renderer>/pointer_over_button.png.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include "game/menus/main_menu/MainMenu.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
-#include "tests/support/PixelReadback.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 
@@ -60,9 +59,9 @@ TEST_F(PointerReviewTest, OverAButtonTheHandPointsWithItsFingertip) {
   h.mouseMove(x, y);
   h.step(20);
   EXPECT_EQ(h->GetCursor(), 1);
-  const std::vector<std::uint32_t> frame = testsupport::readShownFrame(kWidth, kHeight);
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
-  std::filesystem::create_directories(folder);
+  const std::vector<std::uint32_t> frame = h.shownFrame();
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
   EXPECT_TRUE(
       testsupport::saveFramePng(frame, kWidth, kHeight, folder + "/pointer_over_button.png"));
 

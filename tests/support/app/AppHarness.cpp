@@ -558,10 +558,12 @@ std::vector<std::uint32_t> BackBufferPixels(Plumo::PlumoAppBase& app) {
 }  // namespace
 
 std::vector<std::uint32_t> readAppFrame(Plumo::PlumoAppBase& app) {
-  // The frame is where the loop left it: in the render target, made current again after the
-  // present, or in the back buffer. Each renderer reads either back top row first.
-  if (!(app.mRenderTargetEnabled && app.mRenderTargetImage)) return BackBufferPixels(app);
-  KGraphic* target = app.mRenderTargetImage->GetGraphic();
+  // The frame is where drawing goes now: the loop leaves its render target current again after
+  // the present; a Graphics without a picture to draw into ends it and draws into the back
+  // buffer. Each renderer reads either back top row first.
+  Plumo::PlumoImage* current = Plumo::Graphics::GetCurrentTargetImage();
+  if (!current) return BackBufferPixels(app);
+  KGraphic* target = current->GetGraphic();
   KImage image;
   ReadSavedPicture(
       [&](const char* file) { return target && target->savePicture(file, K_IMAGE_PNG); }, image);

@@ -43,8 +43,8 @@ const char* rendererName(TestRenderer renderer);
 TestRenderer rendererInUse();
 // folder/<the renderer in use's name>, made when missing: where review pictures go.
 std::string reviewFolder(const std::string& folder);
-// The application's current frame as AppHarnessBase::frame() reads it, for tests that draw
-// outside the loop.
+// The application's current frame as AppHarnessBase::frame() reads it, also for tests that draw
+// outside the loop without a harness at hand.
 std::vector<std::uint32_t> readAppFrame(Plumo::PlumoAppBase& app);
 
 struct AppHarnessOptions {
@@ -126,8 +126,8 @@ class AppHarnessBase {
   void queueEvent(const KInputEvent& event);
 
   // The last frame's pixel as red, green, blue, alpha bytes (red in the lowest byte), read
-  // through the engine on every renderer: the render target's picture when the application draws
-  // into one, else the window's back buffer (opaque).
+  // through the engine on every renderer where drawing goes now: the picture of the render
+  // target being drawn into (the loop's own after a step), else the window's back buffer (opaque).
   std::uint32_t pixel(int x, int y);
   // The whole last frame, top row first, pixels as pixel() gives them.
   std::vector<std::uint32_t> frame();
