@@ -162,9 +162,11 @@ void KWindowD3DBase<Traits>::confineCursor() {
 }
 
 // Over the finished game picture: the bars of aspect correction, the brightness veil and the
-// cursor picture.
+// cursor picture. Nothing without an open scene: the device was lost at the last flip, and the
+// bars close and open scenes of their own.
 template <class Traits>
 void KWindowD3DBase<Traits>::drawFrameExtras() {
+  if (!mSceneOpen) return;
   const auto gameWidth = static_cast<float>(mGameWidth);
   const auto gameHeight = static_cast<float>(mGameHeight);
   if (mAspectCorrected) {

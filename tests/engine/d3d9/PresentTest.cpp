@@ -144,6 +144,46 @@ TEST_F(Present, LostDeviceWaitsForNotResetAndIsResetOnce) {
   EXPECT_EQ(Module9::currentWindow, &presenter);
 }
 
+struct LostExtrasCase {
+  const char* name;
+  PresenterShape shape;
+  bool cursorPicture;
+};
+
+// A flip while lost opens no scene; the frame extras of the next flip must not close or open one
+// (the device would be left in a scene the window does not know of), and the reset takes over.
+TEST_F(Present, FrameExtrasAfterALostFlipLeaveTheScenesToTheReset) {
+  const std::vector<LostExtrasCase> cases = {
+      {"wide-screen bars", kWideScreen, false},
+      {"tall-screen bars", kTallScreen, false},
+      {"cursor picture", {}, true},
+  };
+  testsupport::RecordingGraphic picture;
+  picture.width = 32;
+  picture.height = 20;
+  for (const LostExtrasCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presenter& presenter = make(c.shape);
+    presenter.setCursorIndex(5);
+    presenter.setCursorPicture(5, c.cursorPicture ? &picture : nullptr);
+    // Lost for two flips, whatever else asks the device in between.
+    d3dSeams().cooperativeScript.assign(20, D3DERR_DEVICELOST);
+    presenter.flipBackBuffer(true);
+    presenter.flipBackBuffer(true);
+    EXPECT_TRUE(platform::d3d::recorder::faults().empty())
+        << platform::d3d::recorder::faults().front().text;
+    d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+    presenter.flipBackBuffer(true);
+    presenter.flipBackBuffer(true);
+    EXPECT_TRUE(platform::d3d::recorder::faults().empty())
+        << platform::d3d::recorder::faults().front().text;
+    EXPECT_FALSE(presenter.mDeviceLost);
+    EXPECT_TRUE(presenter.mSceneOpen);
+    presenter.setCursorPicture(5, nullptr);
+    destroy();
+  }
+}
+
 // While it lives, the game window is in front whatever the desktop says.
 class GameWindowInFront {
  public:
