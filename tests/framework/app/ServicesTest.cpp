@@ -113,9 +113,10 @@ TEST(Screenshots, ShowTheFrameUprightAtTheGameSizeWindowedAndInFullScreen) {
     EXPECT_NE(rgb(5, 762), 0x0000FFu);   // not turned upside down
     EXPECT_NE(rgb(1018, 5), 0x0000FFu);  // nor mirrored
     EXPECT_NE(rgb(45, 35), 0x0000FFu);   // nor magnified
-    fs::create_directories(VANTOREL_REVIEW_DIR);
-    fs::copy_file(shot, fs::path(VANTOREL_REVIEW_DIR) / (std::string(c.name) + ".png"),
-                  fs::copy_options::overwrite_existing);
+    fs::copy_file(
+        shot,
+        fs::path(testsupport::reviewFolder(VANTOREL_REVIEW_DIR)) / (std::string(c.name) + ".png"),
+        fs::copy_options::overwrite_existing);
   }
 }
 

@@ -56,8 +56,7 @@ std::wstring TopName() {
 class ComicsPlayThrough : public ::testing::TestWithParam<int> {
  protected:
   void SaveReview(testsupport::AppHarness<Plumo::GameApp>& h, const std::string& name) {
-    const std::string folder = std::string(VANTOREL_REVIEW_DIR);
-    std::filesystem::create_directories(folder);
+    const std::string folder = testsupport::reviewFolder(VANTOREL_REVIEW_DIR);
     const std::string path = folder + "/" + name + ".png";
     ASSERT_TRUE(h->GetWindow()->saveBackBuffer(path.c_str(), K_IMAGE_PNG, 0, 0)) << path;
   }

@@ -290,8 +290,8 @@ Plumo::Rect PlaythroughTest::RectOf(Plumo::Client& client) {
 Plumo::Rect PlaythroughTest::RectOf(Plumo::TDevice& device) { return device.GetRect(); }
 
 void PlaythroughTest::SaveReview(const std::string& name) {
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/" + mReviewFolder;
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/" + mReviewFolder);
   testsupport::saveFramePng(h->frame(), kWidth, kHeight, folder + "/" + name + ".png");
 }
 

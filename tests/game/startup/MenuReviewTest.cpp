@@ -66,8 +66,8 @@ class MenuReviewTest : public ::testing::Test {
   std::vector<std::uint32_t> Review(const std::string& name) {
     mHarness->step();
     std::vector<std::uint32_t> frame = mHarness->frame();
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
-    std::filesystem::create_directories(folder);
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
     EXPECT_TRUE(testsupport::saveFramePng(frame, (*mHarness)->GetWidth(), (*mHarness)->GetHeight(),
                                           folder + "/" + name + ".png"))
         << name;

@@ -40,8 +40,8 @@ using startuptest::topWidget;
 std::vector<std::uint32_t> reviewNextFrame(Harness& h, const std::string& name) {
   h.step();
   std::vector<std::uint32_t> frame = h.frame();
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
   EXPECT_TRUE(
       testsupport::saveFramePng(frame, h->GetWidth(), h->GetHeight(), folder + "/" + name + ".png"))
       << name;

@@ -106,8 +106,8 @@ class ProfileChooserReviewTest : public ::testing::Test {
   Frame Review(const std::string& name) {
     mHarness->step();
     Frame frame = mHarness->frame();
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/menus";
-    std::filesystem::create_directories(folder);
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
     EXPECT_TRUE(testsupport::saveFramePng(frame, kWidth, startuptest::kHeight,
                                           folder + "/" + name + ".png"));
     return frame;

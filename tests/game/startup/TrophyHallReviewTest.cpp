@@ -240,8 +240,8 @@ TEST_F(TrophyHallReviewTest, TheHallOpensCleanWithItsTitleClearAndItsTrophiesTal
   const Plumo::Rect trophy = MapState::TrophyRect(*mMap, won);
   h.mouseMove(trophy.x + trophy.width / 2, trophy.y + trophy.height / 2);
   h.step(70);
-  const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/map";
-  std::filesystem::create_directories(folder);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/map");
   testsupport::saveFramePng(h.frame(), kWidth, kHeight, folder + "/trophy_hall_hover.png");
 }
 

@@ -302,8 +302,8 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
     EXPECT_GE(figure.x, params.tablo_x + params.tablo_wid);
     ASSERT_TRUE(stepUntil(h, 6000, [] { return Settled(); }));
     h.step(30);
-    const std::string folder = std::string(VANTOREL_DATA_DIR) + "/../review/tutorial";
-    std::filesystem::create_directories(folder);
+    const std::string folder =
+        testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/tutorial");
     const std::vector<std::uint32_t> frame = h.frame();
     testsupport::saveFramePng(frame, h->GetWidth(), h->GetHeight(),
                               folder + "/level1_shower_step.png");
