@@ -72,9 +72,15 @@ void fillWindowRect(float x1, float y1, float x2, float y2, float red, float gre
   d3ddraw::setBlendFactors<Traits>(device, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA);
   d3ddraw::resetWorld<Traits>();
   const D3DCOLOR colour = d3dColour(red, green, blue, alpha);
-  const D3DRectVertex corners[4] = {{x1, -y1, 0, colour, 0, 0},
-                                    {x2, -y1, 0, colour, 0, 0},
-                                    {x1, -y2, 0, colour, 0, 0},
-                                    {x2, -y2, 0, colour, 0, 0}};
+  // Moved half a pixel up and left as the pictures are: it covers the pixels whose centres it
+  // holds, as OpenGL's fill does, also at edges on halves and in a scaled game view.
+  const float left = x1 - 0.5f;
+  const float right = x2 - 0.5f;
+  const float top = 0.5f - y1;
+  const float bottom = 0.5f - y2;
+  const D3DRectVertex corners[4] = {{left, top, 0, colour, 0, 0},
+                                    {right, top, 0, colour, 0, 0},
+                                    {left, bottom, 0, colour, 0, 0},
+                                    {right, bottom, 0, colour, 0, 0}};
   submitD3DRect<Traits>(corners);
 }

@@ -48,3 +48,11 @@ void matOrtho(D3DMATRIX* out, float width, float height, float zn, float zf) {
   out->_43 = -zn * depthScale;
   out->_44 = 1.0f;
 }
+
+void matFitHalfPixel(D3DMATRIX* projection, float unitsPerPixelX, float unitsPerPixelY) {
+  if (unitsPerPixelX == 1.0f && unitsPerPixelY == 1.0f) return;
+  D3DMATRIX step;
+  // y grows upward in the drawing space.
+  matTranslation(&step, 0.5f - 0.5f * unitsPerPixelX, 0.5f * unitsPerPixelY - 0.5f, 0.0f);
+  matMultiply(projection, &step, projection);
+}

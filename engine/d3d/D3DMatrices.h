@@ -13,3 +13,7 @@ void matTranslation(D3DMATRIX* out, float tx, float ty, float tz);
 void matRotationZ(D3DMATRIX* out, float angle);
 // Maps a width x height area centred on the origin onto -1..1, and zn..zf onto 0..1.
 void matOrtho(D3DMATRIX* out, float width, float height, float zn, float zf);
+// Drawing positions are moved half a unit left and up, onto the pixel centres. Where a unit is
+// not a pixel (the game picture scaled on the back buffer), moves a projection's input back by
+// what that half unit exceeds half a pixel, so that the picture samples as OpenGL's does.
+void matFitHalfPixel(D3DMATRIX* projection, float unitsPerPixelX, float unitsPerPixelY);

@@ -195,6 +195,8 @@ void KWindowD3DBase<Traits>::drawBars() {
   D3DMATRIX projection;
   D3DMATRIX view;
   matOrtho(&projection, gameWidth * ratio, gameHeight, 0, 1);
+  const float unitsPerPixel = gameHeight / static_cast<float>(parameters.BackBufferHeight);
+  matFitHalfPixel(&projection, unitsPerPixel, unitsPerPixel);
   matTranslation(&view, -(gameWidth * ratio) / 2, gameHeight / 2, 0);
   mDevice->SetTransform(D3DTS_PROJECTION, &projection);
   mDevice->SetTransform(D3DTS_VIEW, &view);
@@ -221,16 +223,14 @@ void KWindowD3DBase<Traits>::drawBars() {
   resetWorldView();
 }
 
-// The custom cursor picture centred on the pointer, over the whole back buffer; an index without
-// a picture leaves the pointer to the system.
+// The custom cursor picture centred on the pointer, in the game's view (through the bars of aspect
+// correction, where the pointer is read); an index without a picture leaves the pointer to the
+// system.
 template <class Traits>
 void KWindowD3DBase<Traits>::drawCursorPicture() {
   if (mCursorIndex == K_CURSOR_NONE || !mHideCursorOnActivate || !isMouseInWindow()) return;
   KGraphic* picture = getCursorPicture(mCursorIndex);
   if (!picture) return;
-  mDevice->EndScene();
-  setBackBufferViewport();
-  mDevice->BeginScene();
   mDevice->SetTransform(D3DTS_WORLD, &kD3DIdentityMatrix);
   const float width = picture->getWidth();
   const float height = picture->getHeight();
@@ -239,9 +239,6 @@ void KWindowD3DBase<Traits>::drawCursorPicture() {
   picture->blitAlphaRect(
       0, 0, width, height, static_cast<std::int16_t>(static_cast<std::int32_t>(x - width / 2)),
       static_cast<std::int16_t>(static_cast<std::int32_t>(y - height / 2)), false, false);
-  mDevice->EndScene();
-  setGameViewport();
-  mDevice->BeginScene();
   resetWorldView();
 }
 

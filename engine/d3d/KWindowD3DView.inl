@@ -70,6 +70,10 @@ void KWindowD3DBase<Traits>::setNormalViewAndProjection() {
   D3DMATRIX projection, fit, view;
   matOrtho(&projection, static_cast<float>(mTargetWidth), static_cast<float>(mTargetHeight), 0.0f,
            1.0f);
+  if (!mRenderingToTarget && mWindowWidth > 0 && mWindowHeight > 0)
+    matFitHalfPixel(&projection,
+                    static_cast<float>(mTargetWidth) / static_cast<float>(mWindowWidth),
+                    static_cast<float>(mTargetHeight) / static_cast<float>(mWindowHeight));
   matTranslation(&fit, half(mGameWidth) - half(mTargetWidth),
                  half(mTargetHeight) - half(mGameHeight), 0.0f);
   matMultiply(&view, &Module::worldViewMatrix, &fit);
@@ -173,6 +177,9 @@ void KWindowD3DBase<Traits>::setClipRect(bool enable, float x1, float y1, float 
   const float height = y2 - y1;
   D3DMATRIX projection, step, view;
   matOrtho(&projection, width, height, 0.0f, 1.0f);
+  if (!mRenderingToTarget && right > left && bottom > top)
+    matFitHalfPixel(&projection, width / static_cast<float>(right - left),
+                    height / static_cast<float>(bottom - top));
   matTranslation(&step, -x1, y1, 0.0f);
   matMultiply(&view, &Module::worldViewMatrix, &step);
   matTranslation(&step, d3dview::half(mGameWidth) - width * 0.5f,

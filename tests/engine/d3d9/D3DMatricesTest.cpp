@@ -78,5 +78,29 @@ TEST(D3DMatrices, OrthoMapsTheAreaOntoTheUnitCubeAndDepthRange) {
   EXPECT_EQ(transform(ortho, -512, 384, 6), (std::array<float, 4>{-1, 1, 1, 1}));
 }
 
+// A drawing point moved half a unit onto the pixel centres lands half a pixel before its game
+// point however many pixels a unit spans; at one pixel a unit the projection stays as it is.
+TEST(D3DMatrices, FitHalfPixelKeepsTheCentreMoveHalfAPixelInAScaledView) {
+  struct Case {
+    float unitsPerPixelX, unitsPerPixelY;
+  };
+  for (const Case c :
+       {Case{1, 1}, Case{768.0f / 1080, 768.0f / 1080}, Case{0.8f, 0.5f}, Case{2, 2}}) {
+    SCOPED_TRACE(testing::Message() << c.unitsPerPixelX << " x " << c.unitsPerPixelY);
+    const float width = 1024;
+    const float height = 768;
+    D3DMATRIX projection;
+    matOrtho(&projection, width, height, 0, 1);
+    matFitHalfPixel(&projection, c.unitsPerPixelX, c.unitsPerPixelY);
+    // Game point (100, 50) drawn at (99.5, 49.5), y negated, in a view centred on the game.
+    const std::array<float, 4> clip =
+        transform(projection, 99.5f - width / 2, height / 2 - 49.5f, 0);
+    const float pixelX = (clip[0] + 1) * 0.5f * width / c.unitsPerPixelX;
+    const float pixelY = (1 - clip[1]) * 0.5f * height / c.unitsPerPixelY;
+    EXPECT_NEAR(pixelX, 100 / c.unitsPerPixelX - 0.5f, 1e-3f);
+    EXPECT_NEAR(pixelY, 50 / c.unitsPerPixelY - 0.5f, 1e-3f);
+  }
+}
+
 }  // namespace matrixbuilders
 }  // namespace d3d9test

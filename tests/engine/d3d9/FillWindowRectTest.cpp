@@ -63,8 +63,9 @@ TYPED_TEST(FillWindowRect, ChangesOnlyWhatTheCacheDoesNotHoldAndNegatesY) {
   EXPECT_EQ(this->calls("SetTransform").at(0).arguments.at(0), "256");
   EXPECT_EQ(this->calls("SetFVF").at(0).arguments.at(0), "0x142");
   EXPECT_EQ(this->calls("DrawPrimitiveUP").at(0).arguments.at(2),
-            "[(10 -20 0 0xFFFF7F00 0 0)(110 -20 0 0xFFFF7F00 0 0)(10 -70 0 0xFFFF7F00 0 0)"
-            "(110 -70 0 0xFFFF7F00 0 0)]");
+            "[(9.5 -19.5 0 0xFFFF7F00 0 0)(109.5 -19.5 0 0xFFFF7F00 0 0)"
+            "(9.5 -69.5 0 0xFFFF7F00 0 0)(109.5 -69.5 0 0xFFFF7F00 0 0)]")
+      << "half a pixel up and left, y negated";
   EXPECT_EQ(TestFixture::Module::boundTexture, nullptr);
   EXPECT_EQ(TestFixture::Module::boundTextureWidth, 1.0f);
   EXPECT_TRUE(TestFixture::Module::alphaBlendOn);

@@ -323,8 +323,8 @@ TEST_F(Present, BrightnessBelowOneDrawsABlackVeilOverTheGame) {
   const std::vector<VeilCase> cases = {
       {1.0f, {}},
       {0.25f,
-       {"[(-1 1 0 0xBF000000 0 0)(1025 1 0 0xBF000000 0 0)(-1 -769 0 0xBF000000 0 0)"
-        "(1025 -769 0 0xBF000000 0 0)]"}},
+       {"[(-1.5 1.5 0 0xBF000000 0 0)(1024.5 1.5 0 0xBF000000 0 0)(-1.5 -768.5 0 0xBF000000 0 0)"
+        "(1024.5 -768.5 0 0xBF000000 0 0)]"}},
   };
   Presenter& presenter = make();
   for (const VeilCase& c : cases) {
@@ -365,7 +365,10 @@ TEST_F(Present, WideScreenBarsHoldTheSideFramesBesideTheGamePicture) {
       if (all[i].method == "SetViewport") nextViewport = all[i].arguments.at(0);
     }
     EXPECT_EQ(transforms, (std::vector<std::vector<std::string>>{
-                              {"3", "[0.00146484 0 0 0 0 0.00260417 0 0 0 0 1 0 0 0 -0 1]"},
+                              // Moved back by what half a unit exceeds half a pixel.
+                              {"3",
+                               "[0.00146484 0 0 0 0 0.00260417 0 0 0 0 1 0 0.000211589 "
+                               "-0.000376157 0 1]"},
                               {"2", "[1 0 0 0 0 1 0 0 0 0 1 0 -682.667 384 0 1]"},
                               {"256", "[1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1]"}}));
     EXPECT_EQ(nextViewport, "(240 0 1440 1080 0 1)") << "back to the game view";
@@ -422,7 +425,8 @@ TEST_F(Present, CursorPictureIsDrawnCentredOnThePointerOnlyWhenThereIsOne) {
       EXPECT_EQ(picture.calls.last("blitAlphaRect").numbers,
                 (std::vector<double>{0, 0, 32, 20, -17, -11, 0, 0}));
     }
-    EXPECT_EQ(calls("SetViewport").size(), c.blits ? 3u : 1u) << "whole buffer, game, next frame";
+    // In the game's view, where the pointer is read: the next frame's is the only one set.
+    EXPECT_EQ(calls("SetViewport").size(), 1u);
   }
   presenter.setCursorPicture(5, nullptr);
 }

@@ -111,8 +111,11 @@ void expectPixelNear(std::array<float, 2> actual, std::array<float, 2> expected,
   EXPECT_NEAR(actual[1], expected[1], tolerance);
 }
 
-// Where a game pixel lands on the back buffer: the game picture is 1280 x 960 at (100, 20).
-std::array<float, 2> gamePixel(float x, float y) { return {100 + x * 1.25f, 20 + y * 1.25f}; }
+// Where a drawing point lands on the back buffer: the game picture is 1280 x 960 at (100, 20), and
+// the drawing's half-unit move onto the pixel centres stays half a pixel there.
+std::array<float, 2> gamePixel(float x, float y) {
+  return {100 + (x + 0.5f) * 1.25f - 0.5f, 20 + (y + 0.5f) * 1.25f - 0.5f};
+}
 
 TEST_F(WindowView, ResetWorldViewPutsEachPointOnItsOwnPixel) {
   view->resetWorldView();
