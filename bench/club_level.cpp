@@ -6,20 +6,37 @@
 // members and 5 passers, so clients stroll, wait, fly, train, shower and leave at once. One
 // Update (against the 10 ms step), one UpdateF and one Draw with its overlay (against a 16.7 ms
 // frame) apart; the draw once on the recording context and once into the 1024 x 768 back buffer
-// with glFinish before the clock stops; the static list's sort alone beside them. Wall times; the
-// playing and topping up stay outside the clocks. Run under Xvfb.
+// per renderer, finished before the clock stops; the static list's sort alone beside them. Wall
+// times; the playing and topping up stay outside the clocks. Run under Xvfb.
+//
+// The back-buffer frame runs on each renderer the application can start on, each with an
+// application and level of its own (the club before is torn down first; each is set up with the
+// same seed and play): OpenGL with both Direct3D libraries refused, Direct3D 9 with only
+// "d3d9.dll" offered, Direct3D 8 with only "d3d8.dll". A frame is finished by what the renderer
+// does to wait for a frame (the OpenGL engine's queued blits drawn; the Direct3D event query or
+// back-buffer read that makes our runtime send its queued draws and wait for them), then glFinish.
+// The cases before the frames (Update, UpdateF, the sort and the recording draw) run once, on
+// the OpenGL club. After the run, the frames per second of each Direct3D renderer over OpenGL's
+// are printed; the Direct3D cases also carry theirs as "fps_vs_opengl".
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/support/BenchGameApp.h"
+#include "bench/support/RateReporter.h"
+#include "engine/d3d8/KWindowD3D.h"
+#include "engine/d3d9/KWindowD3D9.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/window/KRendererFactory.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/MTRand.h"
 #include "game/club/Client.h"
@@ -38,7 +55,10 @@
 #include "game/shell/StageListener.h"
 #include "game/shell/TGameWidget.h"
 #include "game/tutorial/tutorial.h"
+#include "platform/d3d/D3DSeams.h"
+#include "platform/seams/Seams.h"
 #include "tests/support/RecordingPlumoGraphics.h"
+#include "tests/support/RecordingRenderer.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -64,6 +84,47 @@ std::string TopActor() {
   return std::string(name.begin(), name.end());
 }
 
+// A renderer the application can start on, and the Direct3D libraries the platform offers it.
+struct Renderer {
+  const char* name;
+  KRendererKind kind;
+  bool offersD3D9;
+  bool offersD3D8;
+};
+
+constexpr Renderer kOpenGl{"opengl", KRendererKind::OpenGL, false, false};
+constexpr Renderer kDirect3D9{"direct3d9", KRendererKind::Direct3D9, true, false};
+constexpr Renderer kDirect3D8{"direct3d8", KRendererKind::Direct3D8, false, true};
+
+// Draws what the renderer still holds of the frame and waits until it is done.
+void finishFrame(KWindow* window, KRendererKind kind) {
+  if (kind == KRendererKind::OpenGL) {
+    GLStateCache::instance().flushBlits();
+  } else if (kind == KRendererKind::Direct3D9) {
+    Direct3D9Traits::flushPresentedFrame(static_cast<KWindowD3D9*>(window)->device(), D3D_OK, 0);
+  } else if (kind == KRendererKind::Direct3D8) {
+    Direct3D8Traits::flushPresentedFrame(static_cast<KWindowD3D*>(window)->device(), D3D_OK, 0);
+  }
+  glFinish();
+}
+
+// The application started with the renderer's libraries offered; null when it cannot start. It
+// takes the display full screen, the game's 1024 x 768 unscaled on a display of 768 lines; the
+// Direct3D window's warning that windowed mode is then unavailable is answered at once.
+std::unique_ptr<Plumo::GameApp> startOn(benchmark::State& state, const Renderer& renderer) {
+  platform::setMessageBoxAnswer(0);
+  platform::d3d::setLibrariesOffered(renderer.offersD3D9, renderer.offersD3D8);
+  return bench::startGameApp(state);
+}
+
+// The recording context, made with its own fake batch and picture, that leaves the renderer's
+// factories to the renderer afterwards: while the factories stayed on the fakes, every picture the
+// application and the level loaded was a fake, and the back-buffer frames drew nothing.
+class Recording : public testsupport::RecordingPlumoGraphics {
+ public:
+  Recording() { testsupport::stopRecordingRenderer(); }
+};
+
 class NoListener : public GameTheater::StageListener {
  public:
   void OnActorClosed(std::wstring, std::int32_t) override {}
@@ -71,8 +132,13 @@ class NoListener : public GameTheater::StageListener {
 
 class Club {
  public:
-  explicit Club(benchmark::State& state) : app(bench::startGameApp(state)) {
+  Club(benchmark::State& state, const Renderer& renderer) : app(startOn(state, renderer)) {
     if (!app) return;
+    if (getRendererKind() != renderer.kind) {
+      const std::string message = std::string("the application did not start on ") + renderer.name;
+      state.SkipWithError(message.c_str());
+      return;
+    }
     app->LoadingThreadProc();
     app->SetMusicVolume(0);
     app->SetSfxVolume(0);
@@ -112,6 +178,7 @@ class Club {
   }
 
   bool Ready() const { return level != nullptr && !level->stopped && !level->won; }
+  void FinishFrame() { finishFrame(app->GetWindow(), getRendererKind()); }
 
   // One update, a frame step after every second one, and the player's turn.
   void Tick() {
@@ -238,13 +305,26 @@ class Club {
   static constexpr std::int32_t kLeftButton = 1;
   static constexpr std::int32_t kRightButton = -1;
   std::deque<std::function<bool()>> actions;
-  testsupport::RecordingPlumoGraphics scratch;
+  Recording scratch;
   NoListener listener;
   long ticks = 0;
 };
 
-Club* TheClub(benchmark::State& state) {
-  static std::unique_ptr<Club> club = std::make_unique<Club>(state);
+// The club of the last case; closed in main, before the statics its level uses are destroyed.
+std::unique_ptr<Club>& OpenClub() {
+  static std::unique_ptr<Club> club;
+  return club;
+}
+
+// The club on the renderer; one application at a time, so a club on another renderer goes first.
+Club* TheClub(benchmark::State& state, const Renderer& renderer) {
+  static const Renderer* on = nullptr;
+  std::unique_ptr<Club>& club = OpenClub();
+  if (on != &renderer) {
+    club.reset();
+    on = &renderer;
+    club = std::make_unique<Club>(state, renderer);
+  }
   return club->Ready() ? club.get() : nullptr;
 }
 
@@ -252,13 +332,14 @@ Club* TheClub(benchmark::State& state) {
 enum class Timed { kUpdate, kFrameStep, kAfterTurn };
 
 // Times one call per iteration, the top-up and the untimed part of the turn left outside the
-// clock; "share" is the call's share of the step or frame.
+// clock; "share" is the call's share of the step or frame. The mean time of a call in milliseconds.
 template <class Call>
-void Measure(benchmark::State& state, double budgetMs, Timed timed, Call call) {
-  Club* club = TheClub(state);
+double Measure(benchmark::State& state, const Renderer& renderer, double budgetMs, Timed timed,
+               Call call) {
+  Club* club = TheClub(state, renderer);
   if (club == nullptr) {
     state.SkipWithError("the level needs a display and the data tree");
-    return;
+    return 0.0;
   }
   double totalMs = 0.0;
   for (auto _ : state) {
@@ -307,26 +388,29 @@ void Measure(benchmark::State& state, double budgetMs, Timed timed, Call call) {
   state.counters["tasks"] =
       level.taskList ? static_cast<double>(level.taskList->tasks.size()) : 0.0;
   state.counters["sorts"] = static_cast<double>(level.sortRequests);
+  return totalMs / static_cast<double>(state.iterations());
 }
 
 void BM_Update(benchmark::State& state) {
-  Measure(state, kStepMs, Timed::kUpdate, [](Club& club) { club.widget->Update(); });
+  Measure(state, kOpenGl, kStepMs, Timed::kUpdate, [](Club& club) { club.widget->Update(); });
 }
 BENCHMARK(BM_Update)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_UpdateF(benchmark::State& state) {
-  Measure(state, kFrameMs, Timed::kFrameStep, [](Club& club) { club.widget->UpdateF(1.0f); });
+  Measure(state, kOpenGl, kFrameMs, Timed::kFrameStep,
+          [](Club& club) { club.widget->UpdateF(1.0f); });
 }
 BENCHMARK(BM_UpdateF)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_SortStaticObjects(benchmark::State& state) {
-  Measure(state, kFrameMs, Timed::kAfterTurn, [](Club& club) { club.level->SortStaticObjects(); });
+  Measure(state, kOpenGl, kFrameMs, Timed::kAfterTurn,
+          [](Club& club) { club.level->SortStaticObjects(); });
 }
 BENCHMARK(BM_SortStaticObjects)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3000);
 
 void BM_DrawRecording(benchmark::State& state) {
-  testsupport::RecordingPlumoGraphics g;
-  Measure(state, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
+  Recording g;
+  Measure(state, kOpenGl, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
     g.mCalls.clear();
     club.level->Draw(&g);
     club.level->DrawOverlay(&g);
@@ -335,14 +419,48 @@ void BM_DrawRecording(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawRecording)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
 
-void BM_DrawGL(benchmark::State& state) {
+// Each renderer's frame time, for the ratios over OpenGL.
+std::map<std::string, double>& frameMs() {
+  static std::map<std::string, double> ms;
+  return ms;
+}
+
+void DrawFrames(benchmark::State& state, const Renderer& renderer) {
+  // The context after the club: it takes its batch and clip from the running application.
+  TheClub(state, renderer);
   Plumo::Graphics g;
-  Measure(state, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
+  const double ms = Measure(state, renderer, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
     club.level->Draw(&g);
     club.level->DrawOverlay(&g);
-    glFinish();
+    club.FinishFrame();
   });
+  if (ms <= 0.0) return;
+  state.SetItemsProcessed(state.iterations());
+  frameMs()[renderer.name] = ms;
+  const auto openGl = frameMs().find(kOpenGl.name);
+  if (&renderer != &kOpenGl && openGl != frameMs().end())
+    state.counters["fps_vs_opengl"] = openGl->second / ms;
 }
-BENCHMARK(BM_DrawGL)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
+
+void RegisterFrames() {
+  for (const Renderer* renderer : {&kOpenGl, &kDirect3D9, &kDirect3D8})
+    benchmark::RegisterBenchmark((std::string("BM_DrawFrame/") + renderer->name).c_str(),
+                                 [renderer](benchmark::State& s) { DrawFrames(s, *renderer); })
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(1000);
+}
+
+void PrintRatios(const bench::RateReporter& r) {
+  std::printf("\nLevel frames per second over OpenGL's (goal for Direct3D 9 >= 0.9):\n");
+  r.ratio("BM_DrawFrame/direct3d9", "BM_DrawFrame/opengl", "Direct3D 9");
+  r.ratio("BM_DrawFrame/direct3d8", "BM_DrawFrame/opengl", "Direct3D 8");
+}
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const int result = bench::runWithRatios(argc, argv, RegisterFrames, PrintRatios);
+  OpenClub().reset();
+  return result;
+}

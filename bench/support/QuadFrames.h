@@ -1,8 +1,8 @@
 // Textured quads drawn by the OpenGL engine into a 1024 x 768 render target, frame by frame, for
 // the benchmarks that set other paths beside it: where the quads go, the picture they come from,
 // the heap policy a case runs under, the frame loop with one untimed frame first, the engine's
-// paths (KBatchGL, one blitAlphaRect per quad, the raw-OpenGL floor) and a reporter that keeps
-// every case's quads per second for the ratios printed at the end.
+// paths (KBatchGL, one blitAlphaRect per quad, the raw-OpenGL floor); the ratios printed at the end
+// come from RateReporter.
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES
@@ -12,12 +12,10 @@
 #include <sys/resource.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
+#include "bench/support/RateReporter.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/KBatchGL.h"
 #include "engine/gl/KGraphicGL.h"
@@ -214,47 +212,6 @@ inline void engineFrames(benchmark::State& state, Shape shape, bool smooth, Engi
         e.drawBlits(quads);
     });
   });
-}
-
-// Keeps the median (or only) quads per second of every case, for ratios printed after the run.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  RateReporter() : ConsoleReporter(OO_Tabular) {}
-
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const auto rate = run.counters.find("items_per_second");
-      if (run.error_occurred || rate == run.counters.end()) continue;
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-      mRates[run.run_name.function_name] = rate->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
-  // Prints top's rate over bottom's; nothing when either case did not run.
-  void ratio(const char* top, const char* bottom, const char* label) const {
-    const auto a = mRates.find(top);
-    const auto b = mRates.find(bottom);
-    if (a == mRates.end() || b == mRates.end() || b->second <= 0) return;
-    std::printf("  %-48s %.3f\n", label, a->second / b->second);
-  }
-
- private:
-  std::map<std::string, double> mRates;
-};
-
-// A program's main: its cases registered and its renderers made before the first case runs, then
-// every case and the ratios its printer picks from the rates.
-template <class SetUp, class PrintRatios>
-int runWithRatios(int argc, char** argv, SetUp setUp, PrintRatios printRatios) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  setUp();
-  RateReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  printRatios(reporter);
-  benchmark::Shutdown();
-  return 0;
 }
 
 // Registers a case timed by wall time in milliseconds.
