@@ -1,9 +1,11 @@
 // The game application walked through a fixed set of frames on each of its three renderers, each
-// frame read from what the display shows: Direct3D 9's and Direct3D 8's frames are OpenGL's, every
-// channel within 2 levels, but for a few pixels on the edges of lines, points and turned or
-// filtered pictures. A frame that differs is saved, with its difference picture, into
+// walk in a process of its own on a display of the test's own, each frame read from what the
+// display shows: Direct3D 9's and Direct3D 8's frames are OpenGL's, every channel within 2 levels,
+// but for a few pixels where the rasterisation differs (edges of lines, points and turned or
+// filtered pictures). A frame that differs is saved, the three renderers' and the difference, into
 // build/review/renderers/.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
+#include "engine/images/KImage.h"
 #include "engine/window/KRendererFactory.h"
 #include "engine/window/KWindow.h"
 #include "framework/util/MTRand.h"
@@ -36,6 +41,7 @@
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/User32.h"
 #include "tests/game/startup/StartupTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
@@ -70,6 +76,9 @@ struct Burst {
 };
 constexpr Burst kBursts[] = {{4, 520, 300}, {6, 700, 520}, {4, 300, 560}};
 constexpr std::int32_t kBurstFrames = 200;
+
+// Real time a walk may take.
+constexpr int kWalkMilliseconds = 600'000;
 
 // Where the pointer rests while frames are taken.
 constexpr int kPointerX = 980;
@@ -140,19 +149,55 @@ struct Walk {
   std::map<Shot, Frame> frames;
 };
 
+// The walk's process: the test program again, given the renderer, the display and the folder for
+// its frames in the environment.
+constexpr const char* kOutputVariable = "VANTOREL_RENDERER_FRAMES_OUT";
+
+// The renderer as VANTOREL_TEST_RENDERER names it.
+const char* environmentName(TestRenderer renderer) {
+  switch (renderer) {
+    case TestRenderer::Direct3D9:
+      return "d3d9";
+    case TestRenderer::Direct3D8:
+      return "d3d8";
+    case TestRenderer::OpenGL:
+    case TestRenderer::Platform:
+      break;
+  }
+  return "opengl";
+}
+
+std::string framePath(const std::string& folder, Shot shot) {
+  return folder + "/" + shotName(shot) + ".png";
+}
+
+// A frame written by the walk's process; empty when there is none.
+Frame loadFrame(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
+  KImage image;
+  if (bytes.empty() ||
+      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+    return {};
+  return {image.getWidth(), image.getHeight(),
+          std::vector<std::uint32_t>(
+              image.getPixels(),
+              image.getPixels() + static_cast<std::size_t>(image.getWidth()) * image.getHeight())};
+}
+
 struct NoListener : GameTheater::StageListener {
   void OnActorClosed(std::wstring, std::int32_t) override {}
 };
 
 // What the display shows once it has settled (two reads alike), cut to the window's client area
 // of the given size.
-Frame shown(const testsupport::VirtualDisplay& display, int width, int height) {
+Frame shown(const std::string& display, int width, int height) {
   POINT origin{0, 0};
   ClientToScreen(KMiscTools::currentWindow->getWindowHandle(), &origin);
-  testsupport::VirtualDisplay::Picture picture = display.grab();
+  testsupport::VirtualDisplay::Picture picture = testsupport::VirtualDisplay::grab(display);
   for (int tries = 0; tries < 50; ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    testsupport::VirtualDisplay::Picture again = display.grab();
+    testsupport::VirtualDisplay::Picture again = testsupport::VirtualDisplay::grab(display);
     const bool settled = again.pixels == picture.pixels;
     picture = std::move(again);
     if (settled) break;
@@ -169,7 +214,7 @@ Frame shown(const testsupport::VirtualDisplay& display, int width, int height) {
 
 class Walker {
  public:
-  Walker(const testsupport::VirtualDisplay& display, Harness& h, Walk& walk)
+  Walker(const std::string& display, Harness& h, Walk& walk)
       : mDisplay(display), mH(h), mWalk(walk) {}
 
   void take(Shot shot) {
@@ -315,14 +360,14 @@ class Walker {
   }
 
  private:
-  const testsupport::VirtualDisplay& mDisplay;
+  const std::string mDisplay;
   Harness& mH;
   Walk& mWalk;
   NoListener mListener;
 };
 
 // The walk on one renderer, from the application's start on.
-Walk walkOn(const testsupport::VirtualDisplay& display, TestRenderer renderer) {
+Walk walkOn(const std::string& display, TestRenderer renderer) {
   FreshStart fresh;
   GamePlay::Profile::Instance().ForgetForTests();
   testsupport::TempDataHome home;
@@ -425,6 +470,25 @@ void saveForReview(const std::string& name, const Frame& frame) {
       << name;
 }
 
+// The walk on the renderer VANTOREL_TEST_RENDERER names, on the display DISPLAY names, its frames
+// written into the folder the output variable names: run by the test below in a process of its
+// own, where the window system starts afresh on that display.
+TEST(RendererFramesWalk, OneRendererIntoItsFolder) {
+  const char* folder = std::getenv(kOutputVariable);
+  if (!folder) GTEST_SKIP() << "runs in a process of its own for the renderer frames test";
+  const TestRenderer renderer = testsupport::rendererFromEnvironment();
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  const Walk walk = walkOn(display, renderer);
+  const KRendererKind expected = renderer == TestRenderer::Direct3D9   ? KRendererKind::Direct3D9
+                                 : renderer == TestRenderer::Direct3D8 ? KRendererKind::Direct3D8
+                                                                       : KRendererKind::OpenGL;
+  ASSERT_EQ(walk.kind, expected);
+  for (const auto& [shot, frame] : walk.frames)
+    ASSERT_TRUE(testsupport::saveFramePng(frame.pixels, frame.width, frame.height,
+                                          framePath(folder, shot)));
+}
+
 class RendererFramesTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -432,38 +496,49 @@ class RendererFramesTest : public testing::Test {
       GTEST_SKIP() << "minutes of drawing under the sanitizers; the engine compares the blits";
     if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(Display().running()) << "Xvfb did not start";
-    mDisplayVariable = std::make_unique<testsupport::DisplayVariable>(Display().name());
-  }
-  // Also after a walk that ended early: the next test starts with the platform's offer.
-  void TearDown() override {
-    mDisplayVariable.reset();
-    platform::d3d::resetSeams();
   }
 
-  // One server for the program's life: the window system's client library keeps its connection
-  // after the window goes.
   static const testsupport::VirtualDisplay& Display() {
     static const testsupport::VirtualDisplay display(kDesktopWidth, kDesktopHeight);
     return display;
   }
 
-  std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
+  // The walk on the renderer, in a process of its own: the frames it wrote.
+  std::map<Shot, Frame> walkInProcess(TestRenderer renderer) {
+    testsupport::TempFolder folder;
+    const std::string name = Display().name();
+    const testsupport::ChildResult result = testsupport::runInChild(
+        [&] {
+          setenv("DISPLAY", name.c_str(), 1);
+          setenv("VANTOREL_TEST_RENDERER", environmentName(renderer), 1);
+          setenv(kOutputVariable, folder.path().c_str(), 1);
+          execl("/proc/self/exe", "test_game_startup", "--gtest_filter=RendererFramesWalk.*",
+                static_cast<char*>(nullptr));
+          return 127;
+        },
+        kWalkMilliseconds);
+    EXPECT_TRUE(result.exited && result.exitStatus == 0)
+        << testsupport::rendererName(renderer) << "'s walk:\n"
+        << result.output;
+    std::map<Shot, Frame> frames;
+    for (const Shot shot : kShots) {
+      Frame frame = loadFrame(framePath(folder.path(), shot));
+      if (!frame.pixels.empty()) frames[shot] = std::move(frame);
+    }
+    return frames;
+  }
 };
 
 TEST_F(RendererFramesTest, EveryFrameOfDirect3D9AndDirect3D8IsOpenGLs) {
-  const Walk opengl = walkOn(Display(), TestRenderer::OpenGL);
-  ASSERT_EQ(opengl.kind, KRendererKind::OpenGL);
-  const Walk direct3d9 = walkOn(Display(), TestRenderer::Direct3D9);
-  EXPECT_EQ(direct3d9.kind, KRendererKind::Direct3D9);
-  const Walk direct3d8 = walkOn(Display(), TestRenderer::Direct3D8);
-  EXPECT_EQ(direct3d8.kind, KRendererKind::Direct3D8);
-  const std::pair<TestRenderer, const Walk*> walks[] = {{TestRenderer::OpenGL, &opengl},
-                                                        {TestRenderer::Direct3D9, &direct3d9},
-                                                        {TestRenderer::Direct3D8, &direct3d8}};
+  const std::pair<TestRenderer, std::map<Shot, Frame>> walks[] = {
+      {TestRenderer::OpenGL, walkInProcess(TestRenderer::OpenGL)},
+      {TestRenderer::Direct3D9, walkInProcess(TestRenderer::Direct3D9)},
+      {TestRenderer::Direct3D8, walkInProcess(TestRenderer::Direct3D8)}};
+  const std::map<Shot, Frame>& opengl = walks[0].second;
   for (const Shot shot : kShots) {
     const std::string shotText = shotName(shot);
-    const auto reference = opengl.frames.find(shot);
-    if (reference == opengl.frames.end()) {
+    const auto reference = opengl.find(shot);
+    if (reference == opengl.end()) {
       ADD_FAILURE() << "OpenGL's walk did not reach " << shotText;
       continue;
     }
@@ -471,12 +546,12 @@ TEST_F(RendererFramesTest, EveryFrameOfDirect3D9AndDirect3D8IsOpenGLs) {
     EXPECT_GT(colours(reference->second), 64) << shotText;
     bool saved = false;
     for (const auto& [renderer, walk] : walks) {
-      if (walk == &opengl) continue;
+      if (&walk == &opengl) continue;
       const std::string name = testsupport::rendererName(renderer);
       SCOPED_TRACE(shotText + " on " + name);
-      const auto ours = walk->frames.find(shot);
+      const auto ours = walk.find(shot);
       const Frame& b = reference->second;
-      if (ours == walk->frames.end() || ours->second.pixels.size() != b.pixels.size()) {
+      if (ours == walk.end() || ours->second.pixels.size() != b.pixels.size()) {
         ADD_FAILURE() << "the walk did not reach it";
         continue;
       }
@@ -491,8 +566,8 @@ TEST_F(RendererFramesTest, EveryFrameOfDirect3D9AndDirect3D8IsOpenGLs) {
       if (d.beyond <= allowed && d.offEdge == 0) continue;
       saveForReview(shotText + "_" + name + "_difference", d.picture);
       for (const auto& [each, eachWalk] : walks) {
-        const auto frame = eachWalk->frames.find(shot);
-        if (!saved && frame != eachWalk->frames.end())
+        const auto frame = eachWalk.find(shot);
+        if (!saved && frame != eachWalk.end())
           saveForReview(shotText + "_" + testsupport::rendererName(each), frame->second);
       }
       saved = true;
