@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "game/club/TGame.h"
-#include "game/data/Profile.h"
 #include "game/map/Map.h"
 #include "game/menus/Options.h"
 #include "game/menus/PauseMenu.h"
@@ -19,7 +18,6 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
-#include "game/tutorial/tutorial.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
@@ -28,6 +26,7 @@
 
 namespace {
 
+using startuptest::becomeLevelOnePlayer;
 using startuptest::FreshStart;
 using startuptest::Harness;
 using startuptest::kSdlEscape;
@@ -68,14 +67,7 @@ TEST_F(PauseMenuReviewTest, ThePauseMenuOverLevelOneAndTheOptionsOverIt) {
   ASSERT_TRUE(h.finishLoading());
   ASSERT_TRUE(stepUntil(h, 800, [] { return topActor() == "MainMenu"; }));
 
-  // A player past the tutorial and the comics, at level 1.
-  GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  profile.AddUser(L"Pia");
-  profile.CreateUser(L"Pia");
-  profile.SetInteger(L"Level", 1);
-  profile.SetInteger(L"Comics_1", 1);
-  profile.SetBool(L"isSkipped", true);
-  gameSystem::tutorial::Instance().LoadState();
+  becomeLevelOnePlayer();
 
   // Play, the map, the level's start, its intro closed.
   stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);

@@ -21,7 +21,6 @@
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/TGameWidget.h"
-#include "game/tutorial/tutorial.h"
 #include "platform/d3d/D3DSeams.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FrameParity.h"
@@ -100,15 +99,8 @@ class RunningLevel {
     if (!stepUntil(h, 600, [] { return topActor() == "TitleScreen"; })) return "no title screen";
     if (!h.finishLoading()) return "the loading thread did not finish";
     if (!stepUntil(h, 800, [] { return topActor() == "MainMenu"; })) return "no main menu";
-    // A player past the tutorial and the comics, at level 1: Play, the map, the level's start,
-    // its intro closed.
-    GamePlay::Profile& profile = GamePlay::Profile::Instance();
-    profile.AddUser(L"Pia");
-    profile.CreateUser(L"Pia");
-    profile.SetInteger(L"Level", 1);
-    profile.SetInteger(L"Comics_1", 1);
-    profile.SetBool(L"isSkipped", true);
-    gameSystem::tutorial::Instance().LoadState();
+    // A player at level 1: Play, the map, the level's start, its intro closed.
+    becomeLevelOnePlayer();
     stage().CloseTopActor(GameScreens::MainMenu::kPlay, 0);
     if (!stepUntil(h, 200, [&] { return (mGames = stage().GetGameManager()) != nullptr; }))
       return "no game manager";

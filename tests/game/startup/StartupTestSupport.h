@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "game/data/Profile.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/support/app/AppHarness.h"
 
 namespace startuptest {
@@ -48,6 +50,17 @@ bool stepUntil(Harness& h, int limit, Condition done) {
     h.step();
   }
   return done();
+}
+
+// A player "Pia" past the tutorial and the first comic, at level 1.
+inline void becomeLevelOnePlayer() {
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.AddUser(L"Pia");
+  profile.CreateUser(L"Pia");
+  profile.SetInteger(L"Level", 1);
+  profile.SetInteger(L"Comics_1", 1);
+  profile.SetBool(L"isSkipped", true);
+  gameSystem::tutorial::Instance().LoadState();
 }
 
 // The top actor's widget as a T, or null.
