@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/util/MTRand.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
@@ -62,11 +63,15 @@ int stepUntil(Harness& h, int limit, Condition done) {
   return done() ? limit : -1;
 }
 
+// The program-wide state as at program start: the start-up step, the instances, the sound ids
+// and the one random generator, which earlier levels of the process have drawn on (the clients'
+// arrivals follow its draws).
 struct FreshStart {
   FreshStart() {
     Plumo::StartupStep = 0;
     Plumo::TInstances::ResetForTests();
     SoundIds::ResetAll();
+    Plumo::GetGlobalRand().SRand(Plumo::MTRand::kDefaultSeed);
   }
 };
 
