@@ -9,6 +9,7 @@
 #include "framework/controls/ButtonWidget.h"
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelector.h"
+#include "game/shell/ScreenShared.h"
 #include "tests/game/map/MapBuildSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
@@ -175,6 +176,35 @@ TEST_F(MapTutorialTest, TheStepsOwnButtonFreesTheMap) {
   EXPECT_EQ(tutorial().GetCurrentStepName(), "LEVEL_ONE");
   EXPECT_FALSE(map->mStartRequested);
   EXPECT_EQ(savedStep(), 3);
+}
+
+// After the pointer's hint was answered with its OK: a click on the selected first point and
+// the Play button each start level 1.
+TEST_F(MapTutorialTest, AfterTheHintsOwnButtonThePointAndPlayStartLevelOne) {
+  for (const bool byPlay : {false, true}) {
+    SCOPED_TRACE(byPlay ? "Play" : "point");
+    testsupport::SetTutorialMark("MAP_FIRST_TUTORIAL", false);
+    tutorial().currentStep = 0;
+    tutorial().isSkipped = false;
+    stage().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
+    mLog.closed.clear();
+    ProbeMap* map = showMap();
+    map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
+    scrollBack(*map);
+    map->OnTutorialMessage("MAP_FIRST_CLICK_HERE_TO_START_CLICK_BUTTON_MESSAGE");
+    for (int tick = 0; tick < 50; ++tick) map->Update();
+    if (byPlay) {
+      map->ButtonDepress(Plumo::screenshared::kPlayButtonId);
+    } else {
+      map->mSelectedLevel = 1;
+      map->mSelectedPointValid = true;
+      map->MouseDown(100, 60, 1);
+    }
+    for (int tick = 0; tick < 200 && !stage().GetActors().empty(); ++tick) map->Update();
+    EXPECT_EQ(stage().RequestedLevel, 1);
+    EXPECT_EQ(mLog.closed, std::vector<std::string>{"Map,3"});
+    mApp->DeleteQueuedObjects();
+  }
 }
 
 TEST_F(MapTutorialTest, AFinishedFirstTutorialNeverScrolls) {

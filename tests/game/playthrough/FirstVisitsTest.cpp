@@ -123,6 +123,45 @@ TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
   Review("first_level_one");
 }
 
+// The pointer's hint answered with its OK instead of a click on level 1's point: the map's part
+// of the tutorial is over, the map is free and its Play button starts level 1.
+class DismissedHintTest : public FirstVisitsTest {
+ protected:
+  DismissedHintTest() { mGameSizedDisplay = true; }
+};
+
+TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
+  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  h->step(300);
+  ClickAt(WidgetRect(*menu->mPlayButton));
+  ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
+  h->step(80);
+  auto* names = dynamic_cast<Plumo::Accounts*>(stage().GetActors().back().GetWidget());
+  ASSERT_NE(names, nullptr);
+  h->text("Ann");
+  h->step(10);
+  ClickAt(WidgetRect(*names->mYesButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
+  h->step(100);
+  ClickOk();
+  // The stars step is left to give way to the pointer on its own.
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING", 1000));
+  h->step(100);
+
+  ClickOk();
+  EXPECT_TRUE(GamePlay::Profile::Instance().GetBool(L"MAP_FIRST_TUTORIAL", false));
+  EXPECT_EQ(lesson().listener, nullptr);
+  EXPECT_TRUE(MapPeek::ButtonsDisabled(*map, false));
+  h->step(60);
+  EXPECT_FALSE(lesson().GetDrawer()->mVisible);
+  ClickAt(WidgetRect(*MapPeek::Play(*map)));
+  ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
+  EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
+}
+
 class ReturningVisitTest : public FirstVisitsTest {
  protected:
   ReturningVisitTest() { mGameSizedDisplay = true; }
