@@ -3,8 +3,10 @@
 // full-screen device loses its device behind another window and asks for a reset on its return.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "platform/d3d/D3DRecorder.h"
@@ -195,8 +197,14 @@ TEST_F(LossAndReset, AFullScreenDeviceIsLostBehindAnotherWindow) {
   ASSERT_EQ(createDevice(fullScreen), D3D_OK);
   EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
 
-  input.focusLost();
-  pump();
+  // The X server's own focus event for the new full-screen window may come after the pushed
+  // loss and take the focus back; push the loss again until it holds.
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    input.focusLost();
+    pump();
+    if (GetForegroundWindow() != window) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
   EXPECT_EQ(device->Reset(&fullScreen), D3DERR_DEVICELOST);
