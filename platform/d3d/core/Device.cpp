@@ -108,7 +108,7 @@ Device::Device(Direct3D& direct3D, HWND focusWindow, DWORD behaviorFlags,
       mBehaviorFlags(behaviorFlags),
       mSwapChain(parameters),
       mExecutor(std::move(executor)),
-      mThread(std::this_thread::get_id()) {
+      mThread(threadMarker()) {
   mDirect3D.holdInternally();
   currentDevice().store(this);
   setUpSwapChainSurfaces();

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/d3d/core/Counted.h"
@@ -50,6 +49,13 @@ constexpr int kPixelShaderConstants = 32;
 // Limits of our own on single calls.
 constexpr UINT kMaxPrimitivesPerDraw = 1u << 20;
 constexpr UINT kMaxVertexBufferBytes = 64u << 20;
+
+// Tells threads apart: the address of a thread-local object is the thread's own, and reading it
+// costs no call, unlike the thread's id.
+inline const void* threadMarker() {
+  static thread_local const char marker = 0;
+  return &marker;
+}
 
 class Device final : public Counted {
  public:
@@ -143,7 +149,7 @@ class Device final : public Counted {
   }
   // The executor may be called: usable, and on the device's thread.
   bool mayCallExecutor();
-  bool onDeviceThread() const { return std::this_thread::get_id() == mThread; }
+  bool onDeviceThread() const { return threadMarker() == mThread; }
   Executor& executor() { return *mExecutor; }
   bool lost() const { return mCooperation != Cooperation::Ok; }
   void addResource(Resource* resource);
@@ -187,7 +193,7 @@ class Device final : public Counted {
   DWORD mBehaviorFlags;
   SwapChainParameters mSwapChain;
   std::unique_ptr<Executor> mExecutor;
-  std::thread::id mThread;
+  const void* mThread;
   bool mInert = false;
   // The window the device thread last found alive, and the count of destroyed windows then.
   HWND mLiveWindow = nullptr;

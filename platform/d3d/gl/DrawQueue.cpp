@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/d3d/gl/QuadRuns.h"
+
 namespace platform::d3d {
 
 void DrawQueue::open(std::uint64_t version, DWORD fvf, int stride, GLenum mode,
@@ -17,16 +19,31 @@ void DrawQueue::open(std::uint64_t version, DWORD fvf, int stride, GLenum mode,
   mLayout = layout;
   mVertexCount = mIndexCount = 0;
   mUniform = false;
+  mQuadsOnly = mode == GL_TRIANGLES;
 }
 
 void DrawQueue::add(D3DPRIMITIVETYPE type, const PrimitiveRun& run, const unsigned char* vertices) {
   const int first = mVertexCount;
   unsigned char* to = mVertexBytes.data() + static_cast<std::size_t>(first) * mStride;
-  std::memcpy(to, vertices, static_cast<std::size_t>(run.vertices) * mStride);
-  if (mLayout.pretransformed) convertScreenVertices(to, run.vertices, mStride);
-  if (mLayout.diffuseOffset >= 0) trackColor(to + mLayout.diffuseOffset, run.vertices, first == 0);
-  index(type, run, first);
-  mVertexCount += run.vertices;
+  const int quads = mMode == GL_TRIANGLES ? quadsInRun(type, run.vertices, vertices, mStride) : 0;
+  int stored = run.vertices;
+  if (quads > 0) {
+    stored = 4 * quads;
+    copyQuads(type, quads, vertices, to, mStride);
+    // While the queue holds only quads it is drawn as quads, without indices.
+    if (!mQuadsOnly) indexQuads(mIndexData.data() + mIndexCount, quads, first);
+    mIndexCount += 6 * quads;
+  } else {
+    if (mQuadsOnly) {
+      indexQuads(mIndexData.data(), first / 4, 0);
+      mQuadsOnly = false;
+    }
+    std::memcpy(to, vertices, static_cast<std::size_t>(run.vertices) * mStride);
+    index(type, run, first);
+  }
+  if (mLayout.pretransformed) convertScreenVertices(to, stored, mStride);
+  if (mLayout.diffuseOffset >= 0) trackColor(to + mLayout.diffuseOffset, stored, first == 0);
+  mVertexCount += stored;
 }
 
 void DrawQueue::trackColor(const unsigned char* colors, int count, bool firstRun) {

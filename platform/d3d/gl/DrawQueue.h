@@ -1,7 +1,7 @@
 // Draws waiting to go to OpenGL as one call, as a driver batches them: consecutive runs of one
 // state version and vertex format are copied behind each other and indexed as one list of
-// triangles (or lines, or points). Strips and fans become lists through the indices, so a
-// rectangle strip costs four vertices and six indices. The buffers are made once and reused.
+// triangles (or lines, or points). Strips and fans become lists through the indices. Rectangles
+// (QuadRuns.h) are kept as four vertices in quad order. The buffers are made once and reused.
 #pragma once
 
 #include <GL/gl.h>
@@ -39,6 +39,7 @@ class DrawQueue {
   void clear() { mVertexCount = mIndexCount = 0; }
 
   const unsigned char* vertices() const { return mVertexBytes.data(); }
+  // Indices are written once something other than quads joins (quadsOnly()).
   const GLushort* indices() const { return mIndexData.data(); }
   int vertexCount() const { return mVertexCount; }
   int indexCount() const { return mIndexCount; }
@@ -46,6 +47,8 @@ class DrawQueue {
   GLenum mode() const { return mMode; }
   // The colour every queued vertex has, null when they differ or have none.
   const D3DCOLOR* uniformColor() const { return mUniform ? &mColor : nullptr; }
+  // Whether everything queued is quads, four vertices each in quad order.
+  bool quadsOnly() const { return mQuadsOnly; }
 
  private:
   void index(D3DPRIMITIVETYPE type, const PrimitiveRun& run, int first);
@@ -63,6 +66,7 @@ class DrawQueue {
   VertexLayout mLayout;
   D3DCOLOR mColor = 0;
   bool mUniform = false;
+  bool mQuadsOnly = false;
 };
 
 // Pre-transformed vertices in place: (x, y, z, rhw) becomes (x w, y w, z w, w) with w = 1 / rhw,

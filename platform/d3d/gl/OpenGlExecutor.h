@@ -71,6 +71,11 @@ class OpenGlExecutor final : public Executor {
   // A long triangle list in chunks that 16-bit indices reach, each indexed in order: llvmpipe draws
   // indexed triangles about a quarter faster than the same vertices as plain arrays.
   void drawListIndexed(const unsigned char* vertices, int count, int stride, const D3DCOLOR* color);
+  // Quads (QuadRuns.h) as OpenGL quads, four vertices each: llvmpipe draws them about a twentieth
+  // faster than the same quads as indexed triangles, and texels on a boundary fall the same way
+  // whether the quads were queued or not.
+  void drawQuads(D3DPRIMITIVETYPE type, int quads, const unsigned char* vertices, int stride,
+                 const VertexLayout& layout);
   // The back buffer is the window's own unless the window shows it scaled or at another size.
   void chooseBackBuffer();
   void bindTarget();

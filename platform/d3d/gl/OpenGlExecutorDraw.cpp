@@ -5,6 +5,7 @@
 
 #include "platform/d3d/gl/GlExecutor.h"
 #include "platform/d3d/gl/OpenGlExecutor.h"
+#include "platform/d3d/gl/QuadRuns.h"
 
 namespace platform::d3d {
 namespace {
@@ -99,6 +100,12 @@ void OpenGlExecutor::drawRun(const DrawState& state, D3DPRIMITIVETYPE type, UINT
 void OpenGlExecutor::drawDirect(D3DPRIMITIVETYPE type, const PrimitiveRun& run,
                                 const unsigned char* vertices, int stride,
                                 const VertexLayout& layout) {
+  const int quads =
+      type == D3DPT_TRIANGLELIST ? quadsInRun(type, run.vertices, vertices, stride) : 0;
+  if (quads > 0) {
+    drawQuads(type, quads, vertices, stride, layout);
+    return;
+  }
   if (layout.pretransformed && !unitRhw(vertices, run.vertices, stride)) {
     const std::size_t bytes = static_cast<std::size_t>(run.vertices) * stride;
     if (mScratch.size() < bytes) mScratch.resize(bytes);
@@ -134,6 +141,22 @@ void OpenGlExecutor::drawListIndexed(const unsigned char* vertices, int count, i
   }
 }
 
+void OpenGlExecutor::drawQuads(D3DPRIMITIVETYPE type, int quads, const unsigned char* vertices,
+                               int stride, const VertexLayout& layout) {
+  const int count = 4 * quads;
+  const std::size_t bytes = static_cast<std::size_t>(count) * stride;
+  if (mScratch.size() < bytes) mScratch.resize(bytes);
+  copyQuads(type, quads, vertices, mScratch.data(), stride);
+  if (layout.pretransformed) convertScreenVertices(mScratch.data(), count, stride);
+  D3DCOLOR color = 0;
+  const bool uniform = layout.diffuseOffset >= 0 &&
+                       oneColor(mScratch.data() + layout.diffuseOffset, count, stride, &color);
+  mWorkSinceFence = true;
+  mBinder.pointArrays(mScratch.data(), stride, uniform ? &color : nullptr);
+  glDrawArrays(GL_QUADS, 0, count);
+  countGlDrawCall();
+}
+
 void OpenGlExecutor::flush() {
   if (mQueue.empty()) return;
   if (!current()) {
@@ -141,6 +164,13 @@ void OpenGlExecutor::flush() {
     return;
   }
   mBinder.pointArrays(mQueue.vertices(), mQueue.stride(), mQueue.uniformColor());
+  if (mQueue.quadsOnly()) {
+    glDrawArrays(GL_QUADS, 0, mQueue.vertexCount());
+    countGlDrawCall();
+    mQueue.clear();
+    mWorkSinceFence = true;
+    return;
+  }
   mGl.drawRangeElements(mQueue.mode(), 0, static_cast<GLuint>(mQueue.vertexCount() - 1),
                         mQueue.indexCount(), GL_UNSIGNED_SHORT, mQueue.indices());
   countGlDrawCall();

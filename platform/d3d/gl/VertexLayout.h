@@ -28,7 +28,24 @@ struct PrimitiveRun {
 };
 
 // Zero vertices for a type the executor does not draw.
-PrimitiveRun primitiveRun(D3DPRIMITIVETYPE type, UINT primitives);
+inline PrimitiveRun primitiveRun(D3DPRIMITIVETYPE type, UINT primitives) {
+  const int n = static_cast<int>(primitives);
+  switch (type) {
+    case D3DPT_POINTLIST:
+      return {GL_POINTS, n, n};
+    case D3DPT_LINELIST:
+      return {GL_LINES, 2 * n, 2 * n};
+    case D3DPT_LINESTRIP:
+      return {GL_LINES, n + 1, 2 * n};
+    case D3DPT_TRIANGLELIST:
+      return {GL_TRIANGLES, 3 * n, 3 * n};
+    case D3DPT_TRIANGLESTRIP:
+    case D3DPT_TRIANGLEFAN:
+      return {GL_TRIANGLES, n + 2, 3 * n};
+    default:
+      return {GL_TRIANGLES, 0, 0};
+  }
+}
 
 // The native OpenGL primitive for drawing the run straight from the caller's vertices.
 GLenum nativeMode(D3DPRIMITIVETYPE type);

@@ -258,7 +258,8 @@ class QueueTest : public GlExecutorTest {
   }
 
   // 1,000 strips, the first half one colour textured, the second each its own colour blended;
-  // the state changes once between them. The frame, and the OpenGL draws it took.
+  // the state changes once between them. The frame, and the OpenGL draws it took. The strips are
+  // 8 x 8 so that no pixel samples on a texel boundary, where the rounding is the driver's.
   std::pair<Frame, std::uint64_t> frameOfStrips(bool queued) {
     platform::d3d::setGlDrawQueueEnabled(queued);
     resetState(kWidth, kHeight);
@@ -278,7 +279,7 @@ class QueueTest : public GlExecutorTest {
       const float y = static_cast<float>(i / 50 * 15);
       const D3DCOLOR color =
           i < 500 ? 0xFFFFFFFFu : 0x80000000u | static_cast<D3DCOLOR>(i * 2654435761u & 0xFFFFFF);
-      strip(x - 0.5f, y - 0.5f, x + 5.5f, y + 17.5f, color);
+      strip(x - 0.5f, y - 0.5f, x + 7.5f, y + 7.5f, color);
     }
     executor->flush();
     const std::uint64_t calls = platform::d3d::glDrawCalls() - before;
@@ -329,6 +330,70 @@ TEST_F(QueueTest, ALongListGivesTheFrameOfItsRectanglesDrawnOneByOne) {
   // The last rectangle lies in the second piece.
   EXPECT_EQ(whole.rgbAt((kRects - 1) % kWidth, (kRects - 1) / kWidth),
             (kRects - 1) * 2654435761u & 0xFFFFFF);
+}
+
+// Rectangles are queued as quads until another shape joins; then the queue is indexed. Every
+// shape in one queue lights the pixels it lights drawn alone, a free quadrilateral with its
+// corners' colours split along the diagonal it was drawn with.
+TEST_F(QueueTest, QuadsAndOtherShapesInOneQueueGiveTheFrameOfEachDrawnAlone) {
+  const auto vertex = [](float x, float y, D3DCOLOR c) {
+    return ScreenVertex{x, y, 0, 1, c, 0, 0};
+  };
+  const std::vector<ScreenVertex> rectangleStrip = {
+      vertex(9.5f, 9.5f, 0xFFFF0000u), vertex(49.5f, 9.5f, 0xFFFF0000u),
+      vertex(9.5f, 39.5f, 0xFFFF0000u), vertex(49.5f, 39.5f, 0xFFFF0000u)};
+  const std::vector<ScreenVertex> freeQuadStrip = {
+      vertex(60, 10, 0xFFFF0000u), vertex(150, 20, 0xFF00FF00u), vertex(70, 90, 0xFF0000FFu),
+      vertex(140, 120, 0xFFFFFFFFu)};
+  std::vector<ScreenVertex> rectangleList;
+  for (int i = 0; i < 3; ++i) {
+    const float x = 160.0f + 30.0f * i;
+    const D3DCOLOR c = 0xFF203040u + 0x300000u * i;
+    const ScreenVertex c1 = vertex(x, 10, c), c2 = vertex(x + 20, 10, c),
+                       c3 = vertex(x + 20, 40, c), c4 = vertex(x, 40, c);
+    rectangleList.insert(rectangleList.end(), {c1, c2, c4, c2, c3, c4});
+  }
+  const std::vector<ScreenVertex> looseTriangles = {
+      vertex(20, 150, 0xFF00FFFFu),  vertex(80, 150, 0xFF00FFFFu),  vertex(20, 200, 0xFF00FFFFu),
+      vertex(100, 150, 0xFFFFFF00u), vertex(160, 150, 0xFFFFFF00u), vertex(160, 200, 0xFFFFFF00u)};
+  const std::vector<ScreenVertex> fan = {
+      vertex(250, 150, 0xFFFF00FFu), vertex(300, 150, 0xFFFF00FFu), vertex(300, 200, 0xFF808080u),
+      vertex(250, 220, 0xFF808080u)};
+  struct Run {
+    D3DPRIMITIVETYPE type;
+    const std::vector<ScreenVertex>* vertices;
+    UINT primitives;
+  };
+  // Quads first, then shapes that are not, then quads again.
+  const Run runs[] = {{D3DPT_TRIANGLESTRIP, &rectangleStrip, 2},
+                      {D3DPT_TRIANGLELIST, &rectangleList, 6},
+                      {D3DPT_TRIANGLESTRIP, &freeQuadStrip, 2},
+                      {D3DPT_TRIANGLELIST, &looseTriangles, 2},
+                      {D3DPT_TRIANGLEFAN, &fan, 2},
+                      {D3DPT_TRIANGLESTRIP, &freeQuadStrip, 2}};
+  const auto frameOf = [&](bool queued, std::size_t count) {
+    platform::d3d::setGlDrawQueueEnabled(queued);
+    resetState(kWidth, kHeight);
+    clear({0, 0, kWidth, kHeight}, 0xFF102030u);
+    state.fvf = kScreenFvf;
+    for (std::size_t i = 0; i < count; ++i)
+      executor->draw(state, runs[i].type, runs[i].primitives, runs[i].vertices->data(),
+                     sizeof(ScreenVertex));
+    executor->flush();
+    return backBuffer();
+  };
+  // Only quads queued, and quads with the other shapes after them.
+  for (const std::size_t count : {std::size_t{3}, std::size(runs)}) {
+    SCOPED_TRACE(count);
+    const Frame queued = frameOf(true, count);
+    const Frame single = frameOf(false, count);
+    int differing = 0;
+    for (std::size_t i = 0; i < queued.pixels.size(); ++i)
+      differing += queued.pixels[i] != single.pixels[i];
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(queued.rgbAt(30, 25), 0xFF0000u);
+    EXPECT_EQ(queued.rgbAt(170, 25), 0x203040u);
+  }
 }
 
 TEST_F(GlExecutorTest, SwapChainThatIsNotWindowedTakesTheDisplay) {
