@@ -185,8 +185,8 @@ void Device::retireDepthSurface(GlDepthSurface* surface) {
   retire(surface, mRetiredDepthSurfaces, &Executor::destroyDepthSurface);
 }
 
-void Device::freeRetired() {
-  if (!mRetiredWaiting.load(std::memory_order_acquire) || !onDeviceThread()) return;
+void Device::freeRetiredNow() {
+  if (!onDeviceThread()) return;
   std::vector<GlTexture*> textures;
   std::vector<GlDepthSurface*> depthSurfaces;
   {

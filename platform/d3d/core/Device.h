@@ -12,6 +12,7 @@
 #include "platform/d3d/core/Counted.h"
 #include "platform/d3d/core/DrawState.h"
 #include "platform/d3d/core/Executor.h"
+#include "platform/d3d/core/VertexFormats.h"
 #include "platform/win32/WindowHooks.h"
 
 namespace platform::d3d {
@@ -168,7 +169,10 @@ class Device final : public Counted {
 
  private:
   // Start of every call: frees what other threads released.
-  void freeRetired();
+  void freeRetired() {
+    if (mRetiredWaiting.load(std::memory_order_acquire)) freeRetiredNow();
+  }
+  void freeRetiredNow();
   // Frees an executor object now on the device's thread, else queues it for freeRetired.
   template <class GlObject>
   void retire(GlObject* object, std::vector<GlObject*>& queue,
@@ -185,7 +189,13 @@ class Device final : public Counted {
   TargetBinding targetBinding() const;
   bool drawReadsLockedResource(bool fromStream);
   // Bytes of a vertex of the current format, 0 without one.
-  UINT currentStride();
+  UINT currentStride() {
+    if (mState.fvf != mStrideFvf) {
+      mStrideFvf = mState.fvf;
+      mFvfStride = vertexStride(mStrideFvf);
+    }
+    return mFvfStride;
+  }
   void bumpVersion() { ++mState.version; }
 
   Direct3D& mDirect3D;

@@ -71,14 +71,6 @@ HRESULT Device::clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR c
   return D3D_OK;
 }
 
-UINT Device::currentStride() {
-  if (mState.fvf != mStrideFvf) {
-    mStrideFvf = mState.fvf;
-    mFvfStride = vertexStride(mStrideFvf);
-  }
-  return mFvfStride;
-}
-
 bool Device::drawReadsLockedResource(bool fromStream) {
   bool locked = false;
   for (int stage = 0; stage < kStages; ++stage) {
