@@ -110,6 +110,14 @@ void blitQuads(Picture& picture, const std::vector<Placement>& quads) {
                           q.dx, q.dy, false, false);
 }
 
+// A 1920 x 1080 desktop, on which a 1024 x 768 window is offered whatever the display's size.
+inline void setBenchDesktop() {
+  platform::DesktopSeam desktop;
+  desktop.width = 1920;
+  desktop.height = 1080;
+  platform::setDesktop(desktop);
+}
+
 struct Engine {
   std::unique_ptr<KWindowGL> window;
   KGraphicGL picture;
@@ -123,10 +131,7 @@ struct Engine {
   bool ready = false;
 
   Engine() {
-    platform::DesktopSeam desktop;
-    desktop.width = 1920;
-    desktop.height = 1080;
-    platform::setDesktop(desktop);
+    setBenchDesktop();
     window = std::make_unique<KWindowGL>(false);
     if (!window->createGameWindow(kTargetWidth, kTargetHeight, 32, true, "bench", 0)) return;
     dc = wglGetCurrentDC();
@@ -192,9 +197,8 @@ inline Engine& engine() {
 
 enum class EnginePath { Raw, Batch, Blits };
 
-inline void engineFrames(benchmark::State& state, Shape shape, bool smooth, EnginePath path,
-                         Heap heap = Heap::Kept) {
-  Engine& e = engine();
+inline void engineFrames(Engine& e, benchmark::State& state, Shape shape, bool smooth,
+                         EnginePath path, Heap heap = Heap::Kept) {
   if (!e.ready) {
     state.SkipWithError("no OpenGL window");
     return;
@@ -212,6 +216,11 @@ inline void engineFrames(benchmark::State& state, Shape shape, bool smooth, Engi
         e.drawBlits(quads);
     });
   });
+}
+
+inline void engineFrames(benchmark::State& state, Shape shape, bool smooth, EnginePath path,
+                         Heap heap = Heap::Kept) {
+  engineFrames(engine(), state, shape, smooth, path, heap);
 }
 
 // Registers a case timed by wall time in milliseconds.

@@ -26,6 +26,12 @@ class RateReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
+  // The case's kept rate; 0 when it did not run.
+  double rate(const std::string& name) const {
+    const auto found = mRates.find(name);
+    return found == mRates.end() ? 0.0 : found->second;
+  }
+
   // Prints top's rate over bottom's; nothing when either case did not run.
   void ratio(const char* top, const char* bottom, const char* label) const {
     const auto a = mRates.find(top);

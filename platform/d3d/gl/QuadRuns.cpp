@@ -12,10 +12,24 @@ constexpr int kListQuadVertices = 6;
 constexpr int kStripCorners[4] = {1, 3, 2, 0};
 constexpr int kListCorners[4] = {1, 4, 2, 0};
 
-bool sameVertex(const unsigned char* bytes, int a, int b, int stride) {
-  return std::memcmp(bytes + static_cast<std::size_t>(a) * stride,
-                     bytes + static_cast<std::size_t>(b) * stride,
-                     static_cast<std::size_t>(stride)) == 0;
+template <std::size_t Size>
+bool sameVertex(const unsigned char* bytes, int a, int b) {
+  return std::memcmp(bytes + static_cast<std::size_t>(a) * Size,
+                     bytes + static_cast<std::size_t>(b) * Size, Size) == 0;
+}
+
+bool sameVertex(const unsigned char* bytes, int a, int b, std::size_t size) {
+  return std::memcmp(bytes + static_cast<std::size_t>(a) * size,
+                     bytes + static_cast<std::size_t>(b) * size, size) == 0;
+}
+
+// Whether every six vertices repeat the second and third as the fourth and sixth.
+template <class Same>
+bool pairedList(int vertices, Same same) {
+  for (int first = 0; first < vertices; first += kListQuadVertices) {
+    if (!same(first + 3, first + 1) || !same(first + 5, first + 2)) return false;
+  }
+  return true;
 }
 
 template <std::size_t Size>
@@ -38,12 +52,26 @@ void copyCorners(const int* corners, int step, int quads, const unsigned char* f
 int quadsInRun(D3DPRIMITIVETYPE type, int vertices, const unsigned char* bytes, int stride) {
   if (type == D3DPT_TRIANGLESTRIP) return vertices == 4 ? 1 : 0;
   if (type != D3DPT_TRIANGLELIST || vertices <= 0 || vertices % kListQuadVertices != 0) return 0;
-  for (int first = 0; first < vertices; first += kListQuadVertices) {
-    if (!sameVertex(bytes, first + 3, first + 1, stride) ||
-        !sameVertex(bytes, first + 5, first + 2, stride))
-      return 0;
+  bool paired = false;
+  // The game's vertex sizes get comparisons of a fixed size, which need no call.
+  switch (stride) {
+    case 24:
+      paired = pairedList(vertices, [bytes](int a, int b) { return sameVertex<24>(bytes, a, b); });
+      break;
+    case 28:
+      paired = pairedList(vertices, [bytes](int a, int b) { return sameVertex<28>(bytes, a, b); });
+      break;
+    case 32:
+      paired = pairedList(vertices, [bytes](int a, int b) { return sameVertex<32>(bytes, a, b); });
+      break;
+    default: {
+      const auto size = static_cast<std::size_t>(stride);
+      paired = pairedList(vertices,
+                          [bytes, size](int a, int b) { return sameVertex(bytes, a, b, size); });
+      break;
+    }
   }
-  return vertices / kListQuadVertices;
+  return paired ? vertices / kListQuadVertices : 0;
 }
 
 void copyQuads(D3DPRIMITIVETYPE type, int quads, const unsigned char* from, unsigned char* to,
