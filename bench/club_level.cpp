@@ -16,11 +16,14 @@
 // does to wait for a frame (the OpenGL engine's queued blits drawn; the Direct3D event query or
 // back-buffer read that makes our runtime send its queued draws and wait for them), then glFinish.
 // The cases before the frames (Update, UpdateF, the sort and the recording draw) run once, on
-// the OpenGL club. After the run, the frames per second of each Direct3D renderer over OpenGL's
-// are printed; the Direct3D cases also carry theirs as "fps_vs_opengl".
+// the OpenGL club. The frames run in rounds, OpenGL, Direct3D 9 and Direct3D 8 in turn, so that a
+// change of load on the machine falls on both sides of a round's ratio. After the run, the median
+// over the rounds of each Direct3D renderer's frames per second over OpenGL's is printed; the
+// Direct3D cases also carry their round's as "fps_vs_opengl".
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -442,19 +445,42 @@ void DrawFrames(benchmark::State& state, const Renderer& renderer) {
     state.counters["fps_vs_opengl"] = openGl->second / ms;
 }
 
+constexpr int kRounds = 3;
+
+std::string FrameCase(const Renderer& renderer, int round) {
+  return std::string("BM_DrawFrame/") + renderer.name + "/round" + std::to_string(round);
+}
+
 void RegisterFrames() {
-  for (const Renderer* renderer : {&kOpenGl, &kDirect3D9, &kDirect3D8})
-    benchmark::RegisterBenchmark((std::string("BM_DrawFrame/") + renderer->name).c_str(),
-                                 [renderer](benchmark::State& s) { DrawFrames(s, *renderer); })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime()
-        ->Iterations(1000);
+  for (int round = 1; round <= kRounds; ++round) {
+    for (const Renderer* renderer : {&kOpenGl, &kDirect3D9, &kDirect3D8})
+      benchmark::RegisterBenchmark(FrameCase(*renderer, round).c_str(),
+                                   [renderer](benchmark::State& s) { DrawFrames(s, *renderer); })
+          ->Unit(benchmark::kMicrosecond)
+          ->UseManualTime()
+          ->Iterations(400);
+  }
+}
+
+void PrintRatio(const bench::RateReporter& r, const Renderer& renderer, const char* label) {
+  std::vector<double> ratios;
+  for (int round = 1; round <= kRounds; ++round) {
+    const double top = r.rate(FrameCase(renderer, round));
+    const double bottom = r.rate(FrameCase(kOpenGl, round));
+    if (top > 0 && bottom > 0) ratios.push_back(top / bottom);
+  }
+  if (ratios.empty()) return;
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("  %-40s %.3f  (rounds %.3f to %.3f)\n", label, ratios[ratios.size() / 2],
+              ratios.front(), ratios.back());
 }
 
 void PrintRatios(const bench::RateReporter& r) {
-  std::printf("\nLevel frames per second over OpenGL's (goal for Direct3D 9 >= 0.9):\n");
-  r.ratio("BM_DrawFrame/direct3d9", "BM_DrawFrame/opengl", "Direct3D 9");
-  r.ratio("BM_DrawFrame/direct3d8", "BM_DrawFrame/opengl", "Direct3D 8");
+  std::printf(
+      "\nLevel frames per second over OpenGL's (goal for Direct3D 9 >= 0.9), median of the "
+      "rounds:\n");
+  PrintRatio(r, kDirect3D9, "Direct3D 9");
+  PrintRatio(r, kDirect3D8, "Direct3D 8");
 }
 
 }  // namespace
