@@ -5,8 +5,9 @@
 # labelled sanitized/<area>). Fails when any test of either fails. Each test gets a virtual
 # display of its own (1366 x 768) from a pool of Xvfb servers this command starts, whatever
 # display the machine has; sound goes to SDL's dummy driver.
-# VANTOREL_SKIP_SANITIZERS=1 leaves the twins out (quick loops only; CI runs both). Extra
-# arguments go to CMake.
+# VANTOREL_SKIP_SANITIZERS=1 leaves the twins out (quick loops only; CI runs both). The
+# benchmarks are not built here: no test runs them, and CI's time on two cores has no room for
+# them (scripts/setup.sh builds them). Extra arguments go to CMake.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 export SDL_AUDIODRIVER=dummy
@@ -17,7 +18,7 @@ export LP_NUM_THREADS=0
 build="${VANTOREL_BUILD_DIR:-$here/build}"
 twins=ON
 [ "${VANTOREL_SKIP_SANITIZERS:-0}" != 1 ] || twins=OFF
-VANTOREL_BUILD_DIR="$build" "$here/scripts/setup.sh" -DVANTOREL_TESTS=ON -DVANTOREL_BENCH=ON \
+VANTOREL_BUILD_DIR="$build" "$here/scripts/setup.sh" -DVANTOREL_TESTS=ON -DVANTOREL_BENCH=OFF \
   -DVANTOREL_SANITIZED_TESTS="$twins" "$@"
 
 # The display pool: one server per job, each on a free display number it picks itself.
