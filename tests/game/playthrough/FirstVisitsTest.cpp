@@ -64,6 +64,19 @@ class FirstVisitsTest : public PlaythroughTest {
 
   void ClickOk() { ClickTutorialOk(); }
 
+  // Play on the main menu, up to the new player's name box with its Yes button.
+  void OpenNameBox(Plumo::Accounts** names) {
+    GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+    ASSERT_NE(menu, nullptr);
+    h->step(300);
+    ClickAt(WidgetRect(*menu->mPlayButton));
+    ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
+    h->step(80);
+    *names = dynamic_cast<Plumo::Accounts*>(stage().GetActors().back().GetWidget());
+    ASSERT_NE(*names, nullptr);
+    ASSERT_NE((*names)->mYesButton, nullptr);
+  }
+
   // A display of the game's size, which the game fills. On the default, larger one the window
   // is centred, and the pointer, warped within the test display, cannot reach the map's bottom
   // buttons.
@@ -74,15 +87,8 @@ class FirstVisitsTest : public PlaythroughTest {
 
 TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
   // Play, and the proposed name confirmed.
-  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
-  ASSERT_NE(menu, nullptr);
-  h->step(300);
-  ClickAt(WidgetRect(*menu->mPlayButton));
-  ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
-  h->step(80);
-  auto* names = dynamic_cast<Plumo::Accounts*>(stage().GetActors().back().GetWidget());
-  ASSERT_NE(names, nullptr);
-  ASSERT_NE(names->mYesButton, nullptr);
+  Plumo::Accounts* names = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
   ClickAt(WidgetRect(*names->mYesButton));
   Plumo::Map* map = WaitForMap();
   ASSERT_NE(map, nullptr) << "on top: " << TopActor();
@@ -131,14 +137,8 @@ class DismissedHintTest : public FirstVisitsTest {
 };
 
 TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
-  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
-  ASSERT_NE(menu, nullptr);
-  h->step(300);
-  ClickAt(WidgetRect(*menu->mPlayButton));
-  ASSERT_TRUE(StepUntilTop("AccountsStart", 200));
-  h->step(80);
-  auto* names = dynamic_cast<Plumo::Accounts*>(stage().GetActors().back().GetWidget());
-  ASSERT_NE(names, nullptr);
+  Plumo::Accounts* names = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
   h->text("Ann");
   h->step(10);
   ClickAt(WidgetRect(*names->mYesButton));
