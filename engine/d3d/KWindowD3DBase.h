@@ -127,8 +127,9 @@ class KWindowD3DBase : public KWindow {
 
   // KWindowD3DPresent.inl.
   // With the device objects released: resets the device, clears the back buffer twice and
-  // restores them. A failed Reset is logged with the caller's name.
-  void resetDevice(const char* caller, D3DCOLOR clearColour);
+  // restores them. A failed Reset is logged with the caller's name and leaves the device lost;
+  // true when the Reset succeeded.
+  bool resetDevice(const char* caller, D3DCOLOR clearColour);
   void setGameViewport();
   void setBackBufferViewport();
   void confineCursor();
