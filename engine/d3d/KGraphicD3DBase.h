@@ -41,6 +41,10 @@ class KGraphicD3DBase : public KGraphic {
   static constexpr DWORD kSourceAlphaBlend = 5;
   static constexpr DWORD kInverseSourceAlphaBlend = 6;
   static constexpr DWORD kClampAddress = 3;
+  // The wait for a lost device flips this many times at most, pausing this many milliseconds
+  // between flips (a flip that waits for the window to come to the front counts once).
+  static constexpr std::int32_t kDeviceWaitFlips = 400;
+  static constexpr DWORD kDeviceWaitPause = 5;
 
   KGraphicD3DBase();
   ~KGraphicD3DBase() override;
@@ -157,7 +161,8 @@ class KGraphicD3DBase : public KGraphic {
   static void restorePicture(Picture* picture);
 
   // Waits while the pictures' device is lost, presenting through the window so that it resets;
-  // false when the window goes or a quit is requested meanwhile (KGraphicD3DTextures.inl).
+  // false when the window goes, a quit is requested or the device is still lost after
+  // kDeviceWaitFlips flips (KGraphicD3DTextures.inl).
   static bool waitForDevice();
 
  protected:
