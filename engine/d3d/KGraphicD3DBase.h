@@ -170,6 +170,9 @@ class KGraphicD3DBase : public KGraphic {
   friend class KBatchD3DBase<Traits>;
 
   // KGraphicD3DTextures.inl.
+  // The upload step of the loaders once the device is ready: the decoded pixels (and mask) go
+  // into textures and are freed.
+  bool uploadDecoded(std::int32_t spliceAllowed, const spliceRecord* layout);
   // Makes texture slot index (width x height, levels mip levels) unless it already has that size,
   // level count and format; a new managed texture starts zeroed. False when the device refuses
   // it or an edge exceeds the device's limit.

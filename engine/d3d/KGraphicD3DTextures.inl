@@ -187,11 +187,7 @@ bool KGraphicD3DBase<Traits>::loadPictureFromMemory(const char* name, const unsi
   if (!mImage.getPixels() || !waitForDevice()) return false;
   const bool maskHasAlpha = mMaskImage.getPixels() && mMaskImage.hasAlpha();
   if (!mImage.hasAlpha() && !maskHasAlpha && !mColorKeyEnabled) mUseAlpha = false;
-  const bool uploaded = uploadPicture(mImage.getPixels(), mMaskImage.getPixels(), mImage.getWidth(),
-                                      mImage.getHeight(), spliceAllowed, layout);
-  mImage.freePixels();
-  mMaskImage.freePixels();
-  return uploaded;
+  return uploadDecoded(spliceAllowed, layout);
 }
 
 template <class Traits>
@@ -240,6 +236,12 @@ bool KGraphicD3DBase<Traits>::loadPictureWithMaskFromMemory(
     if (step == 1) return true;
   }
   if (!mImage.getPixels() || !mMaskImage.getPixels() || !waitForDevice()) return false;
+  return uploadDecoded(spliceAllowed, layout);
+}
+
+template <class Traits>
+bool KGraphicD3DBase<Traits>::uploadDecoded(std::int32_t spliceAllowed,
+                                            const spliceRecord* layout) {
   const bool uploaded = uploadPicture(mImage.getPixels(), mMaskImage.getPixels(), mImage.getWidth(),
                                       mImage.getHeight(), spliceAllowed, layout);
   mImage.freePixels();

@@ -417,6 +417,46 @@ TYPED_TEST(OutOfVideoMemory, WithNothingToEvictTheTargetFails) {
   EXPECT_FALSE(kept->target.isRenderTargetLost());
 }
 
+// After a failed reset the targets still come back; out of video memory meanwhile, the evicted
+// pictures are loaded again at once: a wait for the device from inside the flip would reset it
+// under the restore, which holds the new target's texture.
+TYPED_TEST(OutOfVideoMemory, PicturesEvictedAfterAFailedResetComeBackWithoutAWait) {
+  this->openWindow();
+  typename TestFixture::TargetProbe target;
+  TestFixture::makeTargets({&target});
+  const auto file = this->loaded("p.png", rgba(10, 20, 30, 255));
+  // One with a mask, whose green is the alpha.
+  const std::vector<unsigned char> maskBytes =
+      encodePicture(K_IMAGE_PNG, std::vector<std::uint32_t>(64, rgba(0, 128, 0, 255)), 8, 8, false);
+  const std::string maskPath =
+      this->folder.write("m.png", std::string(maskBytes.begin(), maskBytes.end()));
+  const std::string plainPath = this->folder.path() + "/p.png";
+  typename TestFixture::PictureProbe masked;
+  ASSERT_TRUE(masked.loadPictureWithMask(plainPath.c_str(), maskPath.c_str(), true, 0, 0, nullptr));
+  this->clearCalls();
+  this->log.clear();
+
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  d3dSeams().resetFailures = {D3DERR_NOTAVAILABLE};
+  d3dSeams().texturesOutOfVideoMemory = 2;
+  this->window->flipBackBuffer(true);
+  EXPECT_EQ(this->calls("Reset").size(), 1u);
+  const auto faults = platform::d3d::recorder::faults();
+  EXPECT_TRUE(faults.empty()) << faults.front().text;
+  EXPECT_FALSE(this->log.has(d3dtest::logged<TypeParam>("device lost, waiting for reset")));
+  EXPECT_TRUE(
+      this->log.has(d3dtest::logged<TypeParam>("render target created after flushing 2 textures")));
+  EXPECT_NE(target.mTargetSurface, nullptr);
+  ASSERT_NE(file->mTextures[0], nullptr);
+  ASSERT_NE(masked.mTextures[0], nullptr);
+  EXPECT_EQ(TestFixture::pixelsOf(file->mTextures[0])[0], rgba(10, 20, 30, 255));
+  EXPECT_EQ(TestFixture::pixelsOf(masked.mTextures[0])[0], rgba(10, 20, 30, 128));
+
+  this->window->flipBackBuffer(true);
+  EXPECT_FALSE(this->window->isDeviceLost());
+  EXPECT_EQ(this->calls("Reset").size(), 2u);
+}
+
 // Targets that go or lose their surface -----------------------------------------------------------
 
 TYPED_TEST(RenderTargets, ATargetWithoutItsLevelSurfaceIsNotMade) {
