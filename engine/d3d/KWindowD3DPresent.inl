@@ -121,6 +121,10 @@ bool KWindowD3DBase<Traits>::resetDevice(const char* caller, D3DCOLOR clearColou
   // The objects come back whatever the result, but the device stays lost until a reset succeeds:
   // the next flip asks it again.
   mDeviceLost = result < 0;
+  // The device draws on its back buffer again: a target being drawn into was released.
+  mTargetWidth = mTargetTextureWidth = mGameWidth;
+  mTargetHeight = mTargetTextureHeight = mGameHeight;
+  mRenderingToTarget = false;
   applyDefaultRenderStates();
   setBackBufferViewport();
   clearBothBuffers(clearColour);

@@ -260,6 +260,34 @@ TYPED_TEST(RenderTargets, AResetRebuildsEveryTargetLostOnceAndKeepsManagedPictur
   EXPECT_EQ(TestFixture::pixelsOf(managed.mTextures[0])[17], pixels[17]);
 }
 
+// A change of the retrace wait resets the device, which then draws on its back buffer: what is
+// drawn next has the game's view and size, not the target's.
+TYPED_TEST(RenderTargets, AResetForTheFrameRateCapInsideATargetDrawsAtTheGameSizeAgain) {
+  this->openWindow();
+  const auto matrix = [](const D3DMATRIX& m) {
+    return std::vector<float>(&m.m[0][0], &m.m[0][0] + 16);
+  };
+  this->window->setMaxFrameRate(-1);
+  const platform::d3d::DrawState reference = TestFixture::snapshot().state;
+  this->window->setMaxFrameRate(0);
+  typename TestFixture::TargetProbe target;
+  TestFixture::makeTargets({&target});
+  target.beginRenderToTarget();
+
+  this->window->setMaxFrameRate(-1);
+  EXPECT_FALSE(TestFixture::WindowFields::renderingToTarget(*this->window));
+  EXPECT_EQ(TestFixture::WindowFields::targetWidth(*this->window), 1024);
+  EXPECT_EQ(TestFixture::WindowFields::targetHeight(*this->window), 768);
+  EXPECT_EQ(TestFixture::WindowFields::targetTextureWidth(*this->window), 1024);
+  const platform::d3d::DrawState state = TestFixture::snapshot().state;
+  EXPECT_EQ(state.viewport.Width, reference.viewport.Width);
+  EXPECT_EQ(state.viewport.Height, reference.viewport.Height);
+  EXPECT_EQ(matrix(state.projection), matrix(reference.projection));
+  EXPECT_EQ(matrix(state.view), matrix(reference.view));
+  target.endRenderToTarget();
+  EXPECT_EQ(matrix(TestFixture::snapshot().state.projection), matrix(reference.projection));
+}
+
 TYPED_TEST(RenderTargets, ATargetsDepthBufferTakesTheFirstFormatTheDeviceAccepts) {
   this->openWindow(true, true);
   const DeviceSnapshot atStart = TestFixture::snapshot();
