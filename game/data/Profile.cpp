@@ -45,6 +45,7 @@ void Profile::ForgetForTests() {
   mUserName_filenames.clear();
   mUsersListLoaded = false;
   mSaveError = 0;
+  mSaveFailed = false;
   mSaveFailureUntold = false;
 }
 

@@ -89,7 +89,7 @@ class Profile {
   std::wstring GetWindowsUserName();
   bool IsCorrupted() const { return mCorrupted; }
   void SetCorrupted(bool corrupted) { mCorrupted = corrupted; }
-  // Why the last failed save failed (an errno value), 0 while none has failed in this run.
+  // Why the last save failed (an errno value); 0 when it succeeded or none was made.
   int SaveError() const { return mSaveError; }
   // True once, after the first failed save of the run: the player is to be told.
   bool TakeSaveFailureNotice();
@@ -190,6 +190,7 @@ class Profile {
   bool mUsersListLoaded = false;
   std::wstring mSaveFolder;
   int mSaveError = 0;
+  bool mSaveFailed = false;
   bool mSaveFailureUntold = false;
 };
 

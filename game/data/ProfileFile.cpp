@@ -181,10 +181,15 @@ bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
 
 bool Profile::Save(std::wstring xmlPath) {
   Plumo::MakeDirectories(Plumo::GetPathFolder(xmlPath, true));
-  if (WritePair(xmlPath, BuildFiles())) return true;
+  if (WritePair(xmlPath, BuildFiles())) {
+    mSaveError = 0;
+    return true;
+  }
   const int error = errno;
   engineLog("Profile: could not save %s: %s", nativePath(xmlPath).c_str(), std::strerror(error));
-  if (mSaveError == 0) mSaveFailureUntold = true;
+  // The player is told of the first failure of the run only.
+  if (!mSaveFailed) mSaveFailureUntold = true;
+  mSaveFailed = true;
   mSaveError = error != 0 ? error : EIO;
   return false;
 }

@@ -1,5 +1,7 @@
 #include "game/menus/accounts/TAccount_NewName_Error.h"
 
+#include <utility>
+
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
 #include "game/menus/notices/DialogLayout.h"
@@ -14,10 +16,11 @@ constexpr std::int32_t kTextTop = 113;
 
 }  // namespace
 
-TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind)
+TAccount_NewName_Error::TAccount_NewName_Error(std::int32_t kind, std::wstring whereAndWhy)
     : DialogMakeUp(Answers::kEachPress) {
   LoadLayout();
   mKind = kind;
+  mWhereAndWhy = std::move(whereAndWhy);
   mNoButton->mLabel = OkLabel();
   mYesOffsetX = kHiddenButtonX;
   Resize(mX, mY, mWidth, mHeight);
@@ -39,6 +42,10 @@ std::wstring TAccount_NewName_Error::GetText() const {
     return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_1", L"Are you sure?");
   if (mKind == kBlankName)
     return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_2", L"Are you sure?");
+  if (mKind == kCannotSave)
+    return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_3",
+                       L"The new profile cannot be saved. Folder") +
+           L" " + mWhereAndWhy + L".";
   return {};
 }
 

@@ -4,10 +4,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/seams/Seams.h"
 #include "tests/game/data/ProfileFixture.h"
 
 namespace {
@@ -159,6 +163,40 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
       ASSERT_TRUE(next->LoadUser(L"Ann"));
       EXPECT_EQ(next->GetInteger(L"Level", 0), 3);
       EXPECT_FALSE(next->IsCorrupted());
+    }
+  }
+}
+
+// A full or read-only folder: every save fails with its reason, the player is to be told once,
+// and every file on disk stays as it was, a damaged one without a backup included.
+TEST_F(ProfileDamageTest, AFolderThatTakesNoFileLosesNothingAndSaysWhy) {
+  damage("2.xml", Damage::Garbage, true);
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    before[entry.path().filename().string()] = readBytes(entry.path().string());
+  for (const int error : {ENOSPC, EROFS}) {
+    SCOPED_TRACE(std::strerror(error));
+    platform::setWriteFault({.refusal = error});
+    auto game = freshStore();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 2);
+    // Bob's repair could not be written.
+    EXPECT_EQ(game->SaveError(), error);
+    game->SetInteger(L"Level", 3);
+    EXPECT_FALSE(game->SaveUser());
+    EXPECT_EQ(game->SaveError(), error);
+    // The values stay in memory for a later try.
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 3);
+    EXPECT_FALSE(game->AddUser(L"Player"));
+    EXPECT_TRUE(game->TakeSaveFailureNotice());
+    EXPECT_FALSE(game->TakeSaveFailureNotice());
+    EXPECT_FALSE(game->SaveUser());
+    EXPECT_FALSE(game->TakeSaveFailureNotice());
+    platform::clearWriteFault();
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readBytes(file(name)), bytes) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(before.count(name) != 0 || name.rfind("2.xml.damaged", 0) == 0) << name;
     }
   }
 }
