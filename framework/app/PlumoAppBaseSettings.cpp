@@ -1,5 +1,6 @@
 // The settings file (shipped, then per-user), the default properties and the Registry* access to
 // the settings set.
+#include "engine/core/KMiscTools.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/app/ProgramConstants.h"
@@ -40,8 +41,11 @@ void PlumoAppBase::ReadSettings() {
   struct _stat64 info {};
   const std::wstring userFile = SettingsFilePath();
   if (_wstat64(userFile.c_str(), &info) == 0 && info.st_size > kMaxSettingsBytes) {
-    engineLog("Plumo: the settings file %s is over %lld bytes; not read",
-              WStringToUtf8(userFile).c_str(), static_cast<long long>(kMaxSettingsBytes));
+    const std::string line =
+        StrFormat("Plumo: the settings file %s is over %lld bytes; not read",
+                  WStringToUtf8(userFile).c_str(), static_cast<long long>(kMaxSettingsBytes));
+    engineLog("%s", line.c_str());
+    KMiscTools::logLine(line.c_str());
   } else {
     PlumoPropertiesParser parser(&p);
     parser.ParsePropertiesFile(userFile);

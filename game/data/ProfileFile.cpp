@@ -31,9 +31,13 @@ std::string nativePath(const std::wstring& path) { return platform::resolvePath(
 // A file over the limit is refused before it is read: parsing it would stall the start.
 bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
   if (platform::readFileNoFollow(nativePath(path), bytes, Profile::kMaxFileBytes)) return true;
-  if (errno == EFBIG)
-    engineLog("Profile: %s is over %zu bytes; taken as damaged", nativePath(path).c_str(),
-              Profile::kMaxFileBytes);
+  if (errno == EFBIG) {
+    // Also in the log file, which the player can send.
+    const std::string line = Plumo::StrFormat("Profile: %s is over %zu bytes; taken as damaged",
+                                              nativePath(path).c_str(), Profile::kMaxFileBytes);
+    engineLog("%s", line.c_str());
+    KMiscTools::logLine(line.c_str());
+  }
   return false;
 }
 
@@ -186,7 +190,10 @@ bool Profile::Save(std::wstring xmlPath) {
     return true;
   }
   const int error = errno;
-  engineLog("Profile: could not save %s: %s", nativePath(xmlPath).c_str(), std::strerror(error));
+  const std::string line = Plumo::StrFormat("Profile: could not save %s: %s",
+                                            nativePath(xmlPath).c_str(), std::strerror(error));
+  engineLog("%s", line.c_str());
+  KMiscTools::logLine(line.c_str());
   // The player is told of the first failure of the run only.
   if (!mSaveFailed) mSaveFailureUntold = true;
   mSaveFailed = true;

@@ -5,6 +5,7 @@
 #include "framework/controls/DialogButton.h"
 #include "framework/graphics/Graphics.h"
 #include "game/menus/notices/DialogLayout.h"
+#include "game/menus/notices/saveFailed.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/ResourceIds.h"
 
@@ -51,8 +52,9 @@ std::wstring TAccount_NewName_Error::GetText() const {
 
 void TAccount_NewName_Error::DrawTexts(Graphics& g, std::int32_t dy) {
   DrawTitle(g, FONT_MAIN, GetTitle(), dy);
-  DrawWrappedText(g, GetText(), mFrameX + kNoticeTextLeft, mFrameY + dy + kTextTop,
-                  kNoticeTextWidth);
+  const std::wstring text =
+      FONT_MAIN != nullptr ? BreakLongWords(*FONT_MAIN, GetText(), kNoticeTextWidth) : GetText();
+  DrawWrappedText(g, text, mFrameX + kNoticeTextLeft, mFrameY + dy + kTextTop, kNoticeTextWidth);
 }
 
 }  // namespace Plumo

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "framework/controls/DialogButton.h"
+#include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "game/data/Profile.h"
 #include "game/menus/notices/DialogLayout.h"
@@ -55,9 +56,35 @@ std::wstring saveFailed::GetText() const {
          L" " + mWhereAndWhy + L".";
 }
 
+std::wstring BreakLongWords(PlumoFont& font, const std::wstring& text, std::int32_t width) {
+  std::wstring result;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(L' ', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring word = text.substr(start, end - start);
+    // A folder wider than a line is cut after a separator: the wrap then breaks it there.
+    while (word.size() > 1 && font.StringWidth(word) > width) {
+      std::size_t cut = word.rfind(L'/', word.size() - 2);
+      while (cut != std::wstring::npos && cut > 0 &&
+             font.StringWidth(word.substr(0, cut + 1)) > width)
+        cut = word.rfind(L'/', cut - 1);
+      if (cut == std::wstring::npos || cut == 0) break;
+      result += word.substr(0, cut + 1) + L' ';
+      word.erase(0, cut + 1);
+    }
+    result += word;
+    if (end < text.size()) result += L' ';
+    start = end + 1;
+  }
+  return result;
+}
+
 void saveFailed::DrawTexts(Graphics& g, std::int32_t dy) {
   DrawTitle(g, FONT_MAIN, GetTitle(), dy);
-  DrawWrappedText(g, GetText(), mFrameX + kNoticeTextLeft, mFrameY + dy + kSaveFailedTextTop,
+  const std::wstring text =
+      FONT_MAIN != nullptr ? BreakLongWords(*FONT_MAIN, GetText(), kNoticeTextWidth) : GetText();
+  DrawWrappedText(g, text, mFrameX + kNoticeTextLeft, mFrameY + dy + kSaveFailedTextTop,
                   kNoticeTextWidth);
 }
 

@@ -2,6 +2,7 @@
 // has the damaged-profile notice's place and looks; only its first button is in reach.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ class Profile;
 
 namespace Plumo {
 
+class PlumoFont;
+
 // "<folder>: <reason>" for the store's last failed save.
 std::wstring SaveFailureWhereAndWhy(const GamePlay::Profile& profile);
+// The text with every word wider than the width cut after path separators into pieces that fit,
+// so that word wrapping can break it.
+std::wstring BreakLongWords(PlumoFont& font, const std::wstring& text, std::int32_t width);
 
 class saveFailed : public DialogMakeUp {
  public:
