@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <X11/X.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -52,6 +54,7 @@ struct Box {
   UINT type;
   int signal;          // what the test sends once the box is up
   const char* answer;  // what the helper prints then
+  KeySym key = 0;      // pressed in the box instead of the signal
 };
 
 const Box kSignalledBoxes[] = {
@@ -66,6 +69,9 @@ const Box kQuitBoxes[] = {
 const Box kBoxesOverAWindow[] = {
     {"Damaged", MB_OK | MB_ICONHAND, SIGTERM, "Damaged: 1, quit queued 1"},
     {"Retry", MB_RETRYCANCEL, SIGINT, "Retry: 2, quit queued 1"}};
+const Box kAnsweredBoxes[] = {
+    {"Answer", MB_YESNO | MB_DEFBUTTON2, 0, "Answer: 7, quit queued 0", XK_Return},
+    {"Leave", MB_OKCANCEL, 0, "Leave: 2, quit queued 0", XK_Escape}};
 // Shown until the helper is killed.
 const Box kHeldBoxes[] = {{"Held", MB_OK, SIGKILL, nullptr}};
 const Box kHeldBoxesOverAWindow[] = {{"Held over a window", MB_OK, SIGKILL, nullptr}};
@@ -77,11 +83,10 @@ struct BoxRun {
   bool overAWindow;
 };
 
-const BoxRun kBoxRuns[] = {{"signal", kSignalledBoxes, false},
-                           {"quit", kQuitBoxes, false},
-                           {"window", kBoxesOverAWindow, true},
-                           {"held", kHeldBoxes, false},
-                           {"held over a window", kHeldBoxesOverAWindow, true}};
+const BoxRun kBoxRuns[] = {
+    {"signal", kSignalledBoxes, false},  {"quit", kQuitBoxes, false},
+    {"window", kBoxesOverAWindow, true}, {"answer", kAnsweredBoxes, true},
+    {"held", kHeldBoxes, false},         {"held over a window", kHeldBoxesOverAWindow, true}};
 
 const BoxRun& boxRun(const std::string& request) {
   for (const BoxRun& run : kBoxRuns)
@@ -172,7 +177,11 @@ class User32BoxOnTheDisplay : public ::testing::Test {
       if (!mDisplay->waitForWindowTitled(box.caption, true, 20000)) {
         FAIL() << box.caption << " not shown\n" << helper.finish(1000).output;
       }
-      helper.kill(box.signal);
+      if (box.key) {
+        EXPECT_TRUE(mDisplay->pressKey(box.caption, box.key)) << box.caption;
+      } else {
+        helper.kill(box.signal);
+      }
       EXPECT_TRUE(helper.waitForLine(box.answer, 10000)) << box.caption << " did not close";
       EXPECT_TRUE(mDisplay->waitForWindowTitled(box.caption, false, 5000))
           << box.caption << " stayed on the display";
@@ -200,6 +209,9 @@ TEST_F(User32BoxOnTheDisplay, AQueuedQuitClosesTheBoxWithItsEscapeButton) { Clos
 TEST_F(User32BoxOnTheDisplay, ATerminationSignalClosesABoxShownOverAWindowWithTheKeyboard) {
   CloseEachBox("window");
 }
+
+// Return chooses the default button, Escape the Cancel or No one, and the box closes.
+TEST_F(User32BoxOnTheDisplay, TheKeysPressedInTheBoxChooseItsAnswer) { CloseEachBox("answer"); }
 
 // Nothing of the box stays on the display or among the processes once its program is killed.
 TEST_F(User32BoxOnTheDisplay, AKilledProgramTakesItsBoxAlong) {
