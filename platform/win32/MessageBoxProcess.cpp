@@ -199,6 +199,9 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
   if (child == 0) {
     // A group of its own, so that the process SDL draws the box in goes with it.
     setpgid(0, 0);
+    // Nothing of this process's but the channel stays open in the box's: no display connection, no
+    // single-instance listener, no files.
+    close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
     fcntl(channel[1], F_SETFD, 0);
     execve("/proc/self/exe", arguments, environment.data());
     _exit(kBoxNotStarted);
