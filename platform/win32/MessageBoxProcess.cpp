@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,7 +94,7 @@ bool decodeBox(const std::string& body, MessageBoxContent& content) {
   return true;
 }
 
-bool readAll(int fd, char* into, std::size_t size) {
+bool readBoxBytes(int fd, char* into, std::size_t size) {
   while (size > 0) {
     const ssize_t n = read(fd, into, size);
     if (n < 0 && errno == EINTR) continue;
@@ -106,13 +107,13 @@ bool readAll(int fd, char* into, std::size_t size) {
 
 bool receiveBox(int channel, MessageBoxContent& content) {
   std::uint32_t size = 0;
-  if (!readAll(channel, reinterpret_cast<char*>(&size), sizeof(size)) || size > kMaxBoxBytes)
+  if (!readBoxBytes(channel, reinterpret_cast<char*>(&size), sizeof(size)) || size > kMaxBoxBytes)
     return false;
   std::string body(size, '\0');
-  return readAll(channel, body.data(), size) && decodeBox(body, content);
+  return readBoxBytes(channel, body.data(), size) && decodeBox(body, content);
 }
 
-void sendAll(int channel, const std::string& bytes) {
+void sendBoxBytes(int channel, const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t n = send(channel, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
@@ -172,7 +173,11 @@ __attribute__((constructor(101))) void serveBoxIfAsked() {
   char* end = nullptr;
   const long channel = std::strtol(value, &end, 10);
   unsetenv(kBoxChannelVariable);
-  if (end == value || *end != '\0' || channel < 0 || channel > 65535) _exit(0);
+  // A setting that names no socket was not made by a program showing a box.
+  struct stat kind {};
+  if (end == value || *end != '\0' || channel < 0 || channel > 65535 ||
+      fstat(static_cast<int>(channel), &kind) != 0 || !S_ISSOCK(kind.st_mode))
+    return;
   serveBox(static_cast<int>(channel));
 }
 
@@ -212,7 +217,7 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
     return -1;
   }
   setpgid(child, child);
-  sendAll(channel[0], encodeBox(content));
+  sendBoxBytes(channel[0], encodeBox(content));
   int answer = 0;
   for (;;) {
     int status = 0;
