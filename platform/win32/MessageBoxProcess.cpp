@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -136,7 +137,9 @@ bool isButtonOf(const MessageBoxContent& content, int id) {
   // The caller holds the other end while it lives. When that closes, the box goes, and with it the
   // process SDL draws the box in, which shares this one's group.
   const bool leadsGroup = getpgrp() == getpid();
-  std::thread([channel, leadsGroup] {
+  std::atomic<bool> watching{false};
+  std::thread([channel, leadsGroup, &watching] {
+    watching.store(true);
     char byte = 0;
     for (;;) {
       const ssize_t n = read(channel, &byte, 1);
@@ -144,6 +147,8 @@ bool isButtonOf(const MessageBoxContent& content, int id) {
     }
     kill(leadsGroup ? 0 : getpid(), SIGKILL);
   }).detach();
+  // SDL forks to draw the box: not while the watcher's start may hold a lock the fork copies.
+  while (!watching.load()) std::this_thread::yield();
 
   std::vector<SDL_MessageBoxButtonData> buttons;
   for (const MessageBoxButton& button : content.buttons) {
