@@ -109,11 +109,7 @@ bool GameWalk::fading() {
 }
 
 bool GameWalk::untilTop(const std::string& name, int updates) {
-  for (int n = 0; n < updates && !mHarness->ended(); ++n) {
-    if (topActor() == name && !fading()) return true;
-    mHarness->step();
-  }
-  return topActor() == name && !fading();
+  return waitLong([&] { return topActor() == name && !fading(); }, updates);
 }
 
 bool GameWalk::untilStill(Plumo::Widget& widget) {

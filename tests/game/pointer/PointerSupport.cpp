@@ -165,7 +165,7 @@ void XPlayer::settle(Point before) {
     if (now.x != before.x || now.y != before.y) break;
     mH.step();
   }
-  mH.step(2);
+  mH.step();
 }
 
 void XPlayer::moveTo(Point desktop, Move how) {
@@ -203,9 +203,9 @@ void XPlayer::pointAt(Plumo::Widget& widget, Move how) { pointAt(middleOf(widget
 
 void XPlayer::click(int button) {
   mDevices.button(button, true);
-  mH.step(2);
+  mH.step();
   mDevices.button(button, false);
-  mH.step(2);
+  mH.step();
 }
 
 void XPlayer::type(const std::string& typed, bool enter) {

@@ -136,7 +136,7 @@ class XPlayer {
 
  private:
   // Steps until the platform's pointer has moved from where it was, or a while of real time;
-  // then two more updates, for the game's widgets to be handed the move and a frame drawn.
+  // then one step more, for the game's widgets to be handed the move and a frame drawn.
   void settle(Point before);
   Point platformPointer() const;
 
