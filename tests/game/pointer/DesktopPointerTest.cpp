@@ -2,8 +2,9 @@
 // with the X server's pointer alone, moved as a tablet moves it (absolute) and as a mouse moves it
 // (relative): the game reads the pointer, hands it to its widgets and draws it where the X pointer
 // is, or on the picture's nearest edge when the pointer is beside the picture; the button under
-// the drawn pointer is the one lit, and a click reaches it. Each desktop is an Xvfb of its own,
-// and each renderer's walk on it a process of its own.
+// the drawn pointer is the one lit, and a click reaches it. On 1366 x 768, the most common laptop
+// screen, the walk goes on with a new player's first visit to the first client served. Each
+// desktop is an Xvfb of its own, and each renderer's walk on it a process of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,6 +28,7 @@
 #include "game/results/Statistic.h"
 #include "game/shell/Stage.h"
 #include "game/tutorial/tutorial.h"
+#include "tests/game/pointer/FirstVisit.h"
 #include "tests/game/pointer/GameWalk.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/VirtualDisplay.h"
@@ -39,8 +41,10 @@ using testsupport::TestRenderer;
 // Real time one walk may take.
 constexpr int kWalkMilliseconds = 600'000;
 // The desktops the menus are walked on in full (both kinds of move everywhere, and the quit
-// question); on the second also the map and the club, which the first visit walks on the first.
+// question). On the first the walk goes on with a new player's first visit; on the second with
+// the map's buttons and points and the club's floor.
 constexpr Desktop kFullWalkDesktops[] = {{1366, 768}, {1920, 1080}};
+constexpr Desktop kFirstVisitDesktop{1366, 768};
 constexpr Desktop kMapWalkDesktop{1920, 1080};
 // A player this far on the map: its points reach over the picture once scrolled.
 constexpr int kMapLevel = 32;
@@ -271,9 +275,11 @@ class DesktopWalk {
   bool mFull;
 };
 
+bool same(const Desktop& a, const Desktop& b) { return a.width == b.width && a.height == b.height; }
+
 bool fullWalk(const Desktop& desktop) {
   for (const Desktop& d : kFullWalkDesktops)
-    if (d.width == desktop.width && d.height == desktop.height) return true;
+    if (same(d, desktop)) return true;
   return false;
 }
 
@@ -291,8 +297,8 @@ TEST(DesktopPointerWalk, InItsOwnProcess) {
   steps.start();
   steps.pointsAndEdges();
   ASSERT_NO_FATAL_FAILURE(steps.mainMenu());
-  if (desktop.width == kMapWalkDesktop.width && desktop.height == kMapWalkDesktop.height)
-    steps.mapAndClub();
+  if (same(desktop, kMapWalkDesktop)) steps.mapAndClub();
+  if (same(desktop, kFirstVisitDesktop)) walkFirstVisit(walk);
 }
 
 struct Case {
@@ -326,7 +332,9 @@ std::vector<Case> cases() {
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopPointer, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) {
                            return std::string(testsupport::rendererName(info.param.renderer)) +
-                                  "_" + desktopName(info.param.desktop);
+                                  "_" + desktopName(info.param.desktop) +
+                                  (same(info.param.desktop, kFirstVisitDesktop) ? "_FirstVisit"
+                                                                                : "");
                          });
 
 }  // namespace

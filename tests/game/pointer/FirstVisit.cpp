@@ -1,8 +1,5 @@
-// A new player's first visit on the most common laptop screen, 1366 x 768, in full screen on each
-// renderer, played with the X server's pointer and keyboard alone: Play, a name typed into the
-// name box and confirmed, the map's lessons and its pointer to level 1, the level's opening page,
-// and the level's own lesson up to its first client sent to the shower. Each renderer's walk runs
-// in a process of its own on an Xvfb of the test's own.
+#include "tests/game/pointer/FirstVisit.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,17 +17,10 @@
 #include "game/shell/Stage.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
-#include "tests/game/pointer/GameWalk.h"
-#include "tests/support/RunConditions.h"
-#include "tests/support/VirtualDisplay.h"
 
 namespace pointertest {
 namespace {
 
-using testsupport::TestRenderer;
-
-constexpr Desktop kLaptop{1366, 768};
-constexpr int kVisitMilliseconds = 600'000;
 // Typed with Shift and a space.
 constexpr const char* kTypedName = "Zoe Ann";
 // The shower's device kind.
@@ -183,35 +173,8 @@ class FirstVisit {
   XPlayer& mP;
 };
 
-// The walk on the renderer VANTOREL_TEST_RENDERER names: run by the tests below in a process of
-// its own, on their display.
-TEST(FirstVisitWalk, InItsOwnProcess) {
-  if (walkRequested().empty()) GTEST_SKIP() << "runs in a process of its own for the tests below";
-  GameWalk walk(kLaptop);
-  ASSERT_TRUE(walk.failure().empty()) << walk.failure();
-  ASSERT_EQ(getRendererKind(), rendererKindOf(testsupport::rendererFromEnvironment()));
-  FirstVisit(walk).walk();
-}
-
-class FirstVisitByPointer : public testing::TestWithParam<TestRenderer> {};
-
-TEST_P(FirstVisitByPointer, ReachesTheFirstClientServed) {
-  if (testsupport::underAddressSanitizer())
-    GTEST_SKIP() << "seconds of drawing under the sanitizers";
-  if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
-  const testsupport::VirtualDisplay display(kLaptop.width, kLaptop.height);
-  ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  const WalkResult result = runWalk(display.name(), GetParam(), "FirstVisitWalk.*",
-                                    desktopName(kLaptop), kVisitMilliseconds);
-  EXPECT_TRUE(result.passed) << result.output;
-}
-
-INSTANTIATE_TEST_SUITE_P(Renderers, FirstVisitByPointer,
-                         testing::Values(TestRenderer::OpenGL, TestRenderer::Direct3D9,
-                                         TestRenderer::Direct3D8),
-                         [](const testing::TestParamInfo<TestRenderer>& info) {
-                           return std::string(testsupport::rendererName(info.param));
-                         });
-
 }  // namespace
+
+void walkFirstVisit(GameWalk& walk) { FirstVisit(walk).walk(); }
+
 }  // namespace pointertest
