@@ -32,16 +32,29 @@ namespace {
 constexpr const char* kWalkVariable = "VANTOREL_POINTER_WALK";
 // The largest step of a relative move, as a mouse moved briskly reports it.
 constexpr int kMouseStep = 12;
-// A light pixel of a pointer picture shows at least this light on every channel, a dark one
-// at most this dark (filtering blends a pixel with its neighbours).
-constexpr int kLeastLight = 150;
-constexpr int kMostDark = 110;
+// The pointer pictures' light and dark pixels, by their lightness (0..255)...
+constexpr int kLightPixel = 170;
+constexpr int kDarkPixel = 60;
+// Dark pixels count from this opacity: over any background they show dark.
+constexpr int kOpaqueDark = 240;
+// A light pixel shows its colour within this much on each channel, a dark one at most this dark
+// (filtering blends a pixel with its neighbours).
+constexpr int kColourTolerance = 48;
+constexpr int kMostDark = 100;
 // Light and dark pixels of a pointer picture that must each show, and the share of them that must
 // keep their tone.
 constexpr int kLeastSamples = 8;
+constexpr int kLeastLightAlone = 40;
 constexpr double kLeastMatch = 0.9;
 
 int channel(std::uint32_t colour, int shift) { return static_cast<int>(colour >> shift & 255); }
+
+// The lightness of a colour whose channels lie at the shifts.
+int lightness(std::uint32_t colour, int redShift, int blueShift) {
+  return (30 * channel(colour, redShift) + 59 * channel(colour, 8) +
+          11 * channel(colour, blueShift)) /
+         100;
+}
 
 std::string text(Point p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
 
@@ -80,7 +93,9 @@ bool Letterbox::onPicture(Point desktop) const {
 const char* moveName(Move move) { return move == Move::Absolute ? "absolute" : "relative"; }
 
 PointerPictures::PointerPictures() {
-  for (const char* name : {"pointer", "pointer_down", "dragging", "text"}) {
+  // The arrow, pressed or not, and the hand over what can be clicked (the text cursor, over the
+  // name box alone, is not looked for).
+  for (const char* name : {"pointer", "pointer_down", "dragging"}) {
     const std::string path = std::string(VANTOREL_DATA_DIR) + "/cursors/" + name + ".png";
     std::ifstream in(path, std::ios::binary);
     const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
@@ -92,17 +107,24 @@ PointerPictures::PointerPictures() {
     }
     Picture picture{name, image.getWidth(), image.getHeight(), {}};
     const std::uint32_t* pixels = image.getPixels();
-    // The opaque pixels, light or dark (RGBA bytes): the picture's shape in two tones, which
-    // scaled and filtered keep their tone.
+    // Its shape: the light pixels amid light ones, whose colour filtering keeps, and the opaque
+    // dark ones, which stay dark (RGBA bytes, red lowest).
+    const auto at = [&](int x, int y) { return pixels[y * picture.width + x]; };
+    const auto light = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < picture.width && y < picture.height && at(x, y) >> 24 == 255 &&
+             lightness(at(x, y), 0, 16) >= kLightPixel;
+    };
     for (int y = 0; y < picture.height; ++y)
       for (int x = 0; x < picture.width; ++x) {
-        const std::uint32_t p = pixels[y * picture.width + x];
-        if (p >> 24 != 255) continue;
-        const int low = std::min({channel(p, 0), channel(p, 8), channel(p, 16)});
-        const int high = std::max({channel(p, 0), channel(p, 8), channel(p, 16)});
-        if (low >= 200) picture.samples.push_back({x, y, true});
-        if (high <= 80) picture.samples.push_back({x, y, false});
+        const std::uint32_t p = at(x, y);
+        const auto colour =
+            static_cast<std::uint32_t>(channel(p, 0) << 16 | channel(p, 8) << 8 | channel(p, 16));
+        if (light(x, y) && light(x - 1, y) && light(x + 1, y) && light(x, y - 1) && light(x, y + 1))
+          picture.samples.push_back({x, y, true, colour});
+        if (p >> 24 >= kOpaqueDark && lightness(p, 0, 16) <= kDarkPixel)
+          picture.samples.push_back({x, y, false, colour});
       }
+    for (const Sample& sample : picture.samples) picture.darkSamples += sample.light ? 0 : 1;
     mPictures.push_back(std::move(picture));
   }
 }
@@ -120,11 +142,20 @@ double PointerPictures::match(const Picture& picture, const testsupport::XTestDe
                                         box.top + static_cast<int>((gy + 0.5) * scale));
     if (pixel >> 24) continue;
     ++shown[s.light ? 1 : 0];
-    const int low = std::min({channel(pixel, 0), channel(pixel, 8), channel(pixel, 16)});
-    const int high = std::max({channel(pixel, 0), channel(pixel, 8), channel(pixel, 16)});
-    matched += (s.light ? low >= kLeastLight : high <= kMostDark) ? 1 : 0;
+    bool kept = lightness(pixel, 16, 0) <= kMostDark;
+    if (s.light) {
+      kept = true;
+      for (const int shift : {0, 8, 16})
+        kept =
+            kept && std::abs(channel(pixel, shift) - channel(s.colour, shift)) <= kColourTolerance;
+    }
+    matched += kept ? 1 : 0;
   }
-  if (shown[0] < kLeastSamples || shown[1] < kLeastSamples) return 0;
+  // Both tones must show; a picture without a dark outline, a good part of its light.
+  const bool enough =
+      shown[1] >= kLeastSamples &&
+      (shown[0] >= kLeastSamples || (picture.darkSamples == 0 && shown[1] >= kLeastLightAlone));
+  if (!enough) return 0;
   return static_cast<double>(matched) / (shown[0] + shown[1]);
 }
 

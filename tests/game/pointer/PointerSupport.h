@@ -63,7 +63,7 @@ class Letterbox {
 enum class Move { Absolute, Relative };
 const char* moveName(Move move);
 
-// The game's pointer pictures, looked for on the desktop.
+// The game's pointer pictures, looked for on the desktop by their shape in light and dark.
 class PointerPictures {
  public:
   PointerPictures();
@@ -81,12 +81,14 @@ class PointerPictures {
   struct Sample {
     int x, y;  // in the picture
     bool light;
+    std::uint32_t colour;  // 0xRRGGBB
   };
   struct Picture {
     std::string name;
     int width = 0;
     int height = 0;
     std::vector<Sample> samples;
+    int darkSamples = 0;
   };
   // The share of the picture's pixels that keep their tone with its top left at game (left,
   // top); 0 where too few of either tone show.
