@@ -18,10 +18,13 @@
 // The cases before the frames (Update, UpdateF, the sort and the recording draw) run once, on
 // the OpenGL club. The frames run in rounds, OpenGL, Direct3D 9 and Direct3D 8 in turn, so that a
 // change of load on the machine falls on both sides of a round's ratio. After the run, the median
-// over the rounds of each Direct3D renderer's frames per second over OpenGL's is printed; the
-// Direct3D cases also carry their round's as "fps_vs_opengl".
+// over the rounds of each Direct3D renderer's frames per second over OpenGL's is printed, and
+// beside it the process's CPU time per frame over OpenGL's, which a loaded machine sways far less
+// than the wall time; the Direct3D cases also carry their round's as "fps_vs_opengl", and every
+// frame case its "cpu_ms".
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -428,18 +431,36 @@ std::map<std::string, double>& frameMs() {
   return ms;
 }
 
-void DrawFrames(benchmark::State& state, const Renderer& renderer) {
+// Each frame case's CPU time per frame, in milliseconds.
+std::map<std::string, double>& frameCpuMs() {
+  static std::map<std::string, double> ms;
+  return ms;
+}
+
+// CPU time of the whole process (the rasteriser's threads too), in milliseconds.
+double ProcessCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void DrawFrames(benchmark::State& state, const Renderer& renderer, const std::string& name) {
   // The context after the club: it takes its batch and clip from the running application.
   TheClub(state, renderer);
   Plumo::Graphics g;
+  double cpuMs = 0.0;
   const double ms = Measure(state, renderer, kFrameMs, Timed::kAfterTurn, [&](Club& club) {
+    const double before = ProcessCpuMs();
     club.level->Draw(&g);
     club.level->DrawOverlay(&g);
     club.FinishFrame();
+    cpuMs += ProcessCpuMs() - before;
   });
   if (ms <= 0.0) return;
   state.SetItemsProcessed(state.iterations());
   frameMs()[renderer.name] = ms;
+  frameCpuMs()[name] = cpuMs / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = frameCpuMs()[name];
   const auto openGl = frameMs().find(kOpenGl.name);
   if (&renderer != &kOpenGl && openGl != frameMs().end())
     state.counters["fps_vs_opengl"] = openGl->second / ms;
@@ -453,26 +474,47 @@ std::string FrameCase(const Renderer& renderer, int round) {
 
 void RegisterFrames() {
   for (int round = 1; round <= kRounds; ++round) {
-    for (const Renderer* renderer : {&kOpenGl, &kDirect3D9, &kDirect3D8})
-      benchmark::RegisterBenchmark(FrameCase(*renderer, round).c_str(),
-                                   [renderer](benchmark::State& s) { DrawFrames(s, *renderer); })
+    for (const Renderer* renderer : {&kOpenGl, &kDirect3D9, &kDirect3D8}) {
+      const std::string name = FrameCase(*renderer, round);
+      benchmark::RegisterBenchmark(
+          name.c_str(), [renderer, name](benchmark::State& s) { DrawFrames(s, *renderer, name); })
           ->Unit(benchmark::kMicrosecond)
           ->UseManualTime()
           ->Iterations(400);
+    }
   }
 }
 
-void PrintRatio(const bench::RateReporter& r, const Renderer& renderer, const char* label) {
+// The median over the rounds of top / bottom, with the rounds' range; nothing when no round ran.
+void PrintMedian(const char* label, const std::function<double(int)>& top,
+                 const std::function<double(int)>& bottom) {
   std::vector<double> ratios;
   for (int round = 1; round <= kRounds; ++round) {
-    const double top = r.rate(FrameCase(renderer, round));
-    const double bottom = r.rate(FrameCase(kOpenGl, round));
-    if (top > 0 && bottom > 0) ratios.push_back(top / bottom);
+    const double a = top(round);
+    const double b = bottom(round);
+    if (a > 0 && b > 0) ratios.push_back(a / b);
   }
   if (ratios.empty()) return;
   std::sort(ratios.begin(), ratios.end());
   std::printf("  %-40s %.3f  (rounds %.3f to %.3f)\n", label, ratios[ratios.size() / 2],
               ratios.front(), ratios.back());
+}
+
+double CpuMs(const Renderer& renderer, int round) {
+  const auto found = frameCpuMs().find(FrameCase(renderer, round));
+  return found == frameCpuMs().end() ? 0.0 : found->second;
+}
+
+void PrintRatio(const bench::RateReporter& r, const Renderer& renderer, const char* label) {
+  PrintMedian(
+      label, [&](int round) { return r.rate(FrameCase(renderer, round)); },
+      [&](int round) { return r.rate(FrameCase(kOpenGl, round)); });
+}
+
+void PrintCpuRatio(const Renderer& renderer, const char* label) {
+  PrintMedian(
+      label, [&](int round) { return CpuMs(renderer, round); },
+      [&](int round) { return CpuMs(kOpenGl, round); });
 }
 
 void PrintRatios(const bench::RateReporter& r) {
@@ -481,6 +523,9 @@ void PrintRatios(const bench::RateReporter& r) {
       "rounds:\n");
   PrintRatio(r, kDirect3D9, "Direct3D 9");
   PrintRatio(r, kDirect3D8, "Direct3D 8");
+  std::printf("\nProcess CPU time per level frame over OpenGL's, median of the rounds:\n");
+  PrintCpuRatio(kDirect3D9, "Direct3D 9");
+  PrintCpuRatio(kDirect3D8, "Direct3D 8");
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/d3d/D3DModule.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KWindow.h"
+#include "engine/window/KWindowHelpers.h"
 #include "platform/d3d/D3DCommon.h"
 #include "platform/win32/Window.h"
 
@@ -113,7 +114,7 @@ class KWindowD3DBase : public KWindow {
   bool createDevice();
   bool readDeviceCaps(std::uint32_t videoMemory);
   void checkFormatSupport();
-  // Confines the pointer to the game; true when input must be scaled to the view.
+  // Confines the pointer to the game picture; true when input is read through its letterbox.
   bool confineCursorAtStart();
   void bindDeviceUsers(bool scaleInput);
   bool checkRequirements(std::uint32_t videoMemory);
@@ -131,7 +132,8 @@ class KWindowD3DBase : public KWindow {
   void resetDevice(const char* caller, D3DCOLOR clearColour);
   void setGameViewport();
   void setBackBufferViewport();
-  void confineCursor();
+  // The game picture on the back buffer, for the pointer mapping.
+  KPicturePlacement picturePlacement() const;
   void drawFrameExtras();
   void drawBars();
   void drawCursorPicture();

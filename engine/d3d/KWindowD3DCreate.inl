@@ -24,8 +24,6 @@
 namespace d3dcreate {
 
 inline constexpr wchar_t kDefaultClass[] = L"__zembra_default_wclass_";
-inline constexpr wchar_t kUnsupportedText[] =
-    L"Display resolution is not supported and windowed mode is not available.";
 inline constexpr DWORD kWindowedStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 // Alt+Return sends this command.
 inline constexpr WORD kFullScreenCommand = 1024;
@@ -214,6 +212,7 @@ void KWindowD3DBase<Traits>::decideWindowedAvailability(std::int32_t screenWidth
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
   ReleaseDC(nullptr, screen);
+  const bool windowedAsked = !mFullScreen;
   const bool tooSmall = dpi >= d3dcreate::kHighDpi
                             ? screenWidth <= 1350 || screenHeight <= 899
                             : getDesktopWidth() <= 1024 || getDesktopHeight() <= 768;
@@ -221,7 +220,7 @@ void KWindowD3DBase<Traits>::decideWindowedAvailability(std::int32_t screenWidth
     setWindowedUnavailable(true);
     mFullScreen = true;
   }
-  if (mWindowedUnavailable) MessageBoxW(nullptr, d3dcreate::kUnsupportedText, L"Warning", MB_OK);
+  if (mWindowedUnavailable) warnWindowedUnavailable(windowedAsked);
 }
 
 template <class Traits>
@@ -380,15 +379,9 @@ template <class Traits>
 bool KWindowD3DBase<Traits>::confineCursorAtStart() {
   ClipCursor(nullptr);
   if (!mFullScreen) return false;
-  // Through the bars the pointer is read in view pixels, unless the game draws its own pointer
-  // on a view no smaller than the game.
-  const bool scaleInput =
-      mAspectCorrected && (!KMiscTools::cursorHidden || mWindowHeight < mGameHeight);
-  const RECT area = scaleInput ? RECT{mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1,
-                                      mOffsetY + mWindowHeight - 1}
-                               : RECT{0, 0, mGameWidth - 1, mGameHeight - 1};
+  const RECT area = picturePixels(picturePlacement());
   ClipCursor(&area);
-  return scaleInput;
+  return mAspectCorrected;
 }
 
 // The pictures, batches, pixel shaders and input work with this window's device from now on.

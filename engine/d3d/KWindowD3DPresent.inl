@@ -58,7 +58,7 @@ void KWindowD3DBase<Traits>::processEvents() {
 template <class Traits>
 void KWindowD3DBase<Traits>::flipBackBuffer(bool waitWhenInactive) {
   if (!mDevice) return;
-  if (mFullScreen && !mInactive) confineCursor();
+  if (mFullScreen && !mInactive) confinePointerToPicture(picturePlacement());
   if (mClipEnabled) setClipRect(false, 0, 0, 0, 0);
   if (mDrawBuiltInCursor && !mPointerOutside && isForegroundWindow()) drawBuiltInCursor();
   resetWorldView();
@@ -143,22 +143,10 @@ void KWindowD3DBase<Traits>::setBackBufferViewport() {
                     static_cast<std::int32_t>(Module::presentParameters.BackBufferHeight));
 }
 
-// Keeps the pointer on the game picture in full screen and input scaled to it.
 template <class Traits>
-void KWindowD3DBase<Traits>::confineCursor() {
-  const auto x = static_cast<std::int16_t>(getMouseWindowX());
-  const auto y = static_cast<std::int16_t>(getMouseWindowY());
-  bool changed = false;
-  RECT area{0, 0, mGameWidth - 1, mGameHeight - 1};
-  if (mAspectCorrected && (!KMiscTools::cursorHidden || mWindowHeight < mGameHeight)) {
-    changed = setWindowScale(static_cast<float>(mGameHeight) / static_cast<float>(mWindowHeight),
-                             mOffsetX, mOffsetY);
-    area = {0, mOffsetY, mWindowWidth + 2 * mOffsetX - 1, mOffsetY + mWindowHeight - 1};
-  } else {
-    changed = setWindowScale(1.0f, 0, 0);
-  }
-  ClipCursor(&area);
-  if (changed) setMouseGamePosition(x, y);
+KPicturePlacement KWindowD3DBase<Traits>::picturePlacement() const {
+  return {mAspectCorrected, mOffsetX,   mOffsetY,   mWindowWidth,
+          mWindowHeight,    mGameWidth, mGameHeight};
 }
 
 // Over the finished game picture: the bars of aspect correction, the brightness veil and the

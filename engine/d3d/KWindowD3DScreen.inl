@@ -51,8 +51,9 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   RECT outer{0, 0, mGameWidth, mGameHeight};
   AdjustWindowRect(&outer, style, FALSE);
   mFullScreen = fullScreen;
-  const auto pointerX = static_cast<std::int16_t>(getMouseGameX());
-  const auto pointerY = static_cast<std::int16_t>(getMouseGameY());
+  // Rounded, as every record reads it: a pointer switched there and back keeps its game pixel.
+  const auto pointerX = static_cast<std::int16_t>(getMouseWindowX());
+  const auto pointerY = static_cast<std::int16_t>(getMouseWindowY());
   ClipCursor(nullptr);
 
   std::int32_t modeWidth = mGameWidth;
@@ -133,10 +134,10 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   D3DDeviceObjects<Traits>::bindBatchDeviceState(this);
   Module::currentWindow = this;
 
-  // With aspect correction in full screen the present sets the input scale every frame.
-  if (!(fullScreen && mAspectCorrected))
-    setWindowScale(static_cast<float>(mGameHeight) / static_cast<float>(mWindowHeight), mOffsetX,
-                   mOffsetY);
+  if (fullScreen)
+    mapPointerToPicture(picturePlacement());
+  else
+    setWindowScale(1.0f, 0, 0);
   setMouseGamePosition(pointerX, pointerY);
   if (mPointerOutside) {
     if (KMiscTools::cursorHidden)

@@ -36,8 +36,6 @@ namespace {
 constexpr wchar_t kProbeClass[] = L"__zembra_opengl_acceltest_class_";
 constexpr wchar_t kDefaultClass[] = L"__zembra_default_wclass_";
 constexpr char kProbeTitle[] = "_zembra_test_opengl_acceleration";
-constexpr wchar_t kUnsupportedText[] =
-    L"Display resolution is not supported and windowed mode is not available.";
 
 constexpr WORD kFullScreenCommand = 1024;
 constexpr WORD kVkReturn = 0x0D;
@@ -199,7 +197,7 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
       mFullScreen = true;
     }
     // Only a start that asked for a window is told it cannot have one.
-    if (mWindowedUnavailable && windowed) MessageBoxW(nullptr, kUnsupportedText, L"Warning", MB_OK);
+    if (mWindowedUnavailable) warnWindowedUnavailable(windowed);
   }
 
   // 6, 7. The mode and the current display settings.

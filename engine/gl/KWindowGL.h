@@ -9,6 +9,7 @@
 #include "engine/gl/GLWindowLink.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KWindow.h"
+#include "engine/window/KWindowHelpers.h"
 #include "platform/wgl/Wgl.h"
 #include "platform/win32/Window.h"
 
@@ -79,6 +80,8 @@ class KWindowGL : public KWindow, public GLWindowLink {
   void startDrawing();
   void applySwapInterval();
   void confineCursor(bool rememberScale);
+  // The game picture on the surface, for the pointer mapping.
+  KPicturePlacement picturePlacement() const;
   void drawBlackRect(float x1, float y1, float x2, float y2, float alpha);
   void gameViewport();
   void restoreGameView();

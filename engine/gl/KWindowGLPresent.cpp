@@ -46,23 +46,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
   GLStateCache::instance().flushBlits();
   GLStateCache::instance().mFlipHeight = static_cast<float>(mGameHeight);
   // 1. Cursor confinement in full screen.
-  if (mFullScreen && !mInactive) {
-    float scale = 1.0f;
-    std::int32_t offsetX = 0;
-    std::int32_t offsetY = 0;
-    RECT area{0, 0, mGameWidth - 1, mGameHeight - 1};
-    if (mLetterboxed) {
-      area = {mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1, mOffsetY + mWindowHeight - 1};
-      scale = static_cast<float>(mGameHeight) / static_cast<float>(mWindowHeight);
-      offsetX = mOffsetX;
-      offsetY = mOffsetY;
-    }
-    const std::int32_t pointerX = getMouseWindowX();
-    const std::int32_t pointerY = getMouseWindowY();
-    const bool changed = setWindowScale(scale, offsetX, offsetY);
-    ClipCursor(&area);
-    if (changed) setMouseGamePosition(pointerX, pointerY);
-  }
+  if (mFullScreen && !mInactive) confinePointerToPicture(picturePlacement());
   // 2-4.
   if (mClipActive) setClipRect(false, 0, 0, 0, 0);
   if (mDrawBuiltInCursor && !mPointerOutside && isForegroundWindow()) drawBuiltInCursor();

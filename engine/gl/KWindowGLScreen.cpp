@@ -69,14 +69,13 @@ void KWindowGL::computeAspectCorrection(std::int32_t desktopWidth, std::int32_t 
 void KWindowGL::confineCursor(bool rememberScale) {
   // The pointer is read through the letterbox whether the system's pointer shows or the game
   // draws its own: the game's pointer stays where the player points on the screen.
-  if (mLetterboxed) {
-    const RECT area{mOffsetX, mOffsetY, mOffsetX + mWindowWidth - 1, mOffsetY + mWindowHeight - 1};
-    ClipCursor(&area);
-    mWindowScaleWanted = rememberScale;
-  } else {
-    const RECT area{0, 0, mGameWidth - 1, mGameHeight - 1};
-    ClipCursor(&area);
-  }
+  const RECT area = picturePixels(picturePlacement());
+  ClipCursor(&area);
+  if (mLetterboxed) mWindowScaleWanted = rememberScale;
+}
+
+KPicturePlacement KWindowGL::picturePlacement() const {
+  return {mLetterboxed, mOffsetX, mOffsetY, mWindowWidth, mWindowHeight, mGameWidth, mGameHeight};
 }
 
 void KWindowGL::gameViewport() { glViewport(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight); }

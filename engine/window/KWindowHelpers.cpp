@@ -4,12 +4,21 @@
 
 #include "engine/core/KResource.h"
 #include "engine/graphics/KGraphic.h"
+#include "engine/window/KInput.h"
 #include "platform/ddraw/DDraw.h"
 #include "platform/win32/User32.h"
+#include "platform/win32/Window.h"
 
 namespace {
 constexpr std::int32_t kMinimumModeBits = 15;
 constexpr KAlphaMode kAlphaBlend = 1;
+constexpr wchar_t kUnsupportedText[] =
+    L"Display resolution is not supported and windowed mode is not available.";
+
+bool& windowedWarningShown() {
+  static bool shown = false;
+  return shown;
+}
 }  // namespace
 
 KGraphic* loadFramePicture(KGraphic* picture, const char* fileName) {
@@ -72,3 +81,32 @@ void enumerateDisplayModes(KDisplayModeCallback callback) {
     if (!callback(found)) return;
   }
 }
+
+RECT picturePixels(const KPicturePlacement& placement) {
+  if (!placement.letterboxed) return {0, 0, placement.gameWidth - 1, placement.gameHeight - 1};
+  return {placement.offsetX, placement.offsetY, placement.offsetX + placement.viewWidth - 1,
+          placement.offsetY + placement.viewHeight - 1};
+}
+
+bool mapPointerToPicture(const KPicturePlacement& placement) {
+  const RECT area = picturePixels(placement);
+  ClipCursor(&area);
+  if (!placement.letterboxed || placement.viewHeight <= 0) return setWindowScale(1.0f, 0, 0);
+  return setWindowScale(
+      static_cast<float>(placement.gameHeight) / static_cast<float>(placement.viewHeight),
+      placement.offsetX, placement.offsetY);
+}
+
+void confinePointerToPicture(const KPicturePlacement& placement) {
+  const std::int32_t x = getMouseWindowX();
+  const std::int32_t y = getMouseWindowY();
+  if (mapPointerToPicture(placement)) setMouseGamePosition(x, y);
+}
+
+void warnWindowedUnavailable(bool windowedAsked) {
+  if (!windowedAsked || windowedWarningShown()) return;
+  windowedWarningShown() = true;
+  MessageBoxW(nullptr, kUnsupportedText, L"Warning", MB_OK);
+}
+
+void beginWindowStart() { windowedWarningShown() = false; }

@@ -10,6 +10,7 @@
 #include "engine/text/KText.h"
 #include "engine/text/KTrueText.h"
 #include "engine/window/KWindow.h"
+#include "engine/window/KWindowHelpers.h"
 #include "framework/app/AppEventCallback.h"
 #include "framework/app/AppMessageHook.h"
 #include "framework/app/HandCursor.h"
@@ -110,6 +111,7 @@ bool PlumoAppBase::Init() {
   }
 
   const std::string title = WStringToString(mTitle);
+  beginWindowStart();
   for (std::int32_t kind : kRendererKinds) {
     KWindow* window = createKWindow(kind, false);
     if (!window) continue;

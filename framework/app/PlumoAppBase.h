@@ -268,7 +268,6 @@ class PlumoAppBase {
   void DispatchEvent(const KInputEvent& event);
   // Asks the window for full screen or a window; true when it switched or was so already.
   bool SwitchWindow(bool fullScreen);
-  std::int32_t PointerX(std::int32_t x);
   LoopState mLoop;
 };
 

@@ -1,8 +1,5 @@
 // The input event queue: records are queued from the window's message processing and dispatched
 // to the widget manager by the run loop.
-#include <algorithm>
-#include <cmath>
-
 #include "engine/window/KKeys.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
@@ -17,9 +14,6 @@ constexpr std::int32_t kCloseRequestEvent = 102;
 constexpr std::int32_t kKeyD = K_KEY_A + 3;
 constexpr std::int32_t kWheelNotch = 120;
 constexpr std::int32_t kReleaseGateFires = 2;
-// The pillarbox mapping works on the 1024-pixel-wide picture, whatever the game size.
-constexpr float kPictureWidth = 1024.0f;
-constexpr std::int32_t kLastPictureX = 1023;
 
 bool IsQueued(std::int32_t type) {
   switch (type) {
@@ -69,23 +63,11 @@ bool PlumoAppBase::ProcessDeferredEvents(std::int32_t) {
   return true;
 }
 
-std::int32_t PlumoAppBase::PointerX(std::int32_t x) {
-  if (!mWindow || !mWindow->getHideCursorOnActivate() || !mWindow->getAspectCorrection() ||
-      IsWindowed()) {
-    return x;
-  }
-  const float a = static_cast<float>(GetDisplayHeight()) / static_cast<float>(GetDisplayWidth());
-  const float b =
-      static_cast<float>(mWindow->getGameHeight()) / static_cast<float>(mWindow->getGameWidth());
-  const float c = a / b;
-  const float d = (static_cast<float>(mWindow->getGameWidth()) / c - kPictureWidth) * 0.5f;
-  const float mapped = std::trunc(static_cast<float>(x) / c - d);
-  return static_cast<std::int32_t>(std::clamp(mapped, 0.0f, static_cast<float>(kLastPictureX)));
-}
-
 void PlumoAppBase::DispatchEvent(const KInputEvent& event) {
   WidgetManager* m = mWidgetManager.get();
-  const std::int32_t x = PointerX(event.x);
+  // The window reads the pointer through the letterbox in full screen: records come in game
+  // pixels on every renderer.
+  const std::int32_t x = event.x;
   const std::int32_t y = event.y;
   switch (event.type) {
     case K_EVENT_MOUSE_MOVE:

@@ -252,8 +252,7 @@ void TaskList::CelebrateTask(std::size_t i) {
   if (hud == nullptr) return;
   if (!AllDone() && hud->particles && registry.Params != nullptr) {
     const TXML_params& p = *registry.Params;
-    const std::size_t row = BoardRowsOf(i, !Levels_Manager::Instance().IsClassic()).icon;
-    if (const TXML_params::Point* text = layout.At(p.taskUITextCoords, row, "TaskUI_coords text")) {
+    if (const TXML_params::Point* text = layout.At(p.taskUITextCoords, i, "TaskUI_coords text")) {
       hud->particles->SpawnAt(kBurstEmitter, static_cast<float>(text->x + p.taskUI_x),
                               static_cast<float>(text->y + p.taskUI_y) + kBurstDrop,
                               kBurstLifetime);

@@ -1,6 +1,5 @@
-// The tasks on the HUD task board: icon at half size with its reminder glow, the counter and
-// target beside it (outside classic mode stacked in a block of three rows of the task's own),
-// the tick of a done task.
+// The tasks on the HUD task board, each on a row of its own in every mode: the icon at half size
+// with its reminder glow, the counter and target on one line beside it, the tick of a done task.
 #include <string>
 
 #include "framework/graphics/Graphics.h"
@@ -20,13 +19,10 @@ namespace Plumo {
 namespace {
 
 constexpr float kHalf = 0.5f;
-constexpr float kClassicShift = 11.0f;
-constexpr float kColumnShift = 60.0f;
+constexpr float kIconShift = 11.0f;
 constexpr float kIconDrop = 12.0f;
 constexpr std::int32_t kGlowShiftX = -5;
 constexpr std::int32_t kGlowDrop = 2;
-constexpr std::int32_t kColumnLeft = 30;
-constexpr std::int32_t kDoneAlpha = 150;
 
 // Cel 0 at half size, centred on (cx + cel width / 4, cy + cel height / 4) plus the shifts;
 // nothing for an empty picture or a grid below 1 x 1.
@@ -52,8 +48,7 @@ void TaskList::DrawBoard(Graphics& g) {
   g.SetColorizeImages(true);
   for (std::size_t i = 0; i < tasks.size(); ++i) {
     const TaskRecord& task = *tasks[i];
-    const BoardRows rows = BoardRowsOf(i, !classic);
-    const TXML_params::Point* at = layout.At(p->taskUICoords, rows.icon, "TaskUI_coords");
+    const TXML_params::Point* at = layout.At(p->taskUICoords, i, "TaskUI_coords");
     if (at == nullptr) continue;
     const float px = static_cast<float>(bx + at->x);
     const float py = static_cast<float>(by + at->y);
@@ -63,37 +58,20 @@ void TaskList::DrawBoard(Graphics& g) {
       DrawHalfCel(g, glowPicture.Get(), px, py, kGlowShiftX, kGlowDrop);
       g.SetColor(WhiteAt());
     }
-    DrawHalfCel(g, task.icon.Get(), px, py, classic ? kClassicShift : kColumnShift, kIconDrop);
+    DrawHalfCel(g, task.icon.Get(), px, py, kIconShift, kIconDrop);
 
-    g.SetColor(WhiteAt(task.done ? kDoneAlpha : 255));
     g.SetFont(FONT_MAIN);
-    const std::int32_t v = task.done ? task.target : task.counter;
-    const auto text = [&](std::size_t row) {
-      return layout.At(p->taskUITextCoords, row, "TaskUI_coords text");
-    };
-    if (classic) {
-      const TXML_params::Point* row = text(rows.counter);
-      if (!task.done && row != nullptr) {
-        g.WriteString(std::to_wstring(v) + L"/" + std::to_wstring(task.target), bx + row->x,
-                      by + row->y, -1, JUSTIFY_CENTER);
+    if (!task.done) {
+      const TXML_params::Point* row = layout.At(p->taskUITextCoords, i, "TaskUI_coords text");
+      if (row != nullptr) {
+        g.WriteString(std::to_wstring(task.counter) + L"/" + std::to_wstring(task.target),
+                      bx + row->x, by + row->y, -1, JUSTIFY_CENTER);
       }
-    } else {
-      const TXML_params::Point* counter = text(rows.counter);
-      const TXML_params::Point* slash = text(rows.slash);
-      const TXML_params::Point* target = text(rows.target);
-      if (counter != nullptr && slash != nullptr && target != nullptr) {
-        const std::int32_t column = bx + slash->x - kColumnLeft;
-        g.WriteString(std::to_wstring(v), column, by + counter->y, -1, JUSTIFY_CENTER);
-        g.WriteString(L"/", column, by + slash->y, -1, JUSTIFY_CENTER);
-        g.WriteString(std::to_wstring(task.target), column, by + target->y, -1, JUSTIFY_CENTER);
-      }
+      continue;
     }
-    if (!task.done) continue;
-    g.SetColor(WhiteAt());
-    const TXML_params::Point* check =
-        layout.At(p->taskUICheckCoords, rows.icon, "TaskUI_coords check");
+    const TXML_params::Point* check = layout.At(p->taskUICheckCoords, i, "TaskUI_coords check");
     if (check != nullptr && tickPicture.Get() != nullptr)
-      g.DrawImage(tickPicture.Get(), bx + check->x + (classic ? 0 : -kColumnLeft), by + check->y);
+      g.DrawImage(tickPicture.Get(), bx + check->x, by + check->y);
   }
 }
 

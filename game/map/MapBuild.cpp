@@ -17,6 +17,7 @@
 #include "game/data/bonusSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/DefaultText.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/ScreenRect.h"
 #include "game/shell/ScreenShared.h"
@@ -125,18 +126,18 @@ void Map::InitStarCounter() {
   mStarCounterRunning = true;
   mStarCounterWait = 0;
   mStarsTotal = profile.GetLevelValue(L"Stars", false);
-  mStarsFrom = mStarsTotal - profile.GetLevelValue(L"ServedStars", false);
-  mStarsLastShown = mStarsFrom;
-  mStarsShown = mStarsFrom;
-  mStarsCounter = static_cast<float>(mStarsFrom);
   mRequestedLevel = stage.RequestedLevel;
   mKeptSelection = levels.GetKeepMapSelection();
+  // The last level's stars are counted up after it; nothing on the run's first map.
+  std::int32_t counted = mKeptSelection ? profile.GetLevelValue(L"ServedStars", false) : 0;
   if (levels.IsReplay()) {
     stage.RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
-  } else if (!mKeptSelection) {
-    mStarsFrom = mStarsShown = mStarsLastShown = mStarsTotal;
-    mStarsCounter = static_cast<float>(mStarsTotal);
+    // A replay counts only the stars it added.
+    const GameManager* manager = stage.GetGameManager();
+    counted = manager != nullptr ? std::max(manager->ReplayStarsGained, 0) : 0;
   }
+  mStarsFrom = mStarsShown = mStarsLastShown = mStarsTotal - counted;
+  mStarsCounter = static_cast<float>(mStarsFrom);
   levels.ClearKeepMapSelection();
 }
 

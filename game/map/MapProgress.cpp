@@ -104,8 +104,11 @@ void ApplyPointsValues(GamePlay::Profile& profile, std::int32_t reachedLevel,
     const gameSystem::levelsSystem::LevelRecord* level = FindLevelRecord(i);
     const std::size_t at = static_cast<std::size_t>(i);
     const std::int32_t best = at < records.mLevelRecords.size() ? records.mLevelRecords[at] : kNone;
-    if (best == kNone) {
-      point.mRecord = level ? (level->smilesLimit / 2) * level->smileScore + level->levelScore : 0;
+    // The level's own record stands, with the name from the map file, until a player beats it.
+    const std::int32_t builtIn =
+        level ? (level->smilesLimit / 2) * level->smileScore + level->levelScore : 0;
+    if (best == kNone || best <= builtIn) {
+      point.mRecord = builtIn;
     } else {
       point.mRecord = best;
       const std::int32_t holder = records.mLevelRecordHolders[at];

@@ -38,7 +38,8 @@ MapLevelRecords LoadLevelRecords(GamePlay::Profile& profile, std::int32_t reache
                                  std::int32_t pointCount);
 
 // States, records, holders and smile limits of the points below the reached level, from the
-// times, the records and the current mode's level list.
+// times, the records and the current mode's level list. A level's built-in record and its holder
+// from the map file stay until a player's record is greater.
 void ApplyPointsValues(GamePlay::Profile& profile, std::int32_t reachedLevel,
                        const MapLevelRecords& records, MapLayout& layout);
 

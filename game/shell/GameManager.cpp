@@ -116,6 +116,7 @@ void GameManager::ShowLevel() {
   GameTheater::Stage& stage = GameTheater::Stage::Instance();
   const std::int32_t requested = stage.RequestedLevel;
   if (requested != -1) Levels_Manager::Instance().RaiseLevel(requested);
+  ReplayStarsGained = 0;
   // The widget of a replayed level may still be on the call stack.
   if (mGameWidget != nullptr) DeleteLater(std::exchange(mGameWidget, nullptr));
   mGameWidget = new TGameWidget();

@@ -66,6 +66,9 @@ class GameManager : public Widget, public GameTheater::StageListener {
   // it, handed over by the map; the level's opening page shows them.
   std::wstring BestTimeHolder;
   std::int32_t BestTime = -1;
+  // The stars the replay that ended last added to the running total; 0 from each level's start.
+  // The map's star counter counts them.
+  std::int32_t ReplayStarsGained = 0;
   char ScreenCode = 0;
 
  private:
@@ -73,9 +76,9 @@ class GameManager : public Widget, public GameTheater::StageListener {
   void FinishLevel();
   // The replay branch of the level end: the replayed level's record and the running totals.
   void StoreReplayResults(std::int32_t requested);
-  // The record of level `number` after the level's result: a missing record takes it, a greater
-  // served count or star count replaces it; otherwise only a lower time and smiles count stay.
-  // The growth of the served count and the star count.
+  // The record of level `number` after the level's result: each value keeps its best (the most
+  // served, stars and smiles, the lowest time), so a worse result changes none of them. The
+  // growth of the served count and the star count.
   std::pair<std::int32_t, std::int32_t> StoreRecord(std::int32_t number, const TGame& level);
   // In survival, the longest survival time of the reached level; true when it changed.
   bool StoreSurvivalTime();

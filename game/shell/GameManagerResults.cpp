@@ -18,6 +18,8 @@ namespace Plumo {
 
 namespace {
 
+constexpr std::int32_t kNoRecord = -1;
+
 TGame* LevelOf(TGameWidget* widget) { return widget != nullptr ? widget->GetLevel() : nullptr; }
 
 }  // namespace
@@ -99,25 +101,27 @@ std::pair<std::int32_t, std::int32_t> GameManager::StoreRecord(std::int32_t numb
                                                                const TGame& level) {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   const auto key = [number](const wchar_t* name) { return GamePlay::LevelRecordKey(name, number); };
-  const std::int32_t bestScore = profile.GetInteger(key(L"ServedBran"), -1);
-  const std::int32_t bestStars = profile.GetInteger(key(L"ServedStars"), -1);
-  const bool none = bestScore == -1 && bestStars == -1;
-  const std::int32_t dScore = none ? level.levelScore : level.levelScore - bestScore;
-  const std::int32_t dStars = none ? level.stars : level.stars - bestStars;
-  if (none || dScore > 0 || dStars > 0) {
-    profile.SetInteger(key(L"ServedBran"), level.levelScore);
-    profile.SetInteger(key(L"ServedStars"), level.stars);
-    profile.SetInteger(key(L"Brand"), profile.GetInteger(key(L"Brand"), 0) + dScore);
-    profile.SetInteger(key(L"Stars"), profile.GetInteger(key(L"Stars"), 0) + dStars);
-    profile.SetInteger(key(L"Time"), level.elapsed);
-    profile.SetInteger(key(L"SmilesNum"), level.smiles);
-    return {dScore, dStars};
-  }
-  if (level.elapsed < profile.GetInteger(key(L"Time"), -1))
-    profile.SetInteger(key(L"Time"), level.elapsed);
-  if (level.smiles < profile.GetInteger(key(L"SmilesNum"), -1))
-    profile.SetInteger(key(L"SmilesNum"), level.smiles);
-  return {0, 0};
+  // Each value keeps its best: the most served, stars and smiles, the lowest time.
+  const auto raise = [&](const wchar_t* name, std::int32_t now) {
+    const std::int32_t best = profile.GetInteger(key(name), kNoRecord);
+    if (best != kNoRecord && now <= best) return 0;
+    profile.SetInteger(key(name), now);
+    return best == kNoRecord ? now : now - best;
+  };
+  const std::int32_t dScore = raise(L"ServedBran", level.levelScore);
+  const std::int32_t dStars = raise(L"ServedStars", level.stars);
+  // The sums of the growths, made on the first result.
+  const auto add = [&](const wchar_t* name, std::int32_t growth) {
+    const std::int32_t sum = profile.GetInteger(key(name), kNoRecord);
+    if (growth != 0 || sum == kNoRecord)
+      profile.SetInteger(key(name), (sum == kNoRecord ? 0 : sum) + growth);
+  };
+  add(L"Brand", dScore);
+  add(L"Stars", dStars);
+  raise(L"SmilesNum", level.smiles);
+  const std::int32_t time = profile.GetInteger(key(L"Time"), kNoRecord);
+  if (time == kNoRecord || level.elapsed < time) profile.SetInteger(key(L"Time"), level.elapsed);
+  return {dScore, dStars};
 }
 
 void GameManager::StoreReplayResults(std::int32_t requested) {
@@ -129,6 +133,7 @@ void GameManager::StoreReplayResults(std::int32_t requested) {
   level->totalScore = brand;
   level->totalStars = stars;
   const auto [dScore, dStars] = StoreRecord(requested, *level);
+  ReplayStarsGained = dStars;
   if (dScore == 0 && dStars == 0) return;
   profile.SetInteger(L"LastTotalBran", brand);
   profile.SetInteger(L"LastTotalStars", stars);

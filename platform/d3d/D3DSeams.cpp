@@ -2,17 +2,28 @@
 
 #include <strings.h>
 
+#include <cstdlib>
+
 namespace platform::d3d {
 namespace {
 
-// Both, as on a Windows machine; a test or VANTOREL_MISSING_DLLS takes them away.
+// As on a Windows machine without the Direct3D runtimes, unless VANTOREL_RENDERER asks for one:
+// "d3d9" offers both (Direct3D 9 first, Direct3D 8 behind it), "d3d8" Direct3D 8 alone.
 struct OfferedLibraries {
-  bool direct3D9 = true;
-  bool direct3D8 = true;
+  bool direct3D9 = false;
+  bool direct3D8 = false;
 };
 
+OfferedLibraries offeredByEnvironment() {
+  const char* choice = std::getenv(kRendererVariable);
+  if (!choice) return {};
+  if (strcasecmp(choice, "d3d9") == 0) return {true, true};
+  if (strcasecmp(choice, "d3d8") == 0) return {false, true};
+  return {};
+}
+
 OfferedLibraries& offeredLibraries() {
-  static OfferedLibraries offered;
+  static OfferedLibraries offered = offeredByEnvironment();
   return offered;
 }
 
@@ -41,7 +52,7 @@ D3DSeams& d3dSeams() {
 
 void resetSeams() {
   d3dSeams() = D3DSeams{};
-  offeredLibraries() = OfferedLibraries{};
+  offeredLibraries() = offeredByEnvironment();
 }
 
 }  // namespace platform::d3d

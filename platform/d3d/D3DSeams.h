@@ -13,9 +13,13 @@
 
 namespace platform::d3d {
 
-// Whether the library table lets LoadLibraryW find "d3d9.dll" or "d3d8.dll": both unless
-// setLibrariesOffered says otherwise. (The table's VANTOREL_MISSING_DLLS makes one missing in any
-// case.)
+// Chooses the renderer by the Direct3D runtimes it offers: "d3d9", "d3d8" or "opengl" (the
+// default: neither runtime).
+constexpr char kRendererVariable[] = "VANTOREL_RENDERER";
+
+// Whether the library table lets LoadLibraryW find "d3d9.dll" or "d3d8.dll": as VANTOREL_RENDERER
+// chose, unless setLibrariesOffered says otherwise. (The table's VANTOREL_MISSING_DLLS makes one
+// missing in any case.)
 bool libraryOffered(const char* dllName);
 void setLibrariesOffered(bool direct3D9, bool direct3D8);
 // Entry points looked up by name in an offered library ("Direct3DCreate9"); one can be missing.

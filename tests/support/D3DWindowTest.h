@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/window/KRendererFactory.h"
+#include "engine/window/KWindowHelpers.h"
 #include "platform/d3d/D3DRecorder.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
@@ -66,6 +67,7 @@ class D3DWindowTest : public testing::Test {
   // Makes the window through the factory and creates it.
   bool create(bool windowed = true, std::int32_t width = 1024, std::int32_t height = 768,
               const char* title = "Vantorel") {
+    beginWindowStart();
     window.reset(
         static_cast<Window*>(createKWindow(static_cast<std::int32_t>(Renderer::kKind), false)));
     return window && window->createGameWindow(width, height, 32, windowed, title, 0);

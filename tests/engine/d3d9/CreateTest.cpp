@@ -94,10 +94,27 @@ TEST_F(D3D9WindowCreation, WindowedModeNeedsADesktopLargerThanTheGame) {
     EXPECT_EQ(window->isWindowedUnavailable(), c.unavailable);
     EXPECT_EQ(window->isFullScreen(), c.unavailable || !c.windowedAsked);
     EXPECT_EQ(CreateModule::presentParameters.Windowed != 0, !window->isFullScreen());
-    EXPECT_EQ(boxes,
-              c.unavailable ? std::vector<std::string>{"Warning"} : std::vector<std::string>{});
+    // Only a start that asked for a window is told it cannot have one.
+    EXPECT_EQ(boxes, c.unavailable && c.windowedAsked ? std::vector<std::string>{"Warning"}
+                                                      : std::vector<std::string>{});
     destroy();
   }
+}
+
+// A start that tries several renderers is warned once: the window made again within the same
+// start (as the next renderer is) shows no second box, the next start does.
+TEST_F(D3D9WindowCreation, AStartIsWarnedOnceWhateverItTries) {
+  setDesktopSeenByWindows(1366, 768, 96);
+  boxes.clear();
+  ASSERT_TRUE(create(true));
+  destroy();
+  window.reset(static_cast<KWindowD3D9*>(createKWindow(3, false)));
+  ASSERT_TRUE(window->createGameWindow(1024, 768, 32, true, "Vantorel", 0));
+  EXPECT_TRUE(window->isWindowedUnavailable());
+  EXPECT_EQ(boxes, std::vector<std::string>{"Warning"});
+  destroy();
+  ASSERT_TRUE(create(true));
+  EXPECT_EQ(boxes, (std::vector<std::string>{"Warning", "Warning"}));
 }
 
 struct CorrectionCase {

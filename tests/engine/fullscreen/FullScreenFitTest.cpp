@@ -1,8 +1,9 @@
-// Full screen on desktops of every shape and size, each an Xvfb of its own: the game's whole
-// 1024 x 768 frame is what the desktop shows, scaled to fit between black bars, and a pointer
-// put on the desktop reaches the game at the point it covers. Each window runs in a child
-// process, so that every desktop gets a fresh start of the video layer. What each desktop showed
-// is left for review.
+// Full screen on desktops of every shape and size, each an Xvfb of its own, on each renderer: the
+// game's whole 1024 x 768 frame is what the desktop shows, scaled to fit between black bars, a
+// pointer put on the desktop reaches the game at the point it covers, one put in a bar stays on
+// the picture's edge, and the game's own pointer is drawn where the player points. Each window
+// runs in a child process, so that every desktop gets a fresh start of the video layer. What each
+// desktop showed is left for review.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,14 +13,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/gl/KGraphicGL.h"
-#include "engine/gl/KWindowGL.h"
+#include "engine/graphics/KGraphic.h"
 #include "engine/window/KInput.h"
+#include "engine/window/KRendererFactory.h"
+#include "engine/window/KWindow.h"
+#include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FramePng.h"
@@ -62,17 +66,45 @@ struct Fit {
   int desktopY(double gameY) const { return y + static_cast<int>(gameY * scale); }
 };
 
+// A picture of one colour, kMarker pixels square.
+std::unique_ptr<KGraphic> solidSquare(std::uint32_t rgba) {
+  std::unique_ptr<KGraphic> picture(createKGraphic());
+  const std::vector<std::uint32_t> pixels(kMarker * kMarker, rgba);
+  picture->makePictureFromPixels(pixels.data(), kMarker, kMarker, true, true, 0, nullptr);
+  return picture;
+}
+
 // White, with a square of its own colour in each corner.
-void drawCornerFrame(KWindowGL& window) {
-  window.setClearColor(1, 1, 1, 1);
-  window.setWorldView(0, 0, 0, 1, true);
-  const float w = kGameWidth;
-  const float h = kGameHeight;
-  const float m = kMarker;
-  KGraphicGL::fillRectBlended(0, 0, m, m, 1, 0, 0, 1);
-  KGraphicGL::fillRectBlended(w - m, 0, w, m, 0, 1, 0, 1);
-  KGraphicGL::fillRectBlended(0, h - m, m, h, 0, 0, 1, 1);
-  KGraphicGL::fillRectBlended(w - m, h - m, w, h, 1, 1, 0, 1);
+struct CornerFrame {
+  std::unique_ptr<KGraphic> red = solidSquare(0xFF0000FFu);
+  std::unique_ptr<KGraphic> green = solidSquare(0xFF00FF00u);
+  std::unique_ptr<KGraphic> blue = solidSquare(0xFFFF0000u);
+  std::unique_ptr<KGraphic> yellow = solidSquare(0xFF00FFFFu);
+
+  void draw(KWindow& window) const {
+    window.setClearColor(1, 1, 1, 1);
+    window.setWorldView(0, 0, 0, 1, true);
+    const std::int32_t right = kGameWidth - kMarker;
+    const std::int32_t bottom = kGameHeight - kMarker;
+    blit(*red, 0, 0);
+    blit(*green, right, 0);
+    blit(*blue, 0, bottom);
+    blit(*yellow, right, bottom);
+  }
+  static void blit(KGraphic& picture, std::int32_t x, std::int32_t y) {
+    picture.blitAlphaRect(0, 0, kMarker, kMarker, x, y, false, false);
+  }
+};
+
+const char* rendererName(KRendererKind kind) {
+  switch (kind) {
+    case KRendererKind::Direct3D9:
+      return "Direct3D9";
+    case KRendererKind::Direct3D8:
+      return "Direct3D8";
+    default:
+      return "OpenGL";
+  }
 }
 
 // Each channel within a few steps: the scaling filters edges, not the middle of a square.
@@ -101,23 +133,34 @@ bool keepMoves(KInputEvent& event) {
 
 // The child's part: the game window in full screen from its start, its frame read back from the
 // desktop, and the pointer. Prints what is wrong; the exit status says whether anything was.
-int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d, bool aspect,
-                   bool ownPointer, const std::string& reviewFile) {
+int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d, KRendererKind kind,
+                   bool aspect, bool ownPointer, const std::string& reviewFile) {
   setenv("DISPLAY", display.name().c_str(), 1);
-  platform::setMessageBoxAnswer(0);  // small desktops warn that windowed mode is unavailable
+  // An empty folder, gone at once, without side-frame pictures: the bars stay black wherever the
+  // test runs.
+  char folder[] = "/tmp/vantorel-fit-XXXXXX";
+  if (!mkdtemp(folder) || chdir(folder) != 0 || rmdir(folder) != 0) {
+    std::printf("no folder to run in\n");
+    return 2;
+  }
+  platform::setMessageBoxAnswer(0);
+  platform::d3d::setLibrariesOffered(kind == KRendererKind::Direct3D9,
+                                     kind == KRendererKind::Direct3D8);
   if (ownPointer) hideSystemCursor();
-  KWindowGL window(false);
+  std::unique_ptr<KWindow> made(createKWindow(static_cast<std::int32_t>(kind), false));
+  KWindow& window = *made;
   window.setAspectCorrection(aspect);
-  if (!window.createGameWindow(kGameWidth, kGameHeight, -1, false, "Fit", 0)) {
+  if (!window.createGameWindow(kGameWidth, kGameHeight, 32, false, "Fit", 0)) {
     std::printf("the window was not made\n");
     return 2;
   }
   window.setEventCallback(&keepMoves);
+  const CornerFrame corners;
   const Fit fit(d);
   testsupport::VirtualDisplay::Picture shown;
   // The centre turns white once the present has reached the desktop.
   waitFor([&] {
-    drawCornerFrame(window);
+    corners.draw(window);
     window.flipBackBuffer(false);
     shown = display.grab();
     return shown.width == d.width && shown.height == d.height &&
@@ -177,11 +220,39 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
             << getMouseGameX() << "," << getMouseGameY() << " and moves to " << gLastMove.x << ","
             << gLastMove.y << "\n";
   }
+  // A pointer put in a bar stays on the picture's nearest edge.
+  struct Bar {
+    const char* name;
+    int x, y;
+    int gameX, gameY;  // -1: as the move left it
+  };
+  const Bar bars[] = {{"left", fit.x / 2, fit.desktopY(400), 0, -1},
+                      {"right", d.width - 1 - fit.x / 2, fit.desktopY(400), kGameWidth - 1, -1},
+                      {"top", fit.desktopX(500), fit.y / 2, -1, 0},
+                      {"bottom", fit.desktopX(500), d.height - 1 - fit.y / 2, -1, kGameHeight - 1}};
+  for (const Bar& bar : bars) {
+    const bool sideBar = bar.gameX >= 0;
+    if (!aspect || (sideBar ? fit.x : fit.y) <= 2) continue;
+    display.movePointer(bar.x, bar.y);
+    const int expectedX = sideBar ? bar.gameX : 500;
+    const int expectedY = sideBar ? 400 : bar.gameY;
+    const bool held = waitFor([&] {
+      window.processEvents();
+      return std::abs(getMouseGameX() - expectedX) <= 2 &&
+             std::abs(getMouseGameY() - expectedY) <= 2;
+    });
+    if (!held)
+      wrong << "the pointer in the " << bar.name << " bar reads " << getMouseGameX() << ","
+            << getMouseGameY() << " instead of the edge's " << expectedX << "," << expectedY
+            << "\n";
+  }
+  display.movePointer(fit.desktopX(900.5), fit.desktopY(700.5));
   // The game's own pointer picture is drawn where the pointer is, over game point (900, 700).
   if (ownPointer) {
     constexpr int kSide = 16;
     const std::vector<std::uint32_t> magenta(kSide * kSide, 0xFFFF00FFu);
-    KGraphicGL picture;
+    std::unique_ptr<KGraphic> made(createKGraphic());
+    KGraphic& picture = *made;
     picture.makePictureFromPixels(magenta.data(), kSide, kSide, true, true, 0, nullptr);
     window.setCursorPicture(0, &picture);
     window.setCursorIndex(0);
@@ -191,7 +262,7 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
     const int y = fit.desktopY(699.5);
     const bool drawn = waitFor([&] {
       window.processEvents();
-      drawCornerFrame(window);
+      corners.draw(window);
       window.flipBackBuffer(false);
       shown = display.grab();
       return shown.width == d.width && near(shown.at(x, y), kMagenta);
@@ -206,7 +277,9 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
   return wrong.str().empty() ? 0 : 1;
 }
 
-TEST(FullScreenOnEveryDesktop, ShowsTheWholeFrameBetweenBarsAndMapsThePointer) {
+class FullScreenOnEveryDesktop : public testing::TestWithParam<KRendererKind> {};
+
+TEST_P(FullScreenOnEveryDesktop, ShowsTheWholeFrameBetweenBarsAndMapsThePointer) {
   if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
   const Desktop desktops[] = {{1024, 768},  {1280, 1024}, {1366, 768}, {1600, 1200},
                               {1920, 1080}, {2560, 1080}, {3840, 2160}};
@@ -226,14 +299,25 @@ TEST(FullScreenOnEveryDesktop, ShowsTheWholeFrameBetweenBarsAndMapsThePointer) {
       SCOPED_TRACE(name + mode.name);
       std::string review;
 #ifdef VANTOREL_REVIEW_DIR
-      std::filesystem::create_directories(VANTOREL_REVIEW_DIR);
-      if (!mode.aspect) review = std::string(VANTOREL_REVIEW_DIR) + "/" + name + ".png";
+      const std::string folder = std::string(VANTOREL_REVIEW_DIR) + "/" + rendererName(GetParam());
+      std::filesystem::create_directories(folder);
+      if (!mode.aspect) review = folder + "/" + name + ".png";
 #endif
       const testsupport::ChildResult result = testsupport::runInChild(
-          [&] { return showFullScreen(display, d, mode.aspect, mode.ownPointer, review); }, 60000);
+          [&] {
+            return showFullScreen(display, d, GetParam(), mode.aspect, mode.ownPointer, review);
+          },
+          60000);
       EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.output;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, FullScreenOnEveryDesktop,
+                         testing::Values(KRendererKind::OpenGL, KRendererKind::Direct3D9,
+                                         KRendererKind::Direct3D8),
+                         [](const testing::TestParamInfo<KRendererKind>& info) {
+                           return std::string(rendererName(info.param));
+                         });
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "engine/gl/KWindowGL.h"
 #include "engine/images/KImage.h"
 #include "engine/window/KRendererFactory.h"
+#include "engine/window/KWindowHelpers.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
@@ -111,6 +112,7 @@ class GameWindow : public testing::Test {
     platform::setDesktop(desktop);
   }
   bool open(bool windowed = true) {
+    beginWindowStart();
     window = std::make_unique<KWindowGL>(false);
     return window->createGameWindow(320, 240, -1, windowed, "Test", 0);
   }

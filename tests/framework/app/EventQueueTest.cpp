@@ -128,29 +128,25 @@ TEST_F(EventQueue, AltEnterTogglesOnceThroughTheHook) {
   EXPECT_EQ(h.app().mToggles, 2);
 }
 
-TEST_F(EventQueue, FullScreenPointerIsMappedIntoThePillarbox) {
-  struct Case {
-    bool fullScreen;
-    int x, expected;
-  };
+// The window reads the pointer through the letterbox: its records are in game pixels already, and
+// the dispatch hands them on as they are, in full screen as in a window.
+TEST_F(EventQueue, FullScreenPointerReachesTheWidgetsAsTheWindowReadIt) {
   h.app().mDesktopWidth = 1920;
   h.app().mDesktopHeight = 1080;
   KWindow* window = h.app().GetWindow();
   window->setAspectCorrection(true);
   window->setHideCursorOnActivate(true);
-  ASSERT_TRUE(window->toggleFullScreen(true));
-  for (Case c : {Case{true, 100, 0}, Case{true, 1000, 1023}, Case{true, 600, 629}}) {
-    Send(Record(K_EVENT_MOUSE_MOVE, c.x, 10));
-    // The window may queue records of its own when its mode changes: look at ours, the last.
-    const auto log = Dispatch();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Move " + std::to_string(c.expected) + ",10") << c.x;
+  for (const bool fullScreen : {true, false}) {
+    ASSERT_TRUE(window->toggleFullScreen(fullScreen));
+    for (const int x : {0, 100, 600, 1023}) {
+      Send(Record(K_EVENT_MOUSE_MOVE, x, 10));
+      // The window may queue records of its own when its mode changes: look at ours, the last.
+      const auto log = Dispatch();
+      ASSERT_FALSE(log.empty());
+      EXPECT_EQ(log.back(), "Move " + std::to_string(x) + ",10")
+          << x << (fullScreen ? " full" : "");
+    }
   }
-  ASSERT_TRUE(window->toggleFullScreen(false));
-  Send(Record(K_EVENT_MOUSE_MOVE, 100, 10));
-  const auto log = Dispatch();
-  ASSERT_FALSE(log.empty());
-  EXPECT_EQ(log.back(), "Move 100,10");
 }
 
 // Through the window, with the loop running: Ctrl+D's key-down never reaches the widgets, its

@@ -189,58 +189,47 @@ TEST_F(TaskBoardTest, ClassicReminderGlowsBehindAnOpenIcon) {
   EXPECT_EQ(drawn[0].color.GetAlpha(), 80);
 }
 
-// Outside classic each task owns a block of three rows: its counter, "/" and target stacked 30 px
-// left of the text points, its icon and tick beside the middle row; no two tasks share a row.
-TEST_F(TaskBoardTest, OutsideClassicEachTaskStacksItsNumbersInABlockOfItsOwn) {
-  constexpr int kRows = 9;
-  mParams.taskUICoords.clear();
-  mParams.taskUITextCoords.clear();
-  mParams.taskUICheckCoords.clear();
-  for (int r = 0; r < kRows; ++r) {
-    mParams.taskUICoords.push_back({18, 292 + 20 * r});
-    mParams.taskUITextCoords.push_back({56, 300 + 20 * r});
-    mParams.taskUICheckCoords.push_back({128, 296 + 20 * r});
-  }
+// In every mode each task keeps a row of its own: its counter and target on one line at its
+// text point, its icon beside it, a done task's tick at its check point.
+TEST_F(TaskBoardTest, EveryModeShowsEachTaskOnOneLineOfItsOwnRow) {
   PlumoImage* icon = Picture(64, 64);
   PlumoImage* tick = Picture(28, 28);
   PointAt(mTasks.tickPicture, tick);
-  for (const Plumo::GameMode mode : {Plumo::GameMode::Survival, Plumo::GameMode::Relax}) {
-    for (const int count : {2, 3}) {
-      SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(mode) << ", " << count);
-      Play(mode);
-      mTasks.tasks.clear();
-      g.mCalls.clear();
-      for (int t = 0; t < count; ++t) {
-        Plumo::TaskRecord& task = AddTask(mTasks, Plumo::TASK_SERVE, 20 + t);
-        task.counter = t;
-        task.done = t == 1;
-        PointAt(task.icon, icon);
-      }
-      mTasks.DrawBoard(g);
-
-      const std::vector<Call> texts = Texts();
-      const std::vector<Call> icons = g.Only("Transform");
-      const std::vector<Call> ticks = g.Only("Image");
-      ASSERT_EQ(texts.size(), 3u * count);
-      ASSERT_EQ(icons.size(), static_cast<std::size_t>(count));
-      ASSERT_EQ(ticks.size(), 1u);
-      for (int t = 0; t < count; ++t) {
-        SCOPED_TRACE(t);
-        const int top = 250 + 300 + 20 * 3 * t;
-        const int alpha = t == 1 ? 150 : 255;
-        const std::wstring shown[] = {std::to_wstring(t == 1 ? 21 : t), L"/",
-                                      std::to_wstring(20 + t)};
-        for (int k = 0; k < 3; ++k) {
-          const Call& c = texts[3 * t + k];
-          EXPECT_EQ(c.text, shown[k]);
-          EXPECT_EQ(c.args[0], 10 + 56 - 30);
-          EXPECT_EQ(c.args[1], top + 20 * k);
-          EXPECT_EQ(c.color.GetAlpha(), alpha);
-        }
-        EXPECT_FLOAT_EQ(icons[t].y, 250 + 292 + 20 * (3 * t + 1) + 16 + 12);
-      }
-      EXPECT_EQ(ticks[0].args, (std::vector<int>{10 + 128 - 30, 250 + 296 + 20 * 4}));
+  for (const Plumo::GameMode mode :
+       {Plumo::GameMode::Classic, Plumo::GameMode::Survival, Plumo::GameMode::Relax}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Play(mode);
+    mTasks.tasks.clear();
+    g.mCalls.clear();
+    const std::int32_t kinds[] = {Plumo::TASK_SERVE, Plumo::TASK_MONEY, Plumo::TASK_REPAIR};
+    const int targets[] = {20, 200, 2};
+    const int counters[] = {0, 50, 2};
+    for (int t = 0; t < 3; ++t) {
+      Plumo::TaskRecord& task = AddTask(mTasks, kinds[t], targets[t]);
+      task.counter = counters[t];
+      task.done = t == 2;
+      PointAt(task.icon, icon);
     }
+    mTasks.DrawBoard(g);
+
+    const std::vector<Call> texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    const std::wstring lines[] = {L"0/20", L"50/200"};
+    for (int t = 0; t < 2; ++t) {
+      EXPECT_EQ(texts[t].text, lines[t]);
+      EXPECT_EQ(texts[t].args[0], 10 + 56);
+      EXPECT_EQ(texts[t].args[1], 250 + 300 + 32 * t);
+      EXPECT_EQ(texts[t].color.GetAlpha(), 255);
+    }
+    const std::vector<Call> icons = g.Only("Transform");
+    ASSERT_EQ(icons.size(), 3u);
+    for (int t = 0; t < 3; ++t) {
+      EXPECT_FLOAT_EQ(icons[t].x, 10 + 18 + 16 + 11);
+      EXPECT_FLOAT_EQ(icons[t].y, 250 + 292 + 32 * t + 16 + 12);
+    }
+    const std::vector<Call> ticks = g.Only("Image");
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0].args, (std::vector<int>{10 + 128, 250 + 360}));
   }
 }
 
@@ -249,7 +238,7 @@ TEST_F(TaskBoardTest, ShortLayoutArraysSkipTheirTasks) {
   mParams.taskUITextCoords.resize(3);
   for (int i = 0; i < 4; ++i) AddTask(mTasks, Plumo::TASK_SERVE, 5);
   mTasks.DrawBoard(g);
-  EXPECT_EQ(Texts().size(), 3u);  // only the first task's block of three rows is there
+  EXPECT_EQ(Texts().size(), 3u);  // the fourth task has no text point
 }
 
 }  // namespace

@@ -221,8 +221,8 @@ TEST_F(TaskListTest, ADoneTaskIsCelebratedOnTheNextTickOnceAndTheLastWithoutBurs
   EXPECT_EQ(Bursts(level), before + 1);
 }
 
-// Outside classic each task owns a block of three board rows; its burst rises from the middle one.
-TEST_F(TaskListTest, OutsideClassicTheBurstRisesFromTheTasksOwnBlock) {
+// Outside classic too each task owns its board row; its burst rises from it.
+TEST_F(TaskListTest, OutsideClassicTheBurstRisesFromTheTasksOwnRow) {
   TGame* level = Running(Plumo::GameMode::Survival);
   mParams.taskUITextCoords = {{56, 300}, {56, 332}, {56, 364}, {56, 396}, {56, 428}, {56, 460}};
   AddTask(mTasks, Plumo::TASK_SERVE, 5);
@@ -234,7 +234,7 @@ TEST_F(TaskListTest, OutsideClassicTheBurstRisesFromTheTasksOwnBlock) {
   const ParticleSystem::EffectRecord& burst =
       level->uiFolderManager->particles->GetEffects().back();
   EXPECT_FLOAT_EQ(burst.x, 10.0f + 56.0f);
-  EXPECT_FLOAT_EQ(burst.y, 250.0f + 428.0f + 13.0f);
+  EXPECT_FLOAT_EQ(burst.y, 250.0f + 332.0f + 13.0f);
 }
 
 TEST_F(TaskListTest, ABurstPastTheLayoutIsSkippedAndLoggedOnce) {

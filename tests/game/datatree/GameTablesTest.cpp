@@ -76,11 +76,11 @@ TEST(GameTables, StageRangesCoverTheGameAndComicsEndPastIt) {
 
 TEST(GameTables, HudListsHoldWhatTheirReadersIndex) {
   const TXML_params& p = params();
-  // The board gives a classic task one row, a survival or relax task a block of three.
+  // The board gives every task a row of its own.
   EXPECT_GE(p.taskUICoords.size(), kMostTasks);
   for (int mode = 1; mode < 3; ++mode) {
     for (const auto& record : gameSystem::levelsSystem::Instance().GetList(mode)) {
-      EXPECT_GE(p.taskUICoords.size(), 3 * record->tasks.size()) << "mode " << mode;
+      EXPECT_GE(p.taskUICoords.size(), record->tasks.size()) << "mode " << mode;
     }
   }
   EXPECT_EQ(p.taskUITextCoords.size(), p.taskUICoords.size());

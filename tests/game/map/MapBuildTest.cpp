@@ -8,6 +8,7 @@
 
 #include "framework/controls/ButtonWidget.h"
 #include "framework/properties/PlumoProperties.h"
+#include "game/shell/GameManager.h"
 #include "game/shell/TResources.h"
 #include "tests/game/map/MapDrawSupport.h"
 #include "tests/support/game/TutorialTestSupport.h"
@@ -168,19 +169,30 @@ TEST_F(MapBuildTest, TheStarCounterStartsByReplayAndKeepFlag) {
   profile().SetPendingValue(L"Stars_4", 40);
   profile().SetPendingValue(L"ServedStars_4", 3);
   GameTheater::Stage& stage = GameTheater::Stage::Instance();
+  // The game manager tells what the replay that ended added.
+  Plumo::GameManager manager(Plumo::GameManager::kStartPlay);
   struct Case {
     int requested;
     bool keep;
+    int replayGain;
+    bool withManager;
     int from;
     int requestedAfter;
   };
-  // A replay counts the last level's stars; a first map of the run counts nothing.
-  const std::vector<Case> cases = {
-      {2, false, 37, -10}, {-10, true, 37, -10}, {-10, false, 40, -10}};
+  // After a level in order the map counts its stars, after a replay only what the replay added;
+  // a first map of the run counts nothing.
+  const std::vector<Case> cases = {{2, false, 2, true, 38, -10},
+                                   {2, true, 0, true, 40, -10},
+                                   {2, true, 2, false, 40, -10},
+                                   {-10, true, 2, true, 37, -10},
+                                   {-10, false, 2, true, 40, -10}};
   for (const Case& c : cases) {
     stage.RequestedLevel = c.requested;
     levels().KeepMapSelection = c.keep;
+    manager.ReplayStarsGained = c.replayGain;
+    stage.SetGameManager(c.withManager ? &manager : nullptr);
     ProbeMap map;
+    stage.SetGameManager(nullptr);
     EXPECT_EQ(map.mStarsTotal, 40);
     EXPECT_EQ(map.mStarsFrom, c.from) << c.requested;
     EXPECT_EQ(map.mStarsShown, c.from);

@@ -108,6 +108,33 @@ TEST_F(MapProgressTest, PointsTakeRecordsHoldersAndFallbackScores) {
   EXPECT_EQ(layout.GetStagePoint(2)->mSmilesLimit, 0);
 }
 
+// Every level's own record is 25, held by "rival" in the map file; one player's scores on the
+// levels 1 to 5.
+TEST_F(MapProgressTest, TheLevelsOwnRecordStandsUntilAPlayerBeatsIt) {
+  struct Case {
+    int score;  // -1: none
+    int record;
+    const wchar_t* holder;
+  };
+  const Case cases[] = {{-1, 25, L"rival"},
+                        {16, 25, L"rival"},
+                        {25, 25, L"rival"},
+                        {26, 26, L"me"},
+                        {640, 640, L"me"}};
+  std::vector<int> scores;
+  for (const Case& c : cases) scores.push_back(c.score);
+  user(L"me", scores);
+  const int reached = static_cast<int>(scores.size());
+  MapLayout layout = layoutWithPoints(8);
+  progress::ApplyPointsValues(*store, reached, progress::LoadLevelRecords(*store, reached, 8),
+                              layout);
+  for (int i = 0; i < reached; ++i) {
+    SCOPED_TRACE(cases[i].score);
+    EXPECT_EQ(layout.GetStagePoint(i)->mRecord, cases[i].record);
+    EXPECT_EQ(layout.GetStagePoint(i)->mRecordHolder, cases[i].holder);
+  }
+}
+
 TEST_F(MapProgressTest, TimesGiveStatesByGoldAndSilver) {
   struct Case {
     int time;  // -1: none
@@ -153,13 +180,13 @@ TEST_F(MapProgressTest, LevelsWithoutARecordGiveZeroAndCompletedWhenTimed) {
 }
 
 TEST_F(MapProgressTest, AHugeReachedLevelStaysBoundedByThePoints) {
-  user(L"a", {1, 2, 3});
+  user(L"a", {31, 32, 33});
   const MapLevelRecords records = progress::LoadLevelRecords(*store, 2147483647, 8);
   EXPECT_EQ(records.mLevelRecords.size(), 9u);
   EXPECT_EQ(progress::LoadLevelRecords(*store, -5, 8).mLevelRecords.size(), 1u);
   MapLayout layout = layoutWithPoints(8);
   progress::ApplyPointsValues(*store, 2147483647, records, layout);
-  EXPECT_EQ(layout.GetStagePoint(2)->mRecord, 3);
+  EXPECT_EQ(layout.GetStagePoint(2)->mRecord, 33);
   EXPECT_EQ(layout.GetStagePoint(7)->mState, 1);
 }
 

@@ -361,16 +361,18 @@ class CampaignRunTest : public PlaythroughTest {
     return result;
   }
 
-  // The player's records after a level in order or a replay: a replay that serves more or
-  // earns more stars replaces them; otherwise only a lower time and a lower smile count stay.
+  // The player's records after a level in order or a replay: each value keeps its best, the
+  // most served, stars and smiles and the lowest time.
   void Keep(std::int32_t number, const Result& played, bool replay) {
     Result& best = mBest[number];
-    if (!replay || played.score > best.score || played.stars > best.stars) {
+    if (!replay) {
       best = played;
       return;
     }
+    best.score = std::max(best.score, played.score);
+    best.stars = std::max(best.stars, played.stars);
     best.elapsed = std::min(best.elapsed, played.elapsed);
-    best.smiles = std::min(best.smiles, played.smiles);
+    best.smiles = std::max(best.smiles, played.smiles);
   }
 
   std::int32_t StarTotal() const {
@@ -392,6 +394,13 @@ class CampaignRunTest : public PlaythroughTest {
         *gameSystem::levelsSystem::Instance().GetList(0).at(static_cast<std::size_t>(number - 1));
     const std::int32_t d = time - kGrace;
     return d <= record.goldTime ? 4 : d <= record.silverTime ? 3 : 2;
+  }
+
+  // Level n's own record, which stands until a player's score beats it.
+  static std::int32_t OwnRecord(std::int32_t n) {
+    const auto& record =
+        *gameSystem::levelsSystem::Instance().GetList(0).at(static_cast<std::size_t>(n - 1));
+    return (record.smilesLimit / 2) * record.smileScore + record.levelScore;
   }
 
   // What the player sees of the progress on the settled map: the saved records, the star
@@ -452,7 +461,8 @@ class CampaignRunTest : public PlaythroughTest {
       found.ExpectOfLevel("point trophy", n, point->mState,
                           it == mBest.end() ? 1 : PointState(n, it->second.elapsed));
       if (it != mBest.end())
-        found.ExpectOfLevel("point record", n, point->mRecord, it->second.score);
+        found.ExpectOfLevel("point record", n, point->mRecord,
+                            std::max(it->second.score, OwnRecord(n)));
     }
 
     for (const std::int32_t n : hover) HoverPoint(map, n, found);
@@ -524,7 +534,7 @@ class CampaignRunTest : public PlaythroughTest {
       found.Expect(what + "time", MapState::InfoTime(map), best.elapsed);
       found.Expect(what + "served", MapState::InfoServed(map), best.score);
       found.Expect(what + "smiles", MapState::InfoSmiles(map), best.smiles);
-      found.Expect(what + "record", MapState::InfoRecord(map), best.score);
+      found.Expect(what + "record", MapState::InfoRecord(map), std::max(best.score, OwnRecord(n)));
     }
     h->mouseMove(kWidth / 2, kHeight - 68);
     h->step();

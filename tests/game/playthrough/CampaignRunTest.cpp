@@ -73,7 +73,7 @@ TEST_F(CampaignRunTest, AllSixtyFourLevelsWithReplaysAndARestartThenSurvivalAndR
     if (number == kLastLevel) break;
 
     // Replays from the points: silver made gold; gold again faster but with fewer smiles and
-    // so a lower score; no trophy after gold.
+    // so a lower score (the time goes down, the score and smiles stand); no trophy after gold.
     if (number == 3) {
       const Result before = mBest.at(2);
       ASSERT_TRUE(turn(2, {{'G'}}, true, {2, 3}));
@@ -84,7 +84,7 @@ TEST_F(CampaignRunTest, AllSixtyFourLevelsWithReplaysAndARestartThenSurvivalAndR
       ASSERT_TRUE(turn(4, {{'G', true}}, true, {4}));
       EXPECT_EQ(mBest.at(4).score, before.score) << "the replay was meant to score lower";
       EXPECT_LT(mBest.at(4).elapsed, before.elapsed);
-      EXPECT_LT(mBest.at(4).smiles, before.smiles);
+      EXPECT_EQ(mBest.at(4).smiles, before.smiles);
     }
     if (number == 10) {
       const Result before = mBest.at(10);

@@ -239,13 +239,13 @@ TEST_F(GameManagerTest, WorseReplayKeepsTheBestsAndTheLastLevelsValues) {
   level->stateLetter = 'N';
   EndLevel(7);
 
-  // Best score and stars stay; the time may go down, the smiles only down.
+  // Best score and stars stay; the lower time and the more smiles are taken.
   EXPECT_EQ(Int(L"ServedBran_03"), 500);
   EXPECT_EQ(Int(L"ServedStars_03"), 3);
   EXPECT_EQ(Int(L"Brand_03"), 1500);
   EXPECT_EQ(Int(L"Stars_03"), 7);
   EXPECT_EQ(Int(L"Time_03"), 8000);
-  EXPECT_EQ(Int(L"SmilesNum_03"), 40);
+  EXPECT_EQ(Int(L"SmilesNum_03"), 50);
   EXPECT_EQ(Int(L"CurrentMoney"), 100);
   EXPECT_EQ(Levels().GetLevel(), 6);
   EXPECT_EQ(Int(L"Level"), 6);
@@ -270,10 +270,10 @@ TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
   };
   // Stored: best 500 and 2 stars, sums 1500 and 7; level 5's running totals 4000 and 20.
   const Case cases[] = {
-      // Score up, stars down: the stars are stored lower.
-      {800, 1, 800, 1, 1800, 6, 4000, 20, 4300, 19, 300},
-      // Stars up, score down.
-      {300, 3, 300, 3, 1300, 8, 4000, 20, 3800, 21, -200},
+      // Score up, stars down: the stars keep their best.
+      {800, 1, 800, 2, 1800, 7, 4000, 20, 4300, 20, 300},
+      // Stars up, score down: the score keeps its best.
+      {300, 3, 500, 3, 1500, 8, 4000, 20, 4000, 21, 0},
       // Both up.
       {900, 3, 900, 3, 1900, 8, 4000, 20, 4400, 21, 400},
   };
@@ -307,6 +307,102 @@ TEST_F(GameManagerTest, BetterReplayWritesTheDeltas) {
     EXPECT_EQ(Int(L"CurrentMoney"), 100 + c.money);
     EXPECT_EQ(Levels().GetLevel(), 6);
     Settle();
+  }
+}
+
+// A level's record after a replay of level 3, value by value: the most served, stars and smiles
+// and the lowest time stand, whatever the other values of the replay were; the sums and the
+// running totals grow by the served and star gains only.
+TEST_F(GameManagerTest, EachRecordValueKeepsItsBest) {
+  struct Values {
+    std::int32_t served, stars, time, smiles;
+  };
+  struct Case {
+    const char* what;
+    Values played, kept;
+  };
+  const Values stored{500, 3, 9000, 40};
+  const Case cases[] = {
+      {"worse in every value", {400, 2, 9500, 30}, stored},
+      {"the same", stored, stored},
+      {"better in every value", {600, 4, 8000, 50}, {600, 4, 8000, 50}},
+      {"more served only", {800, 1, 9900, 10}, {800, 3, 9000, 40}},
+      {"more stars, faster, more smiles", {300, 4, 7000, 60}, {500, 4, 7000, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Levels().SetLevel(6);
+    Profile().CreateUser(L"Tester");
+    Profile().SetInteger(L"Level", 6);
+    for (const auto& [key, value] :
+         std::vector<std::pair<const wchar_t*, std::int32_t>>{{L"ServedBran_03", stored.served},
+                                                              {L"ServedStars_03", stored.stars},
+                                                              {L"Time_03", stored.time},
+                                                              {L"SmilesNum_03", stored.smiles},
+                                                              {L"Brand_03", 1500},
+                                                              {L"Stars_03", 7},
+                                                              {L"CurrentMoney", 100},
+                                                              {L"Brand_5_05", 4000},
+                                                              {L"Stars_5_05", 20}})
+      Profile().SetInteger(key, value);
+    Stage().RequestedLevel = 3;
+    TGame* level = StartLevel();
+    ASSERT_NE(level, nullptr);
+    SetResults(level, c.played.served, c.played.stars, c.played.time, c.played.smiles);
+    EndLevel(7);
+    EXPECT_EQ(Int(L"ServedBran_03"), c.kept.served);
+    EXPECT_EQ(Int(L"ServedStars_03"), c.kept.stars);
+    EXPECT_EQ(Int(L"Time_03"), c.kept.time);
+    EXPECT_EQ(Int(L"SmilesNum_03"), c.kept.smiles);
+    const std::int32_t servedGain = c.kept.served - stored.served;
+    const std::int32_t starsGain = c.kept.stars - stored.stars;
+    EXPECT_EQ(Int(L"Brand_03"), 1500 + servedGain);
+    EXPECT_EQ(Int(L"Stars_03"), 7 + starsGain);
+    EXPECT_EQ(Int(L"CurrentMoney"), 100 + servedGain);
+    EXPECT_EQ(Int(L"Brand_5_05"), 4000 + servedGain);
+    EXPECT_EQ(Int(L"Stars_5_05"), 20 + starsGain);
+    // What the player's file holds.
+    EXPECT_EQ(Profile().ReadSavedIntegers(L"Tester").at(L"SmilesNum_03"), c.kept.smiles);
+    Settle();
+  }
+}
+
+// The map's star counter, as the player sees it count after a level.
+struct StarCounterPeek : Plumo::Map {
+  static std::int32_t From(const Plumo::Map& m) { return m.*(&StarCounterPeek::mStarsFrom); }
+  static std::int32_t Total(const Plumo::Map& m) { return m.*(&StarCounterPeek::mStarsTotal); }
+};
+
+// Level 3 in order, then replays of it from the map: the map counts the stars each added, and
+// nothing after a replay that added none.
+TEST_F(GameManagerTest, TheMapCountsOnlyTheStarsALevelOrAReplayAdded) {
+  Levels().SetLevel(3);
+  Profile().SetInteger(L"Level", 3);
+  Profile().SetInteger(L"Stars_2_02", 6);
+  struct Case {
+    const char* what;
+    std::int32_t stars, from, total;
+  };
+  const Case cases[] = {{"level 3 in order", 3, 6, 9},
+                        {"the same again", 3, 9, 9},
+                        {"a worse replay", 1, 9, 9},
+                        {"a replay with one star more", 4, 9, 10},
+                        {"that replay again", 4, 10, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stage().RequestedLevel = 3;
+    TGame* level = StartLevel();
+    ASSERT_NE(level, nullptr);
+    SetResults(level, 700, c.stars, 6000, 40);
+    // A level played in order adds its stars to the total itself; a replay's are added for it.
+    level->totalStars += c.stars;
+    EndLevel(7);
+    Settle();
+    ASSERT_EQ(TopName(), "bonusDrawer");
+    const Plumo::Map* map = mManagerWidget->GetMapScreen();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(StarCounterPeek::From(*map), c.from);
+    EXPECT_EQ(StarCounterPeek::Total(*map), c.total);
   }
 }
 

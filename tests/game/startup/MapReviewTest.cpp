@@ -13,6 +13,7 @@
 #include "framework/graphics/Graphics.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
+#include "game/data/levelsSystem.h"
 #include "game/map/Map.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
@@ -106,6 +107,16 @@ TEST_F(MapReviewTest, AScrolledMapShowsItsColumnsShifted) {
 TEST_F(MapReviewTest, ReviewPictures) {
   auto first = makeMap(Plumo::GameMode::Classic, 1);
   review(*first, "classic_first");
+  // Levels 1 and 2 won within the gold and the silver time, 3 and 4 beyond the silver time.
+  const auto& levels = gameSystem::levelsSystem::Instance().GetList(0);
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.SetInteger(L"Time_01", 100);
+  profile.SetInteger(L"Time_02", levels.at(1)->silverTime + 100);
+  profile.SetInteger(L"Time_03", levels.at(2)->silverTime + 101);
+  profile.SetInteger(L"Time_04", levels.at(3)->silverTime + 5000);
+  auto five = makeMap(Plumo::GameMode::Classic, 5);
+  five->mMapOffsetX = 0.0f;
+  review(*five, "classic_trophies");
   auto thirty = makeMap(Plumo::GameMode::Classic, 30);
   for (int i = 0; i < 5; ++i) thirty->AddFlyingStar();
   for (int i = 0; i < 20; ++i) thirty->StepFlyingStars();

@@ -248,15 +248,34 @@ TEST_F(Seams, EachFaultIsWhatTheRendererSees) {
 }
 
 TEST_F(Seams, ResetSeamsBringsEveryDefaultBack) {
-  platform::d3d::setLibrariesOffered(false, false);
+  ASSERT_EQ(unsetenv(platform::d3d::kRendererVariable), 0);
+  platform::d3d::setLibrariesOffered(true, true);
   d3dSeams().textureMemory = 1;
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST};
   platform::d3d::resetSeams();
-  EXPECT_NE(LoadLibraryW(L"d3d9.dll"), nullptr);
-  EXPECT_NE(LoadLibraryW(L"d3d8.dll"), nullptr);
+  // No runtime unless one is asked for: OpenGL draws.
+  EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
+  EXPECT_EQ(LoadLibraryW(L"d3d8.dll"), nullptr);
   EXPECT_FALSE(d3dSeams().textureMemory.has_value());
   EXPECT_TRUE(d3dSeams().cooperativeScript.empty());
   EXPECT_EQ(d3dSeams().executor, platform::d3d::ExecutorChoice::OpenGl);
+}
+
+TEST_F(Seams, TheRendererVariableOffersTheRuntimesAskedFor) {
+  struct Case {
+    const char* choice;
+    bool direct3D9, direct3D8;
+  } const cases[] = {{"d3d9", true, true},     {"D3D9", true, true}, {"d3d8", false, true},
+                     {"opengl", false, false}, {"", false, false},   {"vulkan", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    ASSERT_EQ(setenv(platform::d3d::kRendererVariable, c.choice, 1), 0);
+    platform::d3d::resetSeams();
+    EXPECT_EQ(LoadLibraryW(L"d3d9.dll") != nullptr, c.direct3D9);
+    EXPECT_EQ(LoadLibraryW(L"d3d8.dll") != nullptr, c.direct3D8);
+  }
+  ASSERT_EQ(unsetenv(platform::d3d::kRendererVariable), 0);
+  platform::d3d::resetSeams();
 }
 
 }  // namespace

@@ -106,11 +106,13 @@ TEST(Kernel32, LibrariesResolveToTheLayersOwnFunctions) {
   EXPECT_TRUE(FreeLibrary(advapi));
 
   EXPECT_NE(GetProcAddress(LoadLibraryW(L"imm32.dll"), "ImmDisableIME"), nullptr);
-  // Both Direct3D runtimes, as on a Windows machine.
+  // Both Direct3D runtimes where they are offered.
+  platform::d3d::setLibrariesOffered(true, true);
   EXPECT_EQ(GetProcAddress(LoadLibraryW(L"d3d9.dll"), "Direct3DCreate9"),
             reinterpret_cast<FARPROC>(&Direct3DCreate9));
   EXPECT_EQ(GetProcAddress(LoadLibraryW(L"d3d8.dll"), "Direct3DCreate8"),
             reinterpret_cast<FARPROC>(&Direct3DCreate8));
+  platform::d3d::resetSeams();
 }
 
 TEST(Kernel32, Direct3DIsFoundUnlessTakenAway) {
@@ -141,7 +143,6 @@ TEST(Kernel32, Direct3DIsFoundUnlessTakenAway) {
     platform::d3d::setLibrariesOffered(!c.offer9, !c.offer8);
     EXPECT_EQ(LoadLibraryW(c.library), nullptr);
     platform::d3d::resetSeams();
-    EXPECT_NE(LoadLibraryW(c.library), nullptr);
   }
 }
 

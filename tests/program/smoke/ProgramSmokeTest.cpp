@@ -27,6 +27,7 @@
 #include "engine/window/KWindow.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
+#include "platform/d3d/D3DSeams.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/LibraryTable.h"
 #include "platform/win32/SingleInstance.h"
@@ -272,27 +273,34 @@ TEST_F(ProgramSmokeTest, ASecondInstanceEndsQuietlyAndLeavesTheFirstRunning) {
   ExpectSettingsWritten();
 }
 
-struct MissingLibrariesCase {
-  // VANTOREL_MISSING_DLLS; null: unset.
+struct RendererChoiceCase {
+  // VANTOREL_RENDERER and VANTOREL_MISSING_DLLS; null: unset.
+  const char* choice;
   const char* missing;
   const char* logged;
 };
 
-TEST_F(ProgramSmokeTest, TheProgramDrawsThroughTheFirstRendererItsLibrariesAllow) {
-  const MissingLibrariesCase cases[] = {
-      {nullptr, "Renderer: Direct3D 9 (kind 3)"},
-      {"d3d9.dll", "Renderer: Direct3D 8 (kind 0)"},
-      {"d3d9.dll,d3d8.dll", "Renderer: OpenGL (kind 1)"},
+TEST_F(ProgramSmokeTest, TheProgramDrawsThroughTheRendererAskedForAndFallsBackWhereItIsMissing) {
+  const RendererChoiceCase cases[] = {
+      {nullptr, nullptr, "Renderer: OpenGL (kind 1)"},
+      {"d3d9", nullptr, "Renderer: Direct3D 9 (kind 3)"},
+      {"D3D8", nullptr, "Renderer: Direct3D 8 (kind 0)"},
+      {"d3d9", "d3d9.dll", "Renderer: Direct3D 8 (kind 0)"},
   };
-  for (const MissingLibrariesCase& c : cases) {
-    SCOPED_TRACE(c.missing ? c.missing : "unset");
+  for (const RendererChoiceCase& c : cases) {
+    SCOPED_TRACE(std::string(c.choice ? c.choice : "unset") + ", missing " +
+                 (c.missing ? c.missing : "none"));
     fs::remove(mUser / "log.txt");
-    testsupport::RunningChild child([elsewhere = mElsewhere.path(), missing = c.missing] {
+    testsupport::RunningChild child([elsewhere = mElsewhere.path(), c] {
       if (chdir(elsewhere.c_str()) != 0) return 3;
-      if (missing)
-        setenv(platform::kMissingLibrariesVariable, missing, 1);
-      else
-        unsetenv(platform::kMissingLibrariesVariable);
+      const auto put = [](const char* name, const char* value) {
+        if (value)
+          setenv(name, value, 1);
+        else
+          unsetenv(name);
+      };
+      put(platform::d3d::kRendererVariable, c.choice);
+      put(platform::kMissingLibrariesVariable, c.missing);
       execl(kProgram, kProgram, static_cast<char*>(nullptr));
       return 4;
     });
