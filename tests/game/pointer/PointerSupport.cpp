@@ -108,7 +108,7 @@ PointerPictures::PointerPictures() {
     Picture picture{name, image.getWidth(), image.getHeight(), {}};
     const std::uint32_t* pixels = image.getPixels();
     // Its shape: the light pixels amid light ones, whose colour filtering keeps, and the opaque
-    // dark ones, which stay dark (RGBA bytes, red lowest).
+    // dark ones with no light one beside them, which stay dark (RGBA bytes, red lowest).
     const auto at = [&](int x, int y) { return pixels[y * picture.width + x]; };
     const auto light = [&](int x, int y) {
       return x >= 0 && y >= 0 && x < picture.width && y < picture.height && at(x, y) >> 24 == 255 &&
@@ -119,9 +119,11 @@ PointerPictures::PointerPictures() {
         const std::uint32_t p = at(x, y);
         const auto colour =
             static_cast<std::uint32_t>(channel(p, 0) << 16 | channel(p, 8) << 8 | channel(p, 16));
-        if (light(x, y) && light(x - 1, y) && light(x + 1, y) && light(x, y - 1) && light(x, y + 1))
-          picture.samples.push_back({x, y, true, colour});
-        if (p >> 24 >= kOpaqueDark && lightness(p, 0, 16) <= kDarkPixel)
+        int lightAround = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) lightAround += (dx || dy) && light(x + dx, y + dy);
+        if (light(x, y) && lightAround == 8) picture.samples.push_back({x, y, true, colour});
+        if (p >> 24 >= kOpaqueDark && lightness(p, 0, 16) <= kDarkPixel && lightAround == 0)
           picture.samples.push_back({x, y, false, colour});
       }
     for (const Sample& sample : picture.samples) picture.darkSamples += sample.light ? 0 : 1;
