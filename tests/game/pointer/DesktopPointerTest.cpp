@@ -193,9 +193,9 @@ class DesktopWalk {
     mP.click();
     Plumo::Map* map = mWalk.waitForMap();
     ASSERT_NE(map, nullptr) << "Play did not show the map; on top: " << topActor();
-    mH.step(100);
     Plumo::ButtonWidget* back = MapPeek::MainMenu(*map);
     ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(mWalk.untilStill(*back)) << "the map's buttons do not settle";
     mP.pointAt(*back, Move::Absolute);
     mP.expectHovered(*back, "the map's Main Menu");
     mP.expectPointerWhereX("over the map's Main Menu", true);
@@ -235,9 +235,9 @@ class DesktopWalk {
     ASSERT_NE(level, nullptr) << "the level point did not start its level; on top: " << topActor();
     ASSERT_TRUE(mWalk.waitLong([] { return topActor() == "Statistic"; }, 3000))
         << "no opening page; on top: " << topActor();
-    mH.step(100);
     ASSERT_TRUE(level->resultScreen != nullptr && level->resultScreen->mOkButton != nullptr);
     Plumo::DialogButton& ok = *level->resultScreen->mOkButton;
+    ASSERT_TRUE(mWalk.untilStill(ok)) << "the opening page does not settle";
     mP.pointAt(ok, Move::Relative);
     mP.expectHovered(ok, "the opening page's OK");
     mP.click();
