@@ -113,7 +113,7 @@ class FirstVisit {
         GameTheater::Stage::Instance().GetActors().back().GetWidget());
     ASSERT_TRUE(names != nullptr && names->mYesButton != nullptr);
     ASSERT_TRUE(mWalk.untilStill(*names->mYesButton)) << "the name box does not settle";
-    mP.type(kTypedName, false);
+    mP.type(kTypedName);
     mP.pointAt(*names->mYesButton, Move::Relative);
     mP.expectHovered(*names->mYesButton, "the name box's OK");
     mP.click();

@@ -241,12 +241,8 @@ void XPlayer::click(int button) {
   mH.step();
 }
 
-void XPlayer::type(const std::string& typed, bool enter) {
+void XPlayer::type(const std::string& typed) {
   EXPECT_TRUE(mDevices.type(typed)) << "the keyboard cannot type " << typed;
-  if (enter) {
-    mDevices.key("Return", true);
-    mDevices.key("Return", false);
-  }
   mH.step(3);
 }
 

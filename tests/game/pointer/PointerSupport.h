@@ -113,8 +113,8 @@ class XPlayer {
   void pointAt(Plumo::Widget& widget, Move how);
   // Presses and releases the button where the pointer is, and steps until the game has had both.
   void click(int button = 1);
-  // Types the text, then Return when asked, and steps until the game has had it.
-  void type(const std::string& text, bool enter);
+  // Types the text on the keyboard and steps until the game has had it.
+  void type(const std::string& text);
 
   // Where the game should read the X pointer: under it, or on the picture's nearest edge.
   Point expected() const;
