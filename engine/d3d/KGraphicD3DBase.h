@@ -41,6 +41,10 @@ class KGraphicD3DBase : public KGraphic {
   static constexpr DWORD kSourceAlphaBlend = 5;
   static constexpr DWORD kInverseSourceAlphaBlend = 6;
   static constexpr DWORD kClampAddress = 3;
+  // The wait for a lost device flips this many times at most, pausing this many milliseconds
+  // between flips (a flip that waits for the window to come to the front counts once).
+  static constexpr std::int32_t kDeviceWaitFlips = 400;
+  static constexpr DWORD kDeviceWaitPause = 5;
 
   KGraphicD3DBase();
   ~KGraphicD3DBase() override;
@@ -157,7 +161,8 @@ class KGraphicD3DBase : public KGraphic {
   static void restorePicture(Picture* picture);
 
   // Waits while the pictures' device is lost, presenting through the window so that it resets;
-  // false when the window goes or a quit is requested meanwhile (KGraphicD3DTextures.inl).
+  // false when the window goes, a quit is requested or the device is still lost after
+  // kDeviceWaitFlips flips (KGraphicD3DTextures.inl).
   static bool waitForDevice();
 
  protected:
@@ -165,6 +170,9 @@ class KGraphicD3DBase : public KGraphic {
   friend class KBatchD3DBase<Traits>;
 
   // KGraphicD3DTextures.inl.
+  // The upload step of the loaders once the device is ready: the decoded pixels (and mask) go
+  // into textures and are freed.
+  bool uploadDecoded(std::int32_t spliceAllowed, const spliceRecord* layout);
   // Makes texture slot index (width x height, levels mip levels) unless it already has that size,
   // level count and format; a new managed texture starts zeroed. False when the device refuses
   // it or an edge exceeds the device's limit.

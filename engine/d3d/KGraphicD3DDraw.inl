@@ -208,7 +208,7 @@ void KGraphicD3DBase<Traits>::drawPlainBlit(float x1, float y1, float x2, float 
 template <class Traits>
 void KGraphicD3DBase<Traits>::blitRect(float x1, float y1, float x2, float y2, std::int32_t destX,
                                        std::int32_t destY, bool flipX, bool flipY) {
-  drawPlainBlit(x1, y1, x2, y2, static_cast<float>(destX), static_cast<float>(destY), flipX, flipY,
+  drawPlainBlit(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), flipX, flipY,
                 false);
 }
 
@@ -216,7 +216,7 @@ template <class Traits>
 void KGraphicD3DBase<Traits>::blitAlphaRect(float x1, float y1, float x2, float y2,
                                             std::int32_t destX, std::int32_t destY, bool flipX,
                                             bool flipY) {
-  drawPlainBlit(x1, y1, x2, y2, static_cast<float>(destX), static_cast<float>(destY), flipX, flipY,
+  drawPlainBlit(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), flipX, flipY,
                 true);
 }
 
@@ -311,7 +311,7 @@ void KGraphicD3DBase<Traits>::blitRectFx(float x1, float y1, float x2, float y2,
                                          std::int32_t destY, float angle, float zoom, bool flipX,
                                          bool flipY, float pivotX, float pivotY) {
   if (!(zoom > 0.0f)) return;
-  drawTurnedBlit(x1, y1, x2, y2, static_cast<float>(destX), static_cast<float>(destY), angle, zoom,
+  drawTurnedBlit(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), angle, zoom,
                  false, 1.0f, flipX, flipY, pivotX, pivotY);
 }
 
@@ -321,7 +321,7 @@ void KGraphicD3DBase<Traits>::blitAlphaRectFx(float x1, float y1, float x2, floa
                                               float zoom, float alpha, bool flipX, bool flipY,
                                               float pivotX, float pivotY) {
   if (!(zoom > 0.0f) || !(alpha > 0.0f)) return;
-  drawTurnedBlit(x1, y1, x2, y2, static_cast<float>(destX), static_cast<float>(destY), angle, zoom,
+  drawTurnedBlit(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), angle, zoom,
                  true, alpha, flipX, flipY, pivotX, pivotY);
 }
 

@@ -366,10 +366,13 @@ void KGraphicD3DBase<Traits>::restorePicture(Picture* picture) {
     std::copy(std::begin(p.mFileName), std::end(p.mFileName), fileName);
     std::copy(std::begin(p.mMaskFileName), std::end(p.mMaskFileName), maskFileName);
     p.freePicture();
-    if (maskFileName[0] != '\0')
-      p.loadPictureWithMask(fileName, maskFileName, p.mTrueColor, spliced, 0, layout);
-    else
-      p.loadPicture(fileName, p.mTrueColor, p.mUseAlpha, spliced, 0, layout);
+    // Decoded, then uploaded without a wait for the device: a restore runs inside a reset (or
+    // right after a wait), and a flip from here would reset the device under it.
+    const bool decoded =
+        maskFileName[0] != '\0'
+            ? p.loadPictureWithMask(fileName, maskFileName, p.mTrueColor, spliced, 1, layout)
+            : p.loadPicture(fileName, p.mTrueColor, p.mUseAlpha, spliced, 1, layout);
+    if (decoded) p.uploadDecoded(spliced, layout);
   }
   // The picture's old textures may still be bound.
   if (Device* device = Module::pictureDevice) device->SetTexture(0, nullptr);

@@ -12,6 +12,7 @@
 #include "engine/core/KResource.h"
 #include "engine/d3d/KGraphicD3DBase.h"
 #include "engine/d3d/KWindowD3DBase.h"
+#include "platform/win32/Kernel32.h"
 
 namespace d3dtextures {
 
@@ -131,13 +132,18 @@ void KGraphicD3DBase<Traits>::setMipmapping(bool mipmapping) {
 
 template <class Traits>
 bool KGraphicD3DBase<Traits>::waitForDevice() {
-  for (;;) {
+  for (std::int32_t flips = 0;; ++flips) {
     Window* window = Module::pictureWindow;
     Device* device = Module::pictureDevice;
     if (!window || !device || window->isQuitRequested()) return false;
     if (!window->isDeviceLost() && device->TestCooperativeLevel() == D3D_OK) return true;
-    engineLog("%sdevice lost, waiting for reset", Traits::kPrefix);
+    if (flips == 0) engineLog("%sdevice lost, waiting for reset", Traits::kPrefix);
+    if (flips == kDeviceWaitFlips) {
+      engineLog("%sdevice still lost after %d flips, giving up", Traits::kPrefix, flips);
+      return false;
+    }
     window->flipBackBuffer(true);
+    Sleep(kDeviceWaitPause);
   }
 }
 
@@ -181,11 +187,7 @@ bool KGraphicD3DBase<Traits>::loadPictureFromMemory(const char* name, const unsi
   if (!mImage.getPixels() || !waitForDevice()) return false;
   const bool maskHasAlpha = mMaskImage.getPixels() && mMaskImage.hasAlpha();
   if (!mImage.hasAlpha() && !maskHasAlpha && !mColorKeyEnabled) mUseAlpha = false;
-  const bool uploaded = uploadPicture(mImage.getPixels(), mMaskImage.getPixels(), mImage.getWidth(),
-                                      mImage.getHeight(), spliceAllowed, layout);
-  mImage.freePixels();
-  mMaskImage.freePixels();
-  return uploaded;
+  return uploadDecoded(spliceAllowed, layout);
 }
 
 template <class Traits>
@@ -234,6 +236,12 @@ bool KGraphicD3DBase<Traits>::loadPictureWithMaskFromMemory(
     if (step == 1) return true;
   }
   if (!mImage.getPixels() || !mMaskImage.getPixels() || !waitForDevice()) return false;
+  return uploadDecoded(spliceAllowed, layout);
+}
+
+template <class Traits>
+bool KGraphicD3DBase<Traits>::uploadDecoded(std::int32_t spliceAllowed,
+                                            const spliceRecord* layout) {
   const bool uploaded = uploadPicture(mImage.getPixels(), mMaskImage.getPixels(), mImage.getWidth(),
                                       mImage.getHeight(), spliceAllowed, layout);
   mImage.freePixels();

@@ -41,6 +41,10 @@ class KWindowD3DBase : public KWindow {
   using PixelShaderHandle = typename Traits::PixelShaderHandle;
   using PixelShaderRecord = typename Traits::PixelShaderRecord;
 
+  // The device waits of a switch of screen mode try this many times at most, pausing between
+  // tries; a switch that gives up stays in the mode it had.
+  static constexpr std::int32_t kSwitchWaitTries = 700;
+
   // Files of the data tree beside the program that the window reads.
   static constexpr const wchar_t* kIconFile = L"data\\main.ico";
   static constexpr const char* kLeftFrameFile = "data/images/frame/left.png";
@@ -128,8 +132,9 @@ class KWindowD3DBase : public KWindow {
 
   // KWindowD3DPresent.inl.
   // With the device objects released: resets the device, clears the back buffer twice and
-  // restores them. A failed Reset is logged with the caller's name.
-  void resetDevice(const char* caller, D3DCOLOR clearColour);
+  // restores them. A failed Reset is logged with the caller's name and leaves the device lost;
+  // true when the Reset succeeded.
+  bool resetDevice(const char* caller, D3DCOLOR clearColour);
   void setGameViewport();
   void setBackBufferViewport();
   // The game picture on the back buffer, for the pointer mapping.
@@ -147,9 +152,28 @@ class KWindowD3DBase : public KWindow {
 
   // KWindowD3DScreen.inl.
   // Repeats a device call until it succeeds, pumping messages between tries; false when the
-  // device or the window goes, or the program is ending, meanwhile.
+  // device or the window goes, or the program is ending, meanwhile, or after kSwitchWaitTries.
   template <class Call>
   bool waitForDeviceCall(const char* callName, Call call);
+  // What a switch of screen mode changes before its reset.
+  struct ScreenMode {
+    bool fullScreen;
+    PresentParameters parameters;
+    std::int32_t displayFrequency;
+    std::int32_t depth;
+    std::int32_t viewWidth;
+    std::int32_t viewHeight;
+    std::int32_t viewX;
+    std::int32_t viewY;
+    float aspectScale;
+    bool aspectCorrected;
+    bool widescreenDisplay;
+    bool displayChangeBlock;
+  };
+  ScreenMode screenMode() const;
+  // Puts back the mode a switch left without its reset; the device stays lost, and the flip
+  // resets it in that mode.
+  void restoreScreenMode(const ScreenMode& mode);
   // The bits of the chosen back-buffer format as the window reports them: 32 or 16.
   static std::int32_t backBufferDepth();
   void setDeviceViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);

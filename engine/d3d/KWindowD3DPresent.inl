@@ -40,7 +40,8 @@ void KWindowD3DBase<Traits>::setMaxFrameRate(std::int32_t framesPerSecond) {
   releasePixelShaders();
   D3DDeviceObjects<Traits>::releaseBatchBuffers();
   D3DDeviceObjects<Traits>::releaseDeviceObjects(false);
-  resetDevice("setMaxFrameRate", 0);
+  // After a failed reset the device stays lost, and the next flip resets it again.
+  if (!resetDevice("setMaxFrameRate", 0)) return;
   mSceneOpen = true;
   mDevice->BeginScene();
 }
@@ -112,13 +113,18 @@ bool KWindowD3DBase<Traits>::saveBackBuffer(const char* fileName, KImageKind ima
 }
 
 template <class Traits>
-void KWindowD3DBase<Traits>::resetDevice(const char* caller, D3DCOLOR clearColour) {
+bool KWindowD3DBase<Traits>::resetDevice(const char* caller, D3DCOLOR clearColour) {
   const HRESULT result = mDevice->Reset(&Module::presentParameters);
   if (result < 0)
     engineLog("%sReset returned 0x%X for %s, ERROR", Traits::kPrefix, static_cast<unsigned>(result),
               caller);
-  // The objects come back whatever the result: the next flip asks the device again.
-  mDeviceLost = false;
+  // The objects come back whatever the result, but the device stays lost until a reset succeeds:
+  // the next flip asks it again.
+  mDeviceLost = result < 0;
+  // The device draws on its back buffer again: a target being drawn into was released.
+  mTargetWidth = mTargetTextureWidth = mGameWidth;
+  mTargetHeight = mTargetTextureHeight = mGameHeight;
+  mRenderingToTarget = false;
   applyDefaultRenderStates();
   setBackBufferViewport();
   clearBothBuffers(clearColour);
@@ -130,6 +136,7 @@ void KWindowD3DBase<Traits>::resetDevice(const char* caller, D3DCOLOR clearColou
   D3DDeviceObjects<Traits>::bindDeviceState(this);
   D3DDeviceObjects<Traits>::bindBatchDeviceState(this);
   Module::currentWindow = this;
+  return !mDeviceLost;
 }
 
 template <class Traits>

@@ -50,6 +50,7 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   const DWORD style = fullScreen ? WS_POPUP : kShownWindowedStyle;
   RECT outer{0, 0, mGameWidth, mGameHeight};
   AdjustWindowRect(&outer, style, FALSE);
+  const ScreenMode previous = screenMode();
   mFullScreen = fullScreen;
   // Rounded, as every record reads it: a pointer switched there and back keeps its game pixel.
   const auto pointerX = static_cast<std::int16_t>(getMouseWindowX());
@@ -85,16 +86,20 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
   if (!waitForDeviceCall("TestCooperativeLevel", [this] {
         const HRESULT result = mDevice->TestCooperativeLevel();
         return result == D3DERR_DEVICENOTRESET ? D3D_OK : result;
-      }))
+      })) {
+    restoreScreenMode(previous);
     return false;
+  }
   mDepth = backBufferDepth();
   engineLog("%stoggling display mode to %s, depth %d", Traits::kPrefix,
             fullScreen ? "fullscreen" : "windowed", mDepth);
   if (!waitForDeviceCall("Reset", [this] {
         Module::displayChangeBlock = true;
         return mDevice->Reset(&Module::presentParameters);
-      }))
+      })) {
+    restoreScreenMode(previous);
     return false;
+  }
 
   SetWindowLongW(mWindowHandle, GWL_STYLE, static_cast<LONG>(style));
   if (fullScreen) {
@@ -156,21 +161,50 @@ bool KWindowD3DBase<Traits>::toggleFullScreen(bool fullScreen) {
 template <class Traits>
 template <class Call>
 bool KWindowD3DBase<Traits>::waitForDeviceCall(const char* callName, Call call) {
-  bool logged = false;
-  for (;;) {
+  for (std::int32_t tries = 1;; ++tries) {
     if (!mDevice) return false;
     const HRESULT result = call();
     if (result >= 0) return true;
     // Nobody is left to give the device back: the window went or the program is ending.
     if (!IsWindow(mWindowHandle) || mQuitRequested) return false;
-    if (!logged) {
+    if (tries == 1)
       engineLog("%swaiting for device in toggleFullScreen, %s returned 0x%X", Traits::kPrefix,
                 callName, static_cast<unsigned>(result));
-      logged = true;
+    if (tries == kSwitchWaitTries) {
+      engineLog("%s%s still failing after %d tries in toggleFullScreen, giving up", Traits::kPrefix,
+                callName, tries);
+      return false;
     }
     processEvents();
     Sleep(d3dscreen::kDeviceWaitMilliseconds);
   }
+}
+
+template <class Traits>
+typename KWindowD3DBase<Traits>::ScreenMode KWindowD3DBase<Traits>::screenMode() const {
+  return {mFullScreen,        Module::presentParameters,
+          mDisplayFrequency,  mDepth,
+          mWindowWidth,       mWindowHeight,
+          mOffsetX,           mOffsetY,
+          mAspectScale,       mAspectCorrected,
+          mWidescreenDisplay, Module::displayChangeBlock};
+}
+
+template <class Traits>
+void KWindowD3DBase<Traits>::restoreScreenMode(const ScreenMode& mode) {
+  mFullScreen = mode.fullScreen;
+  Module::presentParameters = mode.parameters;
+  mDisplayFrequency = mode.displayFrequency;
+  mDepth = mode.depth;
+  mWindowWidth = mode.viewWidth;
+  mWindowHeight = mode.viewHeight;
+  mOffsetX = mode.viewX;
+  mOffsetY = mode.viewY;
+  mAspectScale = mode.aspectScale;
+  mAspectCorrected = mode.aspectCorrected;
+  mWidescreenDisplay = mode.widescreenDisplay;
+  Module::displayChangeBlock = mode.displayChangeBlock;
+  mDeviceLost = true;
 }
 
 template <class Traits>

@@ -262,14 +262,14 @@ void KGraphicGL::fillQuad(float x1, float y1, float x2, float y2, float x3, floa
 
 void KGraphicGL::blitRect(float x1, float y1, float x2, float y2, std::int32_t destX,
                           std::int32_t destY, bool flipX, bool flipY) {
-  blitPlain(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-            static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY, false);
+  blitPlain(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), flipX, flipY,
+            false);
 }
 
 void KGraphicGL::blitAlphaRect(float x1, float y1, float x2, float y2, std::int32_t destX,
                                std::int32_t destY, bool flipX, bool flipY) {
-  blitPlain(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-            static_cast<float>(static_cast<std::int16_t>(destY)), flipX, flipY, true);
+  blitPlain(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), flipX, flipY,
+            true);
 }
 
 void KGraphicGL::blitRectF(float x1, float y1, float x2, float y2, float destX, float destY,
@@ -287,17 +287,15 @@ void KGraphicGL::blitAlphaRectF(float x1, float y1, float x2, float y2, float de
 void KGraphicGL::blitRectFx(float x1, float y1, float x2, float y2, std::int32_t destX,
                             std::int32_t destY, float angle, float zoom, bool flipX, bool flipY,
                             float pivotX, float pivotY) {
-  blitTransformed(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-                  static_cast<float>(static_cast<std::int16_t>(destY)), angle, zoom, false, 1.0f,
-                  flipX, flipY, pivotX, pivotY);
+  blitTransformed(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), angle, zoom,
+                  false, 1.0f, flipX, flipY, pivotX, pivotY);
 }
 
 void KGraphicGL::blitAlphaRectFx(float x1, float y1, float x2, float y2, std::int32_t destX,
                                  std::int32_t destY, float angle, float zoom, float alpha,
                                  bool flipX, bool flipY, float pivotX, float pivotY) {
-  blitTransformed(x1, y1, x2, y2, static_cast<float>(static_cast<std::int16_t>(destX)),
-                  static_cast<float>(static_cast<std::int16_t>(destY)), angle, zoom, true, alpha,
-                  flipX, flipY, pivotX, pivotY);
+  blitTransformed(x1, y1, x2, y2, integerDestination(destX), integerDestination(destY), angle, zoom,
+                  true, alpha, flipX, flipY, pivotX, pivotY);
 }
 
 void KGraphicGL::blitRectFxF(float x1, float y1, float x2, float y2, float destX, float destY,

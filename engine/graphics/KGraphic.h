@@ -121,4 +121,10 @@ class KGraphic : public KObjectListable, public KObjectBase {
   virtual void blitAlphaSplitPicture(float x1, float y1, float x2, float y2, float destX,
                                      float destY, float angle, float zoom, float alpha, bool flipX,
                                      bool flipY, float pivotX, float pivotY) = 0;
+
+ protected:
+  // The integer destinations of the blits are 16-bit values, on every renderer.
+  static float integerDestination(std::int32_t value) {
+    return static_cast<float>(static_cast<std::int16_t>(value));
+  }
 };

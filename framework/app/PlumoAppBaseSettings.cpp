@@ -1,5 +1,6 @@
 // The settings file (shipped, then per-user), the default properties and the Registry* access to
 // the settings set.
+#include "engine/core/KMiscTools.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/app/ProgramConstants.h"
@@ -7,12 +8,16 @@
 #include "framework/properties/PlumoPropertiesParser.h"
 #include "framework/properties/PlumoPropertiesWriter.h"
 #include "framework/util/PathUtils.h"
+#include "framework/util/StringUtils.h"
+#include "platform/crt/Crt.h"
 
 void engineLog(const char* format, ...);
 
 namespace Plumo {
 
 namespace {
+
+constexpr std::int64_t kMaxSettingsBytes = 1 << 20;
 
 // Writes the whole set to the per-user file; false when that failed (the old file stays whole).
 bool WriteSettingsFile(const PlumoProperties& settings) {
@@ -32,9 +37,18 @@ void PlumoAppBase::ReadSettings() {
     PlumoPropertiesParser parser(&p);
     parser.ParsePropertiesFile(kSettingsPath);
   }
-  {
+  // A per-user file past any real size is not parsed: it would hold up the start.
+  struct _stat64 info {};
+  const std::wstring userFile = SettingsFilePath();
+  if (_wstat64(userFile.c_str(), &info) == 0 && info.st_size > kMaxSettingsBytes) {
+    const std::string line =
+        StrFormat("Plumo: the settings file %s is over %lld bytes; not read",
+                  WStringToUtf8(userFile).c_str(), static_cast<long long>(kMaxSettingsBytes));
+    engineLog("%s", line.c_str());
+    KMiscTools::logLine(line.c_str());
+  } else {
     PlumoPropertiesParser parser(&p);
-    parser.ParsePropertiesFile(SettingsFilePath());
+    parser.ParsePropertiesFile(userFile);
   }
   if (p.HasBoolean(L"IsWindowed")) mWindowed = p.GetBoolean(L"IsWindowed", mWindowed);
   if (p.HasInteger(L"MusicVolume")) mMusicVolume = p.GetInteger(L"MusicVolume", 25);

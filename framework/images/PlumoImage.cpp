@@ -130,6 +130,22 @@ KGraphic* PlumoImage::GetGraphic() {
   return mGraphic.get();
 }
 
+std::wstring PlumoImage::FindImageFile(const std::wstring& fileName) {
+  Bytes bytes;
+  std::uint32_t count = 0;
+  if (ReadFile(fileName, bytes, count)) return fileName;
+  for (const wchar_t* extension : kColourExtensions)
+    if (ReadFile(fileName + extension, bytes, count)) return fileName + extension;
+  return {};
+}
+
+std::wstring PlumoImage::ImageExtensionList() {
+  std::wstring list;
+  for (const wchar_t* extension : kColourExtensions)
+    list += (list.empty() ? L"" : L", ") + std::wstring(extension);
+  return list;
+}
+
 bool PlumoImage::LoadFromFile(const std::string& fileName, bool lookForAlpha) {
   return LoadFromFile(StringToWString(fileName), lookForAlpha);
 }

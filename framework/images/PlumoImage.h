@@ -67,6 +67,12 @@ class PlumoImage {
   virtual void FindAlphaImage(const std::wstring& fileName);
   virtual void FreeData();
 
+  // The file LoadFromFile reads for the name: the name itself, or the name with the first
+  // picture extension that reads; empty when none does.
+  static std::wstring FindImageFile(const std::wstring& fileName);
+  // The extensions tried, as ".png, .jpg, ...".
+  static std::wstring ImageExtensionList();
+
   std::wstring GetFilePath();
   std::wstring GetAlphaFilePath();
   // Held by loading, the pixel operations and the upload; re-entrant.

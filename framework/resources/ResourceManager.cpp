@@ -132,11 +132,22 @@ bool ResourceManager::LoadNextResource() {
   return false;
 }
 
+namespace {
+
+// The file the picture was to come from and why it did not.
+std::wstring ImageFailure(const std::wstring& path) {
+  const std::wstring file = PlumoImage::FindImageFile(path);
+  return file.empty() ? path + L": not found (also tried " + PlumoImage::ImageExtensionList() + L")"
+                      : file + L": damaged or not a picture";
+}
+
+}  // namespace
+
 bool ResourceManager::DoLoadImage(ImageRes* res) {
   SharedImageCache* cache = gApp ? gApp->GetSharedImageCache() : nullptr;
   const std::wstring failed =
-      L"Plumo::ResourceManager::DoLoadImage : ERROR : Failed to load image: " + res->mPath;
-  if (!cache) return Fail(failed);
+      L"Plumo::ResourceManager::DoLoadImage : ERROR : Failed to load image: ";
+  if (!cache) return Fail(failed + res->mPath);
   bool isNew = false;
   SharedItemRef<PlumoImage> ref =
       cache->GetSharedImage(res->mPath, res->mVariant, res->mAutoFindAlpha, &isNew);
@@ -150,7 +161,7 @@ bool ResourceManager::DoLoadImage(ImageRes* res) {
     // Leave no empty entry behind: the next request reads the file again.
     ref.Release();
     cache->RemoveSharedImage(res->mPath, res->mVariant);
-    return Fail(failed);
+    return Fail(failed + ImageFailure(res->mPath));
   }
   if (isNew) {
     if (!res->mAlphaImage.empty() && !LoadAlphaImage(res, image)) return false;

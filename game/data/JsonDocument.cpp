@@ -40,8 +40,19 @@ bool JsonDocument::Parse(const char* text, std::size_t size) {
   } catch (const std::exception& error) {
     errors = error.what();
   }
+  mErrorText.clear();
   if (!ok) {
     mImpl->root = Json::Value();
+    // "* Line 1, Column 2\n  Syntax error ..." on one line.
+    for (const char c : errors) {
+      if (c == '\n' || c == '*') {
+        if (!mErrorText.empty() && mErrorText.back() != ' ') mErrorText += ' ';
+      } else if (c != ' ' || (!mErrorText.empty() && mErrorText.back() != ' ')) {
+        mErrorText += c;
+      }
+    }
+    while (!mErrorText.empty() && (mErrorText.back() == ' ' || mErrorText.back() == '.'))
+      mErrorText.pop_back();
     std::string first = errors.substr(0, errors.find('\n'));
     ReportDataProblem(mFileName + ": not JSON: " + first);
   }

@@ -69,11 +69,14 @@ class JsonDocument {
   // or does not parse.
   bool ParseFile(const std::wstring& path);
   Node Root() const;
+  // Why the last Parse failed, on one line; empty after a success.
+  const std::string& ErrorText() const { return mErrorText; }
   const std::string& FileName() const { return mFileName; }
 
  private:
   struct Impl;
   std::string mFileName;
+  std::string mErrorText;
   std::unique_ptr<Impl> mImpl;
 };
 

@@ -44,6 +44,9 @@ void Profile::ForgetForTests() {
   mTablesOwner.reset();
   mUserName_filenames.clear();
   mUsersListLoaded = false;
+  mSaveError = 0;
+  mSaveFailed = false;
+  mSaveFailureUntold = false;
 }
 
 Profile::AppHooks& Profile::Hooks() {
@@ -60,7 +63,7 @@ bool Profile::IsValidUserName(const std::wstring& name) {
     if (c < 0x20 || c == 0x7F || c == L'/' || c == L'\\') return false;
   if (name.find(L"..") != std::wstring::npos) return false;
   const std::wstring lower = asciiLower(name);
-  for (const wchar_t* reserved : {kUsersName, kLastUserKey, kFileNoExist, kNoInList})
+  for (const wchar_t* reserved : {kUsersName, kLastUserKey, kOwnerNameKey, kFileNoExist, kNoInList})
     if (lower == asciiLower(reserved)) return false;
   return true;
 }

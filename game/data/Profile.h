@@ -2,6 +2,7 @@
 // the current user and the user list, saved as checksummed XML files in the save folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +34,11 @@ class Profile {
   // The user name after a failed user load, and the file name of a user missing from the list.
   static constexpr wchar_t kFileNoExist[] = L"File no exist";
   static constexpr wchar_t kNoInList[] = L"No in list";
+  // The key under which a user's own profile holds the user's name, so that a lost list can be
+  // rebuilt from the profile files.
+  static constexpr wchar_t kOwnerNameKey[] = L"_1_2_UserName_3_4_5_6_7_8_9_10";
+  // A profile file or checksum file larger than this is refused as damaged.
+  static constexpr std::size_t kMaxFileBytes = 1 << 20;
 
   // Calls the game application makes available: writing its settings after a user load, and
   // storing "Last_User" in its settings store. Unset, they do nothing.
@@ -83,6 +89,11 @@ class Profile {
   std::wstring GetWindowsUserName();
   bool IsCorrupted() const { return mCorrupted; }
   void SetCorrupted(bool corrupted) { mCorrupted = corrupted; }
+  // Why the last save failed (an errno value); 0 when it succeeded or none was made.
+  int SaveError() const { return mSaveError; }
+  // True once, after the first failed save of the run: the player is to be told.
+  bool TakeSaveFailureNotice();
+  const std::wstring& SaveFolder() const { return mSaveFolder; }
 
   // User list.
   void LoadUsersList();
@@ -146,12 +157,18 @@ class Profile {
   static bool WritePair(const std::wstring& xmlPath, const FileBytes& files);
   static bool CopyPair(const std::wstring& fromXml, const std::wstring& toXml);
   static void RemovePair(const std::wstring& xmlPath);
+  // Keeps the pair's bytes under its ".damaged" names before it is replaced.
+  static void KeepDamagedPair(const std::wstring& xmlPath);
 
   PairState LoadPair(const std::wstring& xmlPath);
   void ClearTables();
   Tables TakeTables() const;
   void PutTables(Tables tables);
   bool SaveList();
+  // The list's tables: its pair or its backup, or, when both are lost, the users whose profile
+  // files are in the folder.
+  PairState LoadList();
+  void RebuildList();
   // The file name of a listed user, empty when the entry is not a usable file name or another
   // name before it holds the same number.
   std::wstring ListedFileName(const std::wstring& name) const;
@@ -172,6 +189,9 @@ class Profile {
   Table<std::wstring> mUserName_filenames;
   bool mUsersListLoaded = false;
   std::wstring mSaveFolder;
+  int mSaveError = 0;
+  bool mSaveFailed = false;
+  bool mSaveFailureUntold = false;
 };
 
 }  // namespace GamePlay

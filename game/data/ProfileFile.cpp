@@ -1,12 +1,15 @@
 // The profile's two files: the XML document of the four tables and its checksum file, written
 // safely (temporary files renamed over the old pair, a backup of the last good pair) and read
 // without following symbolic links.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/PathUtils.h"
@@ -25,8 +28,36 @@ constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::string nativePath(const std::wstring& path) { return platform::resolvePath(path.c_str()); }
 
+// A file over the limit is refused before it is read: parsing it would stall the start.
 bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
-  return platform::readFileNoFollow(nativePath(path), bytes);
+  if (platform::readFileNoFollow(nativePath(path), bytes, Profile::kMaxFileBytes)) return true;
+  if (errno == EFBIG) {
+    // Also in the log file, which the player can send.
+    const std::string line = Plumo::StrFormat("Profile: %s is over %zu bytes; taken as damaged",
+                                              nativePath(path).c_str(), Profile::kMaxFileBytes);
+    engineLog("%s", line.c_str());
+    KMiscTools::logLine(line.c_str());
+  }
+  return false;
+}
+
+bool isMissing(const std::wstring& path) {
+  struct stat st {};
+  return lstat(nativePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// A second name for the file's bytes (a copy where links are not possible); nothing happens when
+// there is no file.
+void keepFile(const std::wstring& from, const std::wstring& to) {
+  const std::string source = nativePath(from);
+  const std::string target = nativePath(to);
+  struct stat st {};
+  if (lstat(source.c_str(), &st) != 0) return;
+  unlink(target.c_str());
+  if (link(source.c_str(), target.c_str()) == 0) return;
+  std::vector<std::uint8_t> bytes;
+  if (platform::readFileNoFollow(source, bytes))
+    platform::writeFileAtomically(target, bytes.data(), bytes.size());
 }
 
 bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
@@ -142,6 +173,11 @@ void Profile::RemovePair(const std::wstring& xmlPath) {
   unlink(nativePath(xmlPath + kCrcSuffix).c_str());
 }
 
+void Profile::KeepDamagedPair(const std::wstring& xmlPath) {
+  keepFile(xmlPath, xmlPath + kDamagedSuffix);
+  keepFile(xmlPath + kCrcSuffix, xmlPath + kDamagedSuffix + kCrcSuffix);
+}
+
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
   if (PairVerifies(xmlPath) && !CopyPair(xmlPath, xmlPath + kBackupSuffix)) return false;
   return writeFile(xmlPath, files.xml) && writeFile(xmlPath + kCrcSuffix, files.crc);
@@ -149,16 +185,33 @@ bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
 
 bool Profile::Save(std::wstring xmlPath) {
   Plumo::MakeDirectories(Plumo::GetPathFolder(xmlPath, true));
-  if (WritePair(xmlPath, BuildFiles())) return true;
-  engineLog("Profile: could not save %s", nativePath(xmlPath).c_str());
+  if (WritePair(xmlPath, BuildFiles())) {
+    mSaveError = 0;
+    return true;
+  }
+  const int error = errno;
+  const std::string line = Plumo::StrFormat("Profile: could not save %s: %s",
+                                            nativePath(xmlPath).c_str(), std::strerror(error));
+  engineLog("%s", line.c_str());
+  KMiscTools::logLine(line.c_str());
+  // The player is told of the first failure of the run only.
+  if (!mSaveFailed) mSaveFailureUntold = true;
+  mSaveFailed = true;
+  mSaveError = error != 0 ? error : EIO;
   return false;
 }
 
+bool Profile::TakeSaveFailureNotice() {
+  const bool untold = mSaveFailureUntold;
+  mSaveFailureUntold = false;
+  return untold;
+}
+
 Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
-  std::vector<std::uint8_t> xml;
   Plumo::XMLParser reader;
-  if (!readFile(xmlPath, xml) || xml.empty()) return PairState::Missing;
-  if (openVerified(xmlPath, reader)) {
+  // An empty, unreadable or oversized file is as damaged as one that fails its checksum.
+  const bool missing = isMissing(xmlPath);
+  if (!missing && openVerified(xmlPath, reader)) {
     ParseXML(reader);
     return PairState::Good;
   }
@@ -168,7 +221,7 @@ Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
     ParseXML(backup);
     return PairState::FromBackup;
   }
-  return PairState::Damaged;
+  return missing ? PairState::Missing : PairState::Damaged;
 }
 
 bool Profile::Load(std::wstring xmlPath) {

@@ -3,10 +3,12 @@
 #include <cctype>
 #include <climits>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/PathUtils.h"
+#include "framework/util/StringUtils.h"
 #include "game/data/LevelRecordRepair.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileFileSuffixes.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr int kFirstFileNames = 20;
 constexpr std::size_t kMaxNumberDigits = 10;
 constexpr std::size_t kTemporaryTailLength = 6;
-constexpr wchar_t kDamagedSuffix[] = L".damaged";
 
 // A decimal 1..INT_MAX without a leading zero; 0 for anything else.
 std::int64_t fileNumber(const std::wstring& text) {
@@ -100,13 +101,53 @@ void Profile::RemoveStaleTemporaries() const {
   }
 }
 
+Profile::PairState Profile::LoadList() {
+  ClearTables();
+  const PairState state = LoadPair(FilePath(kUsersName));
+  if (state == PairState::Damaged || state == PairState::Missing) RebuildList();
+  return state;
+}
+
+void Profile::RebuildList() {
+  // By number, so that a name two files claim goes to the older one.
+  std::map<std::int64_t, std::wstring> files;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!endsWith(name, ".xml")) continue;
+    const std::wstring stem(name.begin(), name.end() - 4);
+    if (const std::int64_t number = fileNumber(stem)) files[number] = stem;
+  }
+  for (const auto& [number, file] : files) {
+    Profile reader(mSaveFolder);
+    if (reader.LoadPair(FilePath(file)) == PairState::Damaged) {
+      engineLog("Profile: %s.xml is damaged and left out of the rebuilt user list",
+                Plumo::WStringToString(file).c_str());
+      continue;
+    }
+    std::wstring name = reader.GetString(kOwnerNameKey, L"");
+    if (!IsValidUserName(name) || mStrings.count(name) != 0) name = L"Player " + file;
+    for (int n = 2; mStrings.count(name) != 0; ++n)
+      name = L"Player " + file + L"-" + std::to_wstring(n);
+    mStrings[name] = file;
+  }
+  if (!files.empty())
+    engineLog("Profile: the user list was lost; %zu users found in their profile files",
+              mStrings.size());
+}
+
 void Profile::LoadUsersList() {
   const std::wstring usersPath = FilePath(kUsersName);
-  ClearTables();
-  if (LoadPair(usersPath) == PairState::Damaged) {
+  const PairState state = LoadList();
+  if (!mUsersListLoaded && state == PairState::Damaged) {
     mCorrupted = true;
-    CopyPair(usersPath, usersPath + kDamagedSuffix);
+    KeepDamagedPair(usersPath);
   }
+  // A rebuilt list is written at once: the files it names are never orphaned again.
+  if (!mUsersListLoaded &&
+      (state == PairState::Damaged || (state == PairState::Missing && !mStrings.empty())))
+    SaveList();
   mUserName_filenames = mStrings;
   if (!mUsersListLoaded) {
     RemoveStaleTemporaries();
@@ -119,8 +160,7 @@ void Profile::LoadUsersList() {
     mUserName = current;
     mTablesOwner = owner;
     // A repair leaves its user's tables behind.
-    ClearTables();
-    LoadPair(usersPath);
+    LoadList();
   }
   mUsersListLoaded = true;
 }
@@ -128,14 +168,12 @@ void Profile::LoadUsersList() {
 void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
   if (fileNumber(fileName) == 0 || ListedFileName(name) != fileName) return;
   const std::wstring path = FilePath(fileName);
-  std::vector<std::uint8_t> bytes;
-  if (!platform::readFileNoFollow(platform::resolvePath(path.c_str()), bytes)) return;
-  if (PairVerifies(path)) return;
+  if (!fileExists(path) || PairVerifies(path)) return;
   if (PairVerifies(path + kBackupSuffix)) {
     CopyPair(path + kBackupSuffix, path);
     return;
   }
-  CopyPair(path, path + kDamagedSuffix);
+  KeepDamagedPair(path);
   Load(path);
   ClearTables();
   mPending.clear();
@@ -157,7 +195,7 @@ bool Profile::LoadUser(std::wstring name) {
     file = kUsersName;
   } else {
     if (mUserName_filenames.empty()) LoadUsersList();
-    Load(FilePath(kUsersName));
+    LoadList();
     file = usableFileName(mStrings, name);
   }
   mUserName = file;
@@ -206,6 +244,7 @@ bool Profile::SaveUser() {
   }
   const std::wstring path = FilePath(file);
   Plumo::MakeDirectories(Plumo::GetPathFolder(path, true));
+  SetString(kOwnerNameKey, mUserName);
   Tables unsaved = TakeTables();
   const bool saved = Save(path);
   if (mUsersListLoaded) LoadUsersList();
@@ -218,8 +257,7 @@ bool Profile::SaveUser() {
 }
 
 bool Profile::SaveLastUser(std::wstring name) {
-  const std::wstring usersPath = FilePath(kUsersName);
-  Load(usersPath);
+  LoadList();
   // No name: the list records no last user.
   if (name.empty())
     RemoveString(kLastUserKey);
@@ -232,7 +270,7 @@ bool Profile::SaveLastUser(std::wstring name) {
 }
 
 std::wstring Profile::GetLastUserName() {
-  Load(FilePath(kUsersName));
+  LoadList();
   std::wstring name = GetString(kLastUserKey, L"");
   ClearTables();
   mTablesOwner.reset();
@@ -318,20 +356,20 @@ bool Profile::DeleteUser(std::wstring name) {
 std::vector<std::wstring> Profile::GetUserNames() {
   std::vector<std::wstring> names;
   for (const auto& entry : mStrings)
-    if (entry.first != kLastUserKey) names.push_back(entry.first);
+    if (entry.first != kLastUserKey && entry.first != kOwnerNameKey) names.push_back(entry.first);
   return names;
 }
 
 std::vector<std::wstring> Profile::ReadSavedUserNames() const {
   Profile reader(mSaveFolder);
-  reader.LoadPair(FilePath(kUsersName));
+  reader.LoadList();
   return reader.GetUserNames();
 }
 
 Profile::Table<std::int32_t> Profile::ReadSavedIntegers(const std::wstring& name) const {
   Profile reader(mSaveFolder);
   // The list in memory when there is one; else the saved list.
-  if (!mUsersListLoaded) reader.LoadPair(FilePath(kUsersName));
+  if (!mUsersListLoaded) reader.LoadList();
   const std::wstring file =
       usableFileName(mUsersListLoaded ? mUserName_filenames : reader.mStrings, name);
   if (file.empty()) return {};

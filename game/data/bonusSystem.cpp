@@ -16,6 +16,8 @@ namespace {
 using Node = Plumo::JsonDocument::Node;
 
 constexpr const char* kFileName = "bonuses.json";
+// The file as the player finds it below the program's folder.
+const std::string kShownPath = std::string("data/properties/") + kFileName;
 
 // A whole number of the key; a boolean or text gives the default with a problem.
 std::int32_t ReadInt(const Node& node, const std::string& fileName) {
@@ -63,7 +65,7 @@ std::string ReadDataFile() {
   Plumo::Buffer buffer;
   if (!Plumo::ReadBufferFromFile(path, buffer)) {
     Plumo::ReportDataProblem(std::string(kFileName) + ": missing or unreadable");
-    throw bonusSystem::cantLoadFile();
+    throw bonusSystem::cantLoadFile(kShownPath + Plumo::DataFileReadFailure(path));
   }
   const char* data = reinterpret_cast<const char*>(buffer.GetDataPtr());
   return data ? std::string(data, static_cast<std::size_t>(buffer.GetDataLen())) : std::string();
@@ -91,7 +93,13 @@ void bonusSystem::ForgetForTests() { Owner().reset(); }
 
 bonusSystem::bonusSystem() {
   buildBonusKindTable();
-  loadBonusesJson(ReadDataFile(), kFileName);
+  const std::string text = ReadDataFile();
+  try {
+    loadBonusesJson(text, kFileName);
+  } catch (const cantLoadFile& e) {
+    throw cantLoadFile(kShownPath + (text.empty() ? std::string(" is empty")
+                                                  : " is damaged: " + std::string(e.what())));
+  }
 }
 
 bonusSystem::bonusSystem(const std::string& text, const std::string& fileName) {
@@ -126,7 +134,8 @@ void bonusSystem::buildBonusKindTable() {
 
 void bonusSystem::loadBonusesJson(const std::string& text, const std::string& fileName) {
   Plumo::JsonDocument document(fileName);
-  if (text.empty() || !document.Parse(text.data(), text.size())) throw cantLoadFile();
+  if (text.empty()) throw cantLoadFile();
+  if (!document.Parse(text.data(), text.size())) throw cantLoadFile(document.ErrorText());
   const Node bonuses = document.Root()["Bonuses"];
   if (!bonuses.Exists()) return;
   if (!bonuses.IsObject()) {

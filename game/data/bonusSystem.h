@@ -8,15 +8,18 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/data/DataFileError.h"
 
 namespace gameSystem {
 
 class bonusSystem {
  public:
-  // The file cannot be read or is not JSON.
-  struct cantLoadFile : std::exception {
-    const char* what() const noexcept override { return "cantLoadFile"; }
+  // The file cannot be read or is not JSON; tells which and why.
+  struct cantLoadFile : Plumo::DataFileError {
+    explicit cantLoadFile(std::string why = "cantLoadFile") : DataFileError(std::move(why)) {}
   };
 
   // The bonus kinds, by their names in bonuses.json.

@@ -18,6 +18,7 @@ using Node = Plumo::JsonDocument::Node;
 constexpr std::int32_t kTicksPerSecond = 100;
 constexpr std::int32_t kModeSurvival = 1;
 constexpr std::int32_t kModeRelax = 2;
+constexpr char kDataFolder[] = "data/properties/";
 
 // Seconds as ticks; a value whose ticks overflow gives the default.
 std::int32_t ReadTicks(const Node& node, std::int32_t defaultSeconds) {
@@ -123,7 +124,7 @@ const levelsSystem::LevelList& levelsSystem::GetList(std::int32_t mode) const {
 void levelsSystem::LoadFromText(std::int32_t mode, const std::string& text,
                                 const std::string& fileName) {
   Plumo::JsonDocument document(fileName);
-  if (!document.Parse(text.data(), text.size())) throw cantLoadFile();
+  if (!document.Parse(text.data(), text.size())) throw cantLoadFile(document.ErrorText());
   LevelList& list = ListOf(mode);
   const Node levels = document.Root()["Levels"];
   const std::uint32_t count = levels.MemberCount();
@@ -131,7 +132,7 @@ void levelsSystem::LoadFromText(std::int32_t mode, const std::string& text,
     const Node level = levels[std::to_string(n)];
     if (!level.Exists()) {
       Plumo::ReportDataProblem(fileName + ": " + level.Path() + ": level missing");
-      throw levelNotFound();
+      throw levelNotFound(level.Path() + ": level missing");
     }
     list.push_back(ReadRecord(static_cast<std::int32_t>(n), level));
   }
@@ -143,13 +144,23 @@ void levelsSystem::LoadFile(std::int32_t mode, const wchar_t* path, const char* 
   Plumo::Buffer buffer;
   std::string text;
   const std::wstring fullPath = std::wstring(KMiscTools::getWideDataPath()) + path;
-  if (Plumo::ReadBufferFromFile(fullPath, buffer) && buffer.GetDataPtr() != nullptr) {
+  // The player is told the file as it lies below the program's folder.
+  const std::string shown = std::string(kDataFolder) + fileName;
+  if (!Plumo::ReadBufferFromFile(fullPath, buffer)) {
+    Plumo::ReportDataProblem(std::string(fileName) + ": missing or unreadable");
+    throw cantLoadFile(shown + Plumo::DataFileReadFailure(fullPath));
+  }
+  if (buffer.GetDataPtr() != nullptr)
     text.assign(reinterpret_cast<const char*>(buffer.GetDataPtr()),
                 static_cast<std::size_t>(buffer.GetDataLen()));
-  } else {
-    Plumo::ReportDataProblem(std::string(fileName) + ": missing or unreadable");
+  try {
+    LoadFromText(mode, text, fileName);
+  } catch (const cantLoadFile& e) {
+    throw cantLoadFile(shown +
+                       (text.empty() ? " is empty" : " is damaged: " + std::string(e.what())));
+  } catch (const levelNotFound& e) {
+    throw levelNotFound(shown + " is damaged: " + e.what());
   }
-  LoadFromText(mode, text, fileName);
   Plumo::GameLog(std::string(logText) + " " +
                  std::to_string(KMiscTools::getMilliseconds() - start));
 }

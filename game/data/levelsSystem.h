@@ -8,19 +8,23 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "game/data/DataFileError.h"
 
 namespace gameSystem {
 
 class levelsSystem {
  public:
-  class cantLoadFile : public std::exception {
+  // Both tell which file failed and why.
+  class cantLoadFile : public Plumo::DataFileError {
    public:
-    const char* what() const noexcept override { return "cantLoadFile"; }
+    explicit cantLoadFile(std::string why = "cantLoadFile") : DataFileError(std::move(why)) {}
   };
-  class levelNotFound : public std::exception {
+  class levelNotFound : public Plumo::DataFileError {
    public:
-    const char* what() const noexcept override { return "levelNotFound"; }
+    explicit levelNotFound(std::string why = "levelNotFound") : DataFileError(std::move(why)) {}
   };
 
   struct LevelDeviceEntry {

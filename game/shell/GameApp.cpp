@@ -28,6 +28,7 @@
 #include "game/shell/TitleScreen.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
+#include "platform/text/Utf.h"
 
 namespace Plumo {
 
@@ -59,7 +60,7 @@ GameApp::GameApp() {
   } catch (const std::exception& e) {
     // Shown by Init once the window system is up; the program then ends with an error.
     mConstructionError =
-        L"The game's level tables cannot be read (" + StringToWString(e.what()) + L").";
+        L"The game's level tables cannot be read: " + platform::utf8ToUtf16(e.what()) + L".";
   }
   mSavedMusicVolume = 0;
   mDeveloperMode = false;

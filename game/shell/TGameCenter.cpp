@@ -1,6 +1,7 @@
 #include "game/shell/TGameCenter.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/app/PlumoAppBase.h"
 #include "framework/properties/PlumoProperties.h"
@@ -60,12 +61,26 @@ void TGameCenter::Update() {
   Tick();
   if (!mPendingVolumes) return;
   mPendingVolumes = false;
-  if (mUserName == kNoUserName) mUserName = kDefaultUserName;
+  if (mUserName == kNoUserName) {
+    mListedName = ListedPlayer();
+    mUserName = mListedName.empty() ? std::string(kDefaultUserName) : WStringToString(mListedName);
+  }
   ApplyUserVolumes();
 }
 
+// Settings that lost their last user leave the players on disk: the list's last user, else its
+// first.
+std::wstring TGameCenter::ListedPlayer() {
+  const std::wstring last = mProfile.GetLastUserName();
+  if (!last.empty() && mProfile.UserExists(last)) return last;
+  mProfile.LoadUser(GamePlay::Profile::kUsersName);
+  const std::vector<std::wstring> names = mProfile.GetUserNames();
+  return names.empty() ? std::wstring() : names.front();
+}
+
 void TGameCenter::ApplyUserVolumes() {
-  const std::wstring name = StringToWString(mUserName);
+  // A listed name stays wide: it may hold any character.
+  const std::wstring name = mListedName.empty() ? StringToWString(mUserName) : mListedName;
   if (mProfile.LoadUser(name)) {
     const std::int32_t music = mProfile.GetInteger(kMusic.key, kMusic.value);
     setAudioMusicVolume(music / 100.0);

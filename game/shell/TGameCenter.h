@@ -1,5 +1,6 @@
 // The player's identity at start-up: after a start without a last user, the first main-menu
-// update makes sure a profile exists and puts its volumes in force.
+// update takes a listed player, or makes "Player" when there is none, and puts its volumes in
+// force.
 #pragma once
 
 #include <string>
@@ -35,9 +36,13 @@ class TGameCenter : public GameTheater::StageListener {
 
  private:
   void RegisterNewUser(const std::wstring& name);
+  // The user list's last user, or its first user; empty when the list names nobody.
+  std::wstring ListedPlayer();
 
   GamePlay::Profile& mProfile;
   std::string mUserName;
+  // The player taken from the user list, when the settings named none.
+  std::wstring mListedName;
   bool mPendingVolumes = false;
 };
 

@@ -172,7 +172,12 @@ std::string resolvePath(const wchar_t* name) {
 
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size) {
   std::size_t allowed = size;
-  beginSeamFile(size, &allowed);
+  int refusal = 0;
+  beginSeamFile(size, &allowed, &refusal);
+  if (refusal != 0) {
+    errno = refusal;
+    return false;
+  }
   // mkstemp creates the file exclusively and owner-only.
   std::string tmp = path + ".tmpXXXXXX";
   std::vector<char> name(tmp.begin(), tmp.end());
@@ -181,24 +186,28 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
   if (fd < 0) return false;
   const char* p = static_cast<const char*>(data);
   std::size_t left = allowed;
-  bool ok = true;
+  // The errno of the step that failed, for the caller to report.
+  int error = 0;
   while (left > 0) {
     ssize_t n = write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      error = n < 0 ? errno : ENOSPC;
       break;
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (allowed < size) ok = false;
-  if (ok && (seamFsyncFails() || fsync(fd) != 0)) ok = false;
-  if (close(fd) != 0) ok = false;
+  if (error == 0 && allowed < size) error = ENOSPC;
+  if (error == 0 && seamFsyncFails()) error = EIO;
+  if (error == 0 && fsync(fd) != 0) error = errno;
+  if (close(fd) != 0 && error == 0) error = errno;
   // A symbolic link at the target is replaced, never written through.
-  if (ok && (seamRenameFails() || rename(name.data(), path.c_str()) != 0)) ok = false;
-  if (!ok) {
+  if (error == 0 && seamRenameFails()) error = EIO;
+  if (error == 0 && rename(name.data(), path.c_str()) != 0) error = errno;
+  if (error != 0) {
     unlink(name.data());
+    errno = error;
     return false;
   }
   // The rename itself reaches the disk with the folder.
@@ -207,17 +216,26 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
       slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
   const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd < 0) return false;
-  const bool synced = !seamFsyncFails() && fsync(dirFd) == 0;
+  if (seamFsyncFails()) error = EIO;
+  if (error == 0 && fsync(dirFd) != 0) error = errno;
   close(dirFd);
-  return synced;
+  errno = error;
+  return error == 0;
 }
 
-bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes) {
+bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
+                      std::size_t maxSize) {
   const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
+    errno = EISDIR;
+    return false;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
+    close(fd);
+    errno = EFBIG;
     return false;
   }
   std::vector<std::uint8_t> data;
@@ -226,10 +244,18 @@ bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes)
     const ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
+      const int error = errno;
       close(fd);
+      errno = error;
       return false;
     }
     if (n == 0) break;
+    // A file that grows while it is read stops at the limit too.
+    if (data.size() + static_cast<std::size_t>(n) > maxSize) {
+      close(fd);
+      errno = EFBIG;
+      return false;
+    }
     data.insert(data.end(), chunk, chunk + n);
   }
   close(fd);
@@ -265,7 +291,7 @@ FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
   const int flags = openFlagsForMode(mode, ok);
   if (!ok) return nullptr;
   const std::string path = platform::resolvePath(name);
-  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0644);
+  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   // As with the runtime library, a folder is not a file.
   struct stat st {};
@@ -273,6 +299,8 @@ FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
     close(fd);
     return nullptr;
   }
+  // A file written anew is the user's own, also one an older program made open to others.
+  if (mode[0] == 'w' && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) fchmod(fd, 0600);
   std::string fdMode;
   for (const char* m = mode; *m; ++m)
     if (*m != 't') fdMode += *m;

@@ -14,7 +14,8 @@ constexpr int _SH_DENYWR = 0x20;
 constexpr int _SH_DENYRD = 0x30;
 constexpr int _SH_DENYNO = 0x40;
 
-// Opening for writing never follows a symbolic link.
+// Opening for writing never follows a symbolic link; a file made or emptied is the user's own
+// (0600).
 FILE* _fsopen(const char* name, const char* mode, int shareFlag);
 FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag);
 
@@ -64,9 +65,12 @@ std::string resolvePath(const wchar_t* name);
 
 // Writes a whole file through a temporary file in the same folder (named after the target
 // with ".tmp" and six characters) renamed over the target, never following a symbolic link at
-// the target; the file and then the folder are synced. False when any step fails.
+// the target; the file and then the folder are synced. False when any step fails, with errno
+// telling why.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
-// The whole regular file, not following a symbolic link; false leaves bytes untouched.
-bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes);
+// The whole regular file, not following a symbolic link; false leaves bytes untouched, with
+// errno telling why (EFBIG for a file over maxSize bytes).
+bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
+                      std::size_t maxSize = SIZE_MAX);
 
 }  // namespace platform

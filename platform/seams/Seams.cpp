@@ -93,8 +93,9 @@ WriteCounts writeCounts() {
   return gWriteCounts;
 }
 
-int beginSeamFile(std::size_t size, std::size_t* allowed) {
+int beginSeamFile(std::size_t size, std::size_t* allowed, int* refusal) {
   std::lock_guard lock(gWriteMutex);
+  *refusal = gWriteFault.refusal;
   gWriteCounts.fileSizes.push_back(size);
   const int number = static_cast<int>(gWriteCounts.fileSizes.size());
   *allowed =

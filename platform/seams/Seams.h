@@ -61,12 +61,14 @@ bool fullScreenRefused();
 
 // Write faults of writeFileAtomically, counted from the last setWriteFault (numbers from 1; 0
 // means none): the file-th file stops after afterByte bytes, the fsync-th fsync (files and
-// folders) and the rename-th rename fail. Installing resets the counts.
+// folders) and the rename-th rename fail. With refusal set (an errno value), every file fails
+// with it before anything is made, as in a full or read-only folder. Installing resets the counts.
 struct WriteFaultSeam {
   int file = 0;
   std::size_t afterByte = 0;
   int fsync = 0;
   int rename = 0;
+  int refusal = 0;
 };
 struct WriteCounts {
   std::vector<std::size_t> fileSizes;
@@ -76,9 +78,9 @@ struct WriteCounts {
 void setWriteFault(const WriteFaultSeam& fault);
 void clearWriteFault();
 WriteCounts writeCounts();
-// Used by the file layer: the number of the file begun, the bytes it may write, and whether
-// the next fsync or rename fails.
-int beginSeamFile(std::size_t size, std::size_t* allowed);
+// Used by the file layer: the number of the file begun, the bytes it may write, the errno that
+// refuses it (0 for none), and whether the next fsync or rename fails.
+int beginSeamFile(std::size_t size, std::size_t* allowed, int* refusal);
 bool seamFsyncFails();
 bool seamRenameFails();
 

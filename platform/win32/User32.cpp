@@ -1,13 +1,10 @@
 #include "platform/win32/User32.h"
 
 #include <SDL.h>
-#include <signal.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +16,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/text/LineWrap.h"
 #include "platform/text/Utf.h"
+#include "platform/win32/MessageBoxProcess.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/WindowHooks.h"
 
@@ -90,60 +88,50 @@ bool quitRequested() {
   return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// A box in a child process leaves this one free to notice a termination request. Only from the
-// main thread with the event queue running, and with no window focused: the child shares the
-// display connection, which SDL's box would use to raise the focused window afterwards.
-bool canShowInChild() {
-  return SDL_WasInit(SDL_INIT_EVENTS) && syscall(SYS_gettid) == getpid() &&
-         SDL_GetKeyboardFocus() == nullptr;
-}
+// The thread that pumps the event queue, and so can notice a termination request.
+bool onEventThread() { return SDL_WasInit(SDL_INIT_EVENTS) && syscall(SYS_gettid) == getpid(); }
 
-// The pressed button; `dismiss` on a termination request; 0 when no box could be shown; -1 when
-// there is no child.
-int showBoxInChild(const SDL_MessageBoxData& data, int dismiss) {
-  // What SDL's box changes before it opens, done here so that the child has nothing to change.
+// The box in a process of its own. The pressed button; `dismiss` on a termination request; 0 when
+// no box could be shown; -1 when there is no box process.
+int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
+  if (!onEventThread()) return platform::showMessageBoxProcess(content, {}, dismiss);
+  // What SDL's box changes around itself in this process's windows, done here.
+  SDL_Window* const focused = SDL_GetKeyboardFocus();
   const int cursor = SDL_ShowCursor(SDL_ENABLE);
   const SDL_bool relative = SDL_GetRelativeMouseMode();
   SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_ResetKeyboard();
-  std::fflush(stdout);
-  std::fflush(stderr);
-  const pid_t child = fork();
-  if (child == 0) {
-    // A group of its own, so that SDL's helper process goes with it.
-    setpgid(0, 0);
-    int pressed = 0;
-    if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0 || pressed > 255) pressed = 0;
-    _exit(pressed);
-  }
-  int answer = -1;
-  if (child > 0) {
-    setpgid(child, child);
-    for (;;) {
-      int status = 0;
-      const pid_t done = waitpid(child, &status, WNOHANG);
-      if (done == child) {
-        answer = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-        break;
-      }
-      if (done < 0 && errno != EINTR) {
-        answer = 0;
-        break;
-      }
-      if (quitRequested()) {
-        kill(-child, SIGKILL);
-        kill(child, SIGKILL);
-        while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        answer = dismiss;
-        break;
-      }
-      SDL_Delay(30);
-    }
-  }
+  bool stopped = false;
+  const int answer = platform::showMessageBoxProcess(
+      content, [&stopped] { return stopped = quitRequested(); }, dismiss);
+  if (answer > 0 && !stopped && focused) SDL_RaiseWindow(focused);
   SDL_SetRelativeMouseMode(relative);
   if (cursor >= 0) SDL_ShowCursor(cursor);
   return answer;
+}
+
+// The box in this process, when no box process could be started.
+int showBoxHere(const platform::MessageBoxContent& content, HWND owner) {
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (const platform::MessageBoxButton& button : content.buttons) {
+    SDL_MessageBoxButtonData data{};
+    data.flags = button.flags;
+    data.buttonid = button.id;
+    data.text = button.text.c_str();
+    buttons.push_back(data);
+  }
+  SDL_MessageBoxData data{};
+  data.flags = content.flags;
+  auto& hooks = platform::localWindowHooks();
+  data.window =
+      owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
+  data.title = content.title.c_str();
+  data.message = content.message.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
+  return pressed;
 }
 
 std::mutex gBoxMutex;
@@ -161,39 +149,32 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
     return answer != 0 ? answer : fallback;
   }
 
-  std::vector<SDL_MessageBoxButtonData> buttons;
+  platform::MessageBoxContent content;
   for (const auto& [id, label] : set.buttons) {
-    SDL_MessageBoxButtonData button{};
-    button.buttonid = id;
+    platform::MessageBoxButton button;
+    button.id = id;
     button.text = label;
     if (id == fallback) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
     if (id == IDCANCEL || id == IDNO || set.buttons.size() == 1)
       button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    buttons.push_back(button);
+    content.buttons.push_back(button);
   }
-  SDL_MessageBoxData data{};
   switch (type & 0xF0) {
     case MB_ICONHAND:
-      data.flags = SDL_MESSAGEBOX_ERROR;
+      content.flags = SDL_MESSAGEBOX_ERROR;
       break;
     case MB_ICONEXCLAMATION:
-      data.flags = SDL_MESSAGEBOX_WARNING;
+      content.flags = SDL_MESSAGEBOX_WARNING;
       break;
     default:
-      data.flags = SDL_MESSAGEBOX_INFORMATION;
+      content.flags = SDL_MESSAGEBOX_INFORMATION;
       break;
   }
-  auto& hooks = platform::localWindowHooks();
-  data.window =
-      owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
-  data.title = caption.c_str();
+  content.title = caption;
   // The box lays out each line as it stands: a long one would run off the screen.
-  const std::string shown = platform::wrapLines(text, kBoxLineCharacters);
-  data.message = shown.c_str();
-  data.numbuttons = static_cast<int>(buttons.size());
-  data.buttons = buttons.data();
-  int pressed = canShowInChild() ? showBoxInChild(data, dismissButton(set, fallback)) : -1;
-  if (pressed < 0 && SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
+  content.message = platform::wrapLines(text, kBoxLineCharacters);
+  int pressed = showBoxAside(content, dismissButton(set, fallback));
+  if (pressed < 0) pressed = showBoxHere(content, owner);
   if (pressed <= 0) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return fallback;

@@ -8,6 +8,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace testsupport {
 namespace {
@@ -42,6 +46,27 @@ pid_t startChild(const std::function<int()>& body, int& outputFd) {
   }
   outputFd = pipeFds[0];
   return pid;
+}
+
+// Whether a process that has not ended belongs to the session, from /proc/<pid>/stat: "pid (name)
+// state ppid pgrp session ...", where the name may hold spaces and parentheses.
+bool sessionHasLiveProcess(pid_t session) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(in, line)) continue;
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    char state = 0;
+    long parent = 0, group = 0, itsSession = 0;
+    if (!(fields >> state >> parent >> group >> itsSession)) continue;
+    if (itsSession == session && state != 'Z' && state != 'X') return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -116,6 +141,15 @@ ChildResult RunningChild::finish(int timeoutMs) {
 ChildResult runInChild(const std::function<int()>& body, int timeoutMs) {
   RunningChild child(body);
   return child.finish(timeoutMs);
+}
+
+bool waitForSessionEnd(pid_t session, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (!sessionHasLiveProcess(session)) return true;
+    if (Clock::now() >= deadline) return false;
+    usleep(50 * 1000);
+  }
 }
 
 }  // namespace testsupport

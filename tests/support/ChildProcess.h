@@ -20,6 +20,11 @@ struct ChildResult {
 // The function's return value is the child's exit status.
 ChildResult runInChild(const std::function<int()>& body, int timeoutMs = 20000);
 
+// Waits until no live process (ended ones not yet reaped aside) belongs to the session; false on
+// time-out. A child that calls setsid() first leads a session of its own that its descendants
+// keep, whatever process group they move to.
+bool waitForSessionEnd(pid_t session, int timeoutMs);
+
 // A child that keeps running until stopped; its output is collected by finish().
 class RunningChild {
  public:

@@ -33,6 +33,27 @@ bool reap(pid_t pid, int timeoutMs) {
   }
 }
 
+// The first top-level window with the title; 0 for none.
+Window topLevelTitled(Display* display, const std::string& title) {
+  Window found = 0;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !found; ++i) {
+      // The name's bytes, whichever encoding it was stored in: the titles looked for are ASCII.
+      XTextProperty name{};
+      if (XGetWMName(display, children[i], &name) && name.value) {
+        if (title == std::string(reinterpret_cast<const char*>(name.value), name.nitems))
+          found = children[i];
+        XFree(name.value);
+      }
+    }
+    if (children) XFree(children);
+  }
+  return found;
+}
+
 }  // namespace
 
 bool VirtualDisplay::installed() {
@@ -138,25 +159,36 @@ bool VirtualDisplay::windowTitled(const std::string& name, const std::string& ti
   Display* display = XOpenDisplay(name.c_str());
   if (!display) return false;
   const auto previous = XSetErrorHandler(&ignoreXErrors);
-  bool found = false;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-    for (unsigned i = 0; i < count && !found; ++i) {
-      // The name's bytes, whichever encoding it was stored in: the titles looked for are ASCII.
-      XTextProperty name{};
-      if (XGetWMName(display, children[i], &name) && name.value) {
-        found = title == std::string(reinterpret_cast<const char*>(name.value), name.nitems);
-        XFree(name.value);
-      }
-    }
-    if (children) XFree(children);
-  }
+  const bool found = topLevelTitled(display, title) != 0;
   XSync(display, False);
   XSetErrorHandler(previous);
   XCloseDisplay(display);
   return found;
+}
+
+bool VirtualDisplay::pressKey(const std::string& title, unsigned long keysym) const {
+  if (mName.empty()) return false;
+  Display* display = XOpenDisplay(mName.c_str());
+  if (!display) return false;
+  const auto previous = XSetErrorHandler(&ignoreXErrors);
+  const Window window = topLevelTitled(display, title);
+  if (window) {
+    XKeyEvent key{};
+    key.display = display;
+    key.window = window;
+    key.root = DefaultRootWindow(display);
+    key.time = CurrentTime;
+    key.same_screen = True;
+    key.keycode = XKeysymToKeycode(display, keysym);
+    key.type = KeyPress;
+    XSendEvent(display, window, True, KeyPressMask, reinterpret_cast<XEvent*>(&key));
+    key.type = KeyRelease;
+    XSendEvent(display, window, True, KeyReleaseMask, reinterpret_cast<XEvent*>(&key));
+  }
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(display);
+  return window != 0;
 }
 
 bool VirtualDisplay::waitForWindowTitled(const std::string& display, const std::string& title,

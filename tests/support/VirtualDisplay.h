@@ -42,6 +42,9 @@ class VirtualDisplay {
   static Picture grab(const std::string& display);
   // Puts the pointer at a point of the display, as a player's mouse would.
   bool movePointer(int x, int y) const;
+  // Presses and releases a key (an X keysym) in the top-level window with the title; false when
+  // there is none.
+  bool pressKey(const std::string& title, unsigned long keysym) const;
 
   // Whether a top-level window with this title is on the display (":N").
   static bool windowTitled(const std::string& display, const std::string& title);

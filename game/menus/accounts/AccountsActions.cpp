@@ -13,6 +13,7 @@
 #include "game/menus/accounts/Accounts.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/menus/notices/saveFailed.h"
 #include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
 #include "game/shell/Stage.h"
@@ -155,7 +156,8 @@ bool Accounts::TryCreateUser(std::wstring text) {
   mUserName = trimmed;
   if (!accountsAddUser()) {
     mUserName = previous;
-    mNameError = 'd';
+    // A save that failed is the reason, not the name.
+    mNameError = mStore.SaveError() != 0 ? 'w' : 'd';
     return false;
   }
   if (mMode == 'A') mFirstProfileClosePending = true;
@@ -260,9 +262,17 @@ void Accounts::ShowNameError() {
   std::int32_t kind = -1;
   if (mNameError == 'd') kind = TAccount_NewName_Error::kDuplicateName;
   if (mNameError == 's') kind = TAccount_NewName_Error::kBlankName;
+  std::wstring whereAndWhy;
+  if (mNameError == 'w') {
+    kind = TAccount_NewName_Error::kCannotSave;
+    whereAndWhy = SaveFailureWhereAndWhy(mStore);
+    // This tells of the failed saves; the menu's notice need not.
+    mStore.TakeSaveFailureNotice();
+  }
   if (kind < 0) return;
   // The Stage shows it; it deletes itself once taken off.
-  stage().ShowActor(L"Account_NewName_Error", new TAccount_NewName_Error(kind), this, false, 0);
+  stage().ShowActor(L"Account_NewName_Error", new TAccount_NewName_Error(kind, whereAndWhy), this,
+                    false, 0);
 }
 
 void Accounts::ListClicked(std::int32_t id, std::int32_t lineIndex, std::int32_t clickCount) {

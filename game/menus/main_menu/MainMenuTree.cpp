@@ -6,6 +6,7 @@
 #include "game/data/Profile.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/menus/notices/corruptedProfile.h"
+#include "game/menus/notices/saveFailed.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
@@ -95,10 +96,20 @@ void MainMenu::Update() {
 
 void MainMenu::ShowCorruptNoticeIfDue() {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  if (!profile.IsCorrupted() || !mCanShowCorruptNotice) return;
-  GameTheater::Stage::Instance().ShowActor(L"corruptedProfile", new Plumo::corruptedProfile(), this,
-                                           false, GameTheater::Stage::kNoTransition);
-  profile.SetCorrupted(false);
+  if (!mCanShowCorruptNotice) return;
+  GameTheater::Stage& stage = GameTheater::Stage::Instance();
+  if (profile.IsCorrupted()) {
+    stage.ShowActor(L"corruptedProfile", new Plumo::corruptedProfile(), this, false,
+                    GameTheater::Stage::kNoTransition);
+    profile.SetCorrupted(false);
+    return;
+  }
+  // One notice at a time, over the menu itself.
+  const auto& actors = stage.GetActors();
+  if (actors.empty() || actors.back().GetWidget() != this) return;
+  if (profile.TakeSaveFailureNotice())
+    stage.ShowActor(L"saveFailed", new Plumo::saveFailed(Plumo::SaveFailureWhereAndWhy(profile)),
+                    this, false, GameTheater::Stage::kNoTransition);
 }
 
 }  // namespace GameScreens

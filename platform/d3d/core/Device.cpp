@@ -296,7 +296,13 @@ bool Device::anyResourceLocked() {
 HRESULT Device::reset(SwapChainParameters& parameters) {
   freeRetired();
   if (!usable()) return D3DERR_INVALIDCALL;
-  if (const HRESULT hr = completeSwapChain(parameters, mFocusWindow); hr != D3D_OK) return hr;
+  // A refused reset loses a device that was working; one waiting for its reset still waits.
+  const auto refuse = [this](HRESULT hr) {
+    if (mCooperation == Cooperation::Ok) mCooperation = Cooperation::Lost;
+    return hr;
+  };
+  if (const HRESULT hr = completeSwapChain(parameters, mFocusWindow); hr != D3D_OK)
+    return refuse(hr);
   updateCooperation();
   if (mCooperation == Cooperation::Lost) return D3DERR_DEVICELOST;
   bool refused = false;
@@ -313,7 +319,7 @@ HRESULT Device::reset(SwapChainParameters& parameters) {
       }
     }
   }
-  if (refused) return D3DERR_INVALIDCALL;
+  if (refused) return refuse(D3DERR_INVALIDCALL);
   auto& failures = d3dSeams().resetFailures;
   if (!failures.empty()) {
     const HRESULT failure = failures.front();

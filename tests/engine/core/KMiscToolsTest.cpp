@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -176,6 +177,24 @@ TEST(KMiscTools, LogFileIsCreatedEmptyAndRestartingClosesTheFirst) {
   EXPECT_EQ(std::filesystem::file_size(second), 0u);
   // A folder that does not exist: nothing happens.
   KMiscTools::startLog((folder.path() + "/none/log.txt").c_str(), "a", "b", false);
+}
+
+// The log lies in the per-user folder with the profiles: the user's own, as they are, also
+// when an older program left it open to others.
+TEST(KMiscTools, LogFileIsOwnerOnly) {
+  testsupport::TempFolder folder;
+  const std::string made = folder.path() + "/log.txt";
+  const std::string left = folder.write("old/log.txt", "old contents");
+  chmod(left.c_str(), 0644);
+  const mode_t previousMask = umask(022);
+  for (const std::string& file : {made, left}) {
+    KMiscTools::startLog(file.c_str(), "Vantorel", "1.0", false);
+    KMiscTools::closeLog();
+    struct stat info {};
+    ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+  }
+  umask(previousMask);
 }
 
 TEST(KMiscTools, LogLinesReachOnlyTheOpenLogFile) {

@@ -244,6 +244,32 @@ TYPED_TEST(D3DBatch, AResetLosesEveryBufferOnceAndMakesItAgain) {
   EXPECT_EQ(this->argumentsOf("DrawPrimitive"), std::vector<Strings>{draw(0, 2)});
 }
 
+// The flip after a failed reset opens no scene: the batches must not draw until a reset succeeds.
+TYPED_TEST(D3DBatch, AfterAFailedResetNothingIsDrawnUntilAResetSucceeds) {
+  typename TestFixture::BatchProbe& batch = this->makeBatch(500, kScreen);
+  typename TestFixture::BatchProbe& mesh = this->makeBatch(30, kMesh);
+  const auto drawFrame = [&] {
+    this->clearCalls();
+    batch.beginBatch(this->picture.get());
+    batch.addFilledRect(0, 0, 5, 5, 1, 1, 1, 1);
+    batch.endBatch();
+    mesh.drawBuffer(0, 30, this->picture.get());
+    return this->argumentsOf("DrawPrimitive");
+  };
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  d3dSeams().resetFailures = {D3DERR_NOTAVAILABLE};
+  this->window->flipBackBuffer(true);
+  EXPECT_TRUE(this->window->isDeviceLost());
+  EXPECT_TRUE(drawFrame().empty());
+  const auto faults = platform::d3d::recorder::faults();
+  EXPECT_TRUE(faults.empty()) << faults.front().text;
+
+  // The device still asks for a reset, and this one succeeds.
+  this->window->flipBackBuffer(true);
+  EXPECT_FALSE(this->window->isDeviceLost());
+  EXPECT_EQ(drawFrame(), (std::vector<Strings>{draw(0, 2), draw(0, 10)}));
+}
+
 TYPED_TEST(D3DBatch, AFailedCreationIsLoggedAndTheBatchOpensNothing) {
   d3dSeams().vertexBufferCreationFails = true;
   struct Case {

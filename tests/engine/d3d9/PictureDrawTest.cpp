@@ -310,6 +310,59 @@ TYPED_TEST(PictureDrawing, PlainBlitsMoveHalfAPixelAndSendYNegated) {
   EXPECT_FALSE(D3DModule<typename TypeParam::Traits>::alphaBlendOn);
 }
 
+// An integer destination is a 16-bit value, as on every renderer: 40000 draws at -25536 and 65736
+// at 200.
+TYPED_TEST(PictureDrawing, IntegerDestinationsAreSixteenBitValues) {
+  this->open();
+  DrawnPictureOf<TypeParam> whole, split;
+  this->make(whole, 128, 64);
+  this->make(split, 128, 64, 0xFFFFFFFF, {piece(0, 0, 64, 64, 0), piece(64, 0, 128, 64, 1)});
+  using Blit = std::function<void(KGraphic&, std::int32_t, std::int32_t)>;
+  const std::vector<std::pair<const char*, Blit>> blits = {
+      {"blitRect", [](KGraphic& p, std::int32_t x,
+                      std::int32_t y) { p.blitRect(0, 0, 128, 64, x, y, false, false); }},
+      {"blitAlphaRect", [](KGraphic& p, std::int32_t x,
+                           std::int32_t y) { p.blitAlphaRect(0, 0, 128, 64, x, y, false, false); }},
+      {"blitRectFx",
+       [](KGraphic& p, std::int32_t x, std::int32_t y) {
+         p.blitRectFx(0, 0, 128, 64, x, y, 30, 1.5f, false, false, 0, 0);
+       }},
+      {"blitAlphaRectFx",
+       [](KGraphic& p, std::int32_t x, std::int32_t y) {
+         p.blitAlphaRectFx(0, 0, 128, 64, x, y, 30, 1.5f, 0.5f, false, false, 0, 0);
+       }},
+      {"blitRectFxSplit",
+       [](KGraphic& p, std::int32_t x, std::int32_t y) {
+         p.blitRectFxSplit(0, 0, 128, 64, x, y, 30, 1.5f, false, false, 0, 0);
+       }},
+      {"blitAlphaRectFxSplit",
+       [](KGraphic& p, std::int32_t x, std::int32_t y) {
+         p.blitAlphaRectFxSplit(0, 0, 128, 64, x, y, 30, 1.5f, 0.5f, false, false, 0, 0);
+       }},
+  };
+  // The draws and transforms a blit sends, after the same blit has set the states up.
+  const auto sent = [this](KGraphic& picture, const Blit& blit, std::int32_t x, std::int32_t y) {
+    blit(picture, -25536, 200);
+    this->clearCalls();
+    blit(picture, x, y);
+    std::vector<std::vector<std::string>> found;
+    for (const platform::d3d::RecordedCall& call : this->calls())
+      if (call.method == "DrawPrimitiveUP" || call.method == "SetTransform")
+        found.push_back(call.arguments);
+    return found;
+  };
+  for (DrawnPictureOf<TypeParam>* picture : {&whole, &split}) {
+    for (const auto& [what, blit] : blits) {
+      // The split forms draw the pieces only.
+      if (picture == &whole && std::string(what).ends_with("Split")) continue;
+      SCOPED_TRACE(std::string(what) + (picture == &split ? ", split" : ""));
+      const auto wrapped = sent(*picture, blit, -25536, 200);
+      EXPECT_FALSE(wrapped.empty());
+      EXPECT_EQ(sent(*picture, blit, 40000, 65736), wrapped);
+    }
+  }
+}
+
 TYPED_TEST(PictureDrawing, ASplitPictureGoesThroughTheWalkAndTheNextDrawResetsTheWorld) {
   this->open();
   DrawnPictureOf<TypeParam> split;

@@ -2,6 +2,7 @@
 // loading steps, and the caller's pixels and piece tables the pictures must not trust.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -474,6 +475,27 @@ TYPED_TEST(PictureTextures, AnUploadWaitsForALostDeviceThroughTheWindowsPresent)
   EXPECT_EQ(this->log.count(d3dtest::logged<TypeParam>("device lost, waiting for reset")), 1);
   EXPECT_FALSE(this->calls("Present").empty());
   EXPECT_EQ(TestFixture::shapes(picture), (std::vector<TextureShape>{plain(8, 8)}));
+}
+
+// Resets that keep failing: the wait pauses between its flips and gives up after a bound of them.
+TYPED_TEST(PictureTextures, TheWaitForALostDeviceGivesUpWhenResetsKeepFailing) {
+  using Picture = KGraphicD3DBase<typename TypeParam::Traits>;
+  constexpr std::int32_t kFlips = Picture::kDeviceWaitFlips;
+  this->createWindow(true);
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  d3dSeams().resetFailures.assign(kFlips + 50, D3DERR_NOTAVAILABLE);
+  typename TestFixture::PictureProbe picture;
+  const std::vector<std::uint32_t> pixels = gradientPixels(8, 8);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(picture.makePictureFromPixels(pixels.data(), 8, 8, true, false, 0, nullptr));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(this->calls("Reset").size(), static_cast<std::size_t>(kFlips));
+  EXPECT_GE(waited, std::chrono::milliseconds(kFlips * Picture::kDeviceWaitPause));
+  EXPECT_EQ(this->log.count(d3dtest::logged<TypeParam>("device lost, waiting for reset")), 1);
+  EXPECT_TRUE(this->log.has(d3dtest::logged<TypeParam>(
+      "device still lost after " + std::to_string(kFlips) + " flips, giving up")));
+  EXPECT_EQ(picture.mTextureCount, 0);
+  d3dSeams().resetFailures.clear();
 }
 
 TYPED_TEST(PictureTextures, TheWaitForALostDeviceGivesUpWhenTheProgramEndsOrTheWindowGoes) {

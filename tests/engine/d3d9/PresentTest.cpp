@@ -210,14 +210,14 @@ struct ResetFailureCase {
   const char* name;
   bool fromFlip;
   std::string text;
-  // The flip opens no scene while the device still asks for a reset; the cap opens one anyway.
-  bool sceneOpen;
 };
 
-TEST_F(Present, FailedResetIsLoggedAndEverythingComesBackAnyway) {
+// The objects come back after a failed reset, but the device stays lost, without a scene, until
+// the next flip's reset succeeds.
+TEST_F(Present, FailedResetIsLoggedAndLeavesTheDeviceLostUntilAResetSucceeds) {
   const std::vector<ResetFailureCase> cases = {
-      {"flip", true, "D3D9: Reset returned 0x88760D03 for flipBackBuffer, ERROR", false},
-      {"frame-rate cap", false, "D3D9: Reset returned 0x88760D03 for setMaxFrameRate, ERROR", true},
+      {"flip", true, "D3D9: Reset returned 0x88760D03 for flipBackBuffer, ERROR"},
+      {"frame-rate cap", false, "D3D9: Reset returned 0x88760D03 for setMaxFrameRate, ERROR"},
   };
   Presenter& presenter = make();
   for (const ResetFailureCase& c : cases) {
@@ -231,9 +231,16 @@ TEST_F(Present, FailedResetIsLoggedAndEverythingComesBackAnyway) {
       presenter.setMaxFrameRate(presenter.mMaxFrameRate < 0 ? 0 : -1);
     }
     EXPECT_TRUE(log.has(c.text));
-    EXPECT_EQ(presenter.mSceneOpen, c.sceneOpen);
+    EXPECT_TRUE(presenter.mDeviceLost);
+    EXPECT_FALSE(presenter.mSceneOpen);
     EXPECT_EQ(Module9::pictureWindow, &presenter);
     EXPECT_EQ(Module9::currentWindow, &presenter);
+
+    clearCalls();
+    presenter.flipBackBuffer(true);
+    EXPECT_EQ(calls("Reset").size(), 1u);
+    EXPECT_FALSE(presenter.mDeviceLost);
+    EXPECT_TRUE(presenter.mSceneOpen);
   }
 }
 

@@ -260,6 +260,34 @@ TYPED_TEST(RenderTargets, AResetRebuildsEveryTargetLostOnceAndKeepsManagedPictur
   EXPECT_EQ(TestFixture::pixelsOf(managed.mTextures[0])[17], pixels[17]);
 }
 
+// A change of the retrace wait resets the device, which then draws on its back buffer: what is
+// drawn next has the game's view and size, not the target's.
+TYPED_TEST(RenderTargets, AResetForTheFrameRateCapInsideATargetDrawsAtTheGameSizeAgain) {
+  this->openWindow();
+  const auto matrix = [](const D3DMATRIX& m) {
+    return std::vector<float>(&m.m[0][0], &m.m[0][0] + 16);
+  };
+  this->window->setMaxFrameRate(-1);
+  const platform::d3d::DrawState reference = TestFixture::snapshot().state;
+  this->window->setMaxFrameRate(0);
+  typename TestFixture::TargetProbe target;
+  TestFixture::makeTargets({&target});
+  target.beginRenderToTarget();
+
+  this->window->setMaxFrameRate(-1);
+  EXPECT_FALSE(TestFixture::WindowFields::renderingToTarget(*this->window));
+  EXPECT_EQ(TestFixture::WindowFields::targetWidth(*this->window), 1024);
+  EXPECT_EQ(TestFixture::WindowFields::targetHeight(*this->window), 768);
+  EXPECT_EQ(TestFixture::WindowFields::targetTextureWidth(*this->window), 1024);
+  const platform::d3d::DrawState state = TestFixture::snapshot().state;
+  EXPECT_EQ(state.viewport.Width, reference.viewport.Width);
+  EXPECT_EQ(state.viewport.Height, reference.viewport.Height);
+  EXPECT_EQ(matrix(state.projection), matrix(reference.projection));
+  EXPECT_EQ(matrix(state.view), matrix(reference.view));
+  target.endRenderToTarget();
+  EXPECT_EQ(matrix(TestFixture::snapshot().state.projection), matrix(reference.projection));
+}
+
 TYPED_TEST(RenderTargets, ATargetsDepthBufferTakesTheFirstFormatTheDeviceAccepts) {
   this->openWindow(true, true);
   const DeviceSnapshot atStart = TestFixture::snapshot();
@@ -415,6 +443,46 @@ TYPED_TEST(OutOfVideoMemory, WithNothingToEvictTheTargetFails) {
                                      "ERROR")}));
   EXPECT_EQ(kept->fromPixels.mTextures[0], pixelTexture.get());
   EXPECT_FALSE(kept->target.isRenderTargetLost());
+}
+
+// After a failed reset the targets still come back; out of video memory meanwhile, the evicted
+// pictures are loaded again at once: a wait for the device from inside the flip would reset it
+// under the restore, which holds the new target's texture.
+TYPED_TEST(OutOfVideoMemory, PicturesEvictedAfterAFailedResetComeBackWithoutAWait) {
+  this->openWindow();
+  typename TestFixture::TargetProbe target;
+  TestFixture::makeTargets({&target});
+  const auto file = this->loaded("p.png", rgba(10, 20, 30, 255));
+  // One with a mask, whose green is the alpha.
+  const std::vector<unsigned char> maskBytes =
+      encodePicture(K_IMAGE_PNG, std::vector<std::uint32_t>(64, rgba(0, 128, 0, 255)), 8, 8, false);
+  const std::string maskPath =
+      this->folder.write("m.png", std::string(maskBytes.begin(), maskBytes.end()));
+  const std::string plainPath = this->folder.path() + "/p.png";
+  typename TestFixture::PictureProbe masked;
+  ASSERT_TRUE(masked.loadPictureWithMask(plainPath.c_str(), maskPath.c_str(), true, 0, 0, nullptr));
+  this->clearCalls();
+  this->log.clear();
+
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  d3dSeams().resetFailures = {D3DERR_NOTAVAILABLE};
+  d3dSeams().texturesOutOfVideoMemory = 2;
+  this->window->flipBackBuffer(true);
+  EXPECT_EQ(this->calls("Reset").size(), 1u);
+  const auto faults = platform::d3d::recorder::faults();
+  EXPECT_TRUE(faults.empty()) << faults.front().text;
+  EXPECT_FALSE(this->log.has(d3dtest::logged<TypeParam>("device lost, waiting for reset")));
+  EXPECT_TRUE(
+      this->log.has(d3dtest::logged<TypeParam>("render target created after flushing 2 textures")));
+  EXPECT_NE(target.mTargetSurface, nullptr);
+  ASSERT_NE(file->mTextures[0], nullptr);
+  ASSERT_NE(masked.mTextures[0], nullptr);
+  EXPECT_EQ(TestFixture::pixelsOf(file->mTextures[0])[0], rgba(10, 20, 30, 255));
+  EXPECT_EQ(TestFixture::pixelsOf(masked.mTextures[0])[0], rgba(10, 20, 30, 128));
+
+  this->window->flipBackBuffer(true);
+  EXPECT_FALSE(this->window->isDeviceLost());
+  EXPECT_EQ(this->calls("Reset").size(), 2u);
 }
 
 // Targets that go or lose their surface -----------------------------------------------------------

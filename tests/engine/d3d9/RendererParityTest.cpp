@@ -124,6 +124,16 @@ const std::vector<Scene>& scenes() {
          picture->setBlitColor(1.0f, 0.5f, 0.25f, 0.5f);
          picture->blitAlphaRect(0, 0, 128, 64, 100, 250, false, false);
        }},
+      {"integer destinations past 16 bits",
+       [](Drawing& d) {
+         // Taken as 16-bit values: at (100, 100), (300, 200) and (500, 300).
+         KGraphic* picture = d.picture(128, 64, fading(128, 64));
+         picture->blitRect(0, 0, 128, 64, 65636, -65436, false, false);
+         picture->blitAlphaRect(0, 0, 128, 64, 300 - 65536, 65736, false, false);
+         picture->blitRectFx(0, 0, 128, 64, 500 + 131072, 300 + 65536, 0, 1.0f, false, false, 0, 0);
+         picture->blitAlphaRectFx(0, 0, 128, 64, 700 + 65536, 400, 0, 1.0f, 0.5f, false, false, 0,
+                                  0);
+       }},
       {"turned and zoomed blits",
        [](Drawing& d) {
          KGraphic* picture = d.picture(128, 64, gradient(128, 64));

@@ -29,6 +29,7 @@ class ScreenModeWindow : public KWindowD3D9 {
   using KWindow::mWindowWidth;
   using KWindowD3DBase::mAspectCorrected;
   using KWindowD3DBase::mClearColorValue;
+  using KWindowD3DBase::mSceneOpen;
   using KWindowD3DBase::mWidescreenDisplay;
 
   void processEvents() override {
@@ -183,14 +184,64 @@ TEST_F(ScreenModes, ALostDeviceDuringTheSwitchIsWaitedOut) {
       << "the display-change block is set before every Reset";
 }
 
+// What a switch may change before its reset, as the test reads it.
+struct ScreenModeFields {
+  bool fullScreen;
+  BOOL windowed;
+  UINT backBufferWidth;
+  UINT backBufferHeight;
+  std::int32_t viewWidth;
+  std::int32_t viewX;
+  bool aspectCorrected;
+  bool operator==(const ScreenModeFields&) const = default;
+};
+
+ScreenModeFields fieldsOf(const ScreenModeWindow& screen) {
+  const D3DPRESENT_PARAMETERS& parameters = ScreenModule::presentParameters;
+  return {screen.mFullScreen,          parameters.Windowed, parameters.BackBufferWidth,
+          parameters.BackBufferHeight, screen.mWindowWidth, screen.mOffsetX,
+          screen.mAspectCorrected};
+}
+
+// A switch that ends without its reset stays in the mode it had; the device, lost meanwhile, is
+// reset in that mode by the next flip.
+void expectBackInTheModeItHad(ScreenModeWindow& screen, const ScreenModeFields& before) {
+  EXPECT_TRUE(fieldsOf(screen) == before);
+  EXPECT_TRUE(screen.isDeviceLost());
+  EXPECT_FALSE(ScreenModule::displayChangeBlock);
+  d3dSeams().cooperativeScript = {D3DERR_DEVICENOTRESET};
+  screen.flipBackBuffer(true);
+  EXPECT_FALSE(screen.isDeviceLost());
+  EXPECT_TRUE(screen.mSceneOpen);
+  EXPECT_TRUE(fieldsOf(screen) == before);
+}
+
 TEST_F(ScreenModes, AQuitDuringTheWaitEndsTheSwitch) {
   ScreenModeWindow* screen = make(false);
+  const ScreenModeFields before = fieldsOf(*screen);
   d3dSeams().cooperativeScript.assign(50, D3DERR_DEVICELOST);
   screen->quitAtPump = 2;
 
   EXPECT_FALSE(screen->toggleFullScreen(false));
   EXPECT_EQ(screen->pumps, 2);
   EXPECT_TRUE(calls("Reset").empty());
+  d3dSeams().cooperativeScript.clear();
+  screen->setQuitRequested(false);
+  expectBackInTheModeItHad(*screen, before);
+}
+
+TEST_F(ScreenModes, ADeviceThatDoesNotComeBackEndsTheSwitchAfterABound) {
+  ScreenModeWindow* screen = make(true, true);
+  const ScreenModeFields before = fieldsOf(*screen);
+  constexpr int kTries = KWindowD3D9::kSwitchWaitTries;
+  d3dSeams().resetFailures.assign(kTries + 10, D3DERR_NOTAVAILABLE);
+
+  EXPECT_FALSE(screen->toggleFullScreen(true));
+  EXPECT_EQ(calls("Reset").size(), static_cast<std::size_t>(kTries));
+  EXPECT_TRUE(log.has("D3D9: Reset still failing after " + std::to_string(kTries) +
+                      " tries in toggleFullScreen, giving up"));
+  d3dSeams().resetFailures.clear();
+  expectBackInTheModeItHad(*screen, before);
 }
 
 struct PackedClearColourCase {

@@ -40,6 +40,18 @@ TEST(PictureInterface, SplitFormsPassTheDestinationAsFloats) {
   EXPECT_FLOAT_EQ(picture.split[1].alpha, 0.25f);
 }
 
+// Integer destinations are 16-bit values on every renderer.
+TEST(PictureInterface, SplitFormsTakeTheDestinationAsSixteenBits) {
+  SplitRecordingPicture picture;
+  picture.blitRectFxSplit(0, 0, 10, 10, 40000, 65736, 0, 1, false, false, 0, 0);
+  picture.blitAlphaRectFxSplit(0, 0, 10, 10, -32769, -65536, 0, 1, 0.5f, false, false, 0, 0);
+  ASSERT_EQ(picture.split.size(), 2u);
+  EXPECT_FLOAT_EQ(picture.split[0].x, -25536.0f);
+  EXPECT_FLOAT_EQ(picture.split[0].y, 200.0f);
+  EXPECT_FLOAT_EQ(picture.split[1].x, 32767.0f);
+  EXPECT_FLOAT_EQ(picture.split[1].y, 0.0f);
+}
+
 // Keeps every allocation request.
 class AllocationRecordingBatch : public testsupport::RecordingBatch {
  public:

@@ -117,15 +117,26 @@ TEST_F(ResourceLoadingTest, AFailureStopsTheGroupAndTheFirstErrorTravelsWithLook
 TEST_F(ResourceLoadingTest, AMissingPictureIsAnErrorOfItsOwn) {
   ASSERT_TRUE(parseHere(R"(<Image id="Gone" path="gone"/><Image id="Never" path="!x"/>)"));
   EXPECT_FALSE(mManager->LoadResources(L"G"));
-  EXPECT_EQ(
-      mManager->GetErrorText(),
-      L"Plumo::ResourceManager::DoLoadImage : ERROR : Failed to load image: " + wpath("gone"));
+  EXPECT_EQ(mManager->GetErrorText(),
+            L"Plumo::ResourceManager::DoLoadImage : ERROR : Failed to load image: " +
+                wpath("gone") +
+                L": not found (also tried .png, .jpg, .gif, .tga, .bmp, .jpf, .jp2, .j2k)");
   // The failed entry left the cache, so that a later request reads the file again.
   EXPECT_EQ(mApp->GetSharedImageCache()->GetEntryCount(), 0u);
   writePicture("gone.png", 1, 1, rgba(1, 1, 1, 1));
   EXPECT_TRUE(mManager->LoadResources(L"G")) << Plumo::WStringToUtf8(mManager->GetErrorText());
   EXPECT_NE(loaded(L"Gone"), nullptr);
   EXPECT_NE(loaded(L"Never"), nullptr);
+}
+
+// The box names the file that was read, extension and all, and says it is damaged.
+TEST_F(ResourceLoadingTest, ADamagedPictureIsNamedWithItsExtension) {
+  std::ofstream(path("bad.png"), std::ios::binary) << "\x89PNG garbage";
+  ASSERT_TRUE(parseHere(R"(<Image id="Bad" path="bad"/>)"));
+  EXPECT_FALSE(mManager->LoadResources(L"G"));
+  EXPECT_EQ(mManager->GetErrorText(),
+            L"Plumo::ResourceManager::DoLoadImage : ERROR : Failed to load image: " +
+                wpath("bad.png") + L": damaged or not a picture");
 }
 
 TEST_F(ResourceLoadingTest, ScaleTextsResizeOrFailWithTheRecordsId) {

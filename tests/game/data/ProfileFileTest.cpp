@@ -156,11 +156,14 @@ TEST_F(ProfileFileTest, ChecksumFailuresEmptyTheTablesAndRaiseTheFlag) {
   }
 }
 
-TEST_F(ProfileFileTest, MissingOrEmptyDocumentFailsWithoutTouchingTheFlag) {
+// An empty document is damaged, not missing: the flag rises as for a failed checksum.
+TEST_F(ProfileFileTest, MissingDocumentFailsWithoutTouchingTheFlagAndAnEmptyOneIsDamaged) {
   EXPECT_FALSE(store->Load(path("9.xml")));
-  writeBytes(file("8.xml"), "");
-  EXPECT_FALSE(store->Load(path("8.xml")));
   EXPECT_FALSE(store->IsCorrupted());
+  writeBytes(file("8.xml"), "");
+  EXPECT_TRUE(store->Load(path("8.xml")));
+  EXPECT_TRUE(store->IsCorrupted());
+  store->SetCorrupted(false);
 
   store->SetCorrupted(true);
   store->SetInteger(L"Level", 2);

@@ -1,5 +1,10 @@
 // The profile chooser's states and the profile store behind it: the first start, choosing,
 // making and deleting profiles, the start entry, and the files the store keeps meanwhile.
+#include <cerrno>
+
+#include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "platform/seams/Seams.h"
+#include "platform/text/Utf.h"
 #include "tests/game/menus/AccountsTestSupport.h"
 
 namespace {
@@ -156,6 +161,53 @@ TEST_F(AccountsTest, TheReservedNameIsIgnoredAndARejectionOpensTheErrorAndBlocks
   EXPECT_EQ(SavedNames(), (Names{L"Ann", L"Kim"}));
   EXPECT_GT(StepUntilClosed(), 0);
   EXPECT_EQ(mStore->GetUserName(), L"Kim");
+}
+
+// A folder that takes no file: the name is refused with the folder and the true reason, and
+// nothing on disk changes. A first start has no list at all.
+TEST_F(AccountsTest, ANameThatCannotBeSavedSaysWhereAndWhyNotThatItIsTaken) {
+  for (const bool firstStart : {false, true}) {
+    for (const auto& [error, reason] : {std::pair{ENOSPC, "No space left on device"},
+                                        std::pair{EROFS, "Read-only file system"}}) {
+      SCOPED_TRACE(std::string(firstStart ? "first start, " : "") + reason);
+      std::filesystem::remove_all(mFolder.path());
+      std::filesystem::create_directories(mFolder.path());
+      mStore = std::make_unique<GamePlay::Profile>(Folder());
+      if (!firstStart) {
+        MakeProfiles({{L"Ann", 10}});
+        Choose(L"Ann");
+      }
+      const Files before = ReadFiles();
+      platform::setWriteFault({.refusal = error});
+      Accounts* chooser = nullptr;
+      if (firstStart) {
+        chooser = Show(L"AccountsStart");
+        chooser->StartNewName();
+      } else {
+        chooser = Show();
+        chooser->ButtonDepress(Accounts::kCreateId);
+      }
+      Step(60);
+      ASSERT_EQ(chooser->mMode, 'a');
+      chooser->mNameEdit->SetText(L"Kim", true);
+      chooser->ButtonDepress(Accounts::kYesId);
+      platform::clearWriteFault();
+      EXPECT_EQ(chooser->mNameError, 'w');
+      ASSERT_EQ(stage().GetActors().back().GetName(), L"Account_NewName_Error");
+      const auto* shown =
+          dynamic_cast<Plumo::TAccount_NewName_Error*>(stage().GetActors().back().GetWidget());
+      ASSERT_NE(shown, nullptr);
+      const std::wstring text = shown->GetText();
+      EXPECT_NE(text.find(platform::utf8ToUtf16(reason)), std::wstring::npos);
+      EXPECT_NE(text.find(platform::utf8ToUtf16(mFolder.path())), std::wstring::npos);
+      EXPECT_EQ(ReadFiles(), before);
+      // Told here, so not once more by the menu.
+      EXPECT_FALSE(mStore->TakeSaveFailureNotice());
+      stage().CloseAllActors();
+      mApp->DeleteQueuedObjects();
+      mListener.mLog.clear();
+    }
+  }
 }
 
 TEST_F(AccountsTest, AnAcceptedEnterMakesTheProfileChoosesItAndLowersTheBlock) {

@@ -2,6 +2,8 @@
 // modes, the dialogs the menu opens and what it does when they close.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "framework/controls/ButtonWidget.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
@@ -9,6 +11,10 @@
 #include "game/menus/Options.h"
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/accounts/Accounts.h"
+#include "game/menus/notices/saveFailed.h"
+#include "platform/crt/Crt.h"
+#include "platform/seams/Seams.h"
+#include "platform/text/Utf.h"
 #include "tests/game/menus/MainMenuActionsSupport.h"
 
 namespace menuactions {
@@ -277,6 +283,36 @@ TEST_F(MainMenuActionsTest, TheDamagedProfileNoticeWaitsForAChooserTheMenuOpened
     Stage().CloseAllActors();
     mApp->DeleteQueuedObjects();
   }
+}
+
+// Saves that fail are told once in the run, naming the folder and the reason, over the menu
+// itself; the damaged-profile notice goes first.
+TEST_F(MainMenuActionsTest, AFailedSaveIsToldOnceWithTheFolderAndTheReason) {
+  MainMenu& menu = ShowMenu();
+  menu.Update();
+  EXPECT_EQ(TopName(), "MainMenu");
+  platform::setWriteFault({.refusal = EROFS});
+  EXPECT_FALSE(Profile().AddUser(L"Kim"));
+  Profile().SetCorrupted(true);
+  menu.Update();
+  EXPECT_EQ(TopName(), "corruptedProfile");
+  menu.Update();
+  EXPECT_EQ(TopName(), "corruptedProfile");
+  Stage().CloseTopActor(-1, GameTheater::Stage::kNoTransition);
+  menu.Update();
+  ASSERT_EQ(TopName(), "saveFailed");
+  const auto* notice = dynamic_cast<Plumo::saveFailed*>(Stage().GetActors().back().GetWidget());
+  ASSERT_NE(notice, nullptr);
+  const std::wstring text = notice->GetText();
+  EXPECT_NE(text.find(L"cannot be saved"), std::wstring::npos);
+  EXPECT_NE(text.find(L"Read-only file system"), std::wstring::npos);
+  const std::string folder = platform::resolvePath(Profile().SaveFolder().c_str());
+  EXPECT_NE(text.find(platform::utf8ToUtf16(folder)), std::wstring::npos);
+  Stage().CloseTopActor(-1, GameTheater::Stage::kNoTransition);
+  EXPECT_FALSE(Profile().AddUser(L"Lou"));
+  platform::clearWriteFault();
+  menu.Update();
+  EXPECT_EQ(TopName(), "MainMenu");
 }
 
 TEST_F(MainMenuActionsTest, TheAccountPanelIsHoveredAndClickedByItsPictureRectangle) {

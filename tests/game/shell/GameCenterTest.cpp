@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/app/PlumoAppBase.h"
 #include "framework/properties/PlumoProperties.h"
 #include "game/data/Profile.h"
 #include "game/shell/TAudio.h"
@@ -108,6 +112,59 @@ TEST_F(GameCenter, WithALastUserNothingEverHappens) {
   EXPECT_EQ(mAudio->GetMusicVolume(), 0);
   expectAppVolumes(25, 100, 50, 50);
   EXPECT_EQ(mApp->mSettingsWrites, 0);
+}
+
+// Settings that lose their last user, as the start reads them: the players on disk stay the
+// players, and none is added.
+TEST_F(GameCenter, LostSettingsTakeTheListsPlayerAndAddNone) {
+  {
+    auto writer = store();
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+      ASSERT_TRUE(writer->AddUser(name));
+      writer->SetInteger(L"Level", name == std::wstring(L"Ann") ? 4 : 7);
+      ASSERT_TRUE(writer->SaveUser());
+    }
+  }
+  const std::string settings = platform::utf16ToUtf8(Plumo::PlumoAppBase::SettingsFilePath());
+  const std::string whole =
+      "<Properties>\n<String id=\"Last_User\">Bob</String>\n<Integer id=\"SfxVolume\">"
+      "40</Integer>\n</Properties>\n";
+  // Well formed and naming Bob, but far past any real size.
+  const std::string huge =
+      "<Properties>\n<String id=\"Last_User\">Bob</String>\n<String "
+      "id=\"Pad\">" +
+      std::string(3 << 20, 'x') + "</String>\n</Properties>\n";
+  std::string nested = "<Properties>";
+  for (int n = 0; n < 20000; ++n) nested += "<a>";
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {{"empty", ""},
+               {"cut in half", whole.substr(0, 20)},
+               {"garbage", "\x01\xff<<garbage"},
+               {"huge", huge},
+               {"deeply nested", nested}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const wchar_t* last : {L"Bob", L""}) {
+      {
+        auto writer = store();
+        ASSERT_TRUE(writer->SaveLastUser(last));
+      }
+      std::ofstream(settings, std::ios::binary | std::ios::trunc) << c.bytes;
+      mApp->mSettingsProperties.reset();
+      mApp->ReadSettings();
+      auto profile = store();
+      TGameCenter center(*profile);
+      center.Update();
+      // The list's last user, else its first.
+      const std::wstring expected = *last != 0 ? last : L"Ann";
+      EXPECT_EQ(profile->GetUserName(), expected);
+      EXPECT_EQ(profile->GetInteger(L"Level", 0), *last != 0 ? 7 : 4);
+      EXPECT_EQ(profile->ReadSavedUserNames(), (std::vector<std::wstring>{L"Ann", L"Bob"}));
+    }
+  }
+  std::remove(settings.c_str());
 }
 
 TEST_F(GameCenter, LeavesTheRegistryWhenDeleted) {

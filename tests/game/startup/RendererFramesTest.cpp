@@ -83,8 +83,6 @@ constexpr int kWalkMilliseconds = 600'000;
 // Where the pointer rests while frames are taken.
 constexpr int kPointerX = 980;
 constexpr int kPointerY = 720;
-// Game pixels about the pointer its picture may cover.
-constexpr int kPointerBox = 48;
 
 // Every channel within this many levels...
 constexpr int kChannelTolerance = 2;
@@ -222,21 +220,11 @@ class Walker {
     mWalk.frames[shot] = shown(mDisplay, kWidth, kHeight);
   }
 
-  // The whole desktop, the pointer's picture left out: through the bars Direct3D reads the
-  // pointer in window pixels while the game draws its own (OpenGL in view pixels), so the picture
-  // may land a game pixel apart.
+  // The whole desktop, the pointer's picture too: every renderer reads the pointer through the
+  // bars and draws it where it reads it.
   void takeDesktop(Shot shot) {
     mH.step();
-    Frame frame = shown(mDisplay, kDesktopWidth, kDesktopHeight);
-    const double scale = static_cast<double>(kDesktopHeight) / kHeight;
-    const int left = (kDesktopWidth - static_cast<int>(kWidth * scale)) / 2;
-    const auto place = [&](int game) { return static_cast<int>(game * scale); };
-    for (int y = place(kPointerY - kPointerBox); y < place(kPointerY + kPointerBox); ++y)
-      for (int x = left + place(kPointerX - kPointerBox); x < left + place(kPointerX + kPointerBox);
-           ++x)
-        if (x >= 0 && y >= 0 && x < frame.width && y < frame.height)
-          frame.pixels[static_cast<std::size_t>(y) * frame.width + x] = 0xFF000000u;
-    mWalk.frames[shot] = std::move(frame);
+    mWalk.frames[shot] = shown(mDisplay, kDesktopWidth, kDesktopHeight);
   }
 
   // The main menu at rest, then the profile chooser with a name being typed.

@@ -12,6 +12,8 @@
 #include "framework/app/PlumoAppBase.h"
 #include "game/club/TGame.h"
 #include "game/data/Profile.h"
+#include "game/data/bonusSystem.h"
+#include "game/data/levelsSystem.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/SoundIds.h"
@@ -186,10 +188,12 @@ TEST_F(StartupTest, AShutdownWhileTheMenuGroupLoadsReadsNothingAfterIt) {
   EXPECT_TRUE(h->GetClientVoiceTable().empty());
 }
 
-// A copy of the assembled tree made of links, with its manifest replaced (none: no manifest).
+// A copy of the assembled tree made of links, with its manifest (or another file of
+// properties) replaced (none: no such file).
 class TreeWithManifest {
  public:
-  explicit TreeWithManifest(const std::optional<std::string>& manifest) {
+  explicit TreeWithManifest(const std::optional<std::string>& manifest,
+                            const std::string& name = "resources.xml") {
     const fs::path tree(VANTOREL_DATA_DIR);
     const fs::path root = fs::path(mFolder.path()) / "data";
     fs::create_directories(root / "properties");
@@ -198,10 +202,10 @@ class TreeWithManifest {
         fs::create_symlink(entry.path(), root / entry.path().filename());
     }
     for (const auto& entry : fs::directory_iterator(tree / "properties")) {
-      if (entry.path().filename() != "resources.xml")
+      if (entry.path().filename() != name)
         fs::create_symlink(entry.path(), root / "properties" / entry.path().filename());
     }
-    if (manifest) std::ofstream(root / "properties" / "resources.xml") << *manifest;
+    if (manifest) std::ofstream(root / "properties" / name) << *manifest;
   }
   std::string path() const { return mFolder.path() + "/data"; }
 
@@ -252,6 +256,45 @@ TEST_F(StartupTest, AMissingOrDamagedManifestEndsTheStartNamingItAndWhy) {
     EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     EXPECT_EQ(text.find("FONT_"), std::string::npos) << text;
   }
+}
+
+// The level tables' box names the file and the reason, as the manifest's does.
+TEST_F(StartupTest, AMissingOrDamagedLevelTableEndsTheStartNamingItAndWhy) {
+  const struct {
+    const char* file;
+    std::optional<std::string> bytes;
+    const char* text;
+  } cases[] = {
+      {"levels.json", std::nullopt, "data/properties/levels.json is missing."},
+      {"levels.json", "", "data/properties/levels.json is empty."},
+      {"levels_relax.json", "{\"Levels\": {\"0\": {}",
+       "data/properties/levels_relax.json is damaged: Line 1, Column 20 Missing ',' or '}' in "
+       "object declaration."},
+      {"levels_survival.json", R"({"Levels": {"0": {}, "2": {}}})",
+       "data/properties/levels_survival.json is damaged: /Levels/1: level missing."},
+      {"bonuses.json", std::nullopt, "data/properties/bonuses.json is missing."},
+      {"bonuses.json", "[1,",
+       "data/properties/bonuses.json is damaged: Line 1, Column 4 Syntax error: value, "
+       "object or array expected."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    FreshProgramStart fresh;
+    gameSystem::levelsSystem::ResetForTests();
+    gameSystem::bonusSystem::ForgetForTests();
+    TreeWithManifest tree(c.bytes, c.file);
+    testsupport::AppHarness<Plumo::GameApp> h(TreeOptions(tree.path()));
+    APP_HARNESS_REQUIRE_DISPLAY(h);
+    EXPECT_FALSE(h.initResult());
+    EXPECT_TRUE(h->HasFailed());
+    ASSERT_EQ(h.messageBoxes().size(), 1u);
+    EXPECT_EQ(h.messageBoxes()[0].first, "Error");
+    const std::string& text = h.messageBoxes()[0].second;
+    EXPECT_EQ(text.rfind("The game's level tables cannot be read: ", 0), 0u) << text;
+    EXPECT_NE(text.find(c.text), std::string::npos) << text;
+  }
+  gameSystem::levelsSystem::ResetForTests();
+  gameSystem::bonusSystem::ForgetForTests();
 }
 
 TEST_F(StartupTest, AMissingGuiFileShowsTheErrorFromTheMainThreadAndEndsTheRun) {

@@ -1,6 +1,7 @@
 // Loss and reset: Reset is refused while the application holds a default-pool object or a lock,
-// and brings states and bindings back to their defaults; a lost device presents nothing; a
-// full-screen device loses its device behind another window and asks for a reset on its return.
+// which loses the device as any failed reset does, and brings states and bindings back to their
+// defaults; a lost device presents nothing; a full-screen device loses its device behind another
+// window and asks for a reset on its return.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -104,8 +105,12 @@ TEST_F(LossAndReset, RefusedWhileTheApplicationHoldsADefaultPoolObjectOrALock) {
     const std::function<void()> letGo = holder.hold(device);
     EXPECT_EQ(reset(), D3DERR_INVALIDCALL);
     EXPECT_EQ(platform::d3d::recorder::faults().size(), 1u);
+    // As any failed reset, the refusal leaves the device lost until a reset succeeds.
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     letGo();
     EXPECT_EQ(reset(), D3D_OK);
+    EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
   }
 }
 

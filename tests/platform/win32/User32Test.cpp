@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <X11/X.h>
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <sys/socket.h>
@@ -11,8 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -41,9 +44,9 @@ TEST(User32, MessageBoxWithAnAnswerPrintsAndReturnsIt) {
 }
 
 // Boxes on a display of the test's own, each closed by a termination request once its window is
-// up: a signal (SIGTERM, SIGINT) or a queued quit. The boxes are shown by a fresh run of this
-// program (the helper test below), which inherits no SDL state from the other tests; the test
-// watches the display and makes the requests from outside.
+// up: a signal (SIGTERM, SIGINT), a queued quit, or the end of the program that shows it. The boxes
+// are shown by a fresh run of this program (the helper test below), which inherits no SDL state
+// from the other tests; the test watches the display and makes the requests from outside.
 constexpr char kBoxRequest[] = "VANTOREL_BOX_REQUEST";
 
 struct Box {
@@ -51,6 +54,7 @@ struct Box {
   UINT type;
   int signal;          // what the test sends once the box is up
   const char* answer;  // what the helper prints then
+  KeySym key = 0;      // pressed in the box instead of the signal
 };
 
 const Box kSignalledBoxes[] = {
@@ -62,22 +66,66 @@ const Box kQuitBoxes[] = {
     {"Keep", MB_YESNOCANCEL | MB_ICONQUESTION, SIGUSR1, "Keep: 2, quit queued 1"},
     {"Copy", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, SIGUSR1, "Copy: 4, quit queued 1"},
     {"Load", MB_RETRYCANCEL, SIGUSR1, "Load: 2, quit queued 1"}};
+const Box kBoxesOverAWindow[] = {
+    {"Damaged", MB_OK | MB_ICONHAND, SIGTERM, "Damaged: 1, quit queued 1"},
+    {"Retry", MB_RETRYCANCEL, SIGINT, "Retry: 2, quit queued 1"}};
+const Box kAnsweredBoxes[] = {
+    {"Answer", MB_YESNO | MB_DEFBUTTON2, 0, "Answer: 7, quit queued 0", XK_Return},
+    {"Leave", MB_OKCANCEL, 0, "Leave: 2, quit queued 0", XK_Escape}};
+// Shown until the helper is killed.
+const Box kHeldBoxes[] = {{"Held", MB_OK, SIGKILL, nullptr}};
+const Box kHeldBoxesOverAWindow[] = {{"Held over a window", MB_OK, SIGKILL, nullptr}};
+
+struct BoxRun {
+  const char* request;
+  std::span<const Box> boxes;
+  // Shown while a window of the helper has the keyboard, as a game's boxes are.
+  bool overAWindow;
+};
+
+const BoxRun kBoxRuns[] = {
+    {"signal", kSignalledBoxes, false},  {"quit", kQuitBoxes, false},
+    {"window", kBoxesOverAWindow, true}, {"answer", kAnsweredBoxes, true},
+    {"held", kHeldBoxes, false},         {"held over a window", kHeldBoxesOverAWindow, true}};
+
+const BoxRun& boxRun(const std::string& request) {
+  for (const BoxRun& run : kBoxRuns)
+    if (request == run.request) return run;
+  return kBoxRuns[0];
+}
+
+// A window that has the keyboard; null when it never gets it.
+SDL_Window* focusedWindow() {
+  SDL_Window* window = SDL_CreateWindow("Owner", 0, 0, 320, 240, SDL_WINDOW_SHOWN);
+  if (!window) return nullptr;
+  SDL_SetWindowInputFocus(window);
+  for (int tries = 0; tries < 2000; ++tries) {
+    SDL_PumpEvents();
+    if (SDL_GetKeyboardFocus() == window) return window;
+    SDL_Delay(10);
+  }
+  return nullptr;
+}
 
 TEST(User32BoxHelper, DISABLED_ShowsBoxesUntilATerminationRequest) {
   const char* request = std::getenv(kBoxRequest);
   if (!request) GTEST_SKIP() << "run by the tests below";
-  const bool signalled = std::string(request) == "signal";
+  const BoxRun& run = boxRun(request);
+  const bool queuesQuits = std::string(run.request) == "quit";
   platform::clearMessageBoxAnswer();
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  if (run.overAWindow) {
+    ASSERT_NE(focusedWindow(), nullptr) << "the window never had the keyboard";
+  }
   // SIGUSR1 is taken by a thread that waits for it, holding no lock while the boxes' processes
-  // are forked.
+  // are started.
   sigset_t user;
   sigemptyset(&user);
   sigaddset(&user, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &user, nullptr);
   std::thread quitter([&] {
-    if (signalled) return;
-    for (std::size_t i = 0; i < std::size(kQuitBoxes); ++i) {
+    if (!queuesQuits) return;
+    for (std::size_t i = 0; i < run.boxes.size(); ++i) {
       int taken = 0;
       sigwait(&user, &taken);
       SDL_Event quit{};
@@ -85,7 +133,7 @@ TEST(User32BoxHelper, DISABLED_ShowsBoxesUntilATerminationRequest) {
       SDL_PushEvent(&quit);
     }
   });
-  for (const Box& box : signalled ? kSignalledBoxes : kQuitBoxes) {
+  for (const Box& box : run.boxes) {
     const int answer = MessageBoxA(nullptr, "Close me.", box.caption, box.type);
     const bool quitQueued = SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
     std::printf("%s: %d, quit queued %d\n", box.caption, answer, quitQueued);
@@ -104,28 +152,36 @@ class User32BoxOnTheDisplay : public ::testing::Test {
     ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
   }
 
-  // Each box must show, answer its request and go from the display.
-  void CloseEachBox(const char* request, const Box* boxes, std::size_t count) {
+  // The helper on the display, in a session of its own that its processes keep.
+  std::function<int()> Helper(const char* request) const {
     char self[4096] = {};
-    ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
-    const std::string display = mDisplay->name();
-    testsupport::RunningChild helper([&] {
+    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) return [] { return 5; };
+    return [self = std::string(self), display = mDisplay->name(), request] {
+      setsid();
       setenv("DISPLAY", display.c_str(), 1);
       setenv(kBoxRequest, request, 1);
       // The helper test runs whatever shard of a program this one belongs to.
       unsetenv("GTEST_TOTAL_SHARDS");
       unsetenv("GTEST_SHARD_INDEX");
-      execl(self, self, "--gtest_also_run_disabled_tests",
+      execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
             "--gtest_filter=User32BoxHelper.DISABLED_ShowsBoxesUntilATerminationRequest",
             static_cast<char*>(nullptr));
       return 4;
-    });
-    for (std::size_t i = 0; i < count; ++i) {
-      const Box& box = boxes[i];
+    };
+  }
+
+  // Each box must show, answer its request and go from the display.
+  void CloseEachBox(const char* request) {
+    testsupport::RunningChild helper(Helper(request));
+    for (const Box& box : boxRun(request).boxes) {
       if (!mDisplay->waitForWindowTitled(box.caption, true, 20000)) {
         FAIL() << box.caption << " not shown\n" << helper.finish(1000).output;
       }
-      helper.kill(box.signal);
+      if (box.key) {
+        EXPECT_TRUE(mDisplay->pressKey(box.caption, box.key)) << box.caption;
+      } else {
+        helper.kill(box.signal);
+      }
       EXPECT_TRUE(helper.waitForLine(box.answer, 10000)) << box.caption << " did not close";
       EXPECT_TRUE(mDisplay->waitForWindowTitled(box.caption, false, 5000))
           << box.caption << " stayed on the display";
@@ -143,12 +199,37 @@ class User32BoxOnTheDisplay : public ::testing::Test {
 
 // The box closes as Escape would close it, and the quit stays queued for the run loop.
 TEST_F(User32BoxOnTheDisplay, ATerminationSignalClosesTheBoxWithItsEscapeButton) {
-  CloseEachBox("signal", kSignalledBoxes, std::size(kSignalledBoxes));
+  CloseEachBox("signal");
 }
 
 // Without Cancel or No, the default button answers.
-TEST_F(User32BoxOnTheDisplay, AQueuedQuitClosesTheBoxWithItsEscapeButton) {
-  CloseEachBox("quit", kQuitBoxes, std::size(kQuitBoxes));
+TEST_F(User32BoxOnTheDisplay, AQueuedQuitClosesTheBoxWithItsEscapeButton) { CloseEachBox("quit"); }
+
+// As when a game's window has the keyboard while it reports an error.
+TEST_F(User32BoxOnTheDisplay, ATerminationSignalClosesABoxShownOverAWindowWithTheKeyboard) {
+  CloseEachBox("window");
+}
+
+// Return chooses the default button, Escape the Cancel or No one, and the box closes.
+TEST_F(User32BoxOnTheDisplay, TheKeysPressedInTheBoxChooseItsAnswer) { CloseEachBox("answer"); }
+
+// Nothing of the box stays on the display or among the processes once its program is killed.
+TEST_F(User32BoxOnTheDisplay, AKilledProgramTakesItsBoxAlong) {
+  for (const char* request : {"held", "held over a window"}) {
+    SCOPED_TRACE(request);
+    const char* caption = boxRun(request).boxes[0].caption;
+    testsupport::RunningChild helper(Helper(request));
+    const pid_t session = helper.pid();
+    if (!mDisplay->waitForWindowTitled(caption, true, 20000)) {
+      FAIL() << "the box was not shown\n" << helper.finish(1000).output;
+    }
+    helper.kill(SIGKILL);
+    EXPECT_EQ(helper.finish(20000).signal, SIGKILL);
+    EXPECT_TRUE(mDisplay->waitForWindowTitled(caption, false, 10000))
+        << "the box outlived its program";
+    EXPECT_TRUE(testsupport::waitForSessionEnd(session, 10000))
+        << "a process of the program lives on";
+  }
 }
 
 TEST(User32, CursorCountGoesBothWays) {

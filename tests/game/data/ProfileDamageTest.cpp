@@ -1,0 +1,229 @@
+// Damaged per-user files met at the start: the user list or a profile empty, cut in half, garbage
+// or over the size limit, with and without a good backup. Afterwards the list still names every
+// player, progress comes back when a good copy exists, and the player is told when it does not.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/seams/Seams.h"
+#include "tests/game/data/ProfileFixture.h"
+
+namespace {
+
+using profiletest::crcOf;
+using profiletest::kBom;
+using profiletest::ProfileFolderTest;
+using profiletest::readBytes;
+using profiletest::writeBytes;
+
+using Names = std::vector<std::wstring>;
+
+enum class Damage { Empty, Half, Garbage, Huge };
+
+const char* nameOf(Damage damage) {
+  switch (damage) {
+    case Damage::Empty:
+      return "empty";
+    case Damage::Half:
+      return "half";
+    case Damage::Garbage:
+      return "garbage";
+    case Damage::Huge:
+      return "huge";
+  }
+  return "";
+}
+
+class ProfileDamageTest : public ProfileFolderTest {
+ public:
+  // Ann (file 1) at level 2 with stars, Bob (file 2); every pair saved twice, so that each
+  // backup holds the same values; Ann is the last user.
+  void SetUp() override {
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+      ASSERT_TRUE(store->AddUser(name));
+      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
+      store->SetInteger(L"Stars_01", 3);
+      ASSERT_TRUE(store->SaveUser());
+      ASSERT_TRUE(store->SaveUser());
+    }
+    ASSERT_TRUE(store->LoadUser(L"Users"));
+    ASSERT_TRUE(store->SaveUser());
+    ASSERT_TRUE(store->SaveUser());
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+  }
+
+  // Damages the pair at name (and its backup too when the backup is to be lost).
+  void damage(const std::string& name, Damage how, bool loseBackup) const {
+    damageFile(name, how);
+    if (loseBackup) damageFile(name + ".bak", how);
+  }
+
+  void damageFile(const std::string& name, Damage how) const {
+    const std::string xml = readBytes(file(name));
+    switch (how) {
+      case Damage::Empty:
+        writeBytes(file(name), "");
+        break;
+      case Damage::Half:
+        writeBytes(file(name), xml.substr(0, xml.size() / 2));
+        break;
+      case Damage::Garbage:
+        writeBytes(file(name), "\x01garbage<<\xff\xfe");
+        break;
+      case Damage::Huge: {
+        // Well formed with a matching checksum: only its size is wrong. It names one more user
+        // and another level, which must never be read.
+        std::string huge = xml.substr(0, xml.rfind("</Profile>"));
+        huge += "\t<Integer id=\"Level\" value=\"0\"/>\n\t<String id=\"Huge\" value=\"" +
+                std::string(GamePlay::Profile::kMaxFileBytes, 'x') + "\"/>\n</Profile>\n";
+        writeBytes(file(name), huge);
+        writeBytes(file(name + ".crc"), kBom + std::to_string(crcOf(huge)));
+        break;
+      }
+    }
+  }
+
+  // The users the pair at name lists, read from it alone.
+  Names namesIn(const std::string& name) const {
+    GamePlay::Profile reader(folder());
+    reader.Load(platform::utf8ToUtf16(file(name)));
+    return reader.GetUserNames();
+  }
+
+  bool exists(const std::string& name) const {
+    struct stat st {};
+    return lstat(file(name).c_str(), &st) == 0;
+  }
+};
+
+const Names kBoth = {L"Ann", L"Bob"};
+
+TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgressIsGone) {
+  struct Row {
+    std::string file;
+    bool goodBackup;
+    // Ann's level afterwards (0: reset) and whether the player is told.
+    int level;
+    bool told;
+  };
+  const Row rows[] = {
+      {"Users.xml", true, 2, false},
+      {"Users.xml", false, 2, true},
+      {"1.xml", true, 2, false},
+      {"1.xml", false, 0, true},
+  };
+  for (const Row& row : rows) {
+    for (const Damage how : {Damage::Empty, Damage::Half, Damage::Garbage, Damage::Huge}) {
+      SCOPED_TRACE(row.file + (row.goodBackup ? " with" : " without") + " a good backup, " +
+                   nameOf(how));
+      std::filesystem::remove_all(dir.path());
+      std::filesystem::create_directories(dir.path());
+      store = freshStore();
+      SetUp();
+      damage(row.file, how, !row.goodBackup);
+      const std::string damaged = readBytes(file(row.file));
+
+      // The start: the settings name Ann.
+      auto game = freshStore();
+      EXPECT_TRUE(game->LoadUser(L"Ann"));
+      EXPECT_EQ(game->GetInteger(L"Level", 0), row.level);
+      EXPECT_EQ(game->GetInteger(L"Stars_01", 0), row.level == 0 ? 0 : 3);
+      EXPECT_EQ(game->GetString(L"Huge", L"none"), L"none");
+      EXPECT_EQ(game->IsCorrupted(), row.told);
+      // A rebuilt list knows no last user.
+      const bool rebuilt = row.file == "Users.xml" && !row.goodBackup;
+      EXPECT_EQ(game->GetLastUserName(), rebuilt ? L"" : L"Ann");
+      // A damaged file without a good copy is kept aside as it was.
+      EXPECT_EQ(exists(row.file + ".damaged"), !row.goodBackup);
+      if (!row.goodBackup) {
+        EXPECT_EQ(readBytes(file(row.file + ".damaged")), damaged);
+      }
+      // Bob is untouched.
+      ASSERT_TRUE(game->LoadUser(L"Bob"));
+      EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
+
+      // Play on and save a few times: neither the list nor its backup loses a player.
+      ASSERT_TRUE(game->LoadUser(L"Ann"));
+      game->SetInteger(L"Level", 3);
+      for (int n = 0; n < 2; ++n) {
+        EXPECT_TRUE(game->SaveUser());
+        EXPECT_TRUE(game->SaveLastUser(L"Ann"));
+        ASSERT_TRUE(game->LoadUser(L"Ann"));
+      }
+      EXPECT_EQ(namesIn("Users.xml"), kBoth);
+      EXPECT_EQ(namesIn("Users.xml.bak"), kBoth);
+      auto next = freshStore();
+      ASSERT_TRUE(next->LoadUser(L"Ann"));
+      EXPECT_EQ(next->GetInteger(L"Level", 0), 3);
+      EXPECT_FALSE(next->IsCorrupted());
+    }
+  }
+}
+
+// A full or read-only folder: every save fails with its reason, the player is to be told once,
+// and every file on disk stays as it was, a damaged one without a backup included.
+TEST_F(ProfileDamageTest, AFolderThatTakesNoFileLosesNothingAndSaysWhy) {
+  damage("2.xml", Damage::Garbage, true);
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    before[entry.path().filename().string()] = readBytes(entry.path().string());
+  for (const int error : {ENOSPC, EROFS}) {
+    SCOPED_TRACE(std::strerror(error));
+    platform::setWriteFault({.refusal = error});
+    auto game = freshStore();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 2);
+    // Bob's repair could not be written.
+    EXPECT_EQ(game->SaveError(), error);
+    game->SetInteger(L"Level", 3);
+    EXPECT_FALSE(game->SaveUser());
+    EXPECT_EQ(game->SaveError(), error);
+    // The values stay in memory for a later try.
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 3);
+    EXPECT_FALSE(game->AddUser(L"Player"));
+    EXPECT_TRUE(game->TakeSaveFailureNotice());
+    EXPECT_FALSE(game->TakeSaveFailureNotice());
+    EXPECT_FALSE(game->SaveUser());
+    EXPECT_FALSE(game->TakeSaveFailureNotice());
+    platform::clearWriteFault();
+    for (const auto& [name, bytes] : before) EXPECT_EQ(readBytes(file(name)), bytes) << name;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(before.count(name) != 0 || name.rfind("2.xml.damaged", 0) == 0) << name;
+    }
+  }
+}
+
+// Profiles saved before they held their names come back under made-up ones; a damaged profile
+// without a backup stays on disk and out of the list.
+TEST_F(ProfileDamageTest, ALostListIsRebuiltFromTheProfileFiles) {
+  const std::string bob = readBytes(file("2.xml"));
+  const std::size_t at = bob.find(platform::utf16ToUtf8(GamePlay::Profile::kOwnerNameKey));
+  ASSERT_NE(at, std::string::npos);
+  std::string unnamed = bob;
+  unnamed.erase(unnamed.rfind('\t', at), unnamed.find('\n', at) - unnamed.rfind('\t', at) + 1);
+  writePair("2.xml", unnamed);
+  std::filesystem::remove(file("2.xml.bak"));
+  writePair("3.xml", kBom + "<Profile/>\n");
+  writeBytes(file("4.xml"), "damaged");
+  for (const char* name : {"Users.xml", "Users.xml.crc", "Users.xml.bak", "Users.xml.bak.crc"})
+    std::filesystem::remove(file(name));
+
+  auto game = freshStore();
+  ASSERT_TRUE(game->LoadUser(L"Users"));
+  EXPECT_EQ(game->GetUserNames(), (Names{L"Ann", L"Player 2", L"Player 3"}));
+  EXPECT_FALSE(game->IsCorrupted());
+  ASSERT_TRUE(game->LoadUser(L"Player 2"));
+  EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
+  EXPECT_EQ(readBytes(file("4.xml")), "damaged");
+  EXPECT_EQ(namesIn("Users.xml"), (Names{L"Ann", L"Player 2", L"Player 3"}));
+}
+
+}  // namespace
