@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev
   libogg-dev libvorbis-dev libtheora-dev libjsoncpp-dev libmpg123-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xfonts-base libx11-dev fonts-liberation
+  xvfb xauth xfonts-base libx11-dev libxtst-dev fonts-liberation
   libcairo2-dev fonts-noto-color-emoji fonts-comic-neue fonts-comfortaa fonts-wqy-microhei
   espeak-ng fluidsynth timgm6mb-soundfont lame
 )
