@@ -496,3 +496,8 @@ std::int32_t KVideo::countReadySoundSlots() {
   Hold lock(mLock);
   return mReadySounds.size();
 }
+
+bool KVideo::isDataExhausted() {
+  Hold lock(mLock);
+  return mExhausted;
+}

@@ -57,6 +57,8 @@ class KVideo : public KObjectListable, public KObjectBase {
   std::int32_t getFramesDropped();
   std::int32_t countReadyFrames();
   std::int32_t countReadySoundSlots();
+  // The end of the file was reached without a loop: no frame is decoded until a rewind.
+  bool isDataExhausted();
 
   static void setPictureFactory(KVideoPictureFactory factory);
 

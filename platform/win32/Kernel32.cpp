@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -82,9 +84,13 @@ constexpr std::uintptr_t kCurrentThreadPseudoHandle = static_cast<std::uintptr_t
 struct ThreadState {
   LPTHREAD_START_ROUTINE start = nullptr;
   LPVOID parameter = nullptr;
+  pthread_t thread{};
   std::mutex mutex;
-  std::condition_variable finishedCv;
-  bool finished = false;
+  // Told when the start routine returns and when a join ends.
+  std::condition_variable changed;
+  bool finished = false;  // the start routine returned; the thread may still be exiting
+  bool joining = false;   // a waiter is in pthread_join
+  bool joined = false;    // the thread has ended (or was detached)
   pid_t tid = 0;
   bool priorityPending = false;
   int pendingPriority = 0;
@@ -122,8 +128,47 @@ void* threadMain(void* arg) {
     std::lock_guard lock(state->mutex);
     state->finished = true;
   }
-  state->finishedCv.notify_all();
+  state->changed.notify_all();
   return nullptr;
+}
+
+// Joins the thread whose start routine returned, once: a thread is signalled only after it has
+// ended, thread-local destructors included (a process forked then finds no thread half way out).
+// The first waiter joins; the others wait for it. False when the deadline passed first.
+bool joinFinished(ThreadState& state, std::unique_lock<std::mutex>& lock, bool forever,
+                  std::chrono::steady_clock::time_point deadline) {
+  while (!state.joined) {
+    if (state.joining) {
+      if (forever)
+        state.changed.wait(lock);
+      else if (state.changed.wait_until(lock, deadline) == std::cv_status::timeout)
+        return state.joined;
+      continue;
+    }
+    state.joining = true;
+    lock.unlock();
+    int rc;
+    if (forever) {
+      rc = pthread_join(state.thread, nullptr);
+    } else {
+      // What is left of the thread's exit, against the wall clock pthread_timedjoin_np takes.
+      const auto left = std::max(deadline - std::chrono::steady_clock::now(),
+                                 std::chrono::steady_clock::duration::zero());
+      const auto until = std::chrono::system_clock::now() + left;
+      const auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(until);
+      const timespec at{
+          static_cast<time_t>(seconds.time_since_epoch().count()),
+          static_cast<long>(
+              std::chrono::duration_cast<std::chrono::nanoseconds>(until - seconds).count())};
+      rc = pthread_timedjoin_np(state.thread, nullptr, &at);
+    }
+    lock.lock();
+    state.joining = false;
+    state.joined = rc == 0;
+    state.changed.notify_all();
+    if (rc != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -136,11 +181,9 @@ HANDLE CreateThread(void*, std::size_t stackSize, LPTHREAD_START_ROUTINE start, 
   state->parameter = parameter;
   pthread_attr_t attr;
   pthread_attr_init(&attr);
-  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
   if (stackSize > 0) pthread_attr_setstacksize(&attr, std::max<std::size_t>(stackSize, 65536));
   auto* arg = new std::shared_ptr<ThreadState>(state);
-  pthread_t thread;
-  const int rc = pthread_create(&thread, &attr, threadMain, arg);
+  const int rc = pthread_create(&state->thread, &attr, threadMain, arg);
   pthread_attr_destroy(&attr);
   if (rc != 0) {
     delete arg;
@@ -187,21 +230,30 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
   auto* handle = static_cast<Handle*>(object);
   if (!handle || !handle->thread) return WAIT_FAILED;
   ThreadState& state = *handle->thread;
+  const bool forever = milliseconds == INFINITE;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   std::unique_lock lock(state.mutex);
-  if (milliseconds == INFINITE) {
-    state.finishedCv.wait(lock, [&] { return state.finished; });
-    return WAIT_OBJECT_0;
-  }
-  return state.finishedCv.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                   [&] { return state.finished; })
-             ? WAIT_OBJECT_0
-             : WAIT_TIMEOUT;
+  const auto finished = [&] { return state.finished; };
+  if (forever)
+    state.changed.wait(lock, finished);
+  else if (!state.changed.wait_until(lock, deadline, finished))
+    return WAIT_TIMEOUT;
+  return joinFinished(state, lock, forever, deadline) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
 BOOL CloseHandle(HANDLE object) {
   if (!object || reinterpret_cast<std::uintptr_t>(object) == kCurrentThreadPseudoHandle)
     return FALSE;
-  delete static_cast<Handle*>(object);
+  auto* handle = static_cast<Handle*>(object);
+  if (handle->thread) {
+    // A thread nobody waited for cleans up after itself when it ends.
+    std::lock_guard lock(handle->thread->mutex);
+    if (!handle->thread->joined && !handle->thread->joining) {
+      pthread_detach(handle->thread->thread);
+      handle->thread->joined = true;
+    }
+  }
+  delete handle;
   return TRUE;
 }
 

@@ -32,11 +32,15 @@ class KVideoSound : public videotest::VideoTest {
   }
 
   // One step of the sound device and the game: 10 ms of sound is heard, the clock moves on by as
-  // much, the sound thread refills and the game updates. Returns the loudest sample heard.
+  // much, the sound thread refills once the decoder has sound ready and the game updates. Returns
+  // the loudest sample heard.
   static int step(KVideo& video) {
     std::vector<std::int16_t> out(kStepFrames * 2);
     platform::dsound::pullFrames(out.data(), kStepFrames);
     advanceClock(kStepMs);
+    // The decoder keeps up with the device: the refill finds sound unless the file has run out.
+    EXPECT_TRUE(
+        waitFor([&] { return video.countReadySoundSlots() > 0 || video.isDataExhausted(); }));
     KSound::refillStreams();
     update(video);
     int loudest = 0;

@@ -97,7 +97,7 @@ TEST_F(KVideoTest, ExtensionAndReadingModeDecideTheOpen) {
       ASSERT_NE(picture(video), nullptr);
       EXPECT_TRUE(picture(video)->smooth);
       update(video);
-      EXPECT_TRUE(video.hasPicture());
+      ASSERT_TRUE(video.hasPicture());
       EXPECT_EQ(shownFrame(video), 0);
     }
   }

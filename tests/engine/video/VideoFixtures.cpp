@@ -70,8 +70,9 @@ bool VideoTest::waitFor(const std::function<bool()>& condition, int timeoutMs) {
 }
 
 void VideoTest::update(KVideo& video) {
-  constexpr int kDecodeWaitMs = 300;
-  if (video.getWidth() > 0) waitFor([&] { return video.countReadyFrames() > 0; }, kDecodeWaitMs);
+  if (video.getWidth() > 0 &&
+      !waitFor([&] { return video.countReadyFrames() > 0 || video.isDataExhausted(); }))
+    ADD_FAILURE() << "the decoding thread neither had a frame ready nor reached the end";
   video.updateFrame();
 }
 

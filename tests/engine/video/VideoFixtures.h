@@ -57,7 +57,8 @@ class VideoTest : public testing::Test {
 
   // Waits (really) until the condition holds; false after the time-out.
   static bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
-  // Waits a little for the decoding thread to have a frame ready, then updates once.
+  // Waits until the decoding thread has a frame ready or has none left to decode, then updates
+  // once.
   static void update(KVideo& video);
 
   static RecordingGraphic* picture(const KVideo& video);

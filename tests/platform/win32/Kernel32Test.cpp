@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -67,6 +70,55 @@ TEST(Kernel32, WaitTimesOutOnARunningThread) {
   release = true;
   EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
   CloseHandle(thread);
+}
+
+// A thread is signalled once it has ended, its thread-local destructors included: a waiter, or a
+// process forked meanwhile, never finds it half way out.
+TEST(Kernel32, AThreadIsSignalledOnlyOnceItHasEnded) {
+  struct Exit {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool exiting = false;
+    bool released = false;
+  };
+  static Exit exit;
+  struct Tail {
+    ~Tail() {
+      std::unique_lock lock(exit.mutex);
+      exit.exiting = true;
+      exit.changed.notify_all();
+      exit.changed.wait(lock, [] { return exit.released; });
+    }
+  };
+  exit.exiting = exit.released = false;
+  HANDLE thread = CreateThread(
+      nullptr, 0,
+      [](LPVOID) -> DWORD {
+        thread_local Tail tail;
+        (void)tail;
+        return 0;
+      },
+      nullptr, 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+  auto release = [] {
+    std::lock_guard lock(exit.mutex);
+    exit.released = true;
+    exit.changed.notify_all();
+  };
+  {
+    std::unique_lock lock(exit.mutex);
+    const bool exiting =
+        exit.changed.wait_for(lock, std::chrono::seconds(20), [] { return exit.exiting; });
+    lock.unlock();
+    if (!exiting) release();
+    ASSERT_TRUE(exiting);
+  }
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(thread, 10), WAIT_TIMEOUT);
+  release();
+  EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(thread, 0), WAIT_OBJECT_0);
+  EXPECT_TRUE(CloseHandle(thread));
 }
 
 // The owner enters again without blocking; another thread gets in only after the owner has
