@@ -253,6 +253,8 @@ class Map : public Widget,
   std::int32_t FindHoveredRelaxStage(std::int32_t x, std::int32_t y) const;
   void ClickRelaxStage(std::int32_t stage);
   bool TutorialLocksClicks() const;
+  // The first lesson scrolls the map back: the edge zones and drags leave the view alone.
+  bool LessonHoldsView() const;
   // Fog and people stand still in the award room, while sliding and while an award locks.
   bool ProgressBlocked() const;
   void StepStageHumans(std::int32_t stage);

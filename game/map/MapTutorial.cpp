@@ -15,6 +15,8 @@ constexpr float kScrollBackStep = 4.4f;
 constexpr std::int32_t kSlotClickInset = 38;
 constexpr const char* kFirstGroup = "MAP_FIRST_TUTORIAL";
 constexpr const char* kSecondGroup = "MAP_SECOND_TUTORIAL";
+constexpr const char* kStarsStep = "MAP_FIRST_THIS_IS_YOUR_STARS";
+constexpr const char* kClickHereStep = "MAP_FIRST_CLICK_HERE_TO_START_PLAYING";
 
 gameSystem::tutorial& Tutorial() { return gameSystem::tutorial::Instance(); }
 
@@ -43,7 +45,9 @@ void Map::StepTutorialScrollBack() {
   mTutorialScrolledBack = true;
   gameSystem::tutorial& tutorial = Tutorial();
   if (!tutorial.IsActive() || tutorial.IsDone(kFirstGroup)) return;
-  tutorial.GoToStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  // The stars' window waits for its OK, which then shows the pointer.
+  if (tutorial.GetCurrentStepName() == kStarsStep) return;
+  tutorial.GoToStep(kClickHereStep);
   if (gameSystem::tutorial::Step* step = tutorial.GetCurrentStep()) step->haveImage = true;
   tutorial.SendMessage("Showing");
   ShowPointMarker();
@@ -63,9 +67,12 @@ void Map::OnTutorialMessage(std::string message) {
     if (tutorial.isSkipped) EnableButtons();
   } else if (message == "MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK") {
     tutorial.NextStep();
+    gameSystem::tutorial::Step* step = tutorial.GetCurrentStep();
+    if (step != nullptr) step->haveImage = mTutorialScrolledBack;
     if (!mTutorialScrolledBack) {
-      if (gameSystem::tutorial::Step* step = tutorial.GetCurrentStep()) step->haveImage = false;
       tutorial.SendMessage("Closing");
+    } else if (step != nullptr && step->name == kClickHereStep) {
+      ShowPointMarker();
     }
     if (tutorial.isSkipped) EnableButtons();
   } else if (message == "MAP_FIRST_CLICK_HERE_TO_START_PLAYING_RECT_CLICK") {

@@ -67,6 +67,11 @@ class MapTutorialTest : public MapBuildTest {
     }
     return ticks;
   }
+  // The scroll back ended and the stars' window answered.
+  static void throughStars(ProbeMap& map) {
+    scrollBack(map);
+    map.OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
+  }
 
   // The tutorial position in the saved profile, -1 when none.
   int savedStep() {
@@ -114,12 +119,42 @@ TEST_F(MapTutorialTest, TheStarsStepScrollsBackThenPointsAtTheFirstLevel) {
   EXPECT_NEAR(ticks, 320, 2);
   EXPECT_EQ(map->mMapOffsetX, 0.0f);
   EXPECT_FALSE(map->mTutorialStarsShown);
+  // The stars' window stays until the player answers it, however long that takes.
+  for (int tick = 0; tick < 1000; ++tick) map->Update();
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_THIS_IS_YOUR_STARS");
+  EXPECT_EQ(map->mMapOffsetX, 0.0f);
+  EXPECT_TRUE(mDrawer.drawer.mVisible);
+  EXPECT_FALSE(mDrawer.Closing());
+  EXPECT_EQ(map->mPointEffectId, -1);
+  map->OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
   EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
   EXPECT_TRUE(tutorial().GetCurrentStep()->haveImage);
-  EXPECT_TRUE(mDrawer.Shown());
+  EXPECT_TRUE(mDrawer.drawer.mVisible);
+  EXPECT_FALSE(mDrawer.Closing());
+  EXPECT_FALSE(map->TutorialLocksClicks());
   // Clicks are accepted now; the view stays put.
   for (int tick = 0; tick < 50; ++tick) map->Update();
   EXPECT_EQ(map->mMapOffsetX, 0.0f);
+}
+
+// The edge zones leave the view to the scroll back, which ends with the pointer moving in the
+// right zone, as it does when the stars' OK there is answered.
+TEST_F(MapTutorialTest, TheScrollBackEndsWithThePointerInAnEdgeZone) {
+  ProbeMap* map = showMap();
+  map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
+  for (int tick = 0; tick < 20; ++tick) map->Update();
+  map->OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
+  int ticks = 0;
+  for (; !map->mTutorialScrolledBack && ticks < 2000; ++ticks) {
+    const std::int32_t x = ticks % 2 == 0 ? 1000 : 930;
+    map->MouseMove(x, 300);
+    map->Update();
+    map->UpdateF(1.0f);
+  }
+  EXPECT_LT(ticks, 400);
+  EXPECT_EQ(map->mMapOffsetX, 0.0f);
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  EXPECT_TRUE(mDrawer.Shown());
 }
 
 TEST_F(MapTutorialTest, StarsAnsweredEarlyCloseTheWindowAndTheScrollStillEnds) {
@@ -143,7 +178,7 @@ TEST_F(MapTutorialTest, TheRectangleStartsLevelOneWhateverPointIsHovered) {
   levels().SetLevel(3);
   ProbeMap* map = showMap();
   map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-  scrollBack(*map);
+  throughStars(*map);
   map->GetStagePoint(0)->mRecord = 321;
   map->GetStagePoint(0)->mRecordHolder = L"Ann";
   map->mSelectedLevel = 2;
@@ -167,7 +202,7 @@ TEST_F(MapTutorialTest, TheRectangleStartsLevelOneWhateverPointIsHovered) {
 TEST_F(MapTutorialTest, TheStepsOwnButtonFreesTheMap) {
   ProbeMap* map = showMap();
   map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-  scrollBack(*map);
+  throughStars(*map);
   map->OnTutorialMessage("MAP_FIRST_CLICK_HERE_TO_START_CLICK_BUTTON_MESSAGE");
   EXPECT_TRUE(allDisabled(*map, false));
   EXPECT_TRUE(mDrawer.Closing());
@@ -190,7 +225,7 @@ TEST_F(MapTutorialTest, AfterTheHintsOwnButtonThePointAndPlayStartLevelOne) {
     mLog.closed.clear();
     ProbeMap* map = showMap();
     map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-    scrollBack(*map);
+    throughStars(*map);
     map->OnTutorialMessage("MAP_FIRST_CLICK_HERE_TO_START_CLICK_BUTTON_MESSAGE");
     for (int tick = 0; tick < 50; ++tick) map->Update();
     if (byPlay) {
