@@ -6,6 +6,7 @@
 // arrow are checked against what they point at; pictures go to build/review/map/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -83,6 +84,13 @@ class FirstVisitsTest : public PlaythroughTest {
   bool mGameSizedDisplay = false;
 
   void Review(const std::string& name) { SaveReview("visit_" + name); }
+  // The tutorial position in the player's saved profile, -1 when none.
+  int SavedLessonStep() {
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    const auto saved = profile.ReadSavedIntegers(profile.GetUserName());
+    const auto found = saved.find(L"currentTutorialStep");
+    return found == saved.end() ? -1 : found->second;
+  }
 };
 
 TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
@@ -147,8 +155,18 @@ TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
   ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
   h->step(100);
   ClickOk();
-  // The stars step is left to give way to the pointer on its own.
+  // The stars' window waits for its answer: the scroll back ends and the window stays, the
+  // saved position still the map lesson's start.
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
+  ASSERT_GE(StepUntil(1000, [&] { return MapPeek::ScrolledBack(*map); }), 0);
+  h->step(600);
+  EXPECT_EQ(lesson().GetCurrentStepName(), "MAP_FIRST_THIS_IS_YOUR_STARS");
+  EXPECT_TRUE(TutorialSettled());
+  EXPECT_EQ(SavedLessonStep(), 0);
+  Review("stars_waiting");
+  ClickOk();
   ASSERT_TRUE(WaitForStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING", 1000));
+  EXPECT_TRUE(lesson().GetCurrentStep()->haveImage);
   h->step(100);
 
   ClickOk();
@@ -158,6 +176,43 @@ TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
   h->step(60);
   EXPECT_FALSE(lesson().GetDrawer()->mVisible);
   ClickAt(WidgetRect(*MapPeek::Play(*map)));
+  ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
+  EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
+}
+
+// The stars' OK lies in the map's right edge zone. Answered while the map still scrolls back,
+// with the player's hand still moving in the zone, the scroll back ends, the pointer at level 1
+// follows and its rectangle starts the level.
+TEST_F(DismissedHintTest, StarsAnsweredInTheRightEdgeZoneStillLeadToLevelOne) {
+  Plumo::Accounts* names = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
+  ClickAt(WidgetRect(*names->mYesButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
+  h->step(100);
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
+  const Plumo::Rect ok = WidgetRect(*lesson().GetDrawer()->okButton);
+  const Plumo::Rect zone(924, 192, 100, 384);
+  const int x = std::max(ok.x + ok.width / 2, zone.x + 4);
+  const int y = ok.y + ok.height / 2;
+  ASSERT_TRUE(Holds(ok, x, y) && Holds(zone, x, y))
+      << "the OK at (" << ok.x << ", " << ok.y << ", " << ok.width << ", " << ok.height
+      << ") is outside the zone";
+  ASSERT_LT(MapPeek::OffsetX(*map), 0.0f);
+  ClickAt(x, y);
+  EXPECT_EQ(lesson().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  const int moved = StepUntil(1500, [&] {
+    if (h->passes().size() % 8 == 0) h->mouseMove(x + static_cast<int>(h->passes().size() % 3), y);
+    return lesson().GetCurrentStepName() == "MAP_FIRST_CLICK_HERE_TO_START_PLAYING" &&
+           MapPeek::ScrolledBack(*map) && TutorialSettled();
+  });
+  ASSERT_GE(moved, 0) << "the map at " << MapPeek::OffsetX(*map);
+  EXPECT_EQ(MapPeek::OffsetX(*map), 0.0f);
+  h->step(30);
+  Review("stars_in_edge_zone");
+  ClickStepRect(MapPeek::PointRect(*map, 0));
   ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
 }
