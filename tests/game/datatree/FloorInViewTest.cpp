@@ -322,7 +322,9 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
     const float length = std::hypot(dx, dy);
     ASSERT_GT(length, 0.0f);
     // The drawer turns the arrow by the side of the window's left edge the target lies on.
-    if (dx != 0.0f) EXPECT_EQ(dx < 0.0f, destX <= left) << "the arrow points away";
+    if (dx != 0.0f) {
+      EXPECT_EQ(dx < 0.0f, destX <= left) << "the arrow points away";
+    }
     EXPECT_TRUE(target.Contains(static_cast<int>(destX), static_cast<int>(destY)))
         << "the arrow aims at (" << destX << ", " << destY << "), off the " << found->second.piece
         << " " << text(target);
