@@ -297,6 +297,9 @@ class Map : public Widget,
   static PointF ScreenCentre();
   // The second map tutorial, after an award.
   void StartSecondTutorial();
+  // A second tutorial left before its end starts again in the award room: its award, already
+  // owned, does not come again.
+  void ResumeSecondTutorial();
   void DrawRoomArrows(Graphics* g) const;
   // Whether stage s counts as open outside classic mode: its point is open.
   bool StagePointOpen(std::int32_t s) const;

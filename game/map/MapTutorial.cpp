@@ -1,9 +1,12 @@
 // The map tutorials: the first greets a new player, scrolls back to the first level while it
 // shows the stars and points at that level; the second follows the first award and equips a
 // bonus through the bonus panel. The tutorial's drawer sends its step messages here.
+#include <algorithm>
+
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelectorItemView.h"
 #include "game/map/Map.h"
+#include "game/shell/ScreenShared.h"
 #include "game/tutorial/tutorial.h"
 
 namespace Plumo {
@@ -58,6 +61,22 @@ void Map::StartSecondTutorial() {
   tutorial.GoToStep("MAP_SECOND_TUTORIAL_INTRO");
   tutorial.listener = this;
   tutorial.SendMessage("Showing");
+}
+
+void Map::ResumeSecondTutorial() {
+  gameSystem::tutorial& tutorial = Tutorial();
+  if (!tutorial.IsActive() || !tutorial.IsDone(kFirstGroup) || tutorial.IsDone(kSecondGroup))
+    return;
+  // An award of this visit starts the tutorial itself.
+  if (mNewBonusExpected) return;
+  const bool awarded = std::any_of(mBonusIcons.begin(), mBonusIcons.end(), [](const auto& icon) {
+    return icon->mOwned && !icon->mAdditional;
+  });
+  if (!awarded) return;
+  mSilentClick = true;
+  ButtonDepress(screenshared::kAwardsButtonId);
+  mSilentClick = false;
+  StartSecondTutorial();
 }
 
 void Map::OnTutorialMessage(std::string message) {

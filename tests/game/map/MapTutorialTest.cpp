@@ -340,5 +340,58 @@ TEST_F(MapSecondTutorialTest, LeavingMidTutorialClosesItsWindowAndForgetsTheMap)
   EXPECT_FALSE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
 }
 
+// The second tutorial left part way (the map left, or the game closed, during it) starts again
+// from its first step in the award room each time the map opens, until it is finished: its award
+// does not come twice. Before any award, and once it is finished, a map opens without it.
+TEST_F(MapSecondTutorialTest, ALessonLeftPartWayStartsAgainWhenTheMapOpensUntilItIsFinished) {
+  const char* const answers[] = {"MAP_SECOND_TUTORIAL_INTRO_BUTTON_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_YOU_CAN_SELECT_BONUS_INFO_BUTTON_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_CLICK_ON_EMPTY_SLOT_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_SELECT_BONUS_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_COMPLETE_BUTTON_MESSAGE"};
+  const auto leave = [&](ProbeMap* map) {
+    map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
+    for (int i = 0; i < 200 && !stage().GetActors().empty(); ++i) {
+      manager().UpdateFrame();
+      manager().UpdateFrameF(1.0f);
+    }
+    mApp->DeleteQueuedObjects();
+    ASSERT_TRUE(actorNames().empty());
+    mDrawer.drawer.showing = mDrawer.drawer.closing = false;
+    mDrawer.drawer.SetVisible(false);
+  };
+  ProbeMap* map = showMap();
+  EXPECT_EQ(tutorial().listener, nullptr) << "no award yet";
+  EXPECT_FALSE(map->mInAwardRoom || map->mRoomMoving);
+  leave(map);
+  if (HasFatalFailure()) return;
+  map = awarded();
+  map->StepBonusReveal(1.0f);
+  // Left after answering none, one, then three of its steps.
+  for (int answered : {0, 1, 3}) {
+    SCOPED_TRACE(answered);
+    for (int i = 0; i < answered; ++i) map->OnTutorialMessage(answers[i]);
+    leave(map);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
+    map = showMap();
+    EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_SECOND_TUTORIAL_INTRO");
+    EXPECT_EQ(tutorial().listener, map);
+    EXPECT_TRUE(mDrawer.Shown());
+    EXPECT_TRUE(map->mInAwardRoom || map->mRoomMoving) << "the award room opens";
+    EXPECT_FALSE(map->mMainMenuButton->mDisabled);
+  }
+  for (const char* answer : answers) map->OnTutorialMessage(answer);
+  EXPECT_TRUE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "LEVEL_TWO");
+  leave(map);
+  if (HasFatalFailure()) return;
+  map = showMap();
+  EXPECT_EQ(tutorial().listener, nullptr);
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "LEVEL_TWO");
+  EXPECT_FALSE(map->mInAwardRoom || map->mRoomMoving);
+}
+
 }  // namespace
 }  // namespace maptest

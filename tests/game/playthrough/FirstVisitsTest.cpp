@@ -220,28 +220,33 @@ TEST_F(DismissedHintTest, StarsAnsweredInTheRightEdgeZoneStillLeadToLevelOne) {
 class ReturningVisitTest : public FirstVisitsTest {
  protected:
   ReturningVisitTest() { mGameSizedDisplay = true; }
+
+  // The profile as the game leaves it after a gold level 1 played with its tutorials.
+  static void GoldLevelOnePlayed() {
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    profile.AddUser(L"Ann");
+    profile.CreateUser(L"Ann");
+    profile.SetBool(Plumo::Accounts::kPlayerUsedKey, true);
+    profile.SetInteger(L"Level", 2);
+    const std::pair<const wchar_t*, std::int32_t> results[] = {
+        {L"Time_1_01", 3900},   {L"ServedBran_1_01", 900}, {L"Brand_1_01", 900},
+        {L"SmilesNum_1_01", 8}, {L"Stars_1_01", 5},        {L"ServedStars_1_01", 5},
+        {L"WinMode_1_01", 'G'}, {L"Money_1_01", 160}};
+    for (const auto& [key, value] : results) profile.SetInteger(key, value);
+    for (const wchar_t* group :
+         {L"MAP_FIRST_TUTORIAL", L"GAME_FIRST_TUTORIAL", L"STATISTIC_FIRST_TUTORIAL"})
+      profile.SetBool(group, true);
+    // The result screen's tutorial leaves the position after its last step.
+    std::int32_t after = 0;
+    for (std::size_t i = 0; i < lesson().steps.size(); ++i)
+      if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
+    profile.SetInteger(L"currentTutorialStep", after);
+  }
 };
 
 TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThroughThePanel) {
-  // The profile as the game leaves it after a gold level 1 played with its tutorials.
+  GoldLevelOnePlayed();
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  profile.AddUser(L"Ann");
-  profile.CreateUser(L"Ann");
-  profile.SetBool(Plumo::Accounts::kPlayerUsedKey, true);
-  profile.SetInteger(L"Level", 2);
-  const std::pair<const wchar_t*, std::int32_t> results[] = {
-      {L"Time_1_01", 3900},   {L"ServedBran_1_01", 900}, {L"Brand_1_01", 900},
-      {L"SmilesNum_1_01", 8}, {L"Stars_1_01", 5},        {L"ServedStars_1_01", 5},
-      {L"WinMode_1_01", 'G'}, {L"Money_1_01", 160}};
-  for (const auto& [key, value] : results) profile.SetInteger(key, value);
-  for (const wchar_t* group :
-       {L"MAP_FIRST_TUTORIAL", L"GAME_FIRST_TUTORIAL", L"STATISTIC_FIRST_TUTORIAL"})
-    profile.SetBool(group, true);
-  // The result screen's tutorial leaves the position after its last step.
-  std::int32_t after = 0;
-  for (std::size_t i = 0; i < lesson().steps.size(); ++i)
-    if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
-  profile.SetInteger(L"currentTutorialStep", after);
   profile.SaveUser();
   lesson().LoadState();
 
@@ -343,6 +348,40 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
   ClickAt(WidgetRect(*MapPeek::Play(*map)));
   ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 2);
+}
+
+// The game closed at the fan's lesson's third step, the fan awarded and saved: started again, the
+// map opens the trophy hall and the lesson from its first step, answered with clicks.
+TEST_F(ReturningVisitTest, AFanLessonLeftPartWayComesBackWhenTheGameStartsAgain) {
+  GoldLevelOnePlayed();
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.SetInteger(L"Bonus_00", 1);
+  std::int32_t left = -1;
+  for (std::size_t i = 0; i < lesson().steps.size(); ++i)
+    if (lesson().steps[i]->name == "MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON")
+      left = static_cast<int>(i);
+  ASSERT_GE(left, 0);
+  profile.SetInteger(L"currentTutorialStep", left);
+  profile.SaveUser();
+  lesson().LoadState();
+
+  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  h->step(300);
+  ClickAt(WidgetRect(*menu->mPlayButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  EXPECT_FALSE(map->mNewBonusExpected) << "the fan is not awarded twice";
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_INTRO", 1000));
+  EXPECT_EQ(lesson().listener, map);
+  ASSERT_GE(StepUntil(600, [&] { return MapPeek::InAwardRoom(*map); }), 0);
+  h->step(30);
+  Review("second_resumed");
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_YOU_CAN_SELECT_BONUS_INFO"));
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON"));
+  EXPECT_FALSE(profile.GetBool(L"MAP_SECOND_TUTORIAL", false));
 }
 
 }  // namespace
