@@ -1,5 +1,6 @@
 // The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
-// stands on the plain face of its tab, clear of the tab's icon and words.
+// stands on the plain face of its tab, clear of the tab's icon and words. The window on the game
+// window is kept in build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +14,13 @@
 #include <vector>
 
 #include "engine/images/KImage.h"
+#include "framework/controls/ButtonWidget.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/Rect.h"
 #include "game/menus/interior/Inter_upg_Window.h"
 #include "game/shell/DefaultText.h"
+#include "tests/support/FramePng.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/game/LoadedGameApp.h"
 
@@ -156,6 +159,38 @@ TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
                           << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
                           << ", " << tab.mY << ")";
   }
+}
+
+// The window and its buttons drawn over a grey screen, at rest and with the walls' looks open.
+TEST_F(InteriorWindowFitTest, ReviewPictures) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
+  const auto review = [&](const std::string& name) {
+    for (int i = 0; i < 300; ++i) {
+      window.UpdateF(1.0f);
+      window.Update();
+    }
+    Plumo::Graphics g;
+    g.SetColor(Plumo::Color(0x40, 0x40, 0x40, 255));
+    g.FillRect(0, 0, 1024, 768);
+    window.Draw(&g);
+    for (Plumo::ButtonWidget* button : window.Buttons()) {
+      if (!button->mVisible) continue;
+      g.PushState();
+      g.Translate(button->mX, button->mY);
+      button->Draw(&g);
+      g.PopState();
+    }
+    window.DrawOverlay(&g, 0);
+    EXPECT_TRUE(
+        testsupport::saveFramePng(mHarness->frame(), 1024, 768, folder + "/" + name + ".png"));
+  };
+  review("interior_window");
+  window.ButtonDepress(Plumo::Inter_upg_Window::kWallsTabId);
+  review("interior_window_walls");
 }
 
 }  // namespace
