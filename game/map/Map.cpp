@@ -67,6 +67,7 @@ void Map::AddedToManager(WidgetManager* m) {
                                              GameTheater::Stage::kNoTransition);
   }
   StartFirstTutorial();
+  ResumeSecondTutorial();
   ShowPointMarker();
 }
 

@@ -253,6 +253,8 @@ class Map : public Widget,
   std::int32_t FindHoveredRelaxStage(std::int32_t x, std::int32_t y) const;
   void ClickRelaxStage(std::int32_t stage);
   bool TutorialLocksClicks() const;
+  // The first lesson scrolls the map back: the edge zones and drags leave the view alone.
+  bool LessonHoldsView() const;
   // Fog and people stand still in the award room, while sliding and while an award locks.
   bool ProgressBlocked() const;
   void StepStageHumans(std::int32_t stage);
@@ -295,6 +297,9 @@ class Map : public Widget,
   static PointF ScreenCentre();
   // The second map tutorial, after an award.
   void StartSecondTutorial();
+  // A second tutorial left before its end starts again in the award room: its award, already
+  // owned, does not come again.
+  void ResumeSecondTutorial();
   void DrawRoomArrows(Graphics* g) const;
   // Whether stage s counts as open outside classic mode: its point is open.
   bool StagePointOpen(std::int32_t s) const;

@@ -1,9 +1,12 @@
 // The map tutorials: the first greets a new player, scrolls back to the first level while it
 // shows the stars and points at that level; the second follows the first award and equips a
 // bonus through the bonus panel. The tutorial's drawer sends its step messages here.
+#include <algorithm>
+
 #include "game/devices/bonus_ui/bonusDrawer.h"
 #include "game/devices/bonus_ui/bonusSelectorItemView.h"
 #include "game/map/Map.h"
+#include "game/shell/ScreenShared.h"
 #include "game/tutorial/tutorial.h"
 
 namespace Plumo {
@@ -15,6 +18,8 @@ constexpr float kScrollBackStep = 4.4f;
 constexpr std::int32_t kSlotClickInset = 38;
 constexpr const char* kFirstGroup = "MAP_FIRST_TUTORIAL";
 constexpr const char* kSecondGroup = "MAP_SECOND_TUTORIAL";
+constexpr const char* kStarsStep = "MAP_FIRST_THIS_IS_YOUR_STARS";
+constexpr const char* kClickHereStep = "MAP_FIRST_CLICK_HERE_TO_START_PLAYING";
 
 gameSystem::tutorial& Tutorial() { return gameSystem::tutorial::Instance(); }
 
@@ -43,7 +48,9 @@ void Map::StepTutorialScrollBack() {
   mTutorialScrolledBack = true;
   gameSystem::tutorial& tutorial = Tutorial();
   if (!tutorial.IsActive() || tutorial.IsDone(kFirstGroup)) return;
-  tutorial.GoToStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  // The stars' window waits for its OK, which then shows the pointer.
+  if (tutorial.GetCurrentStepName() == kStarsStep) return;
+  tutorial.GoToStep(kClickHereStep);
   if (gameSystem::tutorial::Step* step = tutorial.GetCurrentStep()) step->haveImage = true;
   tutorial.SendMessage("Showing");
   ShowPointMarker();
@@ -56,6 +63,22 @@ void Map::StartSecondTutorial() {
   tutorial.SendMessage("Showing");
 }
 
+void Map::ResumeSecondTutorial() {
+  gameSystem::tutorial& tutorial = Tutorial();
+  if (!tutorial.IsActive() || !tutorial.IsDone(kFirstGroup) || tutorial.IsDone(kSecondGroup))
+    return;
+  // An award of this visit starts the tutorial itself.
+  if (mNewBonusExpected) return;
+  const bool awarded = std::any_of(mBonusIcons.begin(), mBonusIcons.end(), [](const auto& icon) {
+    return icon->mOwned && !icon->mAdditional;
+  });
+  if (!awarded) return;
+  mSilentClick = true;
+  ButtonDepress(screenshared::kAwardsButtonId);
+  mSilentClick = false;
+  StartSecondTutorial();
+}
+
 void Map::OnTutorialMessage(std::string message) {
   gameSystem::tutorial& tutorial = Tutorial();
   if (message == "MAP_FIRST_HELLO_BUTTON_CLICKED") {
@@ -63,9 +86,12 @@ void Map::OnTutorialMessage(std::string message) {
     if (tutorial.isSkipped) EnableButtons();
   } else if (message == "MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK") {
     tutorial.NextStep();
+    gameSystem::tutorial::Step* step = tutorial.GetCurrentStep();
+    if (step != nullptr) step->haveImage = mTutorialScrolledBack;
     if (!mTutorialScrolledBack) {
-      if (gameSystem::tutorial::Step* step = tutorial.GetCurrentStep()) step->haveImage = false;
       tutorial.SendMessage("Closing");
+    } else if (step != nullptr && step->name == kClickHereStep) {
+      ShowPointMarker();
     }
     if (tutorial.isSkipped) EnableButtons();
   } else if (message == "MAP_FIRST_CLICK_HERE_TO_START_PLAYING_RECT_CLICK") {

@@ -42,7 +42,8 @@ void Map::Update() {
   if (DaisyTalkingSystem* daisy = TInstances::Instance().Daisy) {
     if (daisy->IsEnabled()) daisy->Update();
   }
-  if (TutorialAt({"MAP_FIRST_THIS_IS_YOUR_STARS"})) mTutorialStarsShown = true;
+  if (!mTutorialScrolledBack && TutorialAt({"MAP_FIRST_THIS_IS_YOUR_STARS"}))
+    mTutorialStarsShown = true;
   if (gameSystem::tutorial::Instance().IsActive() && mTutorialStarsShown) {
     RemovePointMarker();
     StepTutorialScrollBack();

@@ -37,7 +37,8 @@ bool SlidePhase(float& offset, std::int32_t& start, std::int32_t target, float& 
 }  // namespace
 
 bool Map::HoverEdgeZones(std::int32_t x, std::int32_t y) {
-  const bool onMap = !mInAwardRoom && !mRoomMoving && !mLeavingAwardRoom;
+  // While the first lesson scrolls the map back, the view is the lesson's.
+  const bool onMap = !mInAwardRoom && !mRoomMoving && !mLeavingAwardRoom && !LessonHoldsView();
   bool found = false;
   for (std::size_t zone = 0; zone < mRoomArrowZones.size() && zone < 2; ++zone) {
     if (!onMap || !mRoomArrowZones[zone].Contains(x, y)) continue;
@@ -71,7 +72,15 @@ bool Map::HoverEdgeZones(std::int32_t x, std::int32_t y) {
   return false;
 }
 
+bool Map::LessonHoldsView() const {
+  return mTutorialStarsShown && gameSystem::tutorial::Instance().IsActive();
+}
+
 void Map::StepArrowScroll(float dt) {
+  if (LessonHoldsView()) {
+    mScrollLeft = mScrollRight = false;
+    return;
+  }
   const float step = 6.0f * dt + static_cast<float>(mScrollSpeed);
   const auto width = static_cast<float>(MapPictureWidth());
   if (mScrollRight) {
@@ -120,6 +129,7 @@ void Map::StepArrows() {
 void Map::MouseDrag(std::int32_t x, std::int32_t) {
   if (mInAwardRoom || mRoomMoving || mLeavingAwardRoom || mNewBonusExpected) return;
   if (mHoverRelaxStage != -1 && Levels_Manager::Instance().IsRelax()) return;
+  if (LessonHoldsView()) return;
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
   if (tutorial.IsActive() && !tutorial.IsDone("MAP_FIRST_TUTORIAL") && mTutorialScrolledBack) {
     mDragEnded = true;

@@ -1,5 +1,6 @@
 // The result screen's first-time tutorial: the opening page hands itself to the tutorial and
 // answers the drawer's messages as the player clicks and points through the steps.
+#include <cstdint>
 #include <string>
 
 #include "framework/widgets/WidgetManager.h"
@@ -7,14 +8,6 @@
 #include "game/tutorial/tutorial.h"
 
 namespace Plumo {
-
-namespace {
-
-// The point inside the layout's first information zone the tutorial shows.
-constexpr std::int32_t kShownZoneX = 550;
-constexpr std::int32_t kShownZoneY = 230;
-
-}  // namespace
 
 void Statistic::StartTutorial() {
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
@@ -33,7 +26,12 @@ void Statistic::OnTutorialMessage(std::string text) {
     tutorial.NextStep();
   } else if (text == group + "_MOUSE_OVER_MESSAGE") {
     tutorial.NextStep();
-    MouseMove(kShownZoneX, kShownZoneY);
+    // The lesson points at the layout's first information zone and opens its window.
+    if (!mZones.empty()) {
+      const sZone& zone = mZones.front();
+      MouseMove(static_cast<std::int32_t>(zone.x + std::int64_t{zone.wid} / 2),
+                static_cast<std::int32_t>(zone.y + std::int64_t{zone.hei} / 2));
+    }
   } else if (text == group + "_MOUSE_OVER_MESSAGE_BUTTON") {
     tutorial.NextStep();
     tutorial.NextStep();

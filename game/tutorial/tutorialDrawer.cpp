@@ -116,7 +116,11 @@ void tutorialDrawer::Update() {
   if (step == nullptr) return;
   if (step->haveRightClick && mUpdateCount % kHintPeriod == 0) mouseHintCell ^= 1;
   const tutorial::StepWindow* window = step->window.get();
-  if (window == nullptr) return;
+  if (window == nullptr) {
+    // No window, no OK: the one of the step before must not stay behind.
+    ShowOkButton(false);
+    return;
+  }
   if (restart) {
     targetX = window->posX;
     targetY = window->posY;

@@ -1,9 +1,12 @@
 // Every level's floor in full view at 1024 x 768: the devices' pictures, the clients at their
 // spots (figure, mood face and order bubble), the exercise devices' signs and bars, and the level
-// tutorials' click rectangles lie on the screen and clear of the HUD's column and buttons.
+// tutorials' click rectangles lie on the screen and clear of the HUD's column and buttons; each
+// level lesson's arrow and rectangle lie on the device, client or button the step names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -229,6 +232,109 @@ TEST(FloorInView, TutorialRectanglesClearTheHud) {
     expectInView({"rectangle", r}, hud);
   }
   EXPECT_GE(rects, 10);
+}
+
+// What a level lesson's step points at: a piece of its level's floor, or the HUD's staff button.
+struct LessonTarget {
+  int level;
+  std::string piece;
+};
+
+// The tutorial's arrow picture runs this far from its tail (the turning point) to its tip.
+constexpr float kArrowLength = 114.0f;
+// Window pictures by type.
+const std::map<std::string, std::pair<int, int>> kWindowSizes = {
+    {"SMALL", {300, 120}}, {"MEDIUM", {282, 154}}, {"BIG", {300, 200}}};
+
+TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.error.empty()) << tables.error;
+  const Hud hud = hudOf(*tables.params);
+  const std::string article = "DEVICE_CLIENT_ARTICLE client";
+  const std::map<std::string, LessonTarget> targets = {
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", {1, article}},
+      {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", {1, "DEVICE_RUNNING_TRACK"}},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", {1, "DEVICE_RUNNING_TRACK"}},
+      {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", {1, "DEVICE_RUNNING_TRACK client"}},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", {2, article}},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", {2, "DEVICE_WALKING_TRACK"}},
+      {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", {2, "DEVICE_WALKING_TRACK"}},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", {2, article}},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", {2, "DEVICE_RELAX_CHAIR"}},
+      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", {3, "DEVICE_JUICE"}},
+      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", {3, "DEVICE_JUICE"}},
+      {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", {4, "STAFF_PLACE"}},
+      {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", {4, "staff button"}},
+      {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", {4, "DEVICE_WALKING_TRACK"}},
+      {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", {5, "DEVICE_BOXING_ROBOT"}}};
+  const std::string path = "data/properties/tutorial.json";
+  const std::string source = treeFileText(path);
+  Plumo::JsonDocument document(path);
+  ASSERT_TRUE(document.Parse(source.data(), source.size()));
+  const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
+  const auto& levels = gameSystem::levelsSystem::Instance().GetList(0);
+  int checked = 0;
+  for (const std::string& member : steps.MemberNames()) {
+    const Plumo::JsonDocument::Node step = steps[member];
+    const Plumo::JsonDocument::Node window = step["Window"];
+    const bool arrow = window.IsObject() && window["haveArrow"].Bool(false);
+    const bool rect = step["haveRect"].Bool(false);
+    if (step["group"].Text("").rfind("GAME_", 0) != 0 || (!arrow && !rect)) continue;
+    const std::string name = step["name"].Text(member);
+    SCOPED_TRACE(name);
+    const auto found = targets.find(name);
+    ASSERT_NE(found, targets.end()) << "a lesson step points at something no check knows";
+    ++checked;
+    // The first piece of that name on the level's floor, or the HUD's.
+    Rect target;
+    bool known = false;
+    for (const Piece& part : hud.pieces())
+      if (part.what == found->second.piece) target = part.r, known = true;
+    ASSERT_LE(static_cast<std::size_t>(found->second.level), levels.size());
+    for (const auto& entry : levels[static_cast<std::size_t>(found->second.level - 1)]->devices) {
+      for (const Piece& p : piecesOf(entry))
+        if (!known && p.what == found->second.piece) target = p.r, known = true;
+    }
+    ASSERT_TRUE(known) << found->second.piece << " is not on level " << found->second.level;
+    if (rect) {
+      const Plumo::JsonDocument::Node at = step["clickingRect"];
+      ASSERT_EQ(at.ArraySize(), 4u);
+      const Rect r(at.At(0).Int(0), at.At(1).Int(0), at.At(2).Int(0), at.At(3).Int(0));
+      EXPECT_TRUE(r.Contains(target.x + target.width / 2, target.y + target.height / 2))
+          << "the rectangle " << text(r) << " misses the middle of the " << found->second.piece
+          << " " << text(target);
+    }
+    if (!window.IsObject()) continue;
+    const auto size = kWindowSizes.find(window["windowType"].Text("SMALL"));
+    ASSERT_NE(size, kWindowSizes.end());
+    const float left = static_cast<float>(window["windowPosX"].Int(0));
+    const float top = static_cast<float>(window["windowPosY"].Int(0));
+    const Rect box(static_cast<int>(left), static_cast<int>(top), size->second.first,
+                   size->second.second);
+    EXPECT_FALSE(overlap(box, target)) << "the window " << text(box) << " covers the "
+                                       << found->second.piece << " " << text(target);
+    if (!arrow) continue;
+    const float tailX = left + static_cast<float>(window["arrowX"].Int(0));
+    const float tailY = top + static_cast<float>(window["arrowY"].Int(0));
+    const float destX = static_cast<float>(window["arrowDestX"].Int(0));
+    const float destY = static_cast<float>(window["arrowDestY"].Int(0));
+    const float dx = destX - tailX, dy = destY - tailY;
+    const float length = std::hypot(dx, dy);
+    ASSERT_GT(length, 0.0f);
+    // The drawer turns the arrow by the side of the window's left edge the target lies on.
+    if (dx != 0.0f) {
+      EXPECT_EQ(dx < 0.0f, destX <= left) << "the arrow points away";
+    }
+    EXPECT_TRUE(target.Contains(static_cast<int>(destX), static_cast<int>(destY)))
+        << "the arrow aims at (" << destX << ", " << destY << "), off the " << found->second.piece
+        << " " << text(target);
+    const int tipX = static_cast<int>(tailX + dx / length * kArrowLength);
+    const int tipY = static_cast<int>(tailY + dy / length * kArrowLength);
+    EXPECT_TRUE(target.Contains(tipX, tipY))
+        << "the arrow from (" << tailX << ", " << tailY << ") ends at (" << tipX << ", " << tipY
+        << "), off the " << found->second.piece << " " << text(target);
+  }
+  EXPECT_EQ(checked, static_cast<int>(targets.size()));
 }
 
 }  // namespace

@@ -209,6 +209,7 @@ class ProbeMap : public Plumo::Map {
   using Map::SaveOwnedBonuses;
   using Map::StepAwardHover;
   using Map::StepBonusReveal;
+  using Map::TutorialLocksClicks;
 };
 
 class MapScreenTest : public MapFolderTest {

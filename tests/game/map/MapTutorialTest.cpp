@@ -67,6 +67,11 @@ class MapTutorialTest : public MapBuildTest {
     }
     return ticks;
   }
+  // The scroll back ended and the stars' window answered.
+  static void throughStars(ProbeMap& map) {
+    scrollBack(map);
+    map.OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
+  }
 
   // The tutorial position in the saved profile, -1 when none.
   int savedStep() {
@@ -114,12 +119,42 @@ TEST_F(MapTutorialTest, TheStarsStepScrollsBackThenPointsAtTheFirstLevel) {
   EXPECT_NEAR(ticks, 320, 2);
   EXPECT_EQ(map->mMapOffsetX, 0.0f);
   EXPECT_FALSE(map->mTutorialStarsShown);
+  // The stars' window stays until the player answers it, however long that takes.
+  for (int tick = 0; tick < 1000; ++tick) map->Update();
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_THIS_IS_YOUR_STARS");
+  EXPECT_EQ(map->mMapOffsetX, 0.0f);
+  EXPECT_TRUE(mDrawer.drawer.mVisible);
+  EXPECT_FALSE(mDrawer.Closing());
+  EXPECT_EQ(map->mPointEffectId, -1);
+  map->OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
   EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
   EXPECT_TRUE(tutorial().GetCurrentStep()->haveImage);
-  EXPECT_TRUE(mDrawer.Shown());
+  EXPECT_TRUE(mDrawer.drawer.mVisible);
+  EXPECT_FALSE(mDrawer.Closing());
+  EXPECT_FALSE(map->TutorialLocksClicks());
   // Clicks are accepted now; the view stays put.
   for (int tick = 0; tick < 50; ++tick) map->Update();
   EXPECT_EQ(map->mMapOffsetX, 0.0f);
+}
+
+// The edge zones leave the view to the scroll back, which ends with the pointer moving in the
+// right zone, as it does when the stars' OK there is answered.
+TEST_F(MapTutorialTest, TheScrollBackEndsWithThePointerInAnEdgeZone) {
+  ProbeMap* map = showMap();
+  map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
+  for (int tick = 0; tick < 20; ++tick) map->Update();
+  map->OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
+  int ticks = 0;
+  for (; !map->mTutorialScrolledBack && ticks < 2000; ++ticks) {
+    const std::int32_t x = ticks % 2 == 0 ? 1000 : 930;
+    map->MouseMove(x, 300);
+    map->Update();
+    map->UpdateF(1.0f);
+  }
+  EXPECT_LT(ticks, 400);
+  EXPECT_EQ(map->mMapOffsetX, 0.0f);
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  EXPECT_TRUE(mDrawer.Shown());
 }
 
 TEST_F(MapTutorialTest, StarsAnsweredEarlyCloseTheWindowAndTheScrollStillEnds) {
@@ -143,7 +178,7 @@ TEST_F(MapTutorialTest, TheRectangleStartsLevelOneWhateverPointIsHovered) {
   levels().SetLevel(3);
   ProbeMap* map = showMap();
   map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-  scrollBack(*map);
+  throughStars(*map);
   map->GetStagePoint(0)->mRecord = 321;
   map->GetStagePoint(0)->mRecordHolder = L"Ann";
   map->mSelectedLevel = 2;
@@ -167,7 +202,7 @@ TEST_F(MapTutorialTest, TheRectangleStartsLevelOneWhateverPointIsHovered) {
 TEST_F(MapTutorialTest, TheStepsOwnButtonFreesTheMap) {
   ProbeMap* map = showMap();
   map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-  scrollBack(*map);
+  throughStars(*map);
   map->OnTutorialMessage("MAP_FIRST_CLICK_HERE_TO_START_CLICK_BUTTON_MESSAGE");
   EXPECT_TRUE(allDisabled(*map, false));
   EXPECT_TRUE(mDrawer.Closing());
@@ -190,7 +225,7 @@ TEST_F(MapTutorialTest, AfterTheHintsOwnButtonThePointAndPlayStartLevelOne) {
     mLog.closed.clear();
     ProbeMap* map = showMap();
     map->OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
-    scrollBack(*map);
+    throughStars(*map);
     map->OnTutorialMessage("MAP_FIRST_CLICK_HERE_TO_START_CLICK_BUTTON_MESSAGE");
     for (int tick = 0; tick < 50; ++tick) map->Update();
     if (byPlay) {
@@ -303,6 +338,59 @@ TEST_F(MapSecondTutorialTest, LeavingMidTutorialClosesItsWindowAndForgetsTheMap)
   EXPECT_EQ(tutorial().listener, nullptr);
   EXPECT_EQ(tutorial().activeBonusDrawer, nullptr);
   EXPECT_FALSE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
+}
+
+// The second tutorial left part way (the map left, or the game closed, during it) starts again
+// from its first step in the award room each time the map opens, until it is finished: its award
+// does not come twice. Before any award, and once it is finished, a map opens without it.
+TEST_F(MapSecondTutorialTest, ALessonLeftPartWayStartsAgainWhenTheMapOpensUntilItIsFinished) {
+  const char* const answers[] = {"MAP_SECOND_TUTORIAL_INTRO_BUTTON_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_YOU_CAN_SELECT_BONUS_INFO_BUTTON_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_CLICK_ON_EMPTY_SLOT_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_SELECT_BONUS_RECT_MESSAGE",
+                                 "MAP_SECOND_TUTORIAL_COMPLETE_BUTTON_MESSAGE"};
+  const auto leave = [&](ProbeMap* map) {
+    map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
+    for (int i = 0; i < 200 && !stage().GetActors().empty(); ++i) {
+      manager().UpdateFrame();
+      manager().UpdateFrameF(1.0f);
+    }
+    mApp->DeleteQueuedObjects();
+    ASSERT_TRUE(actorNames().empty());
+    mDrawer.drawer.showing = mDrawer.drawer.closing = false;
+    mDrawer.drawer.SetVisible(false);
+  };
+  ProbeMap* map = showMap();
+  EXPECT_EQ(tutorial().listener, nullptr) << "no award yet";
+  EXPECT_FALSE(map->mInAwardRoom || map->mRoomMoving);
+  leave(map);
+  if (HasFatalFailure()) return;
+  map = awarded();
+  map->StepBonusReveal(1.0f);
+  // Left after answering none, one, then three of its steps.
+  for (int answered : {0, 1, 3}) {
+    SCOPED_TRACE(answered);
+    for (int i = 0; i < answered; ++i) map->OnTutorialMessage(answers[i]);
+    leave(map);
+    if (HasFatalFailure()) return;
+    EXPECT_FALSE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
+    map = showMap();
+    EXPECT_EQ(tutorial().GetCurrentStepName(), "MAP_SECOND_TUTORIAL_INTRO");
+    EXPECT_EQ(tutorial().listener, map);
+    EXPECT_TRUE(mDrawer.Shown());
+    EXPECT_TRUE(map->mInAwardRoom || map->mRoomMoving) << "the award room opens";
+    EXPECT_FALSE(map->mMainMenuButton->mDisabled);
+  }
+  for (const char* answer : answers) map->OnTutorialMessage(answer);
+  EXPECT_TRUE(profile().GetBool(L"MAP_SECOND_TUTORIAL", false));
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "LEVEL_TWO");
+  leave(map);
+  if (HasFatalFailure()) return;
+  map = showMap();
+  EXPECT_EQ(tutorial().listener, nullptr);
+  EXPECT_EQ(tutorial().GetCurrentStepName(), "LEVEL_TWO");
+  EXPECT_FALSE(map->mInAwardRoom || map->mRoomMoving);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // arrow are checked against what they point at; pictures go to build/review/map/.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -83,6 +84,13 @@ class FirstVisitsTest : public PlaythroughTest {
   bool mGameSizedDisplay = false;
 
   void Review(const std::string& name) { SaveReview("visit_" + name); }
+  // The tutorial position in the player's saved profile, -1 when none.
+  int SavedLessonStep() {
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    const auto saved = profile.ReadSavedIntegers(profile.GetUserName());
+    const auto found = saved.find(L"currentTutorialStep");
+    return found == saved.end() ? -1 : found->second;
+  }
 };
 
 TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
@@ -147,8 +155,18 @@ TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
   ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
   h->step(100);
   ClickOk();
-  // The stars step is left to give way to the pointer on its own.
+  // The stars' window waits for its answer: the scroll back ends and the window stays, the
+  // saved position still the map lesson's start.
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
+  ASSERT_GE(StepUntil(1000, [&] { return MapPeek::ScrolledBack(*map); }), 0);
+  h->step(600);
+  EXPECT_EQ(lesson().GetCurrentStepName(), "MAP_FIRST_THIS_IS_YOUR_STARS");
+  EXPECT_TRUE(TutorialSettled());
+  EXPECT_EQ(SavedLessonStep(), 0);
+  Review("stars_waiting");
+  ClickOk();
   ASSERT_TRUE(WaitForStep("MAP_FIRST_CLICK_HERE_TO_START_PLAYING", 1000));
+  EXPECT_TRUE(lesson().GetCurrentStep()->haveImage);
   h->step(100);
 
   ClickOk();
@@ -162,31 +180,73 @@ TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
 }
 
+// The stars' OK lies in the map's right edge zone. Answered while the map still scrolls back,
+// with the player's hand still moving in the zone, the scroll back ends, the pointer at level 1
+// follows and its rectangle starts the level.
+TEST_F(DismissedHintTest, StarsAnsweredInTheRightEdgeZoneStillLeadToLevelOne) {
+  Plumo::Accounts* names = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
+  ClickAt(WidgetRect(*names->mYesButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
+  h->step(100);
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
+  const Plumo::Rect ok = WidgetRect(*lesson().GetDrawer()->okButton);
+  const Plumo::Rect zone(924, 192, 100, 384);
+  const int x = std::max(ok.x + ok.width / 2, zone.x + 4);
+  const int y = ok.y + ok.height / 2;
+  ASSERT_TRUE(Holds(ok, x, y) && Holds(zone, x, y))
+      << "the OK at (" << ok.x << ", " << ok.y << ", " << ok.width << ", " << ok.height
+      << ") is outside the zone";
+  ASSERT_LT(MapPeek::OffsetX(*map), 0.0f);
+  ClickAt(x, y);
+  EXPECT_EQ(lesson().GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
+  const int moved = StepUntil(1500, [&] {
+    if (h->passes().size() % 8 == 0) h->mouseMove(x + static_cast<int>(h->passes().size() % 3), y);
+    return lesson().GetCurrentStepName() == "MAP_FIRST_CLICK_HERE_TO_START_PLAYING" &&
+           MapPeek::ScrolledBack(*map) && TutorialSettled();
+  });
+  ASSERT_GE(moved, 0) << "the map at " << MapPeek::OffsetX(*map);
+  EXPECT_EQ(MapPeek::OffsetX(*map), 0.0f);
+  h->step(30);
+  Review("stars_in_edge_zone");
+  ClickStepRect(MapPeek::PointRect(*map, 0));
+  ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
+  EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 1);
+}
+
 class ReturningVisitTest : public FirstVisitsTest {
  protected:
   ReturningVisitTest() { mGameSizedDisplay = true; }
+
+  // The profile as the game leaves it after a gold level 1 played with its tutorials.
+  static void GoldLevelOnePlayed() {
+    GamePlay::Profile& profile = GamePlay::Profile::Instance();
+    profile.AddUser(L"Ann");
+    profile.CreateUser(L"Ann");
+    profile.SetBool(Plumo::Accounts::kPlayerUsedKey, true);
+    profile.SetInteger(L"Level", 2);
+    const std::pair<const wchar_t*, std::int32_t> results[] = {
+        {L"Time_1_01", 3900},   {L"ServedBran_1_01", 900}, {L"Brand_1_01", 900},
+        {L"SmilesNum_1_01", 8}, {L"Stars_1_01", 5},        {L"ServedStars_1_01", 5},
+        {L"WinMode_1_01", 'G'}, {L"Money_1_01", 160}};
+    for (const auto& [key, value] : results) profile.SetInteger(key, value);
+    for (const wchar_t* group :
+         {L"MAP_FIRST_TUTORIAL", L"GAME_FIRST_TUTORIAL", L"STATISTIC_FIRST_TUTORIAL"})
+      profile.SetBool(group, true);
+    // The result screen's tutorial leaves the position after its last step.
+    std::int32_t after = 0;
+    for (std::size_t i = 0; i < lesson().steps.size(); ++i)
+      if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
+    profile.SetInteger(L"currentTutorialStep", after);
+  }
 };
 
 TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThroughThePanel) {
-  // The profile as the game leaves it after a gold level 1 played with its tutorials.
+  GoldLevelOnePlayed();
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
-  profile.AddUser(L"Ann");
-  profile.CreateUser(L"Ann");
-  profile.SetBool(Plumo::Accounts::kPlayerUsedKey, true);
-  profile.SetInteger(L"Level", 2);
-  const std::pair<const wchar_t*, std::int32_t> results[] = {
-      {L"Time_1_01", 3900},   {L"ServedBran_1_01", 900}, {L"Brand_1_01", 900},
-      {L"SmilesNum_1_01", 8}, {L"Stars_1_01", 5},        {L"ServedStars_1_01", 5},
-      {L"WinMode_1_01", 'G'}, {L"Money_1_01", 160}};
-  for (const auto& [key, value] : results) profile.SetInteger(key, value);
-  for (const wchar_t* group :
-       {L"MAP_FIRST_TUTORIAL", L"GAME_FIRST_TUTORIAL", L"STATISTIC_FIRST_TUTORIAL"})
-    profile.SetBool(group, true);
-  // The result screen's tutorial leaves the position after its last step.
-  std::int32_t after = 0;
-  for (std::size_t i = 0; i < lesson().steps.size(); ++i)
-    if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
-  profile.SetInteger(L"currentTutorialStep", after);
   profile.SaveUser();
   lesson().LoadState();
 
@@ -288,6 +348,40 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
   ClickAt(WidgetRect(*MapPeek::Play(*map)));
   ASSERT_TRUE(WaitForLevel()) << "on top: " << TopActor();
   EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(), 2);
+}
+
+// The game closed at the fan's lesson's third step, the fan awarded and saved: started again, the
+// map opens the trophy hall and the lesson from its first step, answered with clicks.
+TEST_F(ReturningVisitTest, AFanLessonLeftPartWayComesBackWhenTheGameStartsAgain) {
+  GoldLevelOnePlayed();
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  profile.SetInteger(L"Bonus_00", 1);
+  std::int32_t left = -1;
+  for (std::size_t i = 0; i < lesson().steps.size(); ++i)
+    if (lesson().steps[i]->name == "MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON")
+      left = static_cast<int>(i);
+  ASSERT_GE(left, 0);
+  profile.SetInteger(L"currentTutorialStep", left);
+  profile.SaveUser();
+  lesson().LoadState();
+
+  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+  ASSERT_NE(menu, nullptr);
+  h->step(300);
+  ClickAt(WidgetRect(*menu->mPlayButton));
+  Plumo::Map* map = WaitForMap();
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
+  EXPECT_FALSE(map->mNewBonusExpected) << "the fan is not awarded twice";
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_INTRO", 1000));
+  EXPECT_EQ(lesson().listener, map);
+  ASSERT_GE(StepUntil(600, [&] { return MapPeek::InAwardRoom(*map); }), 0);
+  h->step(30);
+  Review("second_resumed");
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_YOU_CAN_SELECT_BONUS_INFO"));
+  ClickOk();
+  ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_CLICK_ON_SHOW_BUTTON"));
+  EXPECT_FALSE(profile.GetBool(L"MAP_SECOND_TUTORIAL", false));
 }
 
 }  // namespace

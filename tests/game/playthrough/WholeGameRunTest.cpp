@@ -259,6 +259,8 @@ TEST_F(WholeGameRunTest, FromAnEmptyFolderToGoldOnLevelOneAndBackAfterEightLevel
   SaveReview("04_goals_tutorial");
   ClickTutorialOk();
   ASSERT_TRUE(WaitForStep("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER"));
+  h->step(30);
+  SaveReview("04_goals_point_here");
   {
     const auto& r = lesson().GetCurrentStep()->clickingRect;
     h->mouseMove(r.x + r.width / 2, r.y + r.height / 2);

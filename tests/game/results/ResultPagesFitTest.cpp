@@ -1,11 +1,14 @@
 // The opening page and the classic result board as the game's fonts draw them, with the longest
 // texts and the largest figures the levels bring: every text and task icon stays inside the
 // panel, none crosses the edge of one of the panel's boxes, none covers another or the advisor.
+// The opening page's lesson points at the parts of the page it names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,10 +21,12 @@
 #include "game/club/ClubPictures.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/results/Statistic.h"
+#include "game/shell/DefaultText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TweenEffect.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/results/ResultScreenFixture.h"
 
 namespace {
@@ -35,6 +40,8 @@ constexpr std::uint32_t kBoxFill = 0xf0faffu;
 constexpr int kSmallestBox = 1000;
 // Texts keep this clear of the panel picture's edge (its rim).
 constexpr int kRim = 8;
+// The tutorial's arrow picture runs this far from its tail (the turning point) to its tip.
+constexpr float kArrowLength = 114.0f;
 
 struct Drawn {
   enum Kind { kText, kIcon, kPicture } kind;
@@ -288,6 +295,84 @@ TEST_F(ResultPagesFitTest, ClassicBoards) {
         {s.mGalImage.Get(), s.mSmileImage.Get(), s.mClockImage.Get(), s.mStarMiniImage.Get()});
     Close();
   }
+}
+
+// What each step of the opening page's lesson names: the information zone the lesson opens (the
+// first, whose text tells of the level's stars: it holds the scores' heading), and the best
+// time's box. Its rectangle holds the pointer over the zone; its arrow aims at and ends on what it
+// names; its window leaves it in view and stays on the screen.
+TEST_F(ResultPagesFitTest, OpeningPageLessonPointsAtWhatItNames) {
+  Statistic& s = ShowScreen('i');
+  Measure(s, "statistic/tasks");
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(s.mZones.empty());
+  const Rect zone(s.mZones[0].x, s.mZones[0].y, s.mZones[0].wid, s.mZones[0].hei);
+  const std::wstring heading = Plumo::DefaultText(L"IDS_STATISTIC_TITLE_SCORES");
+  const auto drawnHeading = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                         [&](const Drawn& d) { return d.text == heading; });
+  ASSERT_NE(drawnHeading, mContext.drawn.end());
+  EXPECT_TRUE(Inside(drawnHeading->at, zone))
+      << "the first zone " << Text(zone) << " misses the scores' heading at "
+      << Text(drawnHeading->at);
+  const auto bestBox = std::find_if(mBoxes.begin(), mBoxes.end(), [&](const Rect& box) {
+    return box.Contains(s.mBestTimeValuePos.x, s.mBestTimeValuePos.y);
+  });
+  ASSERT_NE(bestBox, mBoxes.end()) << "no box holds the best time";
+
+  const std::map<std::string, std::pair<Rect, const char*>> targets = {
+      {"STATISTIC_FIRST_TUTORIAL_MOUSE_OVER", {zone, "the first zone"}},
+      {"STATISTIC_FIRST_TUTORIAL_MOVE_OUT", {zone, "the first zone"}},
+      {"STATISTIC_FIRST_TUTORIAL_BEST_SCORE", {*bestBox, "the best time's box"}}};
+  const std::map<std::string, Picture> windows = {
+      {"SMALL", LoadPicture("tutorial/tut_window_small")},
+      {"MEDIUM", LoadPicture("tutorial/tut_window_medium")},
+      {"BIG", LoadPicture("tutorial/tut_window_big")}};
+  std::size_t checked = 0;
+  for (const auto& step : gameSystem::tutorial::Instance().steps) {
+    const gameSystem::tutorial::StepWindow* window = step->window.get();
+    const bool arrow = window != nullptr && window->haveArrow;
+    if (step->group != Statistic::kTutorialGroup || (!arrow && !step->haveRect)) continue;
+    SCOPED_TRACE(step->name);
+    const auto found = targets.find(step->name);
+    ASSERT_NE(found, targets.end()) << "a lesson step points at something no check knows";
+    ++checked;
+    const Rect target = found->second.first;
+    const std::string what = found->second.second;
+    if (step->haveRect) {
+      const auto& r = step->clickingRect;
+      EXPECT_TRUE(Inside(Rect(r.x, r.y, r.width, r.height), target))
+          << "the rectangle " << Text(Rect(r.x, r.y, r.width, r.height)) << " leaves " << what
+          << " " << Text(target);
+    }
+    if (window == nullptr) continue;
+    const auto size = windows.find(window->windowType);
+    ASSERT_NE(size, windows.end());
+    ASSERT_GT(size->second.width, 0);
+    const Rect box(static_cast<int>(window->posX), static_cast<int>(window->posY),
+                   size->second.width, size->second.height);
+    EXPECT_FALSE(Overlap(box, target)) << "the window " << Text(box) << " covers " << what;
+    EXPECT_TRUE(Inside(box, Rect(0, 0, kWidth, kHeight)))
+        << "the window " << Text(box) << " leaves the screen";
+    if (!arrow) continue;
+    const float tailX = window->posX + window->arrowX;
+    const float tailY = window->posY + window->arrowY;
+    const float dx = window->arrowDestX - tailX, dy = window->arrowDestY - tailY;
+    const float length = std::hypot(dx, dy);
+    ASSERT_GT(length, 0.0f);
+    // The drawer turns the arrow by the side of the window's left edge the target lies on.
+    if (dx != 0.0f) {
+      EXPECT_EQ(dx < 0.0f, window->arrowDestX <= window->posX);
+    }
+    EXPECT_TRUE(
+        target.Contains(static_cast<int>(window->arrowDestX), static_cast<int>(window->arrowDestY)))
+        << "the arrow aims at (" << window->arrowDestX << ", " << window->arrowDestY << "), off "
+        << what << " " << Text(target);
+    const int tipX = static_cast<int>(tailX + dx / length * kArrowLength);
+    const int tipY = static_cast<int>(tailY + dy / length * kArrowLength);
+    EXPECT_TRUE(target.Contains(tipX, tipY)) << "the arrow ends at (" << tipX << ", " << tipY
+                                             << "), off " << what << " " << Text(target);
+  }
+  EXPECT_EQ(checked, targets.size());
 }
 
 }  // namespace

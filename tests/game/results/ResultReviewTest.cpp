@@ -69,7 +69,9 @@ TEST_F(ResultReviewTest, OpeningPage) {
   EXPECT_TRUE(Near(At(frame, 5, 5), kVeiled, 1));
   EXPECT_TRUE(Near(At(frame, kWidth - 5, kHeight - 5), kVeiled, 1));
 
-  s.MouseMove(550, 230);
+  // The first zone, the one the page's lesson opens.
+  ASSERT_FALSE(s.mZones.empty());
+  s.MouseMove(s.mZones[0].x + s.mZones[0].wid / 2, s.mZones[0].y + s.mZones[0].hei / 2);
   Steps(200);
   EXPECT_TRUE(s.mInfoOpened);
   Review("opening_page_zone_window");

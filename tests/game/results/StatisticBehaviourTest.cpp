@@ -499,7 +499,7 @@ TEST_F(StatisticTutorialTest, MessagesWalkTheStepsAndTheLastClosesTheGroup) {
   EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_INTRO");
   s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_INTRO_BUTTON_CLICK");
   EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_MOUSE_OVER");
-  // Pointing opens the window of the zone under (550, 230), the first of the shipped layout.
+  // Pointing opens the window of the first zone of the shipped layout.
   s.OnTutorialMessage("STATISTIC_FIRST_TUTORIAL_MOUSE_OVER_MESSAGE");
   EXPECT_EQ(Step(), "STATISTIC_FIRST_TUTORIAL_MOVE_OUT");
   EXPECT_EQ(s.mHoverZone, 1);

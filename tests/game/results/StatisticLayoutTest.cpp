@@ -286,7 +286,6 @@ TEST_F(StatisticLayoutFileTest, TheShippedFileReadsCleanWithFiveInfoAndFiveTaskZ
   EXPECT_EQ(layout.mBigButtonRect, Rect(4, 4, 200, 60));
   EXPECT_EQ(layout.mButtonRect, Rect(4, 4, 157, 47));
   ASSERT_EQ(layout.mZones.size(), 10u);
-  bool tutorialPointCovered = false;
   for (std::size_t i = 0; i < layout.mZones.size(); ++i) {
     const auto& zone = layout.mZones[i];
     SCOPED_TRACE(i);
@@ -294,9 +293,7 @@ TEST_F(StatisticLayoutFileTest, TheShippedFileReadsCleanWithFiveInfoAndFiveTaskZ
     EXPECT_EQ(zone.id, i < 5 ? 0 : static_cast<std::int32_t>(i) - 4);
     EXPECT_GT(zone.wid, 0);
     EXPECT_GT(zone.hei, 0);
-    if (i < 5 && zone.Contains(550, 230)) tutorialPointCovered = true;
   }
-  EXPECT_TRUE(tutorialPointCovered);
 }
 
 }  // namespace

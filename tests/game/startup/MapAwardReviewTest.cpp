@@ -41,6 +41,7 @@ class AwardMap : public Plumo::Map {
   using Map::mMapOffsetX;
   using Map::mMapOffsetY;
   using Map::mRoomMoving;
+  using Map::mTutorialScrolledBack;
   using Map::mWreathAlpha;
   using Map::StepBonusReveal;
   using Map::StepRoomSlide;
@@ -126,10 +127,10 @@ TEST_F(MapAwardReviewTest, TheFirstTutorialsSteps) {
   map.OnTutorialMessage("MAP_FIRST_HELLO_BUTTON_CLICKED");
   settle();
   review(map, "tutorial_stars", drawer);
-  for (int n = 0;
-       n < 400 && tutorial.GetCurrentStepName() != "MAP_FIRST_CLICK_HERE_TO_START_PLAYING"; ++n) {
-    map.Update();
-  }
+  // The map scrolls back while the stars' window waits for its OK.
+  for (int n = 0; n < 400 && !map.mTutorialScrolledBack; ++n) map.Update();
+  ASSERT_EQ(tutorial.GetCurrentStepName(), "MAP_FIRST_THIS_IS_YOUR_STARS");
+  map.OnTutorialMessage("MAP_FIRST_THIS_IS_YOUR_STARS_BUTTON_CLICK");
   ASSERT_EQ(tutorial.GetCurrentStepName(), "MAP_FIRST_CLICK_HERE_TO_START_PLAYING");
   settle();
   review(map, "tutorial_click_here", drawer);

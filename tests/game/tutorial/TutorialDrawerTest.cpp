@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/controls/ButtonWidget.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/shell/StageListener.h"
@@ -149,6 +150,19 @@ TEST_F(TutorialDrawerTest, AStepWithoutAWindowStillTurnsClicksAndMovesIntoMessag
   mDrawer.Draw(&g);
   EXPECT_EQ(g.Only("Image").size(), 1u);  // only its picture
   EXPECT_TRUE(g.Only("Text").empty());
+}
+
+TEST_F(TutorialDrawerTest, AStepWithoutAWindowHidesTheOkOfTheStepBefore) {
+  mDrawer.AddedToManager(nullptr);
+  ASSERT_NE(mDrawer.okButton, nullptr);
+  ShowAt("OK_STEP");
+  EXPECT_TRUE(mDrawer.okButton->mVisible);
+  Next();
+  ASSERT_EQ(mDrawer.step->name, "RECT_STEP");
+  EXPECT_FALSE(mDrawer.okButton->mVisible);
+  // The window after it brings its own.
+  Next();
+  EXPECT_TRUE(mDrawer.okButton->mVisible);
 }
 
 TEST_F(TutorialDrawerTest, RightButtonStepTakesOnlyTheRightButtonAndShowsTheHint) {

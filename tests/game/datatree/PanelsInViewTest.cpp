@@ -1,0 +1,242 @@
+// The small panels at the screen's edges and corners with what they hold: the HUD's icons inside
+// their panels, the survival counter's plate clear of the screen's edges with its face and count
+// on it, and the loading text on its corner of the loading background.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/widgets/Rect.h"
+#include "game/shell/LoadingAnimation.h"
+#include "tests/game/datatree/DataTreeFiles.h"
+
+namespace datatree {
+namespace {
+
+using Plumo::Rect;
+
+constexpr int kScreenWidth = 1024;
+// Icons and texts keep this much room from the border of their panel, panels from the screen's
+// edges.
+constexpr int kRoom = 2;
+constexpr int kTextRoom = 6;
+constexpr int kScreenRoom = 4;
+// The main font's outline runs past its advances.
+constexpr int kOutline = 2;
+// An emoji's glyph runs a little past the size it is drawn at.
+constexpr float kGlyphHalf = 0.55f;
+
+// The drawn rectangles and emoji of one picture of an art recipe.
+struct Recipe {
+  struct Box {
+    float x, y, w, h, stroke;
+  };
+  struct Emoji {
+    float cx, cy, size;
+  };
+  std::vector<Box> boxes;
+  std::vector<Emoji> emoji;
+};
+
+Recipe recipeOf(const std::string& file, const std::string& picture) {
+  std::ifstream in(std::string(VANTOREL_SOURCE_DIR) + "/data/art/" + file);
+  Recipe recipe;
+  bool inside = false;
+  float stroke = 0.0f;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string command;
+    words >> command;
+    if (command == "picture" || command == "font") {
+      std::string name;
+      words >> name;
+      inside = name == picture;
+      stroke = 0.0f;
+    } else if (!inside) {
+      continue;
+    } else if (command == "stroke") {
+      std::string width;
+      words >> width;
+      stroke = width == "none" ? 0.0f : std::stof(width);
+    } else if (command == "rect") {
+      Recipe::Box box{};
+      words >> box.x >> box.y >> box.w >> box.h;
+      box.stroke = stroke;
+      recipe.boxes.push_back(box);
+    } else if (command == "emoji") {
+      Recipe::Emoji e{};
+      words >> e.cx >> e.cy >> e.size;
+      recipe.emoji.push_back(e);
+    }
+  }
+  EXPECT_FALSE(recipe.boxes.empty()) << picture << " is not in " << file;
+  return recipe;
+}
+
+bool holds(const Recipe::Box& b, float x, float y) {
+  return x >= b.x && y >= b.y && x <= b.x + b.w && y <= b.y + b.h;
+}
+
+// Advances of a baked font's characters.
+std::map<wchar_t, int> advancesOf(const std::string& font, int& height) {
+  std::map<wchar_t, int> advance;
+  for (const Plumo::XMLElement& e : readXml(font).elements) {
+    const auto get = [&e](const wchar_t* name) {
+      const auto found = e.attributes.find(name);
+      return found == e.attributes.end() ? std::wstring() : found->second;
+    };
+    if (e.value == L"TeskuFont") height = std::stoi(get(L"ascent")) + std::stoi(get(L"descent"));
+    if (e.value == L"Char" && get(L"code").size() == 1)
+      advance[get(L"code")[0]] = std::stoi(get(L"advance"));
+  }
+  return advance;
+}
+
+int widthOf(const std::map<wchar_t, int>& advance, const std::wstring& text) {
+  int width = 0;
+  for (wchar_t c : text) {
+    const auto found = advance.find(c == L' ' ? L'\u00a0' : c);
+    width += found != advance.end() ? found->second : 0;
+  }
+  return width;
+}
+
+// The default properties' text of a key, as the file writes it (plain text without entities).
+std::wstring defaultText(const std::string& key) {
+  std::ifstream in(onDisk("data/properties/default.xml"));
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string open = "id=\"" + key + "\">";
+  const std::size_t start = file.find(open);
+  if (start == std::string::npos) return std::wstring();
+  const std::size_t from = start + open.size();
+  return wide(file.substr(from, file.find('<', from) - from));
+}
+
+// The smallest rectangle that holds the picture's solid pixels, moved to where it stands.
+Rect solidBounds(const Picture& p, int left, int top) {
+  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (p.alphaAt(x, y) == 255)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
+}
+
+bool inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+std::string text(const Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
+         ", " + std::to_string(r.height) + "]";
+}
+
+// Each emoji stands inside the smallest panel under it, clear of the panel's border and of the
+// boxes drawn on the panel.
+TEST(PanelsInView, IconsStandInsideTheirPanels) {
+  const struct {
+    const char* file;
+    const char* picture;
+  } pictures[] = {{"club_setup.txt", "ingame/ui.png"}, {"map_panels.txt", "map/relax_top_bg.png"}};
+  int icons = 0;
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.picture);
+    const Recipe recipe = recipeOf(p.file, p.picture);
+    for (const Recipe::Emoji& e : recipe.emoji) {
+      const Recipe::Box* panel = nullptr;
+      for (const Recipe::Box& b : recipe.boxes)
+        if (holds(b, e.cx, e.cy) && (panel == nullptr || b.w * b.h < panel->w * panel->h))
+          panel = &b;
+      if (panel == nullptr) continue;
+      ++icons;
+      const float half = e.size * kGlyphHalf;
+      const float inset = panel->stroke / 2 + kRoom;
+      EXPECT_TRUE(e.cx - half >= panel->x + inset && e.cx + half <= panel->x + panel->w - inset &&
+                  e.cy - half >= panel->y + inset && e.cy + half <= panel->y + panel->h - inset)
+          << "the icon at (" << e.cx << ", " << e.cy << ") runs into the border of its panel at ("
+          << panel->x << ", " << panel->y << ")";
+      for (const Recipe::Box& b : recipe.boxes) {
+        if (&b == panel || !holds(*panel, b.x, b.y) || !holds(*panel, b.x + b.w, b.y + b.h))
+          continue;
+        EXPECT_TRUE(e.cx + half <= b.x || e.cx - half >= b.x + b.w || e.cy + half <= b.y ||
+                    e.cy - half >= b.y + b.h)
+            << "the icon at (" << e.cx << ", " << e.cy << ") covers the box at (" << b.x << ", "
+            << b.y << ")";
+      }
+    }
+  }
+  EXPECT_GE(icons, 4);
+}
+
+// The survival counter as the walls draw it: the plate at the top right corner, the angry face
+// beside the count "20 / 20" at (910, 10).
+TEST(PanelsInView, TheSurvivalCounterStandsClearOfTheScreenEdges) {
+  const Picture plate = findPicture("data/ui/survival");
+  const Picture face = findPicture("data/ui/smile_down");
+  ASSERT_TRUE(plate.ok && face.ok);
+  const Rect body = solidBounds(plate, kScreenWidth - plate.width, 0);
+  EXPECT_GE(body.y, kScreenRoom) << "the plate " << text(body) << " touches the screen's top";
+  EXPECT_LE(body.x + body.width, kScreenWidth - kScreenRoom)
+      << "the plate " << text(body) << " touches the screen's right edge";
+  const Rect room(body.x + kRoom, body.y + kRoom, body.width - 2 * kRoom, body.height - 2 * kRoom);
+  const Rect smile =
+      solidBounds(face, kScreenWidth + 10 - plate.width, plate.height / 2 - face.height / 2);
+  EXPECT_TRUE(inside(smile, room))
+      << "the face " << text(smile) << " leaves the plate " << text(body);
+  int height = 0;
+  const auto advance = advancesOf("data/fonts/main.xml", height);
+  const Rect count(910, 10, widthOf(advance, L"20 / 20") + kOutline, height);
+  const Rect textRoom(body.x + kTextRoom, body.y, body.width - 2 * kTextRoom, body.height);
+  EXPECT_TRUE(inside(count, textRoom))
+      << "the count " << text(count) << " leaves the plate " << text(body);
+  EXPECT_LE(smile.x + smile.width, count.x) << "the face covers the count";
+}
+
+// The loading text in its corner of the loading background: on the panel drawn there, clear of
+// its border, and the panel clear of the screen's edge.
+TEST(PanelsInView, TheLoadingTextStandsOnItsPanel) {
+  const Recipe recipe = recipeOf("title.txt", "loading/bg1.png");
+  using Plumo::LoadingAnimation;
+  const Recipe::Box* panel = nullptr;
+  for (const Recipe::Box& b : recipe.boxes)
+    if (holds(b, LoadingAnimation::kTextX, LoadingAnimation::kTextY) &&
+        (panel == nullptr || b.w * b.h < panel->w * panel->h))
+      panel = &b;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LE(panel->x + panel->w + panel->stroke / 2, kScreenWidth - kScreenRoom)
+      << "the panel touches the screen's right edge";
+  int height = 0;
+  const auto advance = advancesOf("data/fonts/main.xml", height);
+  const std::wstring loading = defaultText("IDS_Loading_thread");
+  ASSERT_FALSE(loading.empty());
+  const float inset = panel->stroke / 2 + kTextRoom;
+  const float right =
+      static_cast<float>(LoadingAnimation::kTextX + widthOf(advance, loading) + kOutline);
+  const float bottom = static_cast<float>(LoadingAnimation::kTextY + height);
+  EXPECT_LE(right, panel->x + panel->w - inset) << "the text runs into the panel's right border";
+  EXPECT_LE(bottom, panel->y + panel->h - inset) << "the text runs into the panel's bottom border";
+  const Picture cells = findPicture("data/loading/loading");
+  ASSERT_TRUE(cells.ok);
+  // The first cell's solid pixels (the ring's dots and the lifter).
+  Picture first = cells;
+  first.width = cells.width / LoadingAnimation::kCells;
+  first.pixels.clear();
+  for (int y = 0; y < cells.height; ++y)
+    for (int x = 0; x < first.width; ++x)
+      first.pixels.push_back(cells.pixels[static_cast<std::size_t>(y * cells.width + x)]);
+  const Rect cell = solidBounds(first, LoadingAnimation::kX, LoadingAnimation::kY);
+  EXPECT_LE(static_cast<float>(cell.x + cell.width),
+            panel->x + panel->w - panel->stroke / 2 - kRoom)
+      << "the animation " << text(cell) << " leaves the panel";
+}
+
+}  // namespace
+}  // namespace datatree

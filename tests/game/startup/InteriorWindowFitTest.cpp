@@ -1,0 +1,196 @@
+// The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
+// stands on the plain face of its tab, clear of the tab's icon and words. The window on the game
+// window is kept in build/review/menus/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/images/KImage.h"
+#include "framework/controls/ButtonWidget.h"
+#include "framework/fonts/PlumoFont.h"
+#include "framework/graphics/Graphics.h"
+#include "framework/widgets/Rect.h"
+#include "game/menus/interior/Inter_upg_Window.h"
+#include "game/shell/DefaultText.h"
+#include "tests/support/FramePng.h"
+#include "tests/support/TempDataHome.h"
+#include "tests/support/game/LoadedGameApp.h"
+
+namespace {
+
+using Plumo::Rect;
+
+// A pixel further than this from its row's face colour in some channel is drawn on the face.
+constexpr int kFaceTolerance = 40;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                  static_cast<std::size_t>(x)];
+  }
+};
+
+Picture LoadPicture(const std::string& name) {
+  std::ifstream in(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png", std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
+  Picture picture;
+  KImage image;
+  if (bytes.empty() ||
+      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
+    return picture;
+  picture.width = image.getWidth();
+  picture.height = image.getHeight();
+  picture.pixels.assign(image.getPixels(), image.getPixels() + picture.width * picture.height);
+  return picture;
+}
+
+int Channel(std::uint32_t pixel, int n) { return static_cast<int>((pixel >> (8 * n)) & 0xFFu); }
+
+// The solid pixels of the picture that differ from their row's most common solid colour (the
+// face's gradient runs down the rows): its icons and words.
+std::vector<std::pair<int, int>> DrawnOnTheFace(const Picture& p) {
+  std::vector<std::pair<int, int>> drawn;
+  for (int y = 0; y < p.height; ++y) {
+    std::map<std::uint32_t, int> counts;
+    for (int x = 0; x < p.width; ++x)
+      if (Channel(p.At(x, y), 3) == 255) ++counts[p.At(x, y)];
+    if (counts.empty()) continue;
+    const std::uint32_t face =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+          return a.second < b.second;
+        })->first;
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t c = p.At(x, y);
+      if (Channel(c, 3) != 255) continue;
+      for (int n = 0; n < 3; ++n) {
+        if (std::abs(Channel(c, n) - Channel(face, n)) > kFaceTolerance) {
+          drawn.emplace_back(x, y);
+          break;
+        }
+      }
+    }
+  }
+  return drawn;
+}
+
+// Keeps where each text went, measured in the font it is written in.
+class MeasuringContext : public Plumo::Graphics {
+ public:
+  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
+                           std::int32_t width, std::int32_t justification, bool draw,
+                           std::int32_t start, std::int32_t length,
+                           std::int32_t oldColor) override {
+    const std::int32_t result = Plumo::Graphics::WriteString(text, x, y, width, justification, draw,
+                                                             start, length, oldColor);
+    Plumo::PlumoFont* font = GetFont();
+    if (draw && font != nullptr && !text.empty()) {
+      const std::int32_t w = font->StringWidth(text);
+      std::int32_t left = x;
+      if (justification == Plumo::JUSTIFY_CENTER) left += (width - w) / 2;
+      if (justification == Plumo::JUSTIFY_RIGHT) left += width - w;
+      // The labels' letters stand within the ascent.
+      texts.push_back({text, Rect(left, y, w, font->GetAscent())});
+    }
+    return result;
+  }
+
+  struct Text {
+    std::wstring text;
+    Rect at;
+  };
+  std::vector<Text> texts;
+};
+
+class InteriorWindowFitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR); }
+  void TearDown() override { mHarness.reset(); }
+
+  testsupport::TempDataHome mHome;
+  std::unique_ptr<testsupport::GameAppHarness> mHarness;
+};
+
+TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  for (int i = 0; i < 600; ++i) {
+    window.UpdateF(1.0f);
+    window.Update();
+  }
+  MeasuringContext g;
+  window.DrawOverlay(&g, 0);
+  const std::wstring choose = Plumo::DefaultText(L"IDS_INTERIER_UPG_WINDOW_BTTN_TEXT");
+  std::vector<Rect> labels;
+  for (const MeasuringContext::Text& t : g.texts)
+    if (t.text == choose) labels.push_back(t.at);
+  ASSERT_EQ(labels.size(), 2u);
+
+  const auto buttons = window.Buttons();
+  const struct {
+    const char* name;
+    std::size_t tab;
+    const char* picture;
+  } tabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
+              {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(tabs[i].name);
+    const Plumo::ButtonWidget& tab = *buttons[tabs[i].tab];
+    const Picture picture = LoadPicture(tabs[i].picture);
+    ASSERT_GT(picture.width, 0);
+    const Rect label = labels[i];
+    int covered = 0;
+    for (const auto& [x, y] : DrawnOnTheFace(picture))
+      if (label.Contains(tab.mX + x, tab.mY + y)) ++covered;
+    EXPECT_EQ(covered, 0) << "\"Choose\" at (" << label.x << ", " << label.y << ", " << label.width
+                          << " x " << label.height << ") covers " << covered
+                          << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
+                          << ", " << tab.mY << ")";
+  }
+}
+
+// The window and its buttons drawn over a grey screen, at rest and with the walls' looks open.
+TEST_F(InteriorWindowFitTest, ReviewPictures) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  const std::string folder =
+      testsupport::reviewFolder(std::string(VANTOREL_DATA_DIR) + "/../review/menus");
+  const auto review = [&](const std::string& name) {
+    for (int i = 0; i < 300; ++i) {
+      window.UpdateF(1.0f);
+      window.Update();
+    }
+    Plumo::Graphics g;
+    g.SetColor(Plumo::Color(0x40, 0x40, 0x40, 255));
+    g.FillRect(0, 0, 1024, 768);
+    window.Draw(&g);
+    for (Plumo::ButtonWidget* button : window.Buttons()) {
+      if (!button->mVisible) continue;
+      g.PushState();
+      g.Translate(button->mX, button->mY);
+      button->Draw(&g);
+      g.PopState();
+    }
+    window.DrawOverlay(&g, 0);
+    EXPECT_TRUE(
+        testsupport::saveFramePng(mHarness->frame(), 1024, 768, folder + "/" + name + ".png"));
+  };
+  review("interior_window");
+  window.ButtonDepress(Plumo::Inter_upg_Window::kWallsTabId);
+  review("interior_window_walls");
+}
+
+}  // namespace
