@@ -16,6 +16,7 @@
 #include "game/data/TXML_params.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/TextMeasuringGraphics.h"
 
 namespace playthrough {
 namespace {
@@ -46,26 +47,14 @@ bool Inside(const Rect& inner, const Rect& outer) {
 
 // Draws as the game's context does and keeps where each text and picture went, texts measured
 // in their font.
-class MeasuringContext : public Plumo::Graphics {
+class MeasuringContext : public testsupport::TextMeasuringGraphics {
  public:
   using Plumo::Graphics::DrawImage;
   using Plumo::Graphics::DrawImageTransform;
 
-  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t justification, bool draw,
-                           std::int32_t start, std::int32_t length,
-                           std::int32_t oldColor) override {
-    const std::int32_t result = Plumo::Graphics::WriteString(text, x, y, width, justification, draw,
-                                                             start, length, oldColor);
-    Plumo::PlumoFont* font = GetFont();
-    if (draw && font != nullptr && !text.empty()) {
-      const std::int32_t w = font->StringWidth(text);
-      std::int32_t left = x;
-      if (justification == Plumo::JUSTIFY_CENTER) left += (width - w) / 2;
-      if (justification == Plumo::JUSTIFY_RIGHT) left += width - w;
-      drawn.push_back({text, Rect(left, y, w, font->GetHeight())});
-    }
-    return result;
+  void OnText(const std::wstring& text, std::int32_t left, std::int32_t top, std::int32_t width,
+              Plumo::PlumoFont& font) override {
+    drawn.push_back({text, Rect(left, top, width, font.GetHeight())});
   }
   void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
     Plumo::Graphics::DrawImage(image, x, y);

@@ -28,6 +28,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/game/results/ResultScreenFixture.h"
+#include "tests/support/TextMeasuringGraphics.h"
 
 namespace {
 
@@ -73,27 +74,15 @@ bool Overlap(const Rect& a, const Rect& b) {
 
 // Draws as the game's context does and keeps where each text and picture went, texts measured
 // in the font they are written in.
-class MeasuringContext : public Plumo::Graphics {
+class MeasuringContext : public testsupport::TextMeasuringGraphics {
  public:
   using Plumo::Graphics::DrawImage;
   using Plumo::Graphics::DrawImageF;
   using Plumo::Graphics::DrawImageTransform;
 
-  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t justification, bool draw,
-                           std::int32_t start, std::int32_t length,
-                           std::int32_t oldColor) override {
-    const std::int32_t result = Plumo::Graphics::WriteString(text, x, y, width, justification, draw,
-                                                             start, length, oldColor);
-    Plumo::PlumoFont* font = GetFont();
-    if (draw && font != nullptr && !text.empty()) {
-      const std::int32_t w = font->StringWidth(text);
-      std::int32_t left = x;
-      if (justification == Plumo::JUSTIFY_CENTER) left += (width - w) / 2;
-      if (justification == Plumo::JUSTIFY_RIGHT) left += width - w;
-      drawn.push_back({Drawn::kText, text, Rect(left, y, w, font->GetHeight())});
-    }
-    return result;
+  void OnText(const std::wstring& text, std::int32_t left, std::int32_t top, std::int32_t width,
+              Plumo::PlumoFont& font) override {
+    drawn.push_back({Drawn::kText, text, Rect(left, top, width, font.GetHeight())});
   }
   std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
                                 std::int32_t width, std::int32_t lineSpacing,

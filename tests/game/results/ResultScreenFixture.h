@@ -7,14 +7,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/images/KImage.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/widgets/WidgetFlags.h"
 #include "framework/widgets/WidgetManager.h"
@@ -29,6 +26,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/Stage.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -48,30 +46,12 @@ inline int Channel(std::uint32_t pixel, int n) {
 }
 
 // A shipped picture's pixels, in the frame's byte order.
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
+struct Picture : testsupport::PngPixels {
   bool Opaque(int x, int y) const { return Channel(At(x, y), 3) == 255; }
 };
 
 inline Picture LoadPicture(const std::string& name) {
-  std::ifstream in(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png", std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  Picture picture;
-  KImage image;
-  if (bytes.empty() ||
-      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
-    return picture;
-  picture.width = image.getWidth();
-  picture.height = image.getHeight();
-  picture.pixels.assign(image.getPixels(), image.getPixels() + picture.width * picture.height);
-  return picture;
+  return {testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png")};
 }
 
 class ResultScreenTest : public ::testing::Test {

@@ -6,14 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/images/KImage.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
@@ -21,7 +18,9 @@
 #include "game/menus/interior/Inter_upg_Window.h"
 #include "game/shell/DefaultText.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/TextMeasuringGraphics.h"
 #include "tests/support/game/LoadedGameApp.h"
 
 namespace {
@@ -31,29 +30,10 @@ using Plumo::Rect;
 // A pixel further than this from its row's face colour in some channel is drawn on the face.
 constexpr int kFaceTolerance = 40;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-  std::uint32_t At(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(x)];
-  }
-};
+using Picture = testsupport::PngPixels;
 
 Picture LoadPicture(const std::string& name) {
-  std::ifstream in(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png", std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  Picture picture;
-  KImage image;
-  if (bytes.empty() ||
-      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
-    return picture;
-  picture.width = image.getWidth();
-  picture.height = image.getHeight();
-  picture.pixels.assign(image.getPixels(), image.getPixels() + picture.width * picture.height);
-  return picture;
+  return testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png");
 }
 
 int Channel(std::uint32_t pixel, int n) { return static_cast<int>((pixel >> (8 * n)) & 0xFFu); }
@@ -86,24 +66,12 @@ std::vector<std::pair<int, int>> DrawnOnTheFace(const Picture& p) {
 }
 
 // Keeps where each text went, measured in the font it is written in.
-class MeasuringContext : public Plumo::Graphics {
+class MeasuringContext : public testsupport::TextMeasuringGraphics {
  public:
-  std::int32_t WriteString(const std::wstring& text, std::int32_t x, std::int32_t y,
-                           std::int32_t width, std::int32_t justification, bool draw,
-                           std::int32_t start, std::int32_t length,
-                           std::int32_t oldColor) override {
-    const std::int32_t result = Plumo::Graphics::WriteString(text, x, y, width, justification, draw,
-                                                             start, length, oldColor);
-    Plumo::PlumoFont* font = GetFont();
-    if (draw && font != nullptr && !text.empty()) {
-      const std::int32_t w = font->StringWidth(text);
-      std::int32_t left = x;
-      if (justification == Plumo::JUSTIFY_CENTER) left += (width - w) / 2;
-      if (justification == Plumo::JUSTIFY_RIGHT) left += width - w;
-      // The labels' letters stand within the ascent.
-      texts.push_back({text, Rect(left, y, w, font->GetAscent())});
-    }
-    return result;
+  void OnText(const std::wstring& text, std::int32_t left, std::int32_t top, std::int32_t width,
+              Plumo::PlumoFont& font) override {
+    // The labels' letters stand within the ascent.
+    texts.push_back({text, Rect(left, top, width, font.GetAscent())});
   }
 
   struct Text {

@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/images/KImage.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/util/StringUtils.h"
@@ -20,6 +17,7 @@
 #include "game/shell/ResourceIds.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/game/LoadedGameApp.h"
 
@@ -33,13 +31,8 @@ constexpr int kMargin = 3;
 constexpr int kSkipLabelX = 60;
 constexpr int kSkipLabelY = 7;
 
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;  // red, green, blue, alpha bytes in memory order
-  int Channel(int x, int y, int n) const {
-    return static_cast<int>((pixels[static_cast<std::size_t>(y * width + x)] >> (8 * n)) & 0xFFu);
-  }
+struct Picture : testsupport::PngPixels {
+  int Channel(int x, int y, int n) const { return static_cast<int>((At(x, y) >> (8 * n)) & 0xFFu); }
   bool Solid(int x, int y) const { return Channel(x, y, 3) == 255; }
   // The window's border is light; its face is dark.
   bool Light(int x, int y) const {
@@ -48,18 +41,7 @@ struct Picture {
 };
 
 Picture LoadPicture(const std::string& name) {
-  std::ifstream in(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png", std::ios::binary);
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                         std::istreambuf_iterator<char>());
-  Picture picture;
-  KImage image;
-  if (bytes.empty() ||
-      !image.decode(K_IMAGE_PNG, bytes.data(), static_cast<std::uint32_t>(bytes.size())))
-    return picture;
-  picture.width = image.getWidth();
-  picture.height = image.getHeight();
-  picture.pixels.assign(image.getPixels(), image.getPixels() + picture.width * picture.height);
-  return picture;
+  return {testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/" + name + ".png")};
 }
 
 // The smallest rectangle that holds the picture's solid pixels (its body without the shadow).
