@@ -18,6 +18,28 @@
 #include <vector>
 
 namespace platform {
+
+int showSdlMessageBox(const MessageBoxContent& content, void* window) {
+  std::vector<SDL_MessageBoxButtonData> buttons;
+  for (const MessageBoxButton& button : content.buttons) {
+    SDL_MessageBoxButtonData data{};
+    data.flags = button.flags;
+    data.buttonid = button.id;
+    data.text = button.text.c_str();
+    buttons.push_back(data);
+  }
+  SDL_MessageBoxData data{};
+  data.flags = content.flags;
+  data.window = static_cast<SDL_Window*>(window);
+  data.title = content.title.c_str();
+  data.message = content.message.c_str();
+  data.numbuttons = static_cast<int>(buttons.size());
+  data.buttons = buttons.data();
+  int pressed = 0;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) return 0;
+  return pressed;
+}
+
 namespace {
 
 // Names the descriptor of the box's channel in the environment of a box process.
@@ -150,24 +172,8 @@ bool isButtonOf(const MessageBoxContent& content, int id) {
   // SDL forks to draw the box: not while the watcher's start may hold a lock the fork copies.
   while (!watching.load()) std::this_thread::yield();
 
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  for (const MessageBoxButton& button : content.buttons) {
-    SDL_MessageBoxButtonData data{};
-    data.flags = button.flags;
-    data.buttonid = button.id;
-    data.text = button.text.c_str();
-    buttons.push_back(data);
-  }
-  SDL_MessageBoxData data{};
-  data.flags = content.flags;
-  data.title = content.title.c_str();
-  data.message = content.message.c_str();
-  data.numbuttons = static_cast<int>(buttons.size());
-  data.buttons = buttons.data();
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || !isButtonOf(content, pressed) || pressed <= 0 ||
-      pressed >= kBoxNotStarted)
-    pressed = 0;
+  int pressed = showSdlMessageBox(content, nullptr);
+  if (!isButtonOf(content, pressed) || pressed <= 0 || pressed >= kBoxNotStarted) pressed = 0;
   _exit(pressed);
 }
 

@@ -23,6 +23,10 @@ struct MessageBoxContent {
   std::vector<MessageBoxButton> buttons;
 };
 
+// The box drawn by SDL from this process, over the window (an SDL_Window; may be null): the pressed
+// button, 0 when the box could not be shown.
+int showSdlMessageBox(const MessageBoxContent& content, void* window);
+
 // The pressed button; `dismissed` once `stop` answers true (asked every few milliseconds while the
 // box is open; may be empty); 0 when the box could not be shown; -1 when no box process started.
 int showMessageBoxProcess(const MessageBoxContent& content, const std::function<bool()>& stop,

@@ -118,26 +118,9 @@ int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
 
 // The box in this process, when no box process could be started.
 int showBoxHere(const platform::MessageBoxContent& content, HWND owner) {
-  std::vector<SDL_MessageBoxButtonData> buttons;
-  for (const platform::MessageBoxButton& button : content.buttons) {
-    SDL_MessageBoxButtonData data{};
-    data.flags = button.flags;
-    data.buttonid = button.id;
-    data.text = button.text.c_str();
-    buttons.push_back(data);
-  }
-  SDL_MessageBoxData data{};
-  data.flags = content.flags;
   auto& hooks = platform::localWindowHooks();
-  data.window =
-      owner && hooks.sdlWindow ? static_cast<SDL_Window*>(hooks.sdlWindow(owner)) : nullptr;
-  data.title = content.title.c_str();
-  data.message = content.message.c_str();
-  data.numbuttons = static_cast<int>(buttons.size());
-  data.buttons = buttons.data();
-  int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) pressed = 0;
-  return pressed;
+  return platform::showSdlMessageBox(content,
+                                     owner && hooks.sdlWindow ? hooks.sdlWindow(owner) : nullptr);
 }
 
 std::mutex gBoxMutex;
