@@ -91,15 +91,10 @@ bool quitRequested() {
 // The thread that pumps the event queue, and so can notice a termination request.
 bool onEventThread() { return SDL_WasInit(SDL_INIT_EVENTS) && syscall(SYS_gettid) == getpid(); }
 
-// A box closed by a termination request: the program is on its way out, and a box after it
-// (the window may have taken the request from the queue meanwhile) closes at once too.
-bool gTerminationSeen = false;
-
 // The box in a process of its own. The pressed button; `dismiss` on a termination request; 0 when
 // no box could be shown; -1 when there is no box process.
 int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
   if (!onEventThread()) return platform::showMessageBoxProcess(content, {}, dismiss);
-  if (gTerminationSeen) return dismiss;
   // What SDL's box changes around itself in this process's windows, done here.
   SDL_Window* const focused = SDL_GetKeyboardFocus();
   const int cursor = SDL_ShowCursor(SDL_ENABLE);
@@ -109,7 +104,6 @@ int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
   bool stopped = false;
   const int answer = platform::showMessageBoxProcess(
       content, [&stopped] { return stopped = quitRequested(); }, dismiss);
-  gTerminationSeen = gTerminationSeen || stopped;
   if (answer > 0 && !stopped && focused) SDL_RaiseWindow(focused);
   SDL_SetRelativeMouseMode(relative);
   if (cursor >= 0) SDL_ShowCursor(cursor);

@@ -133,24 +133,6 @@ TEST_F(StartupErrorBoxTest, ATerminationSignalEndsTheProgramWhileItsStartupError
   }
 }
 
-// On a desktop too small for a window, a windowed start is warned first: a termination signal
-// closes the warning, and the error box the damaged tables bring next closes at once.
-TEST_F(StartupErrorBoxTest, ATerminationSignalDuringTheWarningClosesTheErrorAfterIt) {
-  mDisplayVariable.reset();
-  mDisplay = std::make_unique<testsupport::VirtualDisplay>(1366, 768);
-  ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
-  mDisplayVariable = std::make_unique<testsupport::DisplayVariable>(mDisplay->name());
-  const DamagedProgram program(kDamagedFiles[1]);
-  testsupport::RunningChild child(Start(program));
-  ASSERT_TRUE(mDisplay->waitForWindowTitled("Warning", true, 30000)) << "no warning shown\n"
-                                                                     << child.finish(1000).output;
-  child.kill(SIGTERM);
-  const testsupport::ChildResult result = child.finish(10000);
-  EXPECT_FALSE(result.timedOut) << "the program hung in a box";
-  EXPECT_TRUE(result.exited) << result.output;
-  EXPECT_FALSE(mDisplay->hasWindowTitled("Error"));
-}
-
 TEST_F(StartupErrorBoxTest, AKilledProgramTakesItsStartupErrorAlong) {
   for (const DamagedFile& damaged : kDamagedFiles) {
     SCOPED_TRACE(damaged.what);
