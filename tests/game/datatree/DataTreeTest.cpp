@@ -205,6 +205,26 @@ TEST(DataTree, PicturesHaveTheSizesAndLayoutsTheScreensDraw) {
   EXPECT_EQ(strip.width % 5, 0) << "five cells side by side";
 }
 
+TEST(DataTree, SideFramesFillTheirBarAndLeaveThePictureUncovered) {
+  // The window draws the left frame at (bar - 300) and the right one at (bar + 1024 - 16): the
+  // frames' 16 columns over the picture must stay clear, the columns in the bars opaque.
+  struct Frame {
+    const char* path;
+    int clearFrom, barFrom;
+  };
+  for (const Frame& f : {Frame{"data/images/frame/left", 300, 0},
+                         Frame{"data/images/frame/right", 0, 16}}) {
+    SCOPED_TRACE(f.path);
+    const Picture p = namedPicture(f.path);
+    ASSERT_TRUE(p.ok);
+    ASSERT_TRUE(p.alpha);
+    for (int y = 0; y < p.height; y += 7) {
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(p.alphaAt(f.clearFrom + x, y), 0) << x << "," << y;
+      for (int x = 0; x < 300; x += 3) ASSERT_EQ(p.alphaAt(f.barFrom + x, y), 255) << x << "," << y;
+    }
+  }
+}
+
 TEST(DataTree, PointerPicturesHaveTheirHotSpotInTheMiddle) {
   // The window draws a pointer picture centred on the pointer: x = pointer - 1 - width / 2.
   const Manifest m = readManifest("data/properties/resources.xml");
