@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "game/devices/kinds/deviceRelaxChair.h"
 #include "game/devices/kinds/deviceShower.h"
 #include "game/devices/kinds/deviceStaffPlace.h"
+#include "game/devices/kinds/deviceTable.h"
 #include "game/shell/TGameWidget.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/GameContent.h"
@@ -40,6 +42,8 @@ constexpr int kScreenWidth = 1024, kScreenHeight = 768;
 constexpr int kFaceLift = 7, kBubbleLift = 8;
 // Juice bar, towel shelf and free places: the floor square a device or bonus takes.
 constexpr int kPlace = 128;
+// The lesson's click rectangle over a table's plate, as the level sets it.
+constexpr int kPlate = 48;
 
 struct Piece {
   std::string what;
@@ -168,8 +172,16 @@ std::vector<Piece> piecesOf(const gameSystem::levelsSystem::LevelDeviceEntry& d)
     addClient(out, d.name, fx + deviceRelaxChair::kSpotDx, fy + deviceRelaxChair::kSpotDy);
   } else if (is == "STAFF_PLACE") {
     out.push_back({d.name, Rect(x, y, deviceStaffPlace::kSize, deviceStaffPlace::kSize)});
+    // The first hired member stands in the place's first cell.
+    const int cell = deviceStaffPlace::kSize / deviceStaffPlace::kGrid;
+    out.push_back({d.name + " first spot", Rect(x, y, cell, cell)});
   } else if (is == "DEVICE_JUICE" || is == "DEVICE_TOWEL" || is.rfind("FREE_PLACE_", 0) == 0) {
     out.push_back({d.name, Rect(x, y, kPlace, kPlace)});
+    if (is == "DEVICE_JUICE") {
+      // Where the juice is made and lies; the juice lesson's click is taken only there.
+      const deviceTable::TableKind& juice = deviceJuice::kKind;
+      out.push_back({d.name + " plate", Rect(x + juice.itemDx, y + juice.itemDy, kPlate, kPlate)});
+    }
   } else {
     ADD_FAILURE() << d.name << ": no shape known";
   }
@@ -177,6 +189,18 @@ std::vector<Piece> piecesOf(const gameSystem::levelsSystem::LevelDeviceEntry& d)
 }
 
 // On the screen (a rising face or bubble may leave it upwards) and under no part of the HUD.
+// The shipped tutorial steps, read once.
+const Plumo::JsonDocument& tutorialDocument() {
+  static const std::unique_ptr<Plumo::JsonDocument> document = [] {
+    const std::string path = "data/properties/tutorial.json";
+    const std::string source = treeFileText(path);
+    auto parsed = std::make_unique<Plumo::JsonDocument>(path);
+    parsed->Parse(source.data(), source.size());
+    return parsed;
+  }();
+  return *document;
+}
+
 void expectInView(const Piece& p, const Hud& hud) {
   const Rect screen(0, p.mayRise ? -kScreenHeight : 0, kScreenWidth,
                     p.mayRise ? 2 * kScreenHeight : kScreenHeight);
@@ -210,10 +234,8 @@ TEST(FloorInView, TutorialRectanglesClearTheHud) {
   const ShippedTables& tables = shippedTables();
   ASSERT_TRUE(tables.error.empty()) << tables.error;
   const Hud hud = hudOf(*tables.params);
-  const std::string path = "data/properties/tutorial.json";
-  const std::string source = treeFileText(path);
-  Plumo::JsonDocument document(path);
-  ASSERT_TRUE(document.Parse(source.data(), source.size()));
+  const Plumo::JsonDocument& document = tutorialDocument();
+  ASSERT_TRUE(document.Root()["Tutorial"].IsObject());
   const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
   int rects = 0;
   for (const std::string& name : steps.MemberNames()) {
@@ -261,16 +283,14 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", {2, "DEVICE_WALKING_TRACK"}},
       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", {2, article}},
       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", {2, "DEVICE_RELAX_CHAIR"}},
-      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", {3, "DEVICE_JUICE"}},
+      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", {3, "DEVICE_JUICE plate"}},
       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", {3, "DEVICE_JUICE"}},
-      {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", {4, "STAFF_PLACE"}},
+      {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", {4, "STAFF_PLACE first spot"}},
       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", {4, "staff button"}},
       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", {4, "DEVICE_WALKING_TRACK"}},
       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", {5, "DEVICE_BOXING_ROBOT"}}};
-  const std::string path = "data/properties/tutorial.json";
-  const std::string source = treeFileText(path);
-  Plumo::JsonDocument document(path);
-  ASSERT_TRUE(document.Parse(source.data(), source.size()));
+  const Plumo::JsonDocument& document = tutorialDocument();
+  ASSERT_TRUE(document.Root()["Tutorial"].IsObject());
   const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
   const auto& levels = gameSystem::levelsSystem::Instance().GetList(0);
   int checked = 0;
@@ -335,6 +355,45 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
         << "), off the " << found->second.piece << " " << text(target);
   }
   EXPECT_EQ(checked, static_cast<int>(targets.size()));
+}
+
+// Every lesson arrow leaves its window's text readable: from its tail to its tip it stays out of
+// the text's rectangle (the drawer's, by window type).
+TEST(FloorInView, LessonArrowsLeaveTheirWindowsTextClear) {
+  const std::map<std::string, Rect> kTextRects = {{"SMALL", Rect(30, 17, 239, 81)},
+                                                  {"MEDIUM", Rect(20, 25, 241, 107)},
+                                                  {"BIG", Rect(26, 27, 245, 166)}};
+  const Plumo::JsonDocument& document = tutorialDocument();
+  ASSERT_TRUE(document.Root()["Tutorial"].IsObject());
+  const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
+  int arrows = 0;
+  for (const std::string& member : steps.MemberNames()) {
+    const Plumo::JsonDocument::Node window = steps[member]["Window"];
+    if (!window.IsObject() || !window["haveArrow"].Bool(false)) continue;
+    SCOPED_TRACE(steps[member]["name"].Text(member));
+    ++arrows;
+    const auto found = kTextRects.find(window["windowType"].Text("SMALL"));
+    ASSERT_NE(found, kTextRects.end());
+    const float left = static_cast<float>(window["windowPosX"].Int(0));
+    const float top = static_cast<float>(window["windowPosY"].Int(0));
+    const Rect textRect(static_cast<int>(left) + found->second.x,
+                        static_cast<int>(top) + found->second.y, found->second.width,
+                        found->second.height);
+    const float tailX = left + static_cast<float>(window["arrowX"].Int(0));
+    const float tailY = top + static_cast<float>(window["arrowY"].Int(0));
+    const float dx = static_cast<float>(window["arrowDestX"].Int(0)) - tailX;
+    const float dy = static_cast<float>(window["arrowDestY"].Int(0)) - tailY;
+    const float length = std::hypot(dx, dy);
+    ASSERT_GT(length, 0.0f);
+    // The tail may sit on the text's edge; the shaft beyond it may not enter.
+    for (float along = 4.0f; along <= kArrowLength; along += 2.0f) {
+      const int x = static_cast<int>(std::lround(tailX + dx / length * along));
+      const int y = static_cast<int>(std::lround(tailY + dy / length * along));
+      ASSERT_FALSE(textRect.Contains(x, y))
+          << "the arrow crosses the text " << text(textRect) << " at (" << x << ", " << y << ")";
+    }
+  }
+  EXPECT_GE(arrows, 20);
 }
 
 }  // namespace
