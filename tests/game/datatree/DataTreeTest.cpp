@@ -212,8 +212,8 @@ TEST(DataTree, SideFramesFillTheirBarAndLeaveThePictureUncovered) {
     const char* path;
     int clearFrom, barFrom;
   };
-  for (const Frame& f : {Frame{"data/images/frame/left", 300, 0},
-                         Frame{"data/images/frame/right", 0, 16}}) {
+  for (const Frame& f :
+       {Frame{"data/images/frame/left", 300, 0}, Frame{"data/images/frame/right", 0, 16}}) {
     SCOPED_TRACE(f.path);
     const Picture p = namedPicture(f.path);
     ASSERT_TRUE(p.ok);
