@@ -29,12 +29,16 @@
 #include "game/shell/TGameWidget.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/GameContent.h"
+#include "tests/support/RectChecks.h"
 
 namespace datatree {
 namespace {
 
 using gameSystem::deviceExercise;
 using Plumo::Rect;
+using testsupport::Inside;
+using testsupport::Overlap;
+using testsupport::Text;
 using Layout = deviceExercise::KindLayout;
 
 constexpr int kScreenWidth = 1024, kScreenHeight = 768;
@@ -51,19 +55,6 @@ struct Piece {
   // A face or bubble over a client may rise above the screen's top edge (into the wall).
   bool mayRise = false;
 };
-
-bool overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-bool holds(const Rect& outer, const Rect& inner) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-std::string text(const Rect& r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         ", " + std::to_string(r.height) + "]";
-}
 
 Rect pictureAt(const std::string& codePath, int x, int y, int columns = 1, int rows = 1) {
   const Picture p = findPicture(codePath);
@@ -204,10 +195,10 @@ const Plumo::JsonDocument& tutorialDocument() {
 void expectInView(const Piece& p, const Hud& hud) {
   const Rect screen(0, p.mayRise ? -kScreenHeight : 0, kScreenWidth,
                     p.mayRise ? 2 * kScreenHeight : kScreenHeight);
-  EXPECT_TRUE(holds(screen, p.r)) << p.what << " " << text(p.r) << " leaves the screen";
+  EXPECT_TRUE(Inside(p.r, screen)) << p.what << " " << Text(p.r) << " leaves the screen";
   for (const Piece& part : hud.pieces()) {
-    EXPECT_FALSE(overlap(p.r, part.r))
-        << p.what << " " << text(p.r) << " lies under the " << part.what << " " << text(part.r);
+    EXPECT_FALSE(Overlap(p.r, part.r))
+        << p.what << " " << Text(p.r) << " lies under the " << part.what << " " << Text(part.r);
   }
 }
 
@@ -248,7 +239,7 @@ TEST(FloorInView, TutorialRectanglesClearTheHud) {
     ++rects;
     const std::vector<Piece> parts = hud.pieces();
     const auto pointsAt = [&](const Piece& part) {
-      return part.what != "HUD column" && holds(r, part.r);
+      return part.what != "HUD column" && Inside(part.r, r);
     };
     if (std::any_of(parts.begin(), parts.end(), pointsAt)) continue;
     expectInView({"rectangle", r}, hud);
@@ -321,8 +312,8 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
       ASSERT_EQ(at.ArraySize(), 4u);
       const Rect r(at.At(0).Int(0), at.At(1).Int(0), at.At(2).Int(0), at.At(3).Int(0));
       EXPECT_TRUE(r.Contains(target.x + target.width / 2, target.y + target.height / 2))
-          << "the rectangle " << text(r) << " misses the middle of the " << found->second.piece
-          << " " << text(target);
+          << "the rectangle " << Text(r) << " misses the middle of the " << found->second.piece
+          << " " << Text(target);
     }
     if (!window.IsObject()) continue;
     const auto size = kWindowSizes.find(window["windowType"].Text("SMALL"));
@@ -331,8 +322,8 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
     const float top = static_cast<float>(window["windowPosY"].Int(0));
     const Rect box(static_cast<int>(left), static_cast<int>(top), size->second.first,
                    size->second.second);
-    EXPECT_FALSE(overlap(box, target)) << "the window " << text(box) << " covers the "
-                                       << found->second.piece << " " << text(target);
+    EXPECT_FALSE(Overlap(box, target)) << "the window " << Text(box) << " covers the "
+                                       << found->second.piece << " " << Text(target);
     if (!arrow) continue;
     const float tailX = left + static_cast<float>(window["arrowX"].Int(0));
     const float tailY = top + static_cast<float>(window["arrowY"].Int(0));
@@ -347,12 +338,12 @@ TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
     }
     EXPECT_TRUE(target.Contains(static_cast<int>(destX), static_cast<int>(destY)))
         << "the arrow aims at (" << destX << ", " << destY << "), off the " << found->second.piece
-        << " " << text(target);
+        << " " << Text(target);
     const int tipX = static_cast<int>(tailX + dx / length * kArrowLength);
     const int tipY = static_cast<int>(tailY + dy / length * kArrowLength);
     EXPECT_TRUE(target.Contains(tipX, tipY))
         << "the arrow from (" << tailX << ", " << tailY << ") ends at (" << tipX << ", " << tipY
-        << "), off the " << found->second.piece << " " << text(target);
+        << "), off the " << found->second.piece << " " << Text(target);
   }
   EXPECT_EQ(checked, static_cast<int>(targets.size()));
 }
@@ -390,7 +381,7 @@ TEST(FloorInView, LessonArrowsLeaveTheirWindowsTextClear) {
       const int x = static_cast<int>(std::lround(tailX + dx / length * along));
       const int y = static_cast<int>(std::lround(tailY + dy / length * along));
       ASSERT_FALSE(textRect.Contains(x, y))
-          << "the arrow crosses the text " << text(textRect) << " at (" << x << ", " << y << ")";
+          << "the arrow crosses the text " << Text(textRect) << " at (" << x << ", " << y << ")";
     }
   }
   EXPECT_GE(arrows, 20);

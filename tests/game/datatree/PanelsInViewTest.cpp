@@ -14,11 +14,14 @@
 #include "framework/widgets/Rect.h"
 #include "game/shell/LoadingAnimation.h"
 #include "tests/game/datatree/DataTreeFiles.h"
+#include "tests/support/RectChecks.h"
 
 namespace datatree {
 namespace {
 
 using Plumo::Rect;
+using testsupport::Inside;
+using testsupport::Text;
 
 constexpr int kScreenWidth = 1024;
 // Icons and texts keep this much room from the border of their panel, panels from the screen's
@@ -128,17 +131,6 @@ Rect solidBounds(const Picture& p, int left, int top) {
   return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
-bool inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string text(const Rect& r) {
-  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         ", " + std::to_string(r.height) + "]";
-}
-
 // Each emoji stands inside the smallest panel under it, clear of the panel's border and of the
 // boxes drawn on the panel.
 TEST(PanelsInView, IconsStandInsideTheirPanels) {
@@ -183,20 +175,20 @@ TEST(PanelsInView, TheSurvivalCounterStandsClearOfTheScreenEdges) {
   const Picture face = findPicture("data/ui/smile_down");
   ASSERT_TRUE(plate.ok && face.ok);
   const Rect body = solidBounds(plate, kScreenWidth - plate.width, 0);
-  EXPECT_GE(body.y, kScreenRoom) << "the plate " << text(body) << " touches the screen's top";
+  EXPECT_GE(body.y, kScreenRoom) << "the plate " << Text(body) << " touches the screen's top";
   EXPECT_LE(body.x + body.width, kScreenWidth - kScreenRoom)
-      << "the plate " << text(body) << " touches the screen's right edge";
+      << "the plate " << Text(body) << " touches the screen's right edge";
   const Rect room(body.x + kRoom, body.y + kRoom, body.width - 2 * kRoom, body.height - 2 * kRoom);
   const Rect smile =
       solidBounds(face, kScreenWidth + 10 - plate.width, plate.height / 2 - face.height / 2);
-  EXPECT_TRUE(inside(smile, room))
-      << "the face " << text(smile) << " leaves the plate " << text(body);
+  EXPECT_TRUE(Inside(smile, room))
+      << "the face " << Text(smile) << " leaves the plate " << Text(body);
   int height = 0;
   const auto advance = advancesOf("data/fonts/main.xml", height);
   const Rect count(910, 10, widthOf(advance, L"20 / 20") + kOutline, height);
   const Rect textRoom(body.x + kTextRoom, body.y, body.width - 2 * kTextRoom, body.height);
-  EXPECT_TRUE(inside(count, textRoom))
-      << "the count " << text(count) << " leaves the plate " << text(body);
+  EXPECT_TRUE(Inside(count, textRoom))
+      << "the count " << Text(count) << " leaves the plate " << Text(body);
   EXPECT_LE(smile.x + smile.width, count.x) << "the face covers the count";
 }
 
@@ -235,7 +227,7 @@ TEST(PanelsInView, TheLoadingTextStandsOnItsPanel) {
   const Rect cell = solidBounds(first, LoadingAnimation::kX, LoadingAnimation::kY);
   EXPECT_LE(static_cast<float>(cell.x + cell.width),
             panel->x + panel->w - panel->stroke / 2 - kRoom)
-      << "the animation " << text(cell) << " leaves the panel";
+      << "the animation " << Text(cell) << " leaves the panel";
 }
 
 }  // namespace

@@ -16,12 +16,15 @@
 #include "game/data/TXML_params.h"
 #include "game/shell/TInstances.h"
 #include "tests/game/playthrough/PlaythroughSupport.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/TextMeasuringGraphics.h"
 
 namespace playthrough {
 namespace {
 
 using Plumo::Rect;
+using testsupport::Inside;
+using testsupport::Overlap;
 
 struct Drawn {
   std::wstring text;  // empty for a picture
@@ -33,16 +36,6 @@ std::string Describe(const Drawn& d) {
       d.text.empty() ? "picture" : "text \"" + std::string(d.text.begin(), d.text.end()) + "\"";
   return out + " at (" + std::to_string(d.at.x) + ", " + std::to_string(d.at.y) + ", " +
          std::to_string(d.at.width) + " x " + std::to_string(d.at.height) + ")";
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
 }
 
 // Draws as the game's context does and keeps where each text and picture went, texts measured

@@ -28,12 +28,16 @@
 #include "game/shell/TweenEffect.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/game/results/ResultScreenFixture.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/TextMeasuringGraphics.h"
 
 namespace {
 
 using namespace resultscreen;
 using Plumo::Rect;
+using testsupport::Inside;
+using testsupport::Overlap;
+using testsupport::Text;
 
 // The fill of the panels' boxes (#fffaf0).
 constexpr std::uint32_t kBoxFill = 0xf0faffu;
@@ -51,25 +55,10 @@ struct Drawn {
   Plumo::PlumoImage* image = nullptr;
 };
 
-std::string Text(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         " x " + std::to_string(r.height) + ")";
-}
-
 std::string Describe(const Drawn& d) {
   std::string out = d.kind == Drawn::kText ? "text \"" : "picture \"";
   for (wchar_t c : d.text) out += c < 128 ? static_cast<char>(c) : '?';
   return out + "\"";
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 // Draws as the game's context does and keeps where each text and picture went, texts measured

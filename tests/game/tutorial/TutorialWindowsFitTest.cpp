@@ -18,12 +18,15 @@
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
 #include "tests/support/PngPixels.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/game/LoadedGameApp.h"
 
 namespace {
 
 using Plumo::Rect;
+using testsupport::Inside;
+using testsupport::Text;
 
 // The face keeps this much room between a control and its border.
 constexpr int kMargin = 3;
@@ -65,17 +68,6 @@ Rect FaceOf(const Picture& p) {
   const int left = inward(0, cy, 1, 0), right = inward(p.width - 1, cy, -1, 0);
   const int top = inward(cx, 0, 0, 1), bottom = inward(cx, p.height - 1, 0, -1);
   return Rect(left, top, right - left + 1, bottom - top + 1);
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-  return inner.x >= outer.x && inner.y >= outer.y &&
-         inner.x + inner.width <= outer.x + outer.width &&
-         inner.y + inner.height <= outer.y + outer.height;
-}
-
-std::string Text(const Rect& r) {
-  return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-         " x " + std::to_string(r.height) + ")";
 }
 
 class TutorialWindowsFitTest : public ::testing::Test {
