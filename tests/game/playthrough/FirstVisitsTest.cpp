@@ -242,6 +242,15 @@ class ReturningVisitTest : public FirstVisitsTest {
       if (lesson().steps[i]->group == "STATISTIC_FIRST_TUTORIAL") after = static_cast<int>(i) + 1;
     profile.SetInteger(L"currentTutorialStep", after);
   }
+
+  // Play on the main menu, on to the map; null when the menu or the map does not come.
+  Plumo::Map* PlayToTheMap() {
+    GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
+    if (menu == nullptr) return nullptr;
+    h->step(300);
+    ClickAt(WidgetRect(*menu->mPlayButton));
+    return WaitForMap();
+  }
 };
 
 TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThroughThePanel) {
@@ -250,11 +259,7 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
   profile.SaveUser();
   lesson().LoadState();
 
-  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
-  ASSERT_NE(menu, nullptr);
-  h->step(300);
-  ClickAt(WidgetRect(*menu->mPlayButton));
-  Plumo::Map* map = WaitForMap();
+  Plumo::Map* map = PlayToTheMap();
   ASSERT_NE(map, nullptr) << "on top: " << TopActor();
   EXPECT_EQ(MapPeek::AwardState(*map), 0);
   EXPECT_TRUE(map->mNewBonusExpected);
@@ -365,11 +370,7 @@ TEST_F(ReturningVisitTest, AFanLessonLeftPartWayComesBackWhenTheGameStartsAgain)
   profile.SaveUser();
   lesson().LoadState();
 
-  GameScreens::MainMenu* menu = (*h)->GetMainMenu()->GetMainMenu();
-  ASSERT_NE(menu, nullptr);
-  h->step(300);
-  ClickAt(WidgetRect(*menu->mPlayButton));
-  Plumo::Map* map = WaitForMap();
+  Plumo::Map* map = PlayToTheMap();
   ASSERT_NE(map, nullptr) << "on top: " << TopActor();
   EXPECT_FALSE(map->mNewBonusExpected) << "the fan is not awarded twice";
   ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_INTRO", 1000));
