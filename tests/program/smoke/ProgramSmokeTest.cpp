@@ -31,6 +31,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/win32/LibraryTable.h"
 #include "platform/win32/SingleInstance.h"
+#include "tests/program/smoke/ProgramOnItsOwnDisplay.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/VirtualDisplay.h"
@@ -40,9 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kProgram[] = VANTOREL_PROGRAM_DIR "/vantorel";
-constexpr char kWindowed[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Properties>\n"
-    "  <Boolean id=\"IsWindowed\">true</Boolean>\n</Properties>\n";
 
 // The game application, announcing the start-up screens it reaches and saving the back buffer
 // at the updates where each is on screen.
@@ -112,35 +110,9 @@ int ColourDistance(std::uint32_t a, std::uint32_t b) {
   return most;
 }
 
-// XDG_DATA_HOME with a windowed per-user settings file; a runtime folder of its own, so the
-// instance marker never meets a running game or another test; a display of its own, large
-// enough for a window, whatever display the machine has.
-class ProgramSmokeTest : public ::testing::Test {
+// The built program and the game application on a display of its own (see the fixture).
+class ProgramSmokeTest : public programtest::ProgramOnItsOwnDisplay {
  protected:
-  virtual int DesktopWidth() const { return 1920; }
-  virtual int DesktopHeight() const { return 1080; }
-
-  void SetUp() override {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) mPreviousRuntime = runtime;
-    setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
-    if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    mDisplay = std::make_unique<testsupport::VirtualDisplay>(DesktopWidth(), DesktopHeight());
-    ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
-    mDisplayVariable = std::make_unique<testsupport::DisplayVariable>(mDisplay->name());
-    mUser = fs::path(mHome.path()) / "Korvanta" / "VantorelYolv";
-    fs::create_directories(mUser);
-    std::ofstream(mUser / "settings_reg.xml") << kWindowed;
-  }
-
-  void TearDown() override {
-    mDisplayVariable.reset();
-    if (mPreviousRuntime.empty()) {
-      unsetenv("XDG_RUNTIME_DIR");
-    } else {
-      setenv("XDG_RUNTIME_DIR", mPreviousRuntime.c_str(), 1);
-    }
-  }
-
   // The first instance's marker, once one listens; empty after the time-out.
   std::string WaitForListeningMarker(int timeoutMs) {
     const fs::path folder = platform::instanceMarkerFolder();
@@ -199,13 +171,7 @@ class ProgramSmokeTest : public ::testing::Test {
     EXPECT_NE(text.str().find("Last_User"), std::string::npos);
   }
 
-  std::unique_ptr<testsupport::VirtualDisplay> mDisplay;
-  std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
-  testsupport::TempDataHome mHome;
   testsupport::TempFolder mElsewhere;
-  testsupport::TempFolder mRuntime;
-  std::string mPreviousRuntime;
-  fs::path mUser;
 };
 
 TEST_F(ProgramSmokeTest, TheGameReachesTheHostAndEndsCleanlyOnATerminationSignal) {

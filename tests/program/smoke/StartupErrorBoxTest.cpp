@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/program/smoke/ProgramOnItsOwnDisplay.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/VirtualDisplay.h"
@@ -21,9 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kBuiltProgram[] = VANTOREL_PROGRAM_DIR "/vantorel";
-constexpr char kWindowedSettings[] =
-    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Properties>\n"
-    "  <Boolean id=\"IsWindowed\">true</Boolean>\n</Properties>\n";
 
 struct DamagedFile {
   const char* what;
@@ -71,31 +69,9 @@ class DamagedProgram {
   testsupport::TempFolder mFolder;
 };
 
-// XDG_DATA_HOME with a windowed per-user settings file; a runtime folder of its own, so the
-// instance marker never meets a running game or another test; a display of its own.
-class StartupErrorBoxTest : public ::testing::Test {
+// The built program on a display of its own (see the fixture).
+class StartupErrorBoxTest : public programtest::ProgramOnItsOwnDisplay {
  protected:
-  void SetUp() override {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) mPreviousRuntime = runtime;
-    setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
-    if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
-    mDisplay = std::make_unique<testsupport::VirtualDisplay>(1920, 1080);
-    ASSERT_TRUE(mDisplay->running()) << "Xvfb did not start";
-    mDisplayVariable = std::make_unique<testsupport::DisplayVariable>(mDisplay->name());
-    const fs::path user = fs::path(mHome.path()) / "Korvanta" / "VantorelYolv";
-    fs::create_directories(user);
-    std::ofstream(user / "settings_reg.xml") << kWindowedSettings;
-  }
-
-  void TearDown() override {
-    mDisplayVariable.reset();
-    if (mPreviousRuntime.empty()) {
-      unsetenv("XDG_RUNTIME_DIR");
-    } else {
-      setenv("XDG_RUNTIME_DIR", mPreviousRuntime.c_str(), 1);
-    }
-  }
-
   // The program in a session of its own, which its processes keep.
   static std::function<int()> Start(const DamagedProgram& program) {
     return [path = program.path()] {
@@ -104,12 +80,6 @@ class StartupErrorBoxTest : public ::testing::Test {
       return 4;
     };
   }
-
-  std::unique_ptr<testsupport::VirtualDisplay> mDisplay;
-  std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
-  testsupport::TempDataHome mHome;
-  testsupport::TempFolder mRuntime;
-  std::string mPreviousRuntime;
 };
 
 TEST_F(StartupErrorBoxTest, ATerminationSignalEndsTheProgramWhileItsStartupErrorIsShown) {
