@@ -123,12 +123,8 @@ std::wstring defaultText(const std::string& key) {
 
 // The smallest rectangle that holds the picture's solid pixels, moved to where it stands.
 Rect solidBounds(const Picture& p, int left, int top) {
-  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x)
-      if (p.alphaAt(x, y) == 255)
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
+  return testsupport::BoundsWhere(
+      p.width, p.height, [&](int x, int y) { return p.alphaAt(x, y) == 255; }, left, top);
 }
 
 // Each emoji stands inside the smallest panel under it, clear of the panel's border and of the

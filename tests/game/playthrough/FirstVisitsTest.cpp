@@ -142,19 +142,29 @@ TEST_F(FirstVisitsTest, AFirstStartIsGreetedShownItsStarsAndStartsLevelOne) {
 class DismissedHintTest : public FirstVisitsTest {
  protected:
   DismissedHintTest() { mGameSizedDisplay = true; }
+
+  // A new player named (null keeps the proposed name) and the map's greeting answered: the map,
+  // with the stars' window on its way; null when the map or its greeting does not come.
+  Plumo::Map* PastTheGreeting(const char* name) {
+    Plumo::Accounts* names = nullptr;
+    OpenNameBox(&names);
+    if (names == nullptr) return nullptr;
+    if (name != nullptr) {
+      h->text(name);
+      h->step(10);
+    }
+    ClickAt(WidgetRect(*names->mYesButton));
+    Plumo::Map* map = WaitForMap();
+    if (map == nullptr || !WaitForStep("MAP_FIRST_HELLO")) return nullptr;
+    h->step(100);
+    ClickOk();
+    return map;
+  }
 };
 
 TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
-  Plumo::Accounts* names = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
-  h->text("Ann");
-  h->step(10);
-  ClickAt(WidgetRect(*names->mYesButton));
-  Plumo::Map* map = WaitForMap();
-  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
-  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
-  h->step(100);
-  ClickOk();
+  Plumo::Map* map = PastTheGreeting("Ann");
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor() << ", step " << lesson().GetCurrentStepName();
   // The stars' window waits for its answer: the scroll back ends and the window stays, the
   // saved position still the map lesson's start.
   ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
@@ -184,14 +194,8 @@ TEST_F(DismissedHintTest, PlayStillStartsLevelOne) {
 // with the player's hand still moving in the zone, the scroll back ends, the pointer at level 1
 // follows and its rectangle starts the level.
 TEST_F(DismissedHintTest, StarsAnsweredInTheRightEdgeZoneStillLeadToLevelOne) {
-  Plumo::Accounts* names = nullptr;
-  ASSERT_NO_FATAL_FAILURE(OpenNameBox(&names));
-  ClickAt(WidgetRect(*names->mYesButton));
-  Plumo::Map* map = WaitForMap();
-  ASSERT_NE(map, nullptr) << "on top: " << TopActor();
-  ASSERT_TRUE(WaitForStep("MAP_FIRST_HELLO"));
-  h->step(100);
-  ClickOk();
+  Plumo::Map* map = PastTheGreeting(nullptr);
+  ASSERT_NE(map, nullptr) << "on top: " << TopActor() << ", step " << lesson().GetCurrentStepName();
   ASSERT_TRUE(WaitForStep("MAP_FIRST_THIS_IS_YOUR_STARS"));
   const Plumo::Rect ok = WidgetRect(*lesson().GetDrawer()->okButton);
   const Plumo::Rect zone(924, 192, 100, 384);

@@ -153,12 +153,8 @@ std::vector<Rect> BoxesOf(const Picture& picture, int left, int top) {
 
 // The smallest rectangle that holds the picture's opaque pixels, moved to where it stands.
 Rect OpaqueBounds(const Picture& picture, int left, int top) {
-  int x0 = picture.width, y0 = picture.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x)
-      if (picture.Opaque(x, y))
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
+  return testsupport::BoundsWhere(
+      picture.width, picture.height, [&](int x, int y) { return picture.Opaque(x, y); }, left, top);
 }
 
 class ResultPagesFitTest : public ResultScreenTest {

@@ -49,12 +49,8 @@ Picture LoadPicture(const std::string& name) {
 
 // The smallest rectangle that holds the picture's solid pixels (its body without the shadow).
 Rect SolidBounds(const Picture& p, int left, int top) {
-  int x0 = p.width, y0 = p.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < p.height; ++y)
-    for (int x = 0; x < p.width; ++x)
-      if (p.Solid(x, y))
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  return Rect(left + x0, top + y0, x1 - x0 + 1, y1 - y0 + 1);
+  return testsupport::BoundsWhere(
+      p.width, p.height, [&](int x, int y) { return p.Solid(x, y); }, left, top);
 }
 
 // The window's face: inside its light border, found from the picture's middle outwards.
