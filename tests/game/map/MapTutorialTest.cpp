@@ -277,6 +277,15 @@ class MapSecondTutorialTest : public MapTutorialTest {
     map->StepBonusReveal(1.0f);
     return map;
   }
+  // The map's main-menu button pressed and the stage run until the map has closed.
+  void leaveByMainMenu(ProbeMap* map) {
+    map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
+    for (int i = 0; i < 200 && !stage().GetActors().empty(); ++i) {
+      manager().UpdateFrame();
+      manager().UpdateFrameF(1.0f);
+    }
+    mApp->DeleteQueuedObjects();
+  }
 };
 
 TEST_F(MapSecondTutorialTest, WalksThroughThePanelToAnEquippedBonus) {
@@ -327,12 +336,7 @@ TEST_F(MapSecondTutorialTest, LeavingMidTutorialClosesItsWindowAndForgetsTheMap)
   ASSERT_FALSE(map->mMainMenuButton->mDisabled);
   map->OnTutorialMessage("MAP_SECOND_TUTORIAL_INTRO_BUTTON_MESSAGE");
   mDrawer.drawer.closing = false;
-  map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
-  for (int i = 0; i < 200 && !stage().GetActors().empty(); ++i) {
-    manager().UpdateFrame();
-    manager().UpdateFrameF(1.0f);
-  }
-  mApp->DeleteQueuedObjects();
+  leaveByMainMenu(map);
   EXPECT_TRUE(actorNames().empty());
   EXPECT_TRUE(mDrawer.Closing());
   EXPECT_EQ(tutorial().listener, nullptr);
@@ -351,12 +355,7 @@ TEST_F(MapSecondTutorialTest, ALessonLeftPartWayStartsAgainWhenTheMapOpensUntilI
                                  "MAP_SECOND_TUTORIAL_SELECT_BONUS_RECT_MESSAGE",
                                  "MAP_SECOND_TUTORIAL_COMPLETE_BUTTON_MESSAGE"};
   const auto leave = [&](ProbeMap* map) {
-    map->ButtonDepress(Plumo::Map::kMainMenuButtonId);
-    for (int i = 0; i < 200 && !stage().GetActors().empty(); ++i) {
-      manager().UpdateFrame();
-      manager().UpdateFrameF(1.0f);
-    }
-    mApp->DeleteQueuedObjects();
+    leaveByMainMenu(map);
     ASSERT_TRUE(actorNames().empty());
     mDrawer.drawer.showing = mDrawer.drawer.closing = false;
     mDrawer.drawer.SetVisible(false);
