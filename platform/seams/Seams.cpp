@@ -3,6 +3,7 @@
 #include <atomic>
 #include <ctime>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -203,6 +204,24 @@ void recordMessageBox(const std::string& caption, const std::string& text) {
     recorder = gRecorder;
   }
   if (recorder) recorder(caption, text);
+}
+
+}  // namespace platform
+
+namespace platform {
+namespace {
+std::mutex gBoxProgramMutex;
+std::string gBoxProgram;
+}  // namespace
+
+void setBoxProgram(const std::string& path) {
+  std::lock_guard lock(gBoxProgramMutex);
+  gBoxProgram = path;
+}
+
+std::string boxProgram() {
+  std::lock_guard lock(gBoxProgramMutex);
+  return gBoxProgram.empty() ? "/proc/self/exe" : gBoxProgram;
 }
 
 }  // namespace platform

@@ -24,6 +24,10 @@ bool messageBoxAnswerInstalled(int* answer);
 using MessageBoxRecorder = std::function<void(const std::string& caption, const std::string& text)>;
 void setMessageBoxRecorder(MessageBoxRecorder recorder);
 void recordMessageBox(const std::string& caption, const std::string& text);
+// The program a box process runs; empty restores this program's own file. A file that cannot run
+// keeps the box process from starting, as when the program's file is gone.
+void setBoxProgram(const std::string& path);
+std::string boxProgram();
 
 // The desktop: its size, logical dots per inch and display modes. With a desktop installed the
 // layer reports it instead of asking SDL; without one and without a display it reports

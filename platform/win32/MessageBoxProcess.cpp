@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/seams/Seams.h"
+
 namespace platform {
 
 int showSdlMessageBox(const MessageBoxContent& content, void* window) {
@@ -44,7 +46,10 @@ namespace {
 
 // Names the descriptor of the box's channel in the environment of a box process.
 constexpr char kBoxChannelVariable[] = "VANTOREL_MESSAGE_BOX_CHANNEL";
-// A box process that could not start this program's file ends with this status.
+// The name a box process is started under.
+constexpr char kBoxProcessName[] = "message box";
+// A box process that could not start the program's file sends why (its errno) and ends with this
+// status.
 constexpr int kBoxNotStarted = 255;
 constexpr Uint32 kBoxPollMs = 30;
 constexpr std::uint32_t kMaxBoxBytes = 4u << 20;
@@ -146,6 +151,16 @@ void sendBoxBytes(int channel, const std::string& bytes) {
   }
 }
 
+// Why the box process ended with a status that is no button: the error it sent when the program
+// could not start, or the status of a program that is no box process.
+std::string whyNotStarted(int channel, const std::string& program, int status) {
+  int error = 0;
+  if (status == kBoxNotStarted &&
+      recv(channel, &error, sizeof(error), MSG_DONTWAIT) == sizeof(error))
+    return "cannot run " + program + ": " + std::strerror(error);
+  return program + " ended with status " + std::to_string(status) + " without showing the box";
+}
+
 bool isButtonOf(const MessageBoxContent& content, int id) {
   for (const MessageBoxButton& button : content.buttons)
     if (button.id == id) return true;
@@ -195,11 +210,17 @@ __attribute__((constructor(101))) void serveBoxIfAsked() {
 }  // namespace
 
 int showMessageBoxProcess(const MessageBoxContent& content, const std::function<bool()>& stop,
-                          int dismissed) {
+                          int dismissed, std::string* notStarted) {
+  auto fail = [notStarted](const std::string& why) {
+    if (notStarted) *notStarted = why;
+    return -1;
+  };
   int channel[2];
-  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0) return -1;
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, channel) != 0)
+    return fail(std::string("socketpair: ") + std::strerror(errno));
   // All the child needs is made before the fork: between fork and exec it makes only calls that
   // are safe there.
+  const std::string program = boxProgram();
   const std::string prefix = std::string(kBoxChannelVariable) + "=";
   const std::string setting = prefix + std::to_string(channel[1]);
   std::vector<char*> environment;
@@ -207,7 +228,8 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
     if (std::strncmp(*entry, prefix.c_str(), prefix.size()) != 0) environment.push_back(*entry);
   environment.push_back(const_cast<char*>(setting.c_str()));
   environment.push_back(nullptr);
-  char name[] = "message box";
+  char name[sizeof(kBoxProcessName)];
+  std::memcpy(name, kBoxProcessName, sizeof(name));
   char* arguments[] = {name, nullptr};
   std::fflush(stdout);
   std::fflush(stderr);
@@ -219,17 +241,21 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
     // single-instance listener, no files.
     close_range(3, ~0u, CLOSE_RANGE_CLOEXEC);
     fcntl(channel[1], F_SETFD, 0);
-    execve("/proc/self/exe", arguments, environment.data());
+    execve(program.c_str(), arguments, environment.data());
+    const int error = errno;
+    [[maybe_unused]] const ssize_t sent = write(channel[1], &error, sizeof(error));
     _exit(kBoxNotStarted);
   }
   close(channel[1]);
   if (child < 0) {
+    const int error = errno;
     close(channel[0]);
-    return -1;
+    return fail(std::string("fork: ") + std::strerror(error));
   }
   setpgid(child, child);
   sendBoxBytes(channel[0], encodeBox(content));
   int answer = 0;
+  std::string why;
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(child, &status, WNOHANG);
@@ -237,6 +263,7 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
       const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
       // Any other status came from a program that is not a box process.
       answer = code == 0 || isButtonOf(content, code) ? code : -1;
+      if (answer < 0) why = whyNotStarted(channel[0], program, code);
       break;
     }
     if (done < 0 && errno != EINTR) break;
@@ -251,7 +278,7 @@ int showMessageBoxProcess(const MessageBoxContent& content, const std::function<
     SDL_Delay(kBoxPollMs);
   }
   close(channel[0]);
-  return answer;
+  return answer < 0 ? fail(why) : answer;
 }
 
 }  // namespace platform

@@ -28,8 +28,9 @@ struct MessageBoxContent {
 int showSdlMessageBox(const MessageBoxContent& content, void* window);
 
 // The pressed button; `dismissed` once `stop` answers true (asked every few milliseconds while the
-// box is open; may be empty); 0 when the box could not be shown; -1 when no box process started.
+// box is open; may be empty); 0 when the box could not be shown; -1 when no box process started,
+// with why in `notStarted` (may be null).
 int showMessageBoxProcess(const MessageBoxContent& content, const std::function<bool()>& stop,
-                          int dismissed);
+                          int dismissed, std::string* notStarted = nullptr);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/PlatformLog.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/LineWrap.h"
 #include "platform/text/Utf.h"
@@ -92,9 +93,9 @@ bool quitRequested() {
 bool onEventThread() { return SDL_WasInit(SDL_INIT_EVENTS) && syscall(SYS_gettid) == getpid(); }
 
 // The box in a process of its own. The pressed button; `dismiss` on a termination request; 0 when
-// no box could be shown; -1 when there is no box process.
-int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
-  if (!onEventThread()) return platform::showMessageBoxProcess(content, {}, dismiss);
+// no box could be shown; -1 when there is no box process, with why in `notStarted`.
+int showBoxAside(const platform::MessageBoxContent& content, int dismiss, std::string& notStarted) {
+  if (!onEventThread()) return platform::showMessageBoxProcess(content, {}, dismiss, &notStarted);
   // What SDL's box changes around itself in this process's windows, done here.
   SDL_Window* const focused = SDL_GetKeyboardFocus();
   const int cursor = SDL_ShowCursor(SDL_ENABLE);
@@ -103,7 +104,7 @@ int showBoxAside(const platform::MessageBoxContent& content, int dismiss) {
   SDL_ResetKeyboard();
   bool stopped = false;
   const int answer = platform::showMessageBoxProcess(
-      content, [&stopped] { return stopped = quitRequested(); }, dismiss);
+      content, [&stopped] { return stopped = quitRequested(); }, dismiss, &notStarted);
   if (answer > 0 && !stopped && focused) SDL_RaiseWindow(focused);
   SDL_SetRelativeMouseMode(relative);
   if (cursor >= 0) SDL_ShowCursor(cursor);
@@ -156,8 +157,15 @@ int showBox(HWND owner, const std::string& text, const std::string& caption, UIN
   content.title = caption;
   // The box lays out each line as it stands: a long one would run off the screen.
   content.message = platform::wrapLines(text, kBoxLineCharacters);
-  int pressed = showBoxAside(content, dismissButton(set, fallback));
-  if (pressed < 0) pressed = showBoxHere(content, owner);
+  std::string notStarted;
+  int pressed = showBoxAside(content, dismissButton(set, fallback), notStarted);
+  if (pressed < 0) {
+    // Shown here, the box holds up termination requests until it closes and shares this
+    // process's display connection.
+    platform::logLine("MessageBox: no box process (" + notStarted +
+                      "); the box is shown by the program itself");
+    pressed = showBoxHere(content, owner);
+  }
   if (pressed <= 0) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return fallback;

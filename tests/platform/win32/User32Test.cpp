@@ -8,6 +8,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -16,13 +17,16 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <sstream>
 #include <string>
 #include <thread>
 
+#include "platform/log/PlatformLog.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/User32.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/VirtualDisplay.h"
 
 namespace {
@@ -48,6 +52,7 @@ TEST(User32, MessageBoxWithAnAnswerPrintsAndReturnsIt) {
 // are shown by a fresh run of this program (the helper test below), which inherits no SDL state
 // from the other tests; the test watches the display and makes the requests from outside.
 constexpr char kBoxRequest[] = "VANTOREL_BOX_REQUEST";
+constexpr char kHelperTest[] = "User32BoxHelper.DISABLED_ShowsBoxesUntilATerminationRequest";
 
 struct Box {
   const char* caption;
@@ -72,6 +77,9 @@ const Box kBoxesOverAWindow[] = {
 const Box kAnsweredBoxes[] = {
     {"Answer", MB_YESNO | MB_DEFBUTTON2, 0, "Answer: 7, quit queued 0", XK_Return},
     {"Leave", MB_OKCANCEL, 0, "Leave: 2, quit queued 0", XK_Escape}};
+// Shown by the helper itself, whose box process cannot start.
+const Box kBoxesShownHere[] = {{"Here", MB_YESNO, 0, "Here: 6, quit queued 0", XK_Return}};
+constexpr char kMissingBoxProgram[] = "/nonexistent/box program";
 // Shown until the helper is killed.
 const Box kHeldBoxes[] = {{"Held", MB_OK, SIGKILL, nullptr}};
 const Box kHeldBoxesOverAWindow[] = {{"Held over a window", MB_OK, SIGKILL, nullptr}};
@@ -86,7 +94,8 @@ struct BoxRun {
 const BoxRun kBoxRuns[] = {
     {"signal", kSignalledBoxes, false},  {"quit", kQuitBoxes, false},
     {"window", kBoxesOverAWindow, true}, {"answer", kAnsweredBoxes, true},
-    {"held", kHeldBoxes, false},         {"held over a window", kHeldBoxesOverAWindow, true}};
+    {"held", kHeldBoxes, false},         {"held over a window", kHeldBoxesOverAWindow, true},
+    {"here", kBoxesShownHere, false}};
 
 const BoxRun& boxRun(const std::string& request) {
   for (const BoxRun& run : kBoxRuns)
@@ -113,6 +122,10 @@ TEST(User32BoxHelper, DISABLED_ShowsBoxesUntilATerminationRequest) {
   const BoxRun& run = boxRun(request);
   const bool queuesQuits = std::string(run.request) == "quit";
   platform::clearMessageBoxAnswer();
+  if (run.boxes.data() == kBoxesShownHere) {
+    platform::setBoxProgram(kMissingBoxProgram);
+    platform::setLogSink([](const char* line) { std::printf("log: %s\n", line); });
+  }
   ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
   if (run.overAWindow) {
     ASSERT_NE(focusedWindow(), nullptr) << "the window never had the keyboard";
@@ -154,19 +167,11 @@ class User32BoxOnTheDisplay : public ::testing::Test {
 
   // The helper on the display, in a session of its own that its processes keep.
   std::function<int()> Helper(const char* request) const {
-    char self[4096] = {};
-    if (readlink("/proc/self/exe", self, sizeof(self) - 1) <= 0) return [] { return 5; };
-    return [self = std::string(self), display = mDisplay->name(), request] {
+    return [display = mDisplay->name(), request] {
       setsid();
       setenv("DISPLAY", display.c_str(), 1);
       setenv(kBoxRequest, request, 1);
-      // The helper test runs whatever shard of a program this one belongs to.
-      unsetenv("GTEST_TOTAL_SHARDS");
-      unsetenv("GTEST_SHARD_INDEX");
-      execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
-            "--gtest_filter=User32BoxHelper.DISABLED_ShowsBoxesUntilATerminationRequest",
-            static_cast<char*>(nullptr));
-      return 4;
+      return testsupport::execTestAlone(kHelperTest);
     };
   }
 
@@ -187,12 +192,13 @@ class User32BoxOnTheDisplay : public ::testing::Test {
           << box.caption << " stayed on the display";
     }
     const testsupport::ChildResult result = helper.finish(20000);
-    EXPECT_FALSE(result.timedOut) << result.output;
-    EXPECT_TRUE(result.exited) << result.output;
-    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_TRUE(testsupport::ranAlone(result, kHelperTest));
     // Shown on the display, not printed in its place.
     EXPECT_EQ(result.output.find("Close me."), std::string::npos) << result.output;
+    mHelperOutput = result.output;
   }
+
+  std::string mHelperOutput;
 
   std::unique_ptr<testsupport::VirtualDisplay> mDisplay;
 };
@@ -212,6 +218,17 @@ TEST_F(User32BoxOnTheDisplay, ATerminationSignalClosesABoxShownOverAWindowWithTh
 
 // Return chooses the default button, Escape the Cancel or No one, and the box closes.
 TEST_F(User32BoxOnTheDisplay, TheKeysPressedInTheBoxChooseItsAnswer) { CloseEachBox("answer"); }
+
+// Without its process the box is shown by the program itself, which logs why.
+TEST_F(User32BoxOnTheDisplay, WithoutABoxProcessTheProgramShowsTheBoxAndLogsWhy) {
+  CloseEachBox("here");
+  std::istringstream lines(mHelperOutput);
+  bool logged = false;
+  for (std::string line; std::getline(lines, line);)
+    logged = logged || (line.starts_with("log: ") && line.find(kMissingBoxProgram) != line.npos &&
+                        line.find(std::strerror(ENOENT)) != line.npos);
+  EXPECT_TRUE(logged) << mHelperOutput;
+}
 
 // Nothing of the box stays on the display or among the processes once its program is killed.
 TEST_F(User32BoxOnTheDisplay, AKilledProgramTakesItsBoxAlong) {
