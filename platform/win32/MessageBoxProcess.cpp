@@ -192,19 +192,33 @@ bool isButtonOf(const MessageBoxContent& content, int id) {
   _exit(pressed);
 }
 
-// Runs before the program's own start in a process started as a box process.
-__attribute__((constructor(101))) void serveBoxIfAsked() {
+// The channel is a stream socket whose other end this process's parent made: a descriptor
+// inherited from elsewhere or named by a setting made by hand is not a box's channel.
+bool isChannelFromParent(int channel) {
+  struct stat kind {};
+  if (fstat(channel, &kind) != 0 || !S_ISSOCK(kind.st_mode)) return false;
+  int type = 0;
+  socklen_t size = sizeof(type);
+  if (getsockopt(channel, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+    return false;
+  ucred peer{};
+  size = sizeof(peer);
+  return getsockopt(channel, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == getppid() &&
+         peer.uid == getuid();
+}
+
+// Runs before the program's own start (glibc hands constructors the program's arguments). The
+// setting goes from the environment at once, so that no process this one starts inherits it.
+__attribute__((constructor(101))) void serveBoxIfAsked(int argc, char** argv, char**) {
   const char* value = std::getenv(kBoxChannelVariable);
   if (!value) return;
   char* end = nullptr;
   const long channel = std::strtol(value, &end, 10);
+  const bool named = end != value && *end == '\0' && channel >= 0 && channel <= 65535;
   unsetenv(kBoxChannelVariable);
-  // A setting that names no socket was not made by a program showing a box.
-  struct stat kind {};
-  if (end == value || *end != '\0' || channel < 0 || channel > 65535 ||
-      fstat(static_cast<int>(channel), &kind) != 0 || !S_ISSOCK(kind.st_mode))
-    return;
-  serveBox(static_cast<int>(channel));
+  if (named && isChannelFromParent(static_cast<int>(channel))) serveBox(static_cast<int>(channel));
+  // A box process whose caller is gone shows nothing; any other program runs as itself.
+  if (argc > 0 && argv && argv[0] && std::strcmp(argv[0], kBoxProcessName) == 0) _exit(0);
 }
 
 }  // namespace
