@@ -12,6 +12,7 @@
 #include "engine/core/KResource.h"
 #include "engine/window/KWindow.h"
 #include "platform/crt/Crt.h"
+#include "platform/log/PlatformLog.h"
 #include "platform/seams/Seams.h"
 #include "platform/win32/Advapi32.h"
 #include "platform/win32/Imm32.h"
@@ -39,6 +40,21 @@ void engineLog(const char* format, ...) {
 }
 
 void setEngineLogSink(KEngineLogSink sink) { gLogSink = sink; }
+
+namespace {
+
+// The platform layer's lines about itself go to the engine's log.
+void logPlatformLine(const char* line) {
+  engineLog("%s", line);
+  KMiscTools::logLine(line);
+}
+
+[[maybe_unused]] const bool gPlatformLogConnected = [] {
+  platform::setLogSink(&logPlatformLine);
+  return true;
+}();
+
+}  // namespace
 
 KWindow* KMiscTools::currentWindow = nullptr;
 bool KMiscTools::cursorHidden = false;

@@ -10,9 +10,11 @@
 #include <string>
 
 #include "engine/core/KMiscTools.h"
+#include "platform/log/PlatformLog.h"
 #include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -210,6 +212,18 @@ TEST(KMiscTools, LogLinesReachOnlyTheOpenLogFile) {
   KMiscTools::closeLog();
   KMiscTools::logLine("after");
   EXPECT_EQ(LogFileText(file), "Renderer: OpenGL (kind 1)\n");
+}
+
+// What the platform layer says of itself reaches the open log file and the diagnostics.
+TEST(KMiscTools, PlatformLinesReachTheEnginesLog) {
+  testsupport::TempFolder folder;
+  const std::string file = folder.path() + "/log.txt";
+  const testsupport::LogCapture diagnostics;
+  KMiscTools::startLog(file.c_str(), "Vantorel", "1.0", false);
+  platform::logLine("MessageBox: no box process (fork: out of memory)");
+  KMiscTools::closeLog();
+  EXPECT_EQ(LogFileText(file), "MessageBox: no box process (fork: out of memory)\n");
+  EXPECT_TRUE(diagnostics.has("MessageBox: no box process (fork: out of memory)"));
 }
 
 TEST(KMiscTools, MessageBoxPrintsWithoutADisplay) {
