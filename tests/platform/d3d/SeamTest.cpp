@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/win32/Kernel32.h"
 #include "platform/win32/LibraryTable.h"
 #include "tests/platform/d3d/D3DFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace d3dtest {
 namespace {
@@ -51,9 +53,9 @@ std::vector<SeamCase> Seams::cases() {
        [] { platform::d3d::setLibrariesOffered(true, true); },
        [] {
          EXPECT_NE(LoadLibraryW(L"d3d9.dll"), nullptr);
-         ASSERT_EQ(setenv(platform::kMissingLibrariesVariable, "d3d8.dll,D3D9.DLL", 1), 0);
+         const testsupport::ScopedEnvironment missing(platform::kMissingLibrariesVariable,
+                                                      "d3d8.dll,D3D9.DLL");
          EXPECT_EQ(LoadLibraryW(L"d3d9.dll"), nullptr);
-         ASSERT_EQ(unsetenv(platform::kMissingLibrariesVariable), 0);
        }},
       {"an entry point missing",
        [] {
@@ -248,7 +250,7 @@ TEST_F(Seams, EachFaultIsWhatTheRendererSees) {
 }
 
 TEST_F(Seams, ResetSeamsBringsEveryDefaultBack) {
-  ASSERT_EQ(unsetenv(platform::d3d::kRendererVariable), 0);
+  const testsupport::ScopedEnvironment unasked(platform::d3d::kRendererVariable, std::nullopt);
   platform::d3d::setLibrariesOffered(true, true);
   d3dSeams().textureMemory = 1;
   d3dSeams().cooperativeScript = {D3DERR_DEVICELOST};
@@ -269,12 +271,11 @@ TEST_F(Seams, TheRendererVariableOffersTheRuntimesAskedFor) {
                      {"opengl", false, false}, {"", false, false},   {"vulkan", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.choice);
-    ASSERT_EQ(setenv(platform::d3d::kRendererVariable, c.choice, 1), 0);
+    const testsupport::ScopedEnvironment asked(platform::d3d::kRendererVariable, c.choice);
     platform::d3d::resetSeams();
     EXPECT_EQ(LoadLibraryW(L"d3d9.dll") != nullptr, c.direct3D9);
     EXPECT_EQ(LoadLibraryW(L"d3d8.dll") != nullptr, c.direct3D8);
   }
-  ASSERT_EQ(unsetenv(platform::d3d::kRendererVariable), 0);
   platform::d3d::resetSeams();
 }
 
