@@ -3,7 +3,6 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "tests/game/datatree/DataTreeFiles.h"
@@ -11,12 +10,19 @@
 namespace datatree {
 namespace {
 
+// What the command printed, or why it did not run or failed: a plan that names no tool counts
+// only from a Ninja that ran.
 std::string run(const std::string& command) {
   std::string out;
-  std::unique_ptr<FILE, decltype(&pclose)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "could not start " << command;
+    return out;
+  }
   std::array<char, 4096> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe.get())) out += buffer.data();
+  while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+  const int status = pclose(pipe);
+  if (status != 0) ADD_FAILURE() << command << " ended with status " << status << ":\n" << out;
   return out;
 }
 
