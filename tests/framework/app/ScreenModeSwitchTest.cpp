@@ -3,7 +3,6 @@
 // the mode asked for, with the frames drawn after it on the desktop. Each road runs the real
 // application in a program of its own on a desktop of its own, read back from the X server.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,12 +13,14 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/VirtualDisplay.h"
 #include "tests/support/app/AppHarness.h"
 
 namespace {
 
 constexpr const char* kRoadVariable = "VANTOREL_SWITCH_ROAD";
+constexpr const char* kHelperTest = "ScreenModeSwitchHelper.DISABLED_SwitchesAlongTheRoad";
 constexpr int kDesktopWidth = 1920;
 constexpr int kDesktopHeight = 1080;
 constexpr int kRounds = 3;
@@ -103,24 +104,16 @@ TEST(ScreenModeSwitches, EndInTheModeAskedForWithTheGameDrawnOnEveryRoadAgainAnd
   if (!testsupport::VirtualDisplay::installed()) GTEST_SKIP() << "Xvfb is not installed";
   testsupport::VirtualDisplay display(kDesktopWidth, kDesktopHeight);
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof(self) - 1), 0);
   for (const char* road : {"options", "keys", "startup"}) {
     SCOPED_TRACE(road);
     const testsupport::ChildResult result = testsupport::runInChild(
         [&] {
           setenv("DISPLAY", display.name().c_str(), 1);
           setenv(kRoadVariable, road, 1);
-          unsetenv("GTEST_TOTAL_SHARDS");
-          unsetenv("GTEST_SHARD_INDEX");
-          execl(self, self, "--gtest_also_run_disabled_tests",
-                "--gtest_filter=ScreenModeSwitchHelper.DISABLED_SwitchesAlongTheRoad",
-                static_cast<char*>(nullptr));
-          return 127;
+          return testsupport::execTestAlone(kHelperTest);
         },
         120000);
-    EXPECT_TRUE(result.exited && result.exitStatus == 0) << result.output;
-    EXPECT_EQ(result.output.find("[  SKIPPED ]"), std::string::npos) << result.output;
+    EXPECT_TRUE(testsupport::ranAlone(result, kHelperTest));
   }
 }
 

@@ -315,9 +315,8 @@ TEST_P(DesktopPointer, IsReadDrawnAndAnsweredWhereTheXPointerIs) {
   const Desktop& desktop = GetParam().desktop;
   const testsupport::VirtualDisplay display(desktop.width, desktop.height);
   ASSERT_TRUE(display.running()) << "Xvfb did not start";
-  const WalkResult result = runWalk(display.name(), GetParam().renderer, "DesktopPointerWalk.*",
-                                    desktopName(desktop), kWalkMilliseconds);
-  EXPECT_TRUE(result.passed) << result.output;
+  EXPECT_TRUE(runWalk(display.name(), GetParam().renderer, "DesktopPointerWalk.InItsOwnProcess",
+                      desktopName(desktop), kWalkMilliseconds));
 }
 
 std::vector<Case> cases() {

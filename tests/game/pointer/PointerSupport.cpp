@@ -1,7 +1,5 @@
 #include "tests/game/pointer/PointerSupport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "framework/widgets/WidgetManager.h"
 #include "platform/win32/User32.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/FramePng.h"
 
 namespace pointertest {
@@ -342,20 +341,17 @@ std::string walkRequested() {
   return walk ? walk : "";
 }
 
-WalkResult runWalk(const std::string& display, testsupport::TestRenderer renderer,
-                   const std::string& filter, const std::string& walk, int timeoutMs) {
-  const std::string filterArgument = "--gtest_filter=" + filter;
+testing::AssertionResult runWalk(const std::string& display, testsupport::TestRenderer renderer,
+                                 const std::string& test, const std::string& walk, int timeoutMs) {
   const testsupport::ChildResult result = testsupport::runInChild(
       [&] {
         setenv("DISPLAY", display.c_str(), 1);
         setenv("VANTOREL_TEST_RENDERER", environmentName(renderer), 1);
         setenv(kWalkVariable, walk.c_str(), 1);
-        execl("/proc/self/exe", "test_game_pointer", filterArgument.c_str(), "--gtest_color=no",
-              static_cast<char*>(nullptr));
-        return 127;
+        return testsupport::execTestAlone(test);
       },
       timeoutMs);
-  return {result.exited && result.exitStatus == 0, result.output};
+  return testsupport::ranAlone(result, test);
 }
 
 }  // namespace pointertest

@@ -155,13 +155,9 @@ class XPlayer {
 Point middleOf(Plumo::Widget& widget);
 
 // The walk's process: the test program again, on the display, with the renderer and the walk's
-// name in the environment. Runs `filter` there; its output on failure.
-struct WalkResult {
-  bool passed = false;
-  std::string output;
-};
-WalkResult runWalk(const std::string& display, testsupport::TestRenderer renderer,
-                   const std::string& filter, const std::string& walk, int timeoutMs);
+// name in the environment, running `test` alone. Fails unless that test ran there and passed.
+testing::AssertionResult runWalk(const std::string& display, testsupport::TestRenderer renderer,
+                                 const std::string& test, const std::string& walk, int timeoutMs);
 // The walk this process is to run (the variable runWalk sets), or empty.
 std::string walkRequested();
 // The renderer as VANTOREL_TEST_RENDERER names it.

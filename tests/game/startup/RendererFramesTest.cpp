@@ -5,7 +5,6 @@
 // filtered pictures). A frame that differs is saved, the three renderers' and the difference, into
 // build/review/renderers/.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +41,7 @@
 #include "platform/win32/User32.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ChildTestRun.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
@@ -150,6 +150,7 @@ struct Walk {
 // The walk's process: the test program again, given the renderer, the display and the folder for
 // its frames in the environment.
 constexpr const char* kOutputVariable = "VANTOREL_RENDERER_FRAMES_OUT";
+constexpr const char* kWalkTest = "RendererFramesWalk.OneRendererIntoItsFolder";
 
 // The renderer as VANTOREL_TEST_RENDERER names it.
 const char* environmentName(TestRenderer renderer) {
@@ -500,14 +501,11 @@ class RendererFramesTest : public testing::Test {
           setenv("DISPLAY", name.c_str(), 1);
           setenv("VANTOREL_TEST_RENDERER", environmentName(renderer), 1);
           setenv(kOutputVariable, folder.path().c_str(), 1);
-          execl("/proc/self/exe", "test_game_startup", "--gtest_filter=RendererFramesWalk.*",
-                static_cast<char*>(nullptr));
-          return 127;
+          return testsupport::execTestAlone(kWalkTest);
         },
         kWalkMilliseconds);
-    EXPECT_TRUE(result.exited && result.exitStatus == 0)
-        << testsupport::rendererName(renderer) << "'s walk:\n"
-        << result.output;
+    EXPECT_TRUE(testsupport::ranAlone(result, kWalkTest))
+        << testsupport::rendererName(renderer) << "'s walk";
     std::map<Shot, Frame> frames;
     for (const Shot shot : kShots) {
       Frame frame = loadFrame(framePath(folder.path(), shot));
