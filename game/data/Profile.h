@@ -203,8 +203,9 @@ class Profile {
   std::optional<std::wstring> mTablesOwner;
   Table<std::wstring> mUserName_filenames;
   bool mUsersListLoaded = false;
-  // This run's first list load rebuilt the list; the rebuilt names made up for profiles that
-  // held none, by file number.
+  // Whether this run's first list load rebuilt the list and the player is still to be told; the
+  // names the start did not find in it; the names made up for profiles that held none, by file
+  // number.
   bool mListRebuilt = false;
   bool mListRebuiltUntold = false;
   std::vector<std::wstring> mNamesNotFound;
