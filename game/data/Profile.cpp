@@ -44,6 +44,10 @@ void Profile::ForgetForTests() {
   mTablesOwner.reset();
   mUserName_filenames.clear();
   mUsersListLoaded = false;
+  mListRebuilt = false;
+  mListRebuiltUntold = false;
+  mNamesNotFound.clear();
+  mMadeUpNames.clear();
   mSaveError = 0;
   mSaveFailed = false;
   mSaveFailureUntold = false;

@@ -93,6 +93,9 @@ class Profile {
   int SaveError() const { return mSaveError; }
   // True once, after the first failed save of the run: the player is to be told.
   bool TakeSaveFailureNotice();
+  // Once, after this run's first list load had to rebuild the list from the profile files: the
+  // names the start looked for and did not find in it (none when every player was found).
+  std::optional<std::vector<std::wstring>> TakeListRebuiltNotice();
   const std::wstring& SaveFolder() const { return mSaveFolder; }
 
   // User list.
@@ -109,6 +112,11 @@ class Profile {
   bool RefreshUserList(std::wstring name) { return AddUser(std::move(name)); }
   // An empty profile under the name, made current, not saved.
   void CreateUser(std::wstring name);
+  // For a name this run's rebuilt list lacks: loads a user of that list instead of making a new
+  // one. The lone profile found, when it held no name, takes the name; else the name is noted
+  // as not found and the first user found without a name, or the first user, is loaded. False
+  // when the list was not rebuilt, holds the name or holds nobody.
+  bool LoadRebuiltUserFor(const std::wstring& name);
   // Read-only views of the saved files, from a verified pair or its backup: the saved user
   // list's names, and a listed user's integers (empty when missing or damaged). They never
   // repair, write, change the current user or set a flag.
@@ -157,8 +165,12 @@ class Profile {
   static bool WritePair(const std::wstring& xmlPath, const FileBytes& files);
   static bool CopyPair(const std::wstring& fromXml, const std::wstring& toXml);
   static void RemovePair(const std::wstring& xmlPath);
-  // Keeps the pair's bytes under its ".damaged" names before it is replaced.
-  static void KeepDamagedPair(const std::wstring& xmlPath);
+  // Moves a damaged pair aside under its ".damaged" names, earlier copies numbered; false when
+  // there was no file to move. PutDamagedPairBack undoes it after the replacement failed;
+  // SealDamagedPair makes the copies owner-only once the replacement is written.
+  static bool SetDamagedPairAside(const std::wstring& xmlPath);
+  static void PutDamagedPairBack(const std::wstring& xmlPath);
+  static void SealDamagedPair(const std::wstring& xmlPath);
 
   PairState LoadPair(const std::wstring& xmlPath);
   void ClearTables();
@@ -169,6 +181,9 @@ class Profile {
   // files are in the folder.
   PairState LoadList();
   void RebuildList();
+  // Sets a damaged pair aside and writes the replacement through save; the pair comes back
+  // when the save fails.
+  bool ReplaceDamagedPair(const std::wstring& xmlPath, const std::function<bool()>& save);
   // The file name of a listed user, empty when the entry is not a usable file name or another
   // name before it holds the same number.
   std::wstring ListedFileName(const std::wstring& name) const;
@@ -188,6 +203,13 @@ class Profile {
   std::optional<std::wstring> mTablesOwner;
   Table<std::wstring> mUserName_filenames;
   bool mUsersListLoaded = false;
+  // Whether this run's first list load rebuilt the list and the player is still to be told; the
+  // names the start did not find in it; the names made up for profiles that held none, by file
+  // number.
+  bool mListRebuilt = false;
+  bool mListRebuiltUntold = false;
+  std::vector<std::wstring> mNamesNotFound;
+  std::vector<std::wstring> mMadeUpNames;
   std::wstring mSaveFolder;
   int mSaveError = 0;
   bool mSaveFailed = false;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/PathUtils.h"
@@ -31,7 +32,9 @@ std::string nativePath(const std::wstring& path) { return platform::resolvePath(
 // A file over the limit is refused before it is read: parsing it would stall the start.
 bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
   if (platform::readFileNoFollow(nativePath(path), bytes, Profile::kMaxFileBytes)) return true;
-  if (errno == EFBIG) {
+  // Once a run per file: the list is read many times.
+  static std::set<std::string> told;
+  if (errno == EFBIG && told.insert(nativePath(path)).second) {
     // Also in the log file, which the player can send.
     const std::string line = Plumo::StrFormat("Profile: %s is over %zu bytes; taken as damaged",
                                               nativePath(path).c_str(), Profile::kMaxFileBytes);
@@ -44,20 +47,6 @@ bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
 bool isMissing(const std::wstring& path) {
   struct stat st {};
   return lstat(nativePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
-}
-
-// A second name for the file's bytes (a copy where links are not possible); nothing happens when
-// there is no file.
-void keepFile(const std::wstring& from, const std::wstring& to) {
-  const std::string source = nativePath(from);
-  const std::string target = nativePath(to);
-  struct stat st {};
-  if (lstat(source.c_str(), &st) != 0) return;
-  unlink(target.c_str());
-  if (link(source.c_str(), target.c_str()) == 0) return;
-  std::vector<std::uint8_t> bytes;
-  if (platform::readFileNoFollow(source, bytes))
-    platform::writeFileAtomically(target, bytes.data(), bytes.size());
 }
 
 bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
@@ -171,11 +160,6 @@ bool Profile::CopyPair(const std::wstring& fromXml, const std::wstring& toXml) {
 void Profile::RemovePair(const std::wstring& xmlPath) {
   unlink(nativePath(xmlPath).c_str());
   unlink(nativePath(xmlPath + kCrcSuffix).c_str());
-}
-
-void Profile::KeepDamagedPair(const std::wstring& xmlPath) {
-  keepFile(xmlPath, xmlPath + kDamagedSuffix);
-  keepFile(xmlPath + kCrcSuffix, xmlPath + kDamagedSuffix + kCrcSuffix);
 }
 
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {

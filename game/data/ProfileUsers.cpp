@@ -109,6 +109,7 @@ Profile::PairState Profile::LoadList() {
 }
 
 void Profile::RebuildList() {
+  mMadeUpNames.clear();
   // By number, so that a name two files claim goes to the older one.
   std::map<std::int64_t, std::wstring> files;
   std::error_code error;
@@ -127,10 +128,12 @@ void Profile::RebuildList() {
       continue;
     }
     std::wstring name = reader.GetString(kOwnerNameKey, L"");
-    if (!IsValidUserName(name) || mStrings.count(name) != 0) name = L"Player " + file;
+    const bool nameless = !IsValidUserName(name);
+    if (nameless || mStrings.count(name) != 0) name = L"Player " + file;
     for (int n = 2; mStrings.count(name) != 0; ++n)
       name = L"Player " + file + L"-" + std::to_wstring(n);
     mStrings[name] = file;
+    if (nameless) mMadeUpNames.push_back(name);
   }
   if (!files.empty())
     engineLog("Profile: the user list was lost; %zu users found in their profile files",
@@ -140,14 +143,17 @@ void Profile::RebuildList() {
 void Profile::LoadUsersList() {
   const std::wstring usersPath = FilePath(kUsersName);
   const PairState state = LoadList();
-  if (!mUsersListLoaded && state == PairState::Damaged) {
-    mCorrupted = true;
-    KeepDamagedPair(usersPath);
+  if (!mUsersListLoaded) {
+    const bool rebuilt =
+        state == PairState::Damaged || (state == PairState::Missing && !mStrings.empty());
+    // Progress is kept where the rebuilt list found players, lost where it found none.
+    mListRebuilt = mListRebuiltUntold = rebuilt && !mStrings.empty();
+    if (state == PairState::Damaged && mStrings.empty()) mCorrupted = true;
+    // A rebuilt list, or a damaged list's good backup, is written at once: the files it names
+    // are never orphaned again, and the damaged list is read no more.
+    if (rebuilt || state == PairState::FromBackup)
+      ReplaceDamagedPair(usersPath, [this] { return SaveList(); });
   }
-  // A rebuilt list is written at once: the files it names are never orphaned again.
-  if (!mUsersListLoaded &&
-      (state == PairState::Damaged || (state == PairState::Missing && !mStrings.empty())))
-    SaveList();
   mUserName_filenames = mStrings;
   if (!mUsersListLoaded) {
     RemoveStaleTemporaries();
@@ -173,13 +179,12 @@ void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
     CopyPair(path + kBackupSuffix, path);
     return;
   }
-  KeepDamagedPair(path);
-  Load(path);
+  mCorrupted = true;
   ClearTables();
   mPending.clear();
   mUserName = name;
   mTablesOwner = name;
-  SaveUser();
+  ReplaceDamagedPair(path, [this] { return SaveUser(); });
 }
 
 bool Profile::UserExists(std::wstring name) {
@@ -344,9 +349,11 @@ bool Profile::DeleteUser(std::wstring name) {
   const std::wstring file = ListedFileName(name);
   if (file.empty()) return false;
   const std::wstring path = FilePath(file);
-  for (const wchar_t* copy : {kBackupSuffix, kDamagedSuffix}) {
-    removeFile(path + copy);
-    removeFile(path + copy + kCrcSuffix);
+  std::vector<std::wstring> copies = {path + kBackupSuffix};
+  for (int n = 0; n <= kEarlierDamagedCopies; ++n) copies.push_back(DamagedCopyName(path, n));
+  for (const std::wstring& copy : copies) {
+    removeFile(copy);
+    removeFile(copy + kCrcSuffix);
   }
   const bool removed = removeFile(path);
   removeFile(path + kCrcSuffix);

@@ -35,8 +35,10 @@ void TMainMenu_Parent::RestoreProfile() {
   const std::wstring lastUser =
       settings != nullptr ? settings->GetString(L"Last_User", userName) : userName;
   if (lastUser.empty()) return;
-  // A new "Player" replaces an existing one's values: made only when none can be loaded.
-  if (!profile.LoadUser(lastUser) && !profile.LoadUser(kFallbackUser))
+  // A new "Player" replaces an existing one's values: made only when none can be loaded. A
+  // rebuilt list's player goes first: the last user's progress may be there.
+  if (!profile.LoadUser(lastUser) && !profile.LoadRebuiltUserFor(lastUser) &&
+      !profile.LoadUser(kFallbackUser))
     profile.RefreshUserList(kFallbackUser);
   gameSystem::bonusSystem::Instance().RefreshOwned();
 

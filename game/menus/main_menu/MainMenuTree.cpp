@@ -6,6 +6,7 @@
 #include "game/data/Profile.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/menus/notices/corruptedProfile.h"
+#include "game/menus/notices/listRebuilt.h"
 #include "game/menus/notices/saveFailed.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
@@ -107,6 +108,11 @@ void MainMenu::ShowCorruptNoticeIfDue() {
   // One notice at a time, over the menu itself.
   const auto& actors = stage.GetActors();
   if (actors.empty() || actors.back().GetWidget() != this) return;
+  if (std::optional<std::vector<std::wstring>> notFound = profile.TakeListRebuiltNotice()) {
+    stage.ShowActor(L"listRebuilt", new Plumo::listRebuilt(std::move(*notFound)), this, false,
+                    GameTheater::Stage::kNoTransition);
+    return;
+  }
   if (profile.TakeSaveFailureNotice())
     stage.ShowActor(L"saveFailed", new Plumo::saveFailed(Plumo::SaveFailureWhereAndWhy(profile)),
                     this, false, GameTheater::Stage::kNoTransition);

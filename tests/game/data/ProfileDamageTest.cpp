@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/KMiscTools.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/data/ProfileFixture.h"
 
@@ -109,15 +110,18 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
   struct Row {
     std::string file;
     bool goodBackup;
-    // Ann's level afterwards (0: reset) and whether the player is told.
+    // Ann's level afterwards (0: reset), whether the player is told that progress is gone or
+    // that the list was rebuilt, and whether the damaged file is kept aside.
     int level;
     bool told;
+    bool rebuilt;
+    bool keptAside;
   };
   const Row rows[] = {
-      {"Users.xml", true, 2, false},
-      {"Users.xml", false, 2, true},
-      {"1.xml", true, 2, false},
-      {"1.xml", false, 0, true},
+      {"Users.xml", true, 2, false, false, true},
+      {"Users.xml", false, 2, false, true, true},
+      {"1.xml", true, 2, false, false, false},
+      {"1.xml", false, 0, true, false, true},
   };
   for (const Row& row : rows) {
     for (const Damage how : {Damage::Empty, Damage::Half, Damage::Garbage, Damage::Huge}) {
@@ -137,14 +141,19 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
       EXPECT_EQ(game->GetInteger(L"Stars_01", 0), row.level == 0 ? 0 : 3);
       EXPECT_EQ(game->GetString(L"Huge", L"none"), L"none");
       EXPECT_EQ(game->IsCorrupted(), row.told);
+      const auto notice = game->TakeListRebuiltNotice();
+      EXPECT_EQ(notice.has_value(), row.rebuilt);
+      if (notice) {
+        EXPECT_EQ(*notice, Names{});
+      }
       // A rebuilt list knows no last user.
-      const bool rebuilt = row.file == "Users.xml" && !row.goodBackup;
-      EXPECT_EQ(game->GetLastUserName(), rebuilt ? L"" : L"Ann");
-      // A damaged file without a good copy is kept aside as it was.
-      EXPECT_EQ(exists(row.file + ".damaged"), !row.goodBackup);
-      if (!row.goodBackup) {
+      EXPECT_EQ(game->GetLastUserName(), row.rebuilt ? L"" : L"Ann");
+      // A damaged file is kept aside as it was, and a good list is back in its place.
+      EXPECT_EQ(exists(row.file + ".damaged"), row.keptAside);
+      if (row.keptAside) {
         EXPECT_EQ(readBytes(file(row.file + ".damaged")), damaged);
       }
+      EXPECT_EQ(namesIn("Users.xml"), kBoth);
       // Bob is untouched.
       ASSERT_TRUE(game->LoadUser(L"Bob"));
       EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
@@ -224,6 +233,85 @@ TEST_F(ProfileDamageTest, ALostListIsRebuiltFromTheProfileFiles) {
   EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
   EXPECT_EQ(readBytes(file("4.xml")), "damaged");
   EXPECT_EQ(namesIn("Users.xml"), (Names{L"Ann", L"Player 2", L"Player 3"}));
+}
+
+// Each start that meets a damaged file moves it aside owner-only, never copying it (the copy is
+// the same file, with one name), and keeps the two copies before it.
+TEST_F(ProfileDamageTest, DamagedFilesAreMovedAsideOwnerOnlyWithTheTwoCopiesBefore) {
+  const struct {
+    std::string file;
+    bool goodBackup;
+  } rows[] = {{"1.xml", false}, {"Users.xml", true}, {"Users.xml", false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.file + (row.goodBackup ? " with" : " without") + " a good backup");
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    store = freshStore();
+    SetUp();
+    if (!row.goodBackup) damageFile(row.file + ".bak", Damage::Garbage);
+    std::vector<std::string> rounds;
+    std::vector<ino_t> inodes;
+    for (int round = 0; round < 4; ++round) {
+      SCOPED_TRACE(round);
+      // The last one is over the size limit.
+      rounds.push_back(round < 3 ? "damaged " + std::to_string(round)
+                                 : std::string(GamePlay::Profile::kMaxFileBytes + 1, 'x'));
+      writeBytes(file(row.file), rounds.back());
+      chmod(file(row.file).c_str(), 0644);
+      struct stat before {};
+      ASSERT_EQ(lstat(file(row.file).c_str(), &before), 0);
+      inodes.push_back(before.st_ino);
+
+      ASSERT_TRUE(freshStore()->LoadUser(L"Ann"));
+      for (int n = 0; n < 4; ++n) {
+        const std::string copy = row.file + ".damaged" + (n > 0 ? "." + std::to_string(n) : "");
+        const int from = round - n;
+        ASSERT_EQ(exists(copy), from >= 0 && n < 3) << copy;
+        if (!exists(copy)) continue;
+        EXPECT_EQ(readBytes(file(copy)), rounds[from]) << copy;
+        EXPECT_TRUE(exists(copy + ".crc")) << copy;
+        struct stat st {};
+        ASSERT_EQ(lstat(file(copy).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << copy;
+        EXPECT_EQ(st.st_ino, inodes[from]) << copy;
+        EXPECT_EQ(st.st_nlink, 1u) << copy;
+      }
+    }
+    EXPECT_EQ(namesIn("Users.xml"), kBoth);
+  }
+}
+
+std::vector<std::string> gLogged;
+void noteLogLine(const char* text) { gLogged.emplace_back(text); }
+
+// A list over the size limit is refused once in the log of a run, also while it cannot be
+// replaced and is met at every read; then its good backup takes its place.
+TEST_F(ProfileDamageTest, AnOversizedListIsLoggedOnceAndReplacedByItsGoodBackup) {
+  damage("Users.xml", Damage::Huge, false);
+  const std::string huge = readBytes(file("Users.xml"));
+  gLogged.clear();
+  setEngineLogSink(&noteLogLine);
+  // Two starts in a read-only folder, then one in a writable folder.
+  for (const bool refused : {true, true, false}) {
+    SCOPED_TRACE(refused ? "write refused" : "write allowed");
+    if (refused) platform::setWriteFault({.refusal = EROFS});
+    auto game = freshStore();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 2);
+    game->SaveUser();
+    game->SaveLastUser(L"Ann");
+    EXPECT_EQ(game->GetLastUserName(), L"Ann");
+    ASSERT_TRUE(game->LoadUser(L"Bob"));
+    EXPECT_EQ(game->ReadSavedUserNames(), kBoth);
+    platform::clearWriteFault();
+    EXPECT_EQ(readBytes(file(refused ? "Users.xml" : "Users.xml.damaged")), huge);
+  }
+  setEngineLogSink(nullptr);
+  const auto over = std::count_if(gLogged.begin(), gLogged.end(), [&](const std::string& line) {
+    return line.find(file("Users.xml") + " is over") != std::string::npos;
+  });
+  EXPECT_EQ(over, 1);
+  EXPECT_EQ(namesIn("Users.xml"), kBoth);
 }
 
 }  // namespace

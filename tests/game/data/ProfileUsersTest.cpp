@@ -142,10 +142,13 @@ TEST_F(ProfileUsersTest, DamagedPairWithAGoodBackupLoadsTheBackup) {
 TEST_F(ProfileUsersTest, DeleteRemovesEveryFileOfTheUserAndKeepsTheEntry) {
   addUsers({L"Ann"});
   ASSERT_TRUE(store->SaveUser());
-  writeBytes(file("1.xml.damaged"), "x");
+  const char* copies[] = {"1.xml.damaged",       "1.xml.damaged.crc", "1.xml.damaged.1",
+                          "1.xml.damaged.1.crc", "1.xml.damaged.2",   "1.xml.damaged.2.crc"};
+  for (const char* name : copies) writeBytes(file(name), "x");
   EXPECT_TRUE(store->DeleteUser(L"Ann"));
-  for (const char* name : {"1.xml", "1.xml.crc", "1.xml.bak", "1.xml.bak.crc", "1.xml.damaged"})
+  for (const char* name : {"1.xml", "1.xml.crc", "1.xml.bak", "1.xml.bak.crc"})
     EXPECT_FALSE(exists(name)) << name;
+  for (const char* name : copies) EXPECT_FALSE(exists(name)) << name;
   EXPECT_FALSE(store->DeleteUser(L"Ann"));
   EXPECT_FALSE(store->DeleteUser(L""));
   ASSERT_TRUE(store->LoadUser(L"Users"));

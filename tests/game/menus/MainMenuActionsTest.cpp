@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cwchar>
+#include <filesystem>
+#include <fstream>
 
 #include "framework/controls/ButtonWidget.h"
+#include "framework/properties/PlumoProperties.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/menus/Options.h"
+#include "game/menus/TMainMenu_Parent.h"
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/accounts/Accounts.h"
+#include "game/menus/notices/listRebuilt.h"
 #include "game/menus/notices/saveFailed.h"
 #include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
@@ -313,6 +319,59 @@ TEST_F(MainMenuActionsTest, AFailedSaveIsToldOnceWithTheFolderAndTheReason) {
   platform::clearWriteFault();
   menu.Update();
   EXPECT_EQ(TopName(), "MainMenu");
+}
+
+// The start over the real files: a rebuilt list is told as such, naming whom the start did not
+// find; a profile whose progress is gone keeps its own notice.
+TEST_F(MainMenuActionsTest, TheNoticeSaysWhetherTheListWasRebuiltOrProgressIsGone) {
+  const struct {
+    int namelessProfiles;  // else Alice's damaged profile without a backup under a good list
+    const char* notice;
+    const wchar_t* says;
+  } rows[] = {{1, "listRebuilt", L"rebuilt. Your progress is kept."},
+              {2, "listRebuilt", L"rebuilt. Not found by name: Alice."},
+              {0, "corruptedProfile", L""}};
+  const std::wstring folder = Profile().SaveFolder();
+  const auto path = [&](const std::wstring& name) {
+    return platform::resolvePath((folder + name).c_str());
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.notice);
+    std::filesystem::remove_all(path(L""));
+    Profile().ForgetForTests();
+    for (int n = 1; n <= row.namelessProfiles; ++n) {
+      GamePlay::Profile writer(folder);
+      writer.SetInteger(L"Level", n + 1);
+      ASSERT_TRUE(writer.Save(folder + std::to_wstring(n) + L".xml"));
+    }
+    if (row.namelessProfiles > 0) {
+      for (const wchar_t* name : {L"Users.xml", L"Users.xml.bak"})
+        std::ofstream(path(name)).flush();
+    } else {
+      ASSERT_TRUE(Profile().AddUser(L"Alice"));
+      std::filesystem::remove(path(L"1.xml.bak"));
+      std::ofstream(path(L"1.xml")) << "damaged";
+      Profile().ForgetForTests();
+    }
+    mApp->mSettingsProperties = std::make_unique<Plumo::PlumoProperties>();
+    mApp->mSettingsProperties->SetString(L"Last_User", L"Alice");
+    { Plumo::TMainMenu_Parent start; }
+
+    MainMenu& menu = ShowMenu();
+    menu.Update();
+    ASSERT_EQ(TopName(), row.notice);
+    if (const auto* notice =
+            dynamic_cast<Plumo::listRebuilt*>(Stage().GetActors().back().GetWidget())) {
+      const std::wstring text = notice->GetText();
+      EXPECT_EQ(text.substr(text.size() - std::wcslen(row.says)), row.says);
+    }
+    // One notice.
+    Stage().CloseTopActor(-1, GameTheater::Stage::kNoTransition);
+    menu.Update();
+    EXPECT_EQ(TopName(), "MainMenu");
+    Stage().CloseAllActors();
+    mApp->DeleteQueuedObjects();
+  }
 }
 
 TEST_F(MainMenuActionsTest, TheAccountPanelIsHoveredAndClickedByItsPictureRectangle) {

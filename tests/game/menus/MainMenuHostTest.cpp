@@ -1,8 +1,12 @@
-// The main-menu host's start: the last player's profile, or "Player" when it cannot be loaded,
-// and that profile's volumes and cursor choice handed to the audio helper and the application.
+// The main-menu host's start: the last player's profile, a player of a rebuilt list or "Player"
+// when it cannot be loaded, and that profile's volumes and cursor choice handed to the audio
+// helper and the application.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,8 @@
 #include "game/menus/TMainMenu_Parent.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TInstances.h"
+#include "platform/crt/Crt.h"
+#include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
 namespace {
@@ -135,6 +141,94 @@ TEST_F(MainMenuHostTest, TheCursorChoiceComesFromTheProfile) {
   ASSERT_TRUE(Profile().SaveUser());
   LastUser(L"Cy");
   EXPECT_EQ(Restore().back(), "cursor off");
+}
+
+using Names = std::vector<std::wstring>;
+
+// A player list lost with its backup over profiles saved with or without their owners' names.
+class RebuiltListStartTest : public MainMenuHostTest {
+ protected:
+  RebuiltListStartTest() {
+    // What the application's settings writer records.
+    GamePlay::Profile::SetAppHooks({[this] { LastUser(Profile().GetUserName()); },
+                                    [this](const std::wstring& name) { LastUser(name); }});
+  }
+  ~RebuiltListStartTest() override { GamePlay::Profile::SetAppHooks({}); }
+
+  static std::string Path(const std::string& name) {
+    return platform::resolvePath(
+        (Profile().SaveFolder() + std::wstring(name.begin(), name.end())).c_str());
+  }
+  // Profile file n at the level; an empty owner is a profile saved before it held one.
+  static void WriteProfile(int n, const std::wstring& owner, int level) {
+    GamePlay::Profile writer(Profile().SaveFolder());
+    writer.SetInteger(L"Level", level);
+    if (!owner.empty()) writer.SetString(GamePlay::Profile::kOwnerNameKey, owner);
+    ASSERT_TRUE(writer.Save(Profile().SaveFolder() + std::to_wstring(n) + L".xml"));
+  }
+  static void LoseList() {
+    std::filesystem::create_directories(Path(""));
+    for (const char* name : {"Users.xml", "Users.xml.bak"}) std::ofstream(Path(name)).flush();
+  }
+  std::wstring Setting() { return mApp.mSettingsProperties->GetString(L"Last_User", L""); }
+};
+
+TEST_F(RebuiltListStartTest, TheStartTakesAFoundPlayerAndNamesThoseNotFound) {
+  struct Row {
+    std::vector<std::pair<std::wstring, int>> profiles;  // owner and level of files 1, 2, ...
+    std::wstring current;
+    int level;
+    Names listed;
+    Names notFound;
+  };
+  const Row rows[] = {
+      {{{L"", 2}}, L"Alice", 2, {L"Alice"}, {}},
+      {{{L"", 2}, {L"", 4}}, L"Player 1", 2, {L"Player 1", L"Player 2"}, {L"Alice"}},
+      {{{L"Ann", 2}, {L"", 4}}, L"Player 2", 4, {L"Ann", L"Player 2"}, {L"Alice"}},
+      {{{L"Bob", 3}}, L"Bob", 3, {L"Bob"}, {L"Alice"}},
+      {{{L"Ann", 2}, {L"Alice", 6}}, L"Alice", 6, {L"Alice", L"Ann"}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(platform::utf16ToUtf8(row.current) + " of " + std::to_string(row.profiles.size()));
+    std::filesystem::remove_all(Path(""));
+    Profile().ForgetForTests();
+    for (std::size_t i = 0; i < row.profiles.size(); ++i)
+      WriteProfile(static_cast<int>(i + 1), row.profiles[i].first, row.profiles[i].second);
+    LoseList();
+    LastUser(L"Alice");
+
+    // Two starts: the second meets the list the first wrote.
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start);
+      Profile().ForgetForTests();
+      Restore();
+      EXPECT_EQ(Profile().GetUserName(), row.current);
+      EXPECT_EQ(Profile().GetInteger(L"Level", 0), row.level);
+      EXPECT_EQ(Setting(), row.current);
+      EXPECT_FALSE(Profile().IsCorrupted());
+      const std::optional<Names> notice = Profile().TakeListRebuiltNotice();
+      if (start == 0) {
+        ASSERT_TRUE(notice.has_value());
+        EXPECT_EQ(*notice, row.notFound);
+      } else {
+        EXPECT_FALSE(notice.has_value());
+      }
+      EXPECT_EQ(Profile().ReadSavedUserNames(), row.listed);
+      // No new profile.
+      const std::string next = std::to_string(row.profiles.size() + 1) + ".xml";
+      EXPECT_FALSE(std::filesystem::exists(Path(next)));
+    }
+  }
+}
+
+TEST_F(RebuiltListStartTest, WithNoProfileFoundANewPlayerStartsAfreshAndIsToldSo) {
+  LoseList();
+  LastUser(L"Alice");
+  Restore();
+  EXPECT_EQ(Profile().GetUserName(), L"Player");
+  EXPECT_TRUE(Profile().IsCorrupted());
+  EXPECT_FALSE(Profile().TakeListRebuiltNotice().has_value());
+  EXPECT_EQ(Profile().ReadSavedUserNames(), Names{L"Player"});
 }
 
 }  // namespace
