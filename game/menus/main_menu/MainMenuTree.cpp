@@ -6,6 +6,7 @@
 #include "game/data/Profile.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/menus/notices/corruptedProfile.h"
+#include "game/menus/notices/readFailed.h"
 #include "game/menus/notices/saveFailed.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
@@ -107,6 +108,11 @@ void MainMenu::ShowCorruptNoticeIfDue() {
   // One notice at a time, over the menu itself.
   const auto& actors = stage.GetActors();
   if (actors.empty() || actors.back().GetWidget() != this) return;
+  if (const auto hold = Plumo::TakeFolderHoldNotice(profile.SaveFolder())) {
+    stage.ShowActor(L"readFailed", new Plumo::readFailed(*hold), this, false,
+                    GameTheater::Stage::kNoTransition);
+    return;
+  }
   if (profile.TakeSaveFailureNotice())
     stage.ShowActor(L"saveFailed", new Plumo::saveFailed(Plumo::SaveFailureWhereAndWhy(profile)),
                     this, false, GameTheater::Stage::kNoTransition);
