@@ -1,5 +1,9 @@
 // The settings file (shipped, then per-user), the default properties and the Registry* access to
 // the settings set.
+#include <cerrno>
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/KMiscTools.h"
 #include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
@@ -7,6 +11,7 @@
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
 #include "framework/properties/PlumoPropertiesWriter.h"
+#include "framework/util/FolderHold.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
 #include "platform/crt/Crt.h"
@@ -17,10 +22,39 @@ namespace Plumo {
 
 namespace {
 
-constexpr std::int64_t kMaxSettingsBytes = 1 << 20;
+constexpr std::size_t kMaxSettingsBytes = 1 << 20;
+
+void LogSettingsLine(const std::string& line) {
+  engineLog("%s", line.c_str());
+  KMiscTools::logLine(line.c_str());
+}
+
+// Reads the per-user file into the set: one bounded read of one descriptor, never waiting on a
+// FIFO. A file that is there but cannot be read holds the per-user folder.
+void ReadUserSettingsFile(PlumoProperties& settings) {
+  const std::wstring userFile = PlumoAppBase::SettingsFilePath();
+  const std::string path = platform::resolvePath(userFile.c_str());
+  std::vector<std::uint8_t> bytes;
+  if (platform::readFileNoFollow(path, bytes, kMaxSettingsBytes)) {
+    PlumoPropertiesParser parser(&settings);
+    parser.ParsePropertiesXMLData(bytes.data(), bytes.size(), userFile);
+    return;
+  }
+  const int error = errno;
+  // A file past any real size is not parsed: it would hold up the start.
+  if (error == EFBIG)
+    LogSettingsLine(StrFormat("Plumo: the settings file %s is over %zu bytes; not read",
+                              path.c_str(), kMaxSettingsBytes));
+  else if (IsUnreadableError(error))
+    HoldFolderOf(path, error);
+}
 
 // Writes the whole set to the per-user file; false when that failed (the old file stays whole).
 bool WriteSettingsFile(const PlumoProperties& settings) {
+  if (FolderHeld(GetAppDataFolder())) {
+    engineLog("Plumo: the settings file is not written: its folder cannot be read");
+    return false;
+  }
   MakeDirectories(GetAppDataFolder());
   PlumoPropertiesWriter writer(&settings);
   const bool written = writer.WritePropertiesFile(PlumoAppBase::SettingsFilePath());
@@ -37,19 +71,7 @@ void PlumoAppBase::ReadSettings() {
     PlumoPropertiesParser parser(&p);
     parser.ParsePropertiesFile(kSettingsPath);
   }
-  // A per-user file past any real size is not parsed: it would hold up the start.
-  struct _stat64 info {};
-  const std::wstring userFile = SettingsFilePath();
-  if (_wstat64(userFile.c_str(), &info) == 0 && info.st_size > kMaxSettingsBytes) {
-    const std::string line =
-        StrFormat("Plumo: the settings file %s is over %lld bytes; not read",
-                  WStringToUtf8(userFile).c_str(), static_cast<long long>(kMaxSettingsBytes));
-    engineLog("%s", line.c_str());
-    KMiscTools::logLine(line.c_str());
-  } else {
-    PlumoPropertiesParser parser(&p);
-    parser.ParsePropertiesFile(userFile);
-  }
+  ReadUserSettingsFile(p);
   if (p.HasBoolean(L"IsWindowed")) mWindowed = p.GetBoolean(L"IsWindowed", mWindowed);
   if (p.HasInteger(L"MusicVolume")) mMusicVolume = p.GetInteger(L"MusicVolume", 25);
   if (p.HasInteger(L"SfxVolume")) mSfxVolume = p.GetInteger(L"SfxVolume", 100);

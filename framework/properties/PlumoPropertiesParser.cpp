@@ -80,6 +80,20 @@ bool PlumoPropertiesParser::ParsePropertiesFile(const std::wstring& path) {
     mXMLParser.reset();
     return false;
   }
+  return ParseOpenedXML(path);
+}
+
+bool PlumoPropertiesParser::ParsePropertiesXMLData(const std::uint8_t* bytes, std::size_t size,
+                                                   const std::wstring& name) {
+  mXMLParser = std::make_unique<XMLParser>();
+  if (!mXMLParser->OpenData(bytes, size, name)) {
+    mXMLParser.reset();
+    return false;
+  }
+  return ParseOpenedXML(name);
+}
+
+bool PlumoPropertiesParser::ParseOpenedXML(const std::wstring& path) {
   if (!mProperties) {
     engineLog(
         "Plumo::PlumoPropertiesParser::ParsePropertiesFile :Warning: Attempting to Parse "

@@ -3,6 +3,8 @@
 // typed sections). Entries read before a fault stay in the store.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ class PlumoPropertiesParser {
 
   bool ParsePropertiesFile(const std::wstring& path);
   bool ParsePropertiesFileBinary(const std::wstring& path);
+  // The XML form from bytes already read; name stands for the file in messages.
+  bool ParsePropertiesXMLData(const std::uint8_t* bytes, std::size_t size,
+                              const std::wstring& name);
   // Keeps the first failure, with the line and file of the XML being read.
   void Fail(const std::wstring& text);
 
@@ -31,6 +36,8 @@ class PlumoPropertiesParser {
   std::wstring GetErrorText() const { return mErrorText; }
 
  private:
+  // Parses the file mXMLParser has open.
+  bool ParseOpenedXML(const std::wstring& path);
   bool ParseProperties();
   bool ParseStringArray(std::vector<std::wstring>& items);
   bool ParseElementText(std::wstring& text);

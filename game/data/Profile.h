@@ -150,7 +150,8 @@ class Profile {
   FileBytes BuildFiles() const;
 
  private:
-  enum class PairState { Missing, Good, FromBackup, Damaged };
+  // Unreadable: a file of the pair is there but cannot be read; the folder is then held.
+  enum class PairState { Missing, Good, FromBackup, Damaged, Unreadable };
   struct Tables {
     Table<std::int32_t> integers;
     Table<bool> bools;

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "engine/core/KMiscTools.h"
+#include "framework/util/FolderHold.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileFileSuffixes.h"
 #include "platform/crt/Crt.h"
@@ -38,7 +39,9 @@ void ownerOnly(const std::wstring& path) {
 }  // namespace
 
 bool Profile::SetDamagedPairAside(const std::wstring& xmlPath) {
-  if (!isRegularFile(nativeName(xmlPath))) return false;
+  // Nothing is moved in a folder that holds a file it cannot read.
+  if (!isRegularFile(nativeName(xmlPath)) || Plumo::FolderHeldFor(nativeName(xmlPath)))
+    return false;
   for (int n = kEarlierDamagedCopies; n > 0; --n) {
     shift(DamagedCopyName(xmlPath, n - 1), DamagedCopyName(xmlPath, n));
     shift(DamagedCopyName(xmlPath, n - 1) + kCrcSuffix, DamagedCopyName(xmlPath, n) + kCrcSuffix);

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "engine/core/KMiscTools.h"
+#include "framework/util/FolderHold.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
 #include "framework/xml/XMLElement.h"
@@ -29,19 +30,38 @@ constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::string nativePath(const std::wstring& path) { return platform::resolvePath(path.c_str()); }
 
-// A file over the limit is refused before it is read: parsing it would stall the start.
-bool readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
-  if (platform::readFileNoFollow(nativePath(path), bytes, Profile::kMaxFileBytes)) return true;
-  // Once a run per file: the list is read many times.
-  static std::set<std::string> told;
-  if (errno == EFBIG && told.insert(nativePath(path)).second) {
-    // Also in the log file, which the player can send.
-    const std::string line = Plumo::StrFormat("Profile: %s is over %zu bytes; taken as damaged",
-                                              nativePath(path).c_str(), Profile::kMaxFileBytes);
-    engineLog("%s", line.c_str());
-    KMiscTools::logLine(line.c_str());
+enum class FileRead { Read, Missing, Refused, Unreadable };
+
+// A file over the limit is refused before it is read: parsing it would stall the start. A file
+// that is there but cannot be read holds the folder.
+FileRead readFile(const std::wstring& path, std::vector<std::uint8_t>& bytes) {
+  const std::string native = nativePath(path);
+  if (platform::readFileNoFollow(native, bytes, Profile::kMaxFileBytes)) return FileRead::Read;
+  const int error = errno;
+  if (error == EFBIG) {
+    // Once a run per file, as the list is read many times; also in the log file, which the
+    // player can send.
+    static std::set<std::string> told;
+    if (told.insert(native).second) {
+      const std::string line = Plumo::StrFormat("Profile: %s is over %zu bytes; taken as damaged",
+                                                native.c_str(), Profile::kMaxFileBytes);
+      engineLog("%s", line.c_str());
+      KMiscTools::logLine(line.c_str());
+    }
+    return FileRead::Refused;
   }
-  return false;
+  if (Plumo::IsUnreadableError(error)) {
+    Plumo::HoldFolderOf(native, error);
+    return FileRead::Unreadable;
+  }
+  return error == ENOENT || error == ENOTDIR ? FileRead::Missing : FileRead::Refused;
+}
+
+// Nothing in a held folder is written, linked or removed; errno tells why.
+bool folderHeld(const std::string& nativeFile) {
+  const std::optional<Plumo::FolderHold> hold = Plumo::FolderHeldFor(nativeFile);
+  if (hold) errno = hold->error;
+  return hold.has_value();
 }
 
 bool isMissing(const std::wstring& path) {
@@ -50,19 +70,32 @@ bool isMissing(const std::wstring& path) {
 }
 
 bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-  return platform::writeFileAtomically(nativePath(path), bytes.data(), bytes.size());
+  const std::string native = nativePath(path);
+  return !folderHeld(native) && platform::writeFileAtomically(native, bytes.data(), bytes.size());
 }
 
+void removePairFile(const std::wstring& path) {
+  const std::string native = nativePath(path);
+  if (!folderHeld(native)) unlink(native.c_str());
+}
+
+enum class Verified { Good, Bad, Unreadable };
+
 // The reader over the XML bytes when the checksum file's text equals its checksum text.
-bool openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
+Verified openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
   std::vector<std::uint8_t> xml;
   std::vector<std::uint8_t> crc;
-  if (!readFile(xmlPath, xml) || !reader.OpenData(xml.data(), xml.size(), xmlPath)) return false;
+  const FileRead xmlRead = readFile(xmlPath, xml);
+  if (xmlRead == FileRead::Unreadable) return Verified::Unreadable;
+  if (xmlRead != FileRead::Read || !reader.OpenData(xml.data(), xml.size(), xmlPath))
+    return Verified::Bad;
   Plumo::XMLParser crcReader;
-  if (!readFile(xmlPath + kCrcSuffix, crc) ||
+  const FileRead crcRead = readFile(xmlPath + kCrcSuffix, crc);
+  if (crcRead == FileRead::Unreadable) return Verified::Unreadable;
+  if (crcRead != FileRead::Read ||
       !crcReader.OpenData(crc.data(), crc.size(), xmlPath + kCrcSuffix))
-    return false;
-  return crcReader.GetFileText() == reader.GetChecksumText();
+    return Verified::Bad;
+  return crcReader.GetFileText() == reader.GetChecksumText() ? Verified::Good : Verified::Bad;
 }
 
 bool hasNul(const std::wstring& text) { return text.find(L'\0') != std::wstring::npos; }
@@ -145,21 +178,22 @@ Profile::FileBytes Profile::BuildFiles() const {
 
 bool Profile::PairVerifies(const std::wstring& xmlPath) {
   Plumo::XMLParser reader;
-  return openVerified(xmlPath, reader);
+  return openVerified(xmlPath, reader) == Verified::Good;
 }
 
 bool Profile::CopyPair(const std::wstring& fromXml, const std::wstring& toXml) {
   std::vector<std::uint8_t> xml;
   std::vector<std::uint8_t> crc;
-  if (!readFile(fromXml, xml) || !writeFile(toXml, xml)) return false;
-  if (readFile(fromXml + kCrcSuffix, crc)) return writeFile(toXml + kCrcSuffix, crc);
-  unlink(nativePath(toXml + kCrcSuffix).c_str());
+  if (readFile(fromXml, xml) != FileRead::Read || !writeFile(toXml, xml)) return false;
+  if (readFile(fromXml + kCrcSuffix, crc) == FileRead::Read)
+    return writeFile(toXml + kCrcSuffix, crc);
+  removePairFile(toXml + kCrcSuffix);
   return true;
 }
 
 void Profile::RemovePair(const std::wstring& xmlPath) {
-  unlink(nativePath(xmlPath).c_str());
-  unlink(nativePath(xmlPath + kCrcSuffix).c_str());
+  removePairFile(xmlPath);
+  removePairFile(xmlPath + kCrcSuffix);
 }
 
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
@@ -168,6 +202,11 @@ bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
 }
 
 bool Profile::Save(std::wstring xmlPath) {
+  // The player is told of a held folder once, apart from failed saves.
+  if (folderHeld(nativePath(xmlPath))) {
+    mSaveError = errno;
+    return false;
+  }
   Plumo::MakeDirectories(Plumo::GetPathFolder(xmlPath, true));
   if (WritePair(xmlPath, BuildFiles())) {
     mSaveError = 0;
@@ -193,15 +232,22 @@ bool Profile::TakeSaveFailureNotice() {
 
 Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
   Plumo::XMLParser reader;
-  // An empty, unreadable or oversized file is as damaged as one that fails its checksum.
+  // An empty or oversized file is as damaged as one that fails its checksum; one that cannot be
+  // read is not looked at further.
   const bool missing = isMissing(xmlPath);
-  if (!missing && openVerified(xmlPath, reader)) {
-    ParseXML(reader);
-    return PairState::Good;
+  if (!missing) {
+    const Verified verified = openVerified(xmlPath, reader);
+    if (verified == Verified::Unreadable) return PairState::Unreadable;
+    if (verified == Verified::Good) {
+      ParseXML(reader);
+      return PairState::Good;
+    }
   }
   // Only an interrupted save is lost when the last good pair's copy verifies.
   Plumo::XMLParser backup;
-  if (openVerified(xmlPath + kBackupSuffix, backup)) {
+  const Verified copy = openVerified(xmlPath + kBackupSuffix, backup);
+  if (copy == Verified::Unreadable) return PairState::Unreadable;
+  if (copy == Verified::Good) {
     ParseXML(backup);
     return PairState::FromBackup;
   }
@@ -211,7 +257,7 @@ Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
 bool Profile::Load(std::wstring xmlPath) {
   ClearTables();
   const PairState state = LoadPair(xmlPath);
-  if (state == PairState::Missing) return false;
+  if (state == PairState::Missing || state == PairState::Unreadable) return false;
   if (state == PairState::Damaged) mCorrupted = true;
   return true;
 }

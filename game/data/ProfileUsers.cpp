@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/KMiscTools.h"
+#include "framework/util/FolderHold.h"
 #include "framework/util/PathUtils.h"
 #include "framework/util/StringUtils.h"
 #include "game/data/LevelRecordRepair.h"
@@ -50,9 +51,12 @@ bool fileExists(const std::wstring& path) {
   return std::filesystem::exists(std::filesystem::symlink_status(fsPath(path), error));
 }
 
+// Nothing is removed from a folder held for a file that cannot be read.
 bool removeFile(const std::wstring& path) {
+  const std::filesystem::path native = fsPath(path);
+  if (Plumo::FolderHeldFor(native.string())) return false;
   std::error_code error;
-  return std::filesystem::remove(fsPath(path), error);
+  return std::filesystem::remove(native, error);
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {
@@ -91,6 +95,7 @@ std::wstring Profile::GetUserFileName(std::wstring name) {
 }
 
 void Profile::RemoveStaleTemporaries() const {
+  if (Plumo::FolderHeld(mSaveFolder)) return;
   std::error_code error;
   for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
        it.increment(error)) {
@@ -122,7 +127,8 @@ void Profile::RebuildList() {
   }
   for (const auto& [number, file] : files) {
     Profile reader(mSaveFolder);
-    if (reader.LoadPair(FilePath(file)) == PairState::Damaged) {
+    const PairState state = reader.LoadPair(FilePath(file));
+    if (state == PairState::Damaged || state == PairState::Unreadable) {
       engineLog("Profile: %s.xml is damaged and left out of the rebuilt user list",
                 Plumo::WStringToString(file).c_str());
       continue;
@@ -156,6 +162,9 @@ void Profile::LoadUsersList() {
   }
   mUserName_filenames = mStrings;
   if (!mUsersListLoaded) {
+    // Every listed file is read before any is repaired: one that cannot be read holds the folder.
+    for (const auto& [name, file] : mUserName_filenames)
+      if (name != kLastUserKey && fileNumber(file) != 0) PairVerifies(FilePath(file));
     RemoveStaleTemporaries();
     // A repair saves as its own user; the current user stays who it was.
     const std::wstring current = mUserName;
@@ -174,7 +183,7 @@ void Profile::LoadUsersList() {
 void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
   if (fileNumber(fileName) == 0 || ListedFileName(name) != fileName) return;
   const std::wstring path = FilePath(fileName);
-  if (!fileExists(path) || PairVerifies(path)) return;
+  if (!fileExists(path) || PairVerifies(path) || Plumo::FolderHeld(mSaveFolder)) return;
   if (PairVerifies(path + kBackupSuffix)) {
     CopyPair(path + kBackupSuffix, path);
     return;

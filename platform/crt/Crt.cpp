@@ -225,12 +225,18 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 
 bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
                       std::size_t maxSize) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (const int fault = seamReadFault(path, false)) {
+    errno = fault;
+    return false;
+  }
+  // Without blocking: a FIFO in the file's place would hold the open until a writer comes.
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     close(fd);
-    errno = EISDIR;
+    errno = error;
     return false;
   }
   if (static_cast<std::uint64_t>(st.st_size) > maxSize) {
@@ -241,7 +247,11 @@ bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
   std::vector<std::uint8_t> data;
   std::uint8_t chunk[kReadChunk];
   for (;;) {
-    const ssize_t n = read(fd, chunk, sizeof chunk);
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (const int fault = seamReadFault(path, true)) {
+      n = -1;
+      errno = fault;
+    }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int error = errno;

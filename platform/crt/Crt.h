@@ -68,8 +68,9 @@ std::string resolvePath(const wchar_t* name);
 // the target; the file and then the folder are synced. False when any step fails, with errno
 // telling why.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
-// The whole regular file, not following a symbolic link; false leaves bytes untouched, with
-// errno telling why (EFBIG for a file over maxSize bytes).
+// The whole regular file, not following a symbolic link and never waiting on a FIFO; false
+// leaves bytes untouched, with errno telling why: EFBIG for a file over maxSize bytes, EISDIR
+// for a folder, ENXIO for another file that is not a regular one (a FIFO, socket or device).
 bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
                       std::size_t maxSize = SIZE_MAX);
 

@@ -114,6 +114,26 @@ bool seamRenameFails() {
   return ++gWriteCounts.renames == gWriteFault.rename;
 }
 
+namespace {
+
+std::mutex gReadMutex;
+ReadFaultSeam gReadFault;
+
+}  // namespace
+
+void setReadFault(const ReadFaultSeam& fault) {
+  std::lock_guard lock(gReadMutex);
+  gReadFault = fault;
+}
+
+void clearReadFault() { setReadFault({}); }
+
+int seamReadFault(const std::string& path, bool atRead) {
+  std::lock_guard lock(gReadMutex);
+  if (gReadFault.path.empty() || gReadFault.path != path || gReadFault.atRead != atRead) return 0;
+  return gReadFault.error;
+}
+
 }  // namespace platform
 
 namespace platform {

@@ -88,6 +88,19 @@ int beginSeamFile(std::size_t size, std::size_t* allowed, int* refusal);
 bool seamFsyncFails();
 bool seamRenameFails();
 
+// A read fault of readFileNoFollow: opening, or else reading, the file at path fails with error
+// (an errno value), as for a file of another user or a failing disk, which tests run as root
+// cannot make. An empty path or no error installs none.
+struct ReadFaultSeam {
+  std::string path;
+  bool atRead = false;
+  int error = 0;
+};
+void setReadFault(const ReadFaultSeam& fault);
+void clearReadFault();
+// Used by the file layer: the errno the open (atRead false) or the read of path fails with, or 0.
+int seamReadFault(const std::string& path, bool atRead);
+
 // Waits of the engine's pause and the time a present takes. With a wait source installed, every
 // wait and every present is handed to it (in nanoseconds) instead of sleeping: a test clock can
 // move on by that much. The present time is 0 unless set.

@@ -7,6 +7,7 @@
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/menus/notices/corruptedProfile.h"
 #include "game/menus/notices/listRebuilt.h"
+#include "game/menus/notices/readFailed.h"
 #include "game/menus/notices/saveFailed.h"
 #include "game/shell/DaisyTalkingSystem.h"
 #include "game/shell/ResourceIds.h"
@@ -108,6 +109,11 @@ void MainMenu::ShowCorruptNoticeIfDue() {
   // One notice at a time, over the menu itself.
   const auto& actors = stage.GetActors();
   if (actors.empty() || actors.back().GetWidget() != this) return;
+  if (const auto hold = Plumo::TakeFolderHoldNotice(profile.SaveFolder())) {
+    stage.ShowActor(L"readFailed", new Plumo::readFailed(*hold), this, false,
+                    GameTheater::Stage::kNoTransition);
+    return;
+  }
   if (std::optional<std::vector<std::wstring>> notFound = profile.TakeListRebuiltNotice()) {
     stage.ShowActor(L"listRebuilt", new Plumo::listRebuilt(std::move(*notFound)), this, false,
                     GameTheater::Stage::kNoTransition);

@@ -30,11 +30,12 @@ class saveFailed : public DialogMakeUp {
   ~saveFailed() override;
 
   void LoadLayout() override;
-  std::wstring GetTitle() const;
-  std::wstring GetText() const;
+  virtual std::wstring GetTitle() const;
+  virtual std::wstring GetText() const;
 
  protected:
   void DrawTexts(Graphics& g, std::int32_t dy) override;
+  const std::wstring& WhereAndWhy() const { return mWhereAndWhy; }
 
  private:
   std::wstring mWhereAndWhy;

@@ -9,6 +9,7 @@
 
 #include "framework/controls/ButtonWidget.h"
 #include "framework/properties/PlumoProperties.h"
+#include "framework/util/FolderHold.h"
 #include "framework/widgets/WidgetManager.h"
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
@@ -17,6 +18,7 @@
 #include "game/menus/TMainMenu_info.h"
 #include "game/menus/accounts/Accounts.h"
 #include "game/menus/notices/listRebuilt.h"
+#include "game/menus/notices/readFailed.h"
 #include "game/menus/notices/saveFailed.h"
 #include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
@@ -372,6 +374,40 @@ TEST_F(MainMenuActionsTest, TheNoticeSaysWhetherTheListWasRebuiltOrProgressIsGon
     Stage().CloseAllActors();
     mApp->DeleteQueuedObjects();
   }
+}
+
+// Saved games that cannot be read are told once, naming the folder, the file and the reason;
+// the saves refused meanwhile add no notice of their own.
+TEST_F(MainMenuActionsTest, SavedGamesThatCannotBeReadAreToldOnceWithTheFileAndTheReason) {
+  struct Mend {
+    ~Mend() {
+      platform::clearReadFault();
+      Plumo::ReleaseFolderHoldsForTests();
+    }
+  } mend;
+  MainMenu& menu = ShowMenu();
+  ASSERT_TRUE(Profile().AddUser(L"Ann"));
+  menu.Update();
+  EXPECT_EQ(TopName(), "MainMenu");
+  const std::string folder = platform::resolvePath(Profile().SaveFolder().c_str());
+  platform::setReadFault({.path = folder + "Users.xml", .atRead = false, .error = EACCES});
+  Profile().ForgetForTests();
+  EXPECT_FALSE(Profile().LoadUser(L"Ann"));
+  EXPECT_FALSE(Profile().AddUser(L"Kim"));
+  menu.Update();
+  ASSERT_EQ(TopName(), "readFailed");
+  const auto* notice = dynamic_cast<Plumo::readFailed*>(Stage().GetActors().back().GetWidget());
+  ASSERT_NE(notice, nullptr);
+  const std::wstring text = notice->GetText();
+  EXPECT_NE(text.find(L"cannot be read"), std::wstring::npos) << platform::utf16ToUtf8(text);
+  const std::string where =
+      folder.substr(0, folder.size() - 1) + " (Users.xml): Permission denied.";
+  EXPECT_NE(text.find(platform::utf8ToUtf16(where)), std::wstring::npos)
+      << platform::utf16ToUtf8(text);
+  Stage().CloseTopActor(-1, GameTheater::Stage::kNoTransition);
+  EXPECT_FALSE(Profile().AddUser(L"Lou"));
+  menu.Update();
+  EXPECT_EQ(TopName(), "MainMenu");
 }
 
 TEST_F(MainMenuActionsTest, TheAccountPanelIsHoveredAndClickedByItsPictureRectangle) {

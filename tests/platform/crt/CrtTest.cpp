@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 
 #include "platform/crt/Crt.h"
+#include "platform/seams/Seams.h"
 #include "platform/text/Utf.h"
 #include "tests/support/TempDataHome.h"
 
@@ -151,6 +155,50 @@ TEST(Crt, FolderSearchMatchesWildcards) {
   EXPECT_TRUE(names("*.gif").empty());
   _finddata_t data;
   EXPECT_EQ(_findfirst((folder.path() + "/missing/*.*").c_str(), &data), -1);
+}
+
+// Reads that cannot be made answer at once with their reason and leave the bytes alone: a FIFO
+// in a file's place (which no writer ever opens), a folder, and a refused or failing file.
+TEST(Crt, AWholeFileReadThatCannotBeMadeSaysWhyWithoutWaiting) {
+  testsupport::TempFolder folder;
+  const std::string fifo = folder.path() + "/fifo.xml";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string dir = folder.path() + "/folder.xml";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  const std::string plain = folder.write("plain.xml", "contents");
+  struct Row {
+    std::string path;
+    platform::ReadFaultSeam fault;
+    int error;
+  };
+  const Row rows[] = {
+      {fifo, {}, ENXIO},
+      {dir, {}, EISDIR},
+      {plain, {.path = plain, .atRead = false, .error = EACCES}, EACCES},
+      {plain, {.path = plain, .atRead = true, .error = EIO}, EIO},
+      {plain, {.path = folder.path() + "/other.xml", .atRead = false, .error = EACCES}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.path + " " + std::to_string(row.error));
+    platform::setReadFault(row.fault);
+    std::vector<std::uint8_t> bytes = {'x'};
+    auto read = std::async(std::launch::async, [&] {
+      const bool ok = platform::readFileNoFollow(row.path, bytes);
+      return ok ? 0 : errno;
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Let the stuck open go before failing.
+      const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      read.wait();
+      close(writer);
+      ADD_FAILURE() << "the read waited";
+      continue;
+    }
+    EXPECT_EQ(read.get(), row.error);
+    const std::string expected = row.error == 0 ? "contents" : "x";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+  }
+  platform::clearReadFault();
 }
 
 }  // namespace
