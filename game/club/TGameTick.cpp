@@ -304,6 +304,8 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
       client->locked = false;
       client->device = device;
       client->landed = true;
+      // Hidden while carried and flying; a device that draws its client hides it again.
+      client->visible = true;
     }
     if (device != nullptr) device->StartUse();
     if (item != nullptr) {

@@ -76,6 +76,8 @@ void deviceRelaxChair::MouseDown() {
 void deviceRelaxChair::StartUse() {
   if (client == nullptr) return;
   clientWorking = true;
+  // The chair draws its client seated.
+  client->visible = false;
   client->PlayVoice(kSitVoice);
   if (!workSoundOn) {
     DeviceSoundRegistry::Instance().Start(this);

@@ -243,6 +243,8 @@ TEST_F(RelaxChairTest, ParksAClientUntilItIsCarriedAwayAndNeverEndsTheStay) {
   Plumo::Client& who = Seat({2});
   EXPECT_EQ(chair->client, &who);
   EXPECT_TRUE(chair->clientWorking);
+  // Only the chair draws the seated client.
+  EXPECT_FALSE(who.visible);
   EXPECT_TRUE(chair->workSoundOn);
   EXPECT_GT(who.voiceCooldowns[deviceRelaxChair::kSitVoice], 0);
   who.patienceRunning = true;
