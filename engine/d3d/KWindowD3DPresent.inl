@@ -165,9 +165,10 @@ void KWindowD3DBase<Traits>::drawFrameExtras() {
   const auto gameWidth = static_cast<float>(mGameWidth);
   const auto gameHeight = static_cast<float>(mGameHeight);
   if (mAspectCorrected) {
-    // The seams at the right and bottom edges of the game picture.
-    fillWindowRect<Traits>(gameWidth - 0.5f, -1, gameWidth + 2, gameHeight + 1, 0, 0, 0, 1);
-    fillWindowRect<Traits>(-1, gameHeight - 0.5f, gameWidth + 1, gameHeight + 2, 0, 0, 0, 1);
+    // The seams just outside the right and bottom edges of the game picture: from the edge on,
+    // so that its last column and row stay whole.
+    fillWindowRect<Traits>(gameWidth, -1, gameWidth + 2, gameHeight + 1, 0, 0, 0, 1);
+    fillWindowRect<Traits>(-1, gameHeight, gameWidth + 1, gameHeight + 2, 0, 0, 0, 1);
     if (mOffsetX > 0 || mOffsetY > 0) drawBars();
   }
   if (mBrightness < 1.0f)
