@@ -252,7 +252,7 @@ void KWindowD3DBase<Traits>::waitWhileInBackground() {
     showSystemCursor();
     return;
   }
-  while (IsWindow(mWindowHandle) && GetForegroundWindow() != mWindowHandle && !mQuitRequested) {
+  while (holdInBackground()) {
     MSG message;
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
@@ -273,7 +273,7 @@ void KWindowD3DBase<Traits>::waitWhileInBackground() {
 template <class Traits>
 void KWindowD3DBase<Traits>::yieldDeviceInBackground() {
   if constexpr (Traits::kMinimisesInBackground) {
-    if (!IsWindow(mWindowHandle) || GetForegroundWindow() == mWindowHandle) return;
+    if (!IsWindow(mWindowHandle) || !leftTheFront()) return;
     mDeviceLost = true;
     // A quit while in the background ends the program; nothing is given up for it.
     if (isQuitRequested()) return;

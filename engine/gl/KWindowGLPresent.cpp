@@ -128,7 +128,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
     } else {
       // Closing the game from the desktop also ends the wait.
       MSG msg;
-      while (mWindow && IsWindow(mWindow) && !isForegroundWindow() && !mQuitRequested) {
+      while (holdInBackground()) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
           mQuitRequested = true;
           break;
