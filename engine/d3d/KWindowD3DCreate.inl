@@ -78,6 +78,7 @@ bool KWindowD3DBase<Traits>::createGameWindow(std::int32_t width, std::int32_t h
   mAspectScale = 1.0f;
   mOffsetX = mOffsetY = 0;
   mAspectCorrected = mReturnToFullScreen = mShowCursorWhileInactive = false;
+  mBeenInFront = mBackgroundWaitLogged = false;
   mFullScreen = !windowed;
   mGameWidth = mWindowWidth = width;
   mGameHeight = mWindowHeight = height;
@@ -165,6 +166,7 @@ bool KWindowD3DBase<Traits>::createGameWindow(std::int32_t width, std::int32_t h
             mWindowWidth, mWindowHeight);
   resetFrameTiming();
   processEvents();
+  noteInFront();
   mSceneOpen = true;
   mDevice->BeginScene();
   return true;

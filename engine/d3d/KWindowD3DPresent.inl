@@ -165,9 +165,10 @@ void KWindowD3DBase<Traits>::drawFrameExtras() {
   const auto gameWidth = static_cast<float>(mGameWidth);
   const auto gameHeight = static_cast<float>(mGameHeight);
   if (mAspectCorrected) {
-    // The seams at the right and bottom edges of the game picture.
-    fillWindowRect<Traits>(gameWidth - 0.5f, -1, gameWidth + 2, gameHeight + 1, 0, 0, 0, 1);
-    fillWindowRect<Traits>(-1, gameHeight - 0.5f, gameWidth + 1, gameHeight + 2, 0, 0, 0, 1);
+    // The seams just outside the right and bottom edges of the game picture: from the edge on,
+    // so that its last column and row stay whole.
+    fillWindowRect<Traits>(gameWidth, -1, gameWidth + 2, gameHeight + 1, 0, 0, 0, 1);
+    fillWindowRect<Traits>(-1, gameHeight, gameWidth + 1, gameHeight + 2, 0, 0, 0, 1);
     if (mOffsetX > 0 || mOffsetY > 0) drawBars();
   }
   if (mBrightness < 1.0f)
@@ -251,7 +252,7 @@ void KWindowD3DBase<Traits>::waitWhileInBackground() {
     showSystemCursor();
     return;
   }
-  while (IsWindow(mWindowHandle) && GetForegroundWindow() != mWindowHandle && !mQuitRequested) {
+  while (holdInBackground()) {
     MSG message;
     const BOOL got = GetMessageW(&message, nullptr, 0, 0);
     if (got == 0) {
@@ -272,7 +273,7 @@ void KWindowD3DBase<Traits>::waitWhileInBackground() {
 template <class Traits>
 void KWindowD3DBase<Traits>::yieldDeviceInBackground() {
   if constexpr (Traits::kMinimisesInBackground) {
-    if (!IsWindow(mWindowHandle) || GetForegroundWindow() == mWindowHandle) return;
+    if (!IsWindow(mWindowHandle) || !leftTheFront()) return;
     mDeviceLost = true;
     // A quit while in the background ends the program; nothing is given up for it.
     if (isQuitRequested()) return;

@@ -176,6 +176,7 @@ bool KWindowGL::createGameWindow(std::int32_t width, std::int32_t height, std::i
   mFullScreen = !windowed;
   mReturnToFullScreen = false;
   mShowCursorWhileInactive = false;
+  mBeenInFront = mBackgroundWaitLogged = false;
 
   // 4. The desktop.
   const std::int32_t desktopWidth = GetSystemMetrics(SM_CXSCREEN);

@@ -58,8 +58,10 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
                           (static_cast<float>(mDisplayHeight) / mGameHeight);
     const float gw = static_cast<float>(mGameWidth);
     const float gh = static_cast<float>(mGameHeight);
-    drawBlackRect(gw - 0.5f, -1, gw + 2, gh + 1, 1);
-    drawBlackRect(-1, gh - 0.5f, gw + 1, gh + 2, 1);
+    // The seams just outside the right and bottom edges: from the edge on, so that the
+    // picture's last column and row stay whole.
+    drawBlackRect(gw, -1, gw + 2, gh + 1, 1);
+    drawBlackRect(-1, gh, gw + 1, gh + 2, 1);
     if (mOffsetX > 0 || mOffsetY > 0) {
       glViewport(0, 0, mDisplayWidth, mDisplayHeight);
       glDisable(GL_SCISSOR_TEST);
@@ -126,7 +128,7 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
     } else {
       // Closing the game from the desktop also ends the wait.
       MSG msg;
-      while (mWindow && IsWindow(mWindow) && !isForegroundWindow() && !mQuitRequested) {
+      while (holdInBackground()) {
         if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
           mQuitRequested = true;
           break;

@@ -107,6 +107,31 @@ bool KWindow::isForegroundWindow() {
   return handle && GetForegroundWindow() == handle;
 }
 
+void KWindow::noteInFront() {
+  if (!isForegroundWindow()) return;
+  mBeenInFront = true;
+  mBackgroundWaitLogged = false;
+}
+
+bool KWindow::leftTheFront() {
+  if (isForegroundWindow()) {
+    noteInFront();
+    return false;
+  }
+  // Without a window manager a shown window may never get the focus: it has lost nothing.
+  return mBeenInFront;
+}
+
+bool KWindow::holdInBackground() {
+  HWND handle = getWindowHandle();
+  if (!handle || !IsWindow(handle) || mQuitRequested || !leftTheFront()) return false;
+  if (!mBackgroundWaitLogged) {
+    engineLog("Window: in the background, waiting until it is in front again");
+    mBackgroundWaitLogged = true;
+  }
+  return true;
+}
+
 void KWindow::minimize() {
   if (HWND handle = getWindowHandle()) ShowWindow(handle, SW_MINIMIZE);
 }

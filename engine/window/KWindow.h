@@ -175,4 +175,17 @@ class KWindow : public KObjectBase {
   bool mInactive = false;
   bool mShowCursorWhileInactive = false;
   std::int32_t mInactiveFrameCount = 0;
+  // Whether the window has been in front since it was made: only such a window is waited for in
+  // the background; and whether the present's wait was logged since it was last in front.
+  bool mBeenInFront = false;
+  bool mBackgroundWaitLogged = false;
+
+  // Remembers that the window is in front, when it is.
+  void noteInFront();
+  // Whether the window has left the front it had since it was made; a window not in front yet
+  // has not.
+  bool leftTheFront();
+  // Whether the present holds the game until the window is in front again: never for a window
+  // that is gone, closing, or has not come to the front since it was made. Logs the first wait.
+  bool holdInBackground();
 };

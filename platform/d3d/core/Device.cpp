@@ -241,9 +241,15 @@ void Device::updateCooperation() {
 }
 
 void Device::followWindowCooperation() {
-  if (!mSwapChain.windowed && GetForegroundWindow() != mSwapChain.window) {
-    mCooperation = Cooperation::Lost;
-    return;
+  if (!mSwapChain.windowed) {
+    // Full screen is lost when its window leaves the front, not before the window first gets
+    // there: without a window manager it may never.
+    if (GetForegroundWindow() == mSwapChain.window) {
+      mWindowBeenInFront = true;
+    } else if (mWindowBeenInFront) {
+      mCooperation = Cooperation::Lost;
+      return;
+    }
   }
   // A loss ends when the script does, or when the full-screen window is in front again.
   if (mCooperation == Cooperation::Lost) mCooperation = Cooperation::NotReset;

@@ -209,6 +209,8 @@ class Device final : public Counted {
   HWND mLiveWindow = nullptr;
   std::uint64_t mLiveAtDestroyed = 0;
   Cooperation mCooperation = Cooperation::Ok;
+  // Whether the full-screen window has been in front since the device was made.
+  bool mWindowBeenInFront = false;
   bool mInScene = false;
 
   DrawState mState;

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
 #include "engine/d3d8/KBatchD3D.h"
 #include "engine/d3d8/KGraphicD3D.h"
@@ -11,6 +16,7 @@
 #include "platform/win32/User32.h"
 #include "platform/win32/Window.h"
 #include "tests/engine/d3d8/D3D8WindowFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace d3d8test {
 namespace {
@@ -137,6 +143,35 @@ TEST_F(Background8, AQuitWhileMinimisedEndsTheWaitAndGivesUpNothingMore) {
   made.flipBackBuffer(true);
   EXPECT_TRUE(made.mDeviceLost);
   EXPECT_EQ(resets(), 1);
+}
+
+// Without a window manager the desktop may never bring the shown window to the front: the start
+// and the flips go on, the window is not minimised and nothing says it waits.
+TEST_F(Background8, AWindowNeverBroughtToTheFrontIsNeitherMinimisedNorWaitedFor) {
+  platform::installWindowHooks();
+  struct NoneInFront {
+    decltype(platform::localWindowHooks().foregroundWindow) saved =
+        std::exchange(platform::localWindowHooks().foregroundWindow, [] { return HWND{}; });
+    ~NoneInFront() { platform::localWindowHooks().foregroundWindow = saved; }
+  } desktop;
+  testsupport::LogCapture log;
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 500 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!done) {
+      std::fprintf(stderr, "never returned: the start of a window never in front\n");
+      std::_Exit(1);
+    }
+  });
+  const bool made = create(false);
+  clearCalls();
+  for (int i = 0; made && i < 3; ++i) window->flipBackBuffer(true);
+  done = true;
+  watchdog.join();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(resets(), 0);
+  EXPECT_FALSE(log.has("Window: in the background, waiting until it is in front again"));
 }
 
 }  // namespace

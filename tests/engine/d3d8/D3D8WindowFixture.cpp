@@ -45,6 +45,8 @@ Window8& D3D8Window::make(bool windowed, std::int32_t maxFrameRate, bool depthBu
     platformForeground = std::exchange(hooks.foregroundWindow, &foregroundWindow);
     platformShowWindow = std::exchange(hooks.showWindow, &showWindow);
   }
+  // In front from the start, as on a desktop that brings a new window to the front.
+  made->noteInFront();
   gameWindowShows.clear();
   clearCalls();
   return *made;

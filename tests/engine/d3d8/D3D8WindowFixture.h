@@ -23,6 +23,7 @@ class Window8 : public KWindowD3D {
   using KWindowD3DBase::mLastFrameTime;
   using KWindowD3DBase::mMaxFrameRate;
   using KWindowD3DBase::mWindowHandle;
+  using KWindowD3DBase::noteInFront;
 };
 
 class D3D8Window : public d3dtest::D3DWindowTest<d3dtest::Direct3D8Renderer> {

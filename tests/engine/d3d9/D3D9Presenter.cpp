@@ -79,6 +79,8 @@ bool Presenter::attach(const PresenterShape& shape) {
   D3DDeviceObjects<Direct3D9Traits>::bindBatchDeviceState(this);
   mDevice->BeginScene();
   mSceneOpen = true;
+  // In front from the start, as a created game window is.
+  noteInFront();
   return true;
 }
 

@@ -194,6 +194,17 @@ int showFullScreen(const testsupport::VirtualDisplay& display, const Desktop& d,
     expect("bottom left", fit.desktopX(inset), fit.desktopY(bottom - inset), kBlue);
     expect("bottom right", fit.desktopX(right - inset), fit.desktopY(bottom - inset), kYellow);
   }
+  // The picture's outermost columns and rows: its corners and the middles of its edges.
+  const int first[] = {fit.x, fit.y};
+  const int last[] = {fit.x + fit.width - 1, fit.y + fit.height - 1};
+  expect("the top left corner", first[0], first[1], kRed);
+  expect("the top right corner", last[0], first[1], kGreen);
+  expect("the bottom left corner", first[0], last[1], kBlue);
+  expect("the bottom right corner", last[0], last[1], kYellow);
+  expect("the middle of the left column", first[0], fit.desktopY(kGameHeight / 2.0), kWhite);
+  expect("the middle of the right column", last[0], fit.desktopY(kGameHeight / 2.0), kWhite);
+  expect("the middle of the top row", fit.desktopX(kGameWidth / 2.0), first[1], kWhite);
+  expect("the middle of the bottom row", fit.desktopX(kGameWidth / 2.0), last[1], kWhite);
   expect("the middle of the top edge", fit.desktopX(kGameWidth / 2.0), fit.desktopY(edge), kWhite);
   expect("the middle of the bottom edge", fit.desktopX(kGameWidth / 2.0),
          fit.desktopY(bottom - edge), kWhite);

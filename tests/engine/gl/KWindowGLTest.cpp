@@ -14,6 +14,7 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/KMiscTools.h"
@@ -26,6 +27,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/WindowInput.h"
 
@@ -334,6 +336,52 @@ TEST_F(GameWindow, FocusLossKeepsPresentingForAGraceThenFreezes) {
   }
   closer.join();
   EXPECT_TRUE(window->isQuitRequested());
+}
+
+// The desktop's answer to whether the game window is in front, set by the test.
+struct FrontSwitch {
+  static inline std::atomic<bool> inFront{false};
+  FrontSwitch() : saved(platform::localWindowHooks().foregroundWindow) {
+    platform::installWindowHooks();
+    saved = std::exchange(platform::localWindowHooks().foregroundWindow,
+                          [] { return inFront ? KWindow::gameWindowHandle() : HWND{}; });
+  }
+  ~FrontSwitch() { platform::localWindowHooks().foregroundWindow = saved; }
+  HWND (*saved)();
+};
+
+// Without a window manager the desktop may never bring a shown window to the front: the start and
+// the presents go on. A window that has been in front and left it is waited for, and the wait is
+// logged once.
+TEST_F(GameWindow, ThePresentWaitsOnlyForAWindowThatLeftTheFront) {
+  const std::string waiting = "Window: in the background, waiting until it is in front again";
+  useDesktop(1366, 768, 96);
+  FrontSwitch desktop;
+  FrontSwitch::inFront = false;
+  testsupport::LogCapture log;
+  {
+    HangGuard guard("the start of a full-screen window never brought to the front");
+    ASSERT_TRUE(open(false));
+    for (int i = 0; i < 3; ++i) window->flipBackBuffer(true);
+  }
+  EXPECT_EQ(log.count(waiting), 0);
+
+  FrontSwitch::inFront = true;
+  window->flipBackBuffer(true);
+  FrontSwitch::inFront = false;
+  const testsupport::WindowInput input = this->input();
+  std::thread user([&input] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    FrontSwitch::inFront = true;
+    input.focusGained();
+  });
+  {
+    HangGuard guard("the present waiting for the window to come back");
+    window->flipBackBuffer(true);
+  }
+  user.join();
+  window->flipBackBuffer(true);
+  EXPECT_EQ(log.count(waiting), 1);
 }
 
 TEST_F(GameWindow, FullScreenOnAWideDesktopIsPillarboxedAndLeavesAgain) {

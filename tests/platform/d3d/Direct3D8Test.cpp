@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/User32.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/WindowHooks.h"
 #include "tests/platform/d3d/D3DFixture.h"
 #include "tests/platform/d3d/Direct3D8Fixture.h"
 
@@ -334,20 +336,35 @@ TEST_F(Direct3D8, ResetTakesDirect3D8PresentParameters) {
   EXPECT_EQ(device->Reset(nullptr), D3DERR_INVALIDCALL);
 }
 
-// In full screen the window is not in front here: the device is lost at once, Present says so,
-// and a Reset waits until the window is back.
-TEST_F(Direct3D8, AFullScreenDeviceInTheBackgroundIsLost) {
+// In full screen a window the desktop has not brought to the front yet keeps its device; once it
+// has been in front and left it, the device is lost at once, Present says so, and a Reset waits
+// until the window is back.
+TEST_F(Direct3D8, AFullScreenDeviceIsLostWhenItsWindowLeavesTheFront) {
   d3d8::D3DPRESENT_PARAMETERS parameters = presentParameters();
   parameters.Windowed = FALSE;
   parameters.BackBufferWidth = 640;
   parameters.BackBufferHeight = 480;
   parameters.SwapEffect = D3DSWAPEFFECT_COPY;
   parameters.FullScreen_PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+  platform::installWindowHooks();
+  static HWND front = nullptr;
+  front = nullptr;
+  struct FrontHook {
+    decltype(platform::localWindowHooks().foregroundWindow) saved =
+        std::exchange(platform::localWindowHooks().foregroundWindow, [] { return front; });
+    ~FrontHook() { platform::localWindowHooks().foregroundWindow = saved; }
+  } hook;
   ASSERT_EQ(device->Reset(&parameters), D3D_OK);
-  ASSERT_NE(GetForegroundWindow(), window);
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK) << "never in front";
+  EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  front = window;
+  EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
+  front = nullptr;
   EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
   EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
   EXPECT_EQ(device->Reset(&parameters), D3DERR_DEVICELOST);
+  front = window;
+  EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
 }
 
 TEST_F(Direct3D8, TheRecorderNamesDirect3D8Interfaces) {
