@@ -1,6 +1,6 @@
 // The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
-// stands on the plain face of its tab, clear of the tab's icon and words. The window on the game
-// window is kept in build/review/menus/.
+// stands on the plain face of its tab, clear of the tab's icon and words, and each bubble's tail
+// points at its tab. The window on the game window is kept in build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -74,12 +74,47 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     texts.push_back({text, Rect(left, top, width, font.GetAscent())});
   }
 
+  void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
+    pictures.emplace_back(x, y);
+    TextMeasuringGraphics::DrawImage(image, x, y);
+  }
+
   struct Text {
     std::wstring text;
     Rect at;
   };
   std::vector<Text> texts;
+  std::vector<std::pair<int, int>> pictures;  // where whole pictures were drawn
 };
+
+// The tip of a bubble's tail: of the solid rows narrower than half the bubble (the tail's), the
+// middle of the one farthest from the bubble's widest row. Not found: (-1, -1).
+std::pair<int, int> TailTip(const Picture& p) {
+  std::vector<std::pair<int, int>> rows;  // first and last solid column of each row
+  int widest = 0;
+  for (int y = 0; y < p.height; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+      if (Channel(p.At(x, y), 3) == 255) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    rows.emplace_back(first, last);
+    if (last - first > rows[static_cast<std::size_t>(widest)].second -
+                           rows[static_cast<std::size_t>(widest)].first)
+      widest = y;
+  }
+  const int full =
+      rows[static_cast<std::size_t>(widest)].second - rows[static_cast<std::size_t>(widest)].first;
+  std::pair<int, int> tip(-1, -1);
+  for (int y = 0; y < p.height; ++y) {
+    const auto [first, last] = rows[static_cast<std::size_t>(y)];
+    if (first < 0 || last - first > full / 2) continue;
+    if (tip.second < 0 || std::abs(y - widest) > std::abs(tip.second - widest))
+      tip = {(first + last) / 2, y};
+  }
+  return tip;
+}
 
 class InteriorWindowFitTest : public ::testing::Test {
  protected:
@@ -126,6 +161,40 @@ TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
                           << " x " << label.height << ") covers " << covered
                           << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
                           << ", " << tab.mY << ")";
+  }
+}
+
+TEST_F(InteriorWindowFitTest, EachBubblesTailPointsAtItsTab) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  for (int i = 0; i < 600; ++i) {
+    window.UpdateF(1.0f);
+    window.Update();
+  }
+  MeasuringContext g;
+  window.DrawOverlay(&g, 0);
+  // The floor's bubble, then the walls'.
+  ASSERT_EQ(g.pictures.size(), 2u);
+  const Picture bubble = LoadPicture("upgrade/interior_info");
+  const auto [tipX, tipY] = TailTip(bubble);
+  ASSERT_GE(tipY, 0) << "the bubble has no tail";
+  const auto buttons = window.Buttons();
+  const std::size_t tabs[] = {Plumo::Inter_upg_Window::kFloorTab,
+                              Plumo::Inter_upg_Window::kWallsTab};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "floor" : "walls");
+    const Plumo::ButtonWidget& tab = *buttons[tabs[i]];
+    const auto [x, y] = g.pictures[i];
+    const int atX = x + tipX;
+    const int atY = y + tipY;
+    EXPECT_TRUE(atX >= tab.mX && atX < tab.mX + tab.mWidth)
+        << "the tail's tip (" << atX << ", " << atY << ") is not under or over the tab at ("
+        << tab.mX << ", " << tab.mY << ")";
+    // The tail stands out on the tab's side of the bubble.
+    const bool tabAbove = tab.mY + tab.mHeight <= y + bubble.height / 2;
+    EXPECT_EQ(tipY < bubble.height / 2, tabAbove)
+        << "the tail points away from the tab at (" << tab.mX << ", " << tab.mY << ")";
   }
 }
 
