@@ -1,6 +1,7 @@
 // The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
-// stands on the plain face of its tab, clear of the tab's icon and words, and each bubble's tail
-// points at its tab. The window on the game window is kept in build/review/menus/.
+// stands on the plain face of its tab, clear of the tab's icon and words; each arrow's bar rises
+// out from behind its tab and stays on the screen; and each bubble's tail points at its tab. The
+// window on the game window is kept in build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "framework/widgets/Rect.h"
 #include "game/menus/interior/Inter_upg_Window.h"
 #include "game/shell/DefaultText.h"
+#include "game/shell/TweenEffect.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/TempDataHome.h"
@@ -161,6 +163,54 @@ TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
                           << " x " << label.height << ") covers " << covered
                           << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
                           << ", " << tab.mY << ")";
+  }
+}
+
+TEST_F(InteriorWindowFitTest, EachArrowRisesFromBehindItsTabWithinTheScreen) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  const Picture arrow = LoadPicture("upgrade/arrow");
+  ASSERT_GT(arrow.width, 0);
+  int arrowTop = arrow.height;
+  for (int y = 0; y < arrow.height && arrowTop == arrow.height; ++y)
+    for (int x = 0; x < arrow.width; ++x)
+      if (Channel(arrow.At(x, y), 3) == 255) {
+        arrowTop = y;
+        break;
+      }
+  const auto buttons = window.Buttons();
+  const struct {
+    const char* name;
+    std::size_t tab;
+    const char* picture;
+  } tabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
+              {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
+  // The highest the arrows' solid pixels reach while they show, over a few of their rises.
+  int highest[2] = {1 << 20, 1 << 20};
+  for (int i = 0; i < 900; ++i) {
+    window.UpdateF(1.0f);
+    window.Update();
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TweenEffect& a = *window.arrows[k];
+      if (a.mChannels.size() <= TweenEffect::kOffsetY ||
+          a.mChannels[TweenEffect::kAlpha].mValue < 1.0f)
+        continue;
+      const int top = a.mY + static_cast<int>(a.mChannels[TweenEffect::kOffsetY].mValue);
+      highest[k] = std::min(highest[k], top + arrowTop);
+    }
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(tabs[k].name);
+    ASSERT_LT(highest[k], 1 << 20) << "the arrow never shows";
+    EXPECT_GE(highest[k], 0) << "the arrow runs off the screen's top";
+    // At its highest it stands out above the tab's face.
+    const Plumo::ButtonWidget& tab = *buttons[tabs[k].tab];
+    const Picture face = LoadPicture(tabs[k].picture);
+    int faceTop = face.height;
+    for (int y = 0; y < face.height && faceTop == face.height; ++y)
+      if (Channel(face.At(face.width / 2, y), 3) == 255) faceTop = y;
+    EXPECT_LE(highest[k] + 8, tab.mY + faceTop) << "the arrow stays hidden behind its tab";
   }
 }
 
