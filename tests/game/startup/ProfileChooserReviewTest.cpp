@@ -17,6 +17,8 @@
 #include "game/shell/TweenEffect.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/PngPixels.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/VirtualDisplay.h"
@@ -158,6 +160,41 @@ TEST_F(ProfileChooserReviewTest, TheSelectedProfilesCheckBoxIsTicked) {
       else
         EXPECT_LT(differing, 8) << "a tick on row " << row;
     }
+  }
+}
+
+TEST_F(ProfileChooserReviewTest, EachNameStandsInTheMiddleOfItsRow) {
+  const Plumo::ListWidget& list = *mChooser->mUserList;
+  ASSERT_GE(list.mLines.size(), 3u);
+  const Frame frame = Review("profiles_rows");
+  const GameScreens::AccountsLayout& l = mChooser->mLayout;
+  const auto oy =
+      static_cast<int>(mChooser->mProfilesWindow->mChannels[TweenEffect::kOffsetY].mValue);
+  const int plateX = l.listX + l.profilesX - 21;
+  // The row's plate: the rows of its picture that hold a pixel of some opacity.
+  Plumo::PlumoImage& plate = *mChooser->mTickBgImage.Get();
+  const testsupport::PngPixels picture =
+      testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/accounts/tick_bg.png");
+  ASSERT_EQ(picture.width, plate.GetWidth());
+  const Plumo::Rect face = testsupport::BoundsWhere(
+      picture.width, picture.height, [&](int x, int y) { return (picture.At(x, y) >> 24) > 16; }, 0,
+      0);
+  for (int row = 0; row < static_cast<int>(list.mLines.size()); ++row) {
+    const int top = l.listY + oy + l.profilesY - 26 + l.rowStep * row;
+    // The name's white letters, left of the check box.
+    const Plumo::Rect name = testsupport::BoundsWhere(
+        270, l.rowStep,
+        [&](int x, int y) {
+          return brightness(frame[static_cast<std::size_t>((top - 6 + y) * kWidth + plateX + x)]) >
+                 720;
+        },
+        plateX, top - 6);
+    ASSERT_GT(name.height, 8) << "no name on row " << row;
+    const int nameMiddle = 2 * name.y + name.height;
+    const int plateMiddle = 2 * (top + face.y) + face.height;
+    EXPECT_LE(std::abs(nameMiddle - plateMiddle), 4)
+        << "row " << row << ": the name " << testsupport::Text(name) << " on the plate ["
+        << top + face.y << " .. " << top + face.y + face.height << ")";
   }
 }
 
