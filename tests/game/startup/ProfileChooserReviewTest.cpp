@@ -1,6 +1,7 @@
 // The profile chooser on the game window of an X display of the test's own, read back: the list
-// ticks the check box of the selected profile, and the name entry shows a field with the typed
-// text. The frames go to build/review/menus/.
+// ticks the check box of the selected profile on a plate centred on each name, and the name entry
+// shows a field with the typed text, clear of the field's edge. The frames go to
+// build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -42,6 +43,9 @@ int brightness(std::uint32_t p) { return red(p) + green(p) + blue(p); }
 int distance(std::uint32_t a, std::uint32_t b) {
   return std::abs(red(a) - red(b)) + std::abs(green(a) - green(b)) + std::abs(blue(a) - blue(b));
 }
+
+// Pixels between the name field's left edge and its text.
+constexpr int kFieldPadding = 8;
 
 struct Box {
   int x, y, width, height;
@@ -224,6 +228,13 @@ TEST_F(ProfileChooserReviewTest, TheNameEntryShowsAFieldWithTheTypedText) {
     for (int x = field.x + 2; x < field.x + field.width / 2; ++x)
       strongest = std::max(strongest, distance(at(typed, x, y), inside));
   EXPECT_GT(strongest, 300);
+  // The text keeps a padding from the field's left edge.
+  int firstInk = field.width;
+  for (int y = field.y + 2; y < field.y + field.height - 2; ++y)
+    for (int x = field.x + 2; x < field.x + field.width / 2; ++x)
+      if (distance(at(typed, x, y), at(empty, x, y)) > 90)
+        firstInk = std::min(firstInk, x - field.x);
+  EXPECT_GE(firstInk, kFieldPadding) << "the text starts " << firstInk << " pixels into the field";
   EXPECT_EQ(mChooser->mYesButton->mLabel, L"OK");
   EXPECT_EQ(mChooser->mNoButton->mLabel, L"Cancel");
 }
