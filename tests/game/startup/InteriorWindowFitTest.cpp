@@ -127,7 +127,7 @@ class InteriorWindowFitTest : public ::testing::Test {
   std::unique_ptr<testsupport::GameAppHarness> mHarness;
 };
 
-TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
+TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
   if (IsSkipped() || HasFatalFailure()) return;
   Plumo::Inter_upg_Window window;
   window.Resize(0, 0, 1024, 768);
@@ -163,6 +163,26 @@ TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
                           << " x " << label.height << ") covers " << covered
                           << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
                           << ", " << tab.mY << ")";
+  }
+
+  // Each bubble's tail points at its tab: the floor's bubble is drawn first, then the walls'.
+  ASSERT_EQ(g.pictures.size(), 2u);
+  const Picture bubble = LoadPicture("upgrade/interior_info");
+  const auto [tipX, tipY] = TailTip(bubble);
+  ASSERT_GE(tipY, 0) << "the bubble has no tail";
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(tabs[i].name);
+    const Plumo::ButtonWidget& tab = *buttons[tabs[i].tab];
+    const auto [x, y] = g.pictures[i];
+    const int atX = x + tipX;
+    const int atY = y + tipY;
+    EXPECT_TRUE(atX >= tab.mX && atX < tab.mX + tab.mWidth)
+        << "the tail's tip (" << atX << ", " << atY << ") is not under or over the tab at ("
+        << tab.mX << ", " << tab.mY << ")";
+    // The tail stands out on the tab's side of the bubble.
+    const bool tabAbove = tab.mY + tab.mHeight <= y + bubble.height / 2;
+    EXPECT_EQ(tipY < bubble.height / 2, tabAbove)
+        << "the tail points away from the tab at (" << tab.mX << ", " << tab.mY << ")";
   }
 }
 
@@ -211,40 +231,6 @@ TEST_F(InteriorWindowFitTest, EachArrowRisesFromBehindItsTabWithinTheScreen) {
     for (int y = 0; y < face.height && faceTop == face.height; ++y)
       if (Channel(face.At(face.width / 2, y), 3) == 255) faceTop = y;
     EXPECT_LE(highest[k] + 8, tab.mY + faceTop) << "the arrow stays hidden behind its tab";
-  }
-}
-
-TEST_F(InteriorWindowFitTest, EachBubblesTailPointsAtItsTab) {
-  if (IsSkipped() || HasFatalFailure()) return;
-  Plumo::Inter_upg_Window window;
-  window.Resize(0, 0, 1024, 768);
-  for (int i = 0; i < 600; ++i) {
-    window.UpdateF(1.0f);
-    window.Update();
-  }
-  MeasuringContext g;
-  window.DrawOverlay(&g, 0);
-  // The floor's bubble, then the walls'.
-  ASSERT_EQ(g.pictures.size(), 2u);
-  const Picture bubble = LoadPicture("upgrade/interior_info");
-  const auto [tipX, tipY] = TailTip(bubble);
-  ASSERT_GE(tipY, 0) << "the bubble has no tail";
-  const auto buttons = window.Buttons();
-  const std::size_t tabs[] = {Plumo::Inter_upg_Window::kFloorTab,
-                              Plumo::Inter_upg_Window::kWallsTab};
-  for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i == 0 ? "floor" : "walls");
-    const Plumo::ButtonWidget& tab = *buttons[tabs[i]];
-    const auto [x, y] = g.pictures[i];
-    const int atX = x + tipX;
-    const int atY = y + tipY;
-    EXPECT_TRUE(atX >= tab.mX && atX < tab.mX + tab.mWidth)
-        << "the tail's tip (" << atX << ", " << atY << ") is not under or over the tab at ("
-        << tab.mX << ", " << tab.mY << ")";
-    // The tail stands out on the tab's side of the bubble.
-    const bool tabAbove = tab.mY + tab.mHeight <= y + bubble.height / 2;
-    EXPECT_EQ(tipY < bubble.height / 2, tabAbove)
-        << "the tail points away from the tab at (" << tab.mX << ", " << tab.mY << ")";
   }
 }
 

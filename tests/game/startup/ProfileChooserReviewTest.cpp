@@ -131,6 +131,40 @@ class ProfileChooserReviewTest : public ::testing::Test {
             32, 32};
   }
 
+  // Each name of the list stands in the middle of its row's plate.
+  void ExpectNamesInTheMiddleOfTheirRows(const Frame& frame) {
+    const Plumo::ListWidget& list = *mChooser->mUserList;
+    const GameScreens::AccountsLayout& l = mChooser->mLayout;
+    const auto oy =
+        static_cast<int>(mChooser->mProfilesWindow->mChannels[TweenEffect::kOffsetY].mValue);
+    const int plateX = l.listX + l.profilesX - 21;
+    // The row's plate: the rows of its picture that hold a pixel of some opacity.
+    Plumo::PlumoImage& plate = *mChooser->mTickBgImage.Get();
+    const testsupport::PngPixels picture =
+        testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/accounts/tick_bg.png");
+    EXPECT_EQ(picture.width, plate.GetWidth());
+    const Plumo::Rect face = testsupport::BoundsWhere(
+        picture.width, picture.height, [&](int x, int y) { return (picture.At(x, y) >> 24) > 16; },
+        0, 0);
+    for (int row = 0; row < static_cast<int>(list.mLines.size()); ++row) {
+      const int top = l.listY + oy + l.profilesY - 26 + l.rowStep * row;
+      // The name's white letters, left of the check box.
+      const Plumo::Rect name = testsupport::BoundsWhere(
+          270, l.rowStep,
+          [&](int x, int y) {
+            return brightness(
+                       frame[static_cast<std::size_t>((top - 6 + y) * kWidth + plateX + x)]) > 720;
+          },
+          plateX, top - 6);
+      EXPECT_GT(name.height, 8) << "no name on row " << row;
+      const int nameMiddle = 2 * name.y + name.height;
+      const int plateMiddle = 2 * (top + face.y) + face.height;
+      EXPECT_LE(std::abs(nameMiddle - plateMiddle), 4)
+          << "row " << row << ": the name " << testsupport::Text(name) << " on the plate ["
+          << top + face.y << " .. " << top + face.y + face.height << ")";
+    }
+  }
+
   FreshStart mFresh;
   testsupport::TempDataHome mHome;
   std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
@@ -151,6 +185,7 @@ TEST_F(ProfileChooserReviewTest, TheSelectedProfilesCheckBoxIsTicked) {
     }
     ASSERT_EQ(list.mSelectIdx, selected);
     const Frame frame = Review(chosen == L"Bob" ? "profiles_selected" : "profiles_selected_again");
+    ExpectNamesInTheMiddleOfTheirRows(frame);
     // Every row has its box, light where the tick leaves it bare; only the selected one's holds
     // the tick.
     const int other = selected == 0 ? 1 : 0;
@@ -164,41 +199,6 @@ TEST_F(ProfileChooserReviewTest, TheSelectedProfilesCheckBoxIsTicked) {
       else
         EXPECT_LT(differing, 8) << "a tick on row " << row;
     }
-  }
-}
-
-TEST_F(ProfileChooserReviewTest, EachNameStandsInTheMiddleOfItsRow) {
-  const Plumo::ListWidget& list = *mChooser->mUserList;
-  ASSERT_GE(list.mLines.size(), 3u);
-  const Frame frame = Review("profiles_rows");
-  const GameScreens::AccountsLayout& l = mChooser->mLayout;
-  const auto oy =
-      static_cast<int>(mChooser->mProfilesWindow->mChannels[TweenEffect::kOffsetY].mValue);
-  const int plateX = l.listX + l.profilesX - 21;
-  // The row's plate: the rows of its picture that hold a pixel of some opacity.
-  Plumo::PlumoImage& plate = *mChooser->mTickBgImage.Get();
-  const testsupport::PngPixels picture =
-      testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/accounts/tick_bg.png");
-  ASSERT_EQ(picture.width, plate.GetWidth());
-  const Plumo::Rect face = testsupport::BoundsWhere(
-      picture.width, picture.height, [&](int x, int y) { return (picture.At(x, y) >> 24) > 16; }, 0,
-      0);
-  for (int row = 0; row < static_cast<int>(list.mLines.size()); ++row) {
-    const int top = l.listY + oy + l.profilesY - 26 + l.rowStep * row;
-    // The name's white letters, left of the check box.
-    const Plumo::Rect name = testsupport::BoundsWhere(
-        270, l.rowStep,
-        [&](int x, int y) {
-          return brightness(frame[static_cast<std::size_t>((top - 6 + y) * kWidth + plateX + x)]) >
-                 720;
-        },
-        plateX, top - 6);
-    ASSERT_GT(name.height, 8) << "no name on row " << row;
-    const int nameMiddle = 2 * name.y + name.height;
-    const int plateMiddle = 2 * (top + face.y) + face.height;
-    EXPECT_LE(std::abs(nameMiddle - plateMiddle), 4)
-        << "row " << row << ": the name " << testsupport::Text(name) << " on the plate ["
-        << top + face.y << " .. " << top + face.y + face.height << ")";
   }
 }
 
