@@ -138,7 +138,7 @@ std::int32_t EditWidget::CharIndexAt(std::int32_t x, std::int32_t) {
   for (std::int32_t i = std::max(mScrollStart, 0); i < length; ++i) {
     const std::int32_t a = b;
     b = mFont->StringWidth(Part(display, mScrollStart, i - mScrollStart + 1));
-    if (x >= (a + b) / 2 + 5) result = i + 1;
+    if (x >= (a + b) / 2 + mTextInset + 1) result = i + 1;
   }
   return result;
 }
@@ -152,7 +152,7 @@ void EditWidget::ScrollToCursor(bool bigSteps) {
   if (mFont == nullptr) return;
   const std::wstring display = GetDisplayText();
   const auto length = static_cast<std::int32_t>(display.size());
-  const std::int32_t room = mWidth - 8;
+  const std::int32_t room = mWidth - 2 * mTextInset;
   const std::int32_t cursorWidth = PrefixWidth(display, mCursor);
   while (room > 0 && cursorWidth - PrefixWidth(display, mScrollStart) >= room) {
     const std::int32_t next = std::min(mScrollStart + step, length - 1);
@@ -216,11 +216,12 @@ void EditWidget::Draw(Graphics* g) {
   const std::wstring display = GetDisplayText();
   const std::int32_t scrollWidth = PrefixWidth(display, mScrollStart);
   const auto offset = [&](std::int32_t index) {
-    return std::max(0, std::min(PrefixWidth(display, index) - scrollWidth, mWidth - 8));
+    return std::max(0,
+                    std::min(PrefixWidth(display, index) - scrollWidth, mWidth - 2 * mTextInset));
   };
   const std::int32_t caretX = offset(mCursor);
   const std::int32_t anchorX = HasSelection() ? offset(mAnchor) : caretX;
-  std::int32_t boxLeft = std::min(caretX, anchorX) + 4;
+  std::int32_t boxLeft = std::min(caretX, anchorX) + mTextInset;
   std::int32_t boxWidth = std::abs(anchorX - caretX);
   if (mCaretShown) {
     boxWidth += 2;
@@ -232,13 +233,13 @@ void EditWidget::Draw(Graphics* g) {
   }
   const std::int32_t y = mHeight / 2 - mFont->GetHeight() / 2;
   g->SetColor(ColorAt(COLOR_TEXT));
-  g->DrawStringClipped(Part(display, mScrollStart, static_cast<std::int32_t>(display.size())), 4,
-                       y);
+  g->DrawStringClipped(Part(display, mScrollStart, static_cast<std::int32_t>(display.size())),
+                       mTextInset, y);
   if (mAnchor != -1) {
     const std::int32_t hi = std::max(mAnchor, mScrollStart);
     g->SetColor(ColorAt(COLOR_SELECTED_TEXT));
     g->DrawStringClipped(Part(display, std::min(mCursor, hi), std::abs(mCursor - hi)),
-                         std::min(caretX, anchorX) + 4, y);
+                         std::min(caretX, anchorX) + mTextInset, y);
   }
   g->SetColor(ColorAt(COLOR_FRAME));
   g->DrawRect(0, 0, mWidth - 1, mHeight - 1);

@@ -95,6 +95,8 @@ class EditWidget : public Widget {
   std::int32_t mScrollStart = 0;
   std::int32_t mMaxChars = -1;
   std::int32_t mMaxPixels = -1;
+  // Room between the field's left edge and its text (and, for scrolling, its right edge).
+  std::int32_t mTextInset = 4;
   char16_t mMaskChar = 0;
   std::wstring mUndoText;
   std::int32_t mUndoCursor = 0;

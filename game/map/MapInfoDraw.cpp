@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "framework/app/PlumoAppBase.h"
+#include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/properties/PlumoProperties.h"
@@ -32,6 +33,19 @@ void WriteBoxed(Graphics* g, const std::wstring& text, std::int32_t left, std::i
 void WriteCentredAt(Graphics* g, const std::wstring& text, Point at) {
   g->WriteString(text, at.x, at.y, -1, JUSTIFY_CENTER);
 }
+
+std::int32_t TextWidth(Graphics* g, const std::wstring& text) {
+  PlumoFont* font = g->GetFont();
+  return font != nullptr ? font->StringWidth(text) : 0;
+}
+
+// The left edge of a line centred on x.
+std::int32_t CentredLeft(Graphics* g, const std::wstring& text, std::int32_t x) {
+  return x + (-1 - TextWidth(g, text)) / 2;
+}
+
+// A label of the level window: its text and a colon.
+std::wstring Labelled(const wchar_t* key) { return DefaultText(key) + L":"; }
 
 }  // namespace
 
@@ -124,7 +138,7 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
   const std::int32_t last = params != nullptr ? params->gameCompleteLevel : -1;
   const bool current = level == mCurrentLevel && mCurrentLevel != last;
   const auto label = [&](const wchar_t* key, std::int32_t line) {
-    WriteCentredAt(g, DefaultText(key) + L" :", at(line));
+    WriteCentredAt(g, Labelled(key), at(line));
   };
   const auto plain = [&](const std::wstring& text, std::int32_t line) {
     const Point p = at(line);
@@ -145,8 +159,17 @@ void Map::DrawPointTexts(Graphics* g, std::int32_t x, std::int32_t y) {
   label(L"IDS_MAP_Info_window_Point_BestTime", 8);
   plain(StrFormat(L"%d", mLevelRecord), 9);
   if (!mLevelRecordHolder.empty()) {
-    label(L"IDS_MAP_Info_window_Point_BestTime_Name", 11);
-    WriteCentredAt(g, mLevelRecordHolder, at(10));
+    const std::wstring by = Labelled(L"IDS_MAP_Info_window_Point_BestTime_Name");
+    WriteCentredAt(g, by, at(11));
+    // A long name starts a space after its label rather than running into it.
+    const Point name = at(10);
+    const std::int32_t labelRight = CentredLeft(g, by, at(11).x) + TextWidth(g, by);
+    const std::int32_t nameLeft = CentredLeft(g, mLevelRecordHolder, name.x);
+    const std::int32_t earliest = labelRight + TextWidth(g, L" ");
+    if (nameLeft >= earliest)
+      WriteCentredAt(g, mLevelRecordHolder, name);
+    else
+      g->WriteString(mLevelRecordHolder, earliest, name.y, -1, JUSTIFY_LEFT);
   }
 }
 

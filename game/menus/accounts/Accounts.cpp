@@ -103,6 +103,7 @@ void Accounts::CreateWidgets() {
   mNameEdit = new EditWidget(kEditId, this);
   mNameEdit->SetFont(FONT_MAIN);
   mNameEdit->mMaxPixels = GameScreens::kMaxNamePixels;
+  mNameEdit->mTextInset = kNameInset;
   mNameEdit->mMaxChars = static_cast<std::int32_t>(GameScreens::kMaxNameUnits);
   for (std::int32_t i = 0; i < 6; ++i) mNameEdit->SetColor(i, kEditColors[i]);
   mNameEdit->mVisible = false;

@@ -172,7 +172,9 @@ void Accounts::RelayoutEdit() {
   const std::int32_t x = l.editX + l.newPlayerX;
   const std::int32_t y = l.editY + l.newPlayerY;
   PlumoFont* font = mNameEdit->mFont;
+  // The text, room for the caret and the field's inset at both ends.
   std::int32_t w = font != nullptr ? font->StringWidth(mNameEdit->mText + L"A") : 0;
+  w += 2 * (mNameEdit->mTextInset - kPlainInset);
   // The field keeps the layout's width and grows only for a wider text.
   if (w < l.editWidth) w = l.editWidth;
   mNameEdit->Resize(x - w / 2, y, w, l.editHeight);

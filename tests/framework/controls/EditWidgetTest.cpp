@@ -288,6 +288,38 @@ TEST_F(EditTest, DrawsSelectionTextAndFrame) {
                          "DrawRect(0,0,199,19)"}));
 }
 
+TEST_F(EditTest, TheTextInsetPlacesTextCaretClicksAndScrollAlike) {
+  // Glyphs 8 pixels wide.
+  const struct {
+    std::int32_t inset;
+    std::string text, caret;
+    std::int32_t lastClickBeforeA, scrolledTo;
+  } cases[] = {{4, "Clipped(ab,4,2)", "FillRect(20,0,2,20)", 8, 4},
+               {10, "Clipped(ab,10,2)", "FillRect(26,0,2,20)", 14, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inset);
+    mEdit.SetText(L"", true);
+    mEdit.mTextInset = c.inset;
+    Type(L"ab");
+    LogGraphics g;
+    mEdit.Draw(&g);
+    EXPECT_EQ(g.mLog[3], c.caret);
+    EXPECT_EQ(g.mLog[5], c.text);
+    // A click lands after "a" from the middle of the "a" on.
+    mEdit.MouseDown(c.lastClickBeforeA, 5, 0, 1);
+    EXPECT_EQ(mEdit.mCursor, 0);
+    mEdit.MouseDown(c.lastClickBeforeA + 1, 5, 0, 1);
+    EXPECT_EQ(mEdit.mCursor, 1);
+    mEdit.MouseUp(0, 0, 0, 1);
+    // The caret stays within the inset at both ends.
+    mEdit.Resize(0, 0, 48, 20);
+    mEdit.SetText(L"", true);
+    Type(L"abcdefgh");
+    EXPECT_EQ(mEdit.mScrollStart, c.scrolledTo);
+    mEdit.Resize(0, 0, 200, 20);
+  }
+}
+
 TEST_F(EditTest, CaretIsATwoPixelBarThatBlinksEveryFortyOneUpdates) {
   Type(L"ab");
   EXPECT_TRUE(mEdit.mCaretShown);

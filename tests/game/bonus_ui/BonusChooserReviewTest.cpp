@@ -1,6 +1,6 @@
 // The open bonus chooser drawn from the assembled data tree on the game window: three tabs in
-// view, the top one dimmed because all three slots are taken. The frame is read back, checked and
-// saved as build/review/<renderer>/bonus_chooser.png.
+// view, the top one dimmed because all three slots are taken, each inside the window's border.
+// The frame is read back, checked and saved as build/review/<renderer>/bonus_chooser.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +21,10 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/Stage.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/TweenEffect.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/PngPixels.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/game/LoadedGameApp.h"
@@ -30,6 +33,17 @@ namespace {
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
+// The window's border is this wide inside its solid pixels; rows keep clear of it.
+constexpr int kBorder = 5;
+
+// The smallest rectangle that holds the picture's opaque pixels, standing at (left, top).
+Plumo::Rect SolidBounds(const std::string& path, int left, int top) {
+  const testsupport::PngPixels p =
+      testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/" + path + ".png");
+  EXPECT_GT(p.width, 0) << path;
+  return testsupport::BoundsWhere(
+      p.width, p.height, [&](int x, int y) { return (p.At(x, y) >> 24) == 0xFF; }, left, top);
+}
 
 int brightness(std::uint32_t pixel) {
   return static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF));
@@ -100,6 +114,21 @@ TEST_F(BonusChooserReviewTest, TheOpenChooserWithADimmedTab) {
   const int below = top + list->layout.tabsDeltaY;
   EXPECT_LT(brightness(at(x, top)), brightness(at(x, below)));
   EXPECT_GT(brightness(at(x, below)), brightness(at(5, 5)));
+  // Every row stands inside the window's border.
+  const std::string data = "data/";
+  const Plumo::Rect body =
+      SolidBounds(std::string(gameSystem::bonusSelector::kBackgroundPicture).substr(data.size()),
+                  window->effect->mX, window->effect->mY);
+  const Plumo::Rect inside(body.x + kBorder, body.y + kBorder, body.width - 2 * kBorder,
+                           body.height - 2 * kBorder);
+  for (const auto& item : list->items) {
+    const Plumo::Rect row =
+        SolidBounds(std::string(gameSystem::bonusSelectorItemView::kTabPicture).substr(data.size()),
+                    list->mX + item->x, list->mY + item->y + list->scrollOffset);
+    if (row.y + row.height > list->mY + list->layout.widget_height) continue;  // scrolled out
+    EXPECT_TRUE(testsupport::Inside(row, inside))
+        << "the row " << testsupport::Text(row) << " leaves the window " << testsupport::Text(body);
+  }
   // The background is drawn behind the list, with the OK button below it.
   EXPECT_NE(at(window->okButton->mX + 20, window->okButton->mY + 20), at(5, 5));
   manager->RemoveWidget(window);

@@ -105,7 +105,7 @@ TEST(MapInfoTexts, EachTextFitsItsBox) {
        {L"IDS_MAP_Info_window_Point_Time", L"IDS_MAP_Info_window_Point_Level",
         L"IDS_MAP_Info_window_Point_SmilesNum", L"IDS_MAP_Info_window_Point_BestTime",
         L"IDS_MAP_Info_window_Point_BestTime_Name"}) {
-    EXPECT_LE(widthOf(font, text(key) + L" :"), 110) << narrow(key);
+    EXPECT_LE(widthOf(font, text(key) + L":"), 110) << narrow(key);
   }
 }
 

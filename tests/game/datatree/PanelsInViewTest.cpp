@@ -1,9 +1,11 @@
 // The small panels at the screen's edges and corners with what they hold: the HUD's icons inside
 // their panels, the survival counter's plate clear of the screen's edges with its face and count
-// on it, and the loading text on its corner of the loading background.
+// on it, the map's counters centred in their boxes, the trophy prices on their badges, and the
+// loading text on its corner of the loading background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,8 +14,10 @@
 #include <vector>
 
 #include "framework/widgets/Rect.h"
+#include "game/data/bonusSystem.h"
 #include "game/shell/LoadingAnimation.h"
 #include "tests/game/datatree/DataTreeFiles.h"
+#include "tests/game/datatree/GameContent.h"
 #include "tests/support/RectChecks.h"
 
 namespace datatree {
@@ -44,6 +48,7 @@ struct Recipe {
   };
   std::vector<Box> boxes;
   std::vector<Emoji> emoji;
+  std::vector<Box> polys;  // their bounds
 };
 
 Recipe recipeOf(const std::string& file, const std::string& picture) {
@@ -72,6 +77,17 @@ Recipe recipeOf(const std::string& file, const std::string& picture) {
       words >> box.x >> box.y >> box.w >> box.h;
       box.stroke = stroke;
       recipe.boxes.push_back(box);
+    } else if (command == "poly") {
+      std::vector<float> v;
+      for (float f; words >> f;) v.push_back(f);
+      Recipe::Box box{1e9f, 1e9f, -1e9f, -1e9f, stroke};
+      for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+        box.x = std::min(box.x, v[i]), box.y = std::min(box.y, v[i + 1]);
+        box.w = std::max(box.w, v[i]), box.h = std::max(box.h, v[i + 1]);
+      }
+      box.w -= box.x;
+      box.h -= box.y;
+      recipe.polys.push_back(box);
     } else if (command == "emoji") {
       Recipe::Emoji e{};
       words >> e.cx >> e.cy >> e.size;
@@ -119,6 +135,46 @@ std::wstring defaultText(const std::string& key) {
   if (start == std::string::npos) return std::wstring();
   const std::size_t from = start + open.size();
   return wide(file.substr(from, file.find('<', from) - from));
+}
+
+// Where the letters of a line are inked, from the baked font's glyph pictures: relative to the
+// line's left edge and top.
+Rect inkOf(const std::string& font, const std::wstring& text) {
+  struct Glyph {
+    int sx1, sy1, sx2, sy2, advance, dx, dy;
+  };
+  std::map<wchar_t, Glyph> glyphs;
+  std::string page;
+  for (const Plumo::XMLElement& e : readXml(font).elements) {
+    const auto get = [&e](const wchar_t* name) {
+      const auto found = e.attributes.find(name);
+      return found == e.attributes.end() ? std::wstring() : found->second;
+    };
+    const auto number = [&get](const wchar_t* name) { return std::stoi(get(name)); };
+    if (e.value == L"Plane" && page.empty()) page = narrow(get(L"path"));
+    if (e.value == L"Char" && get(L"code").size() == 1)
+      glyphs[get(L"code")[0]] = {number(L"sx1"),     number(L"sy1"),     number(L"sx2"),
+                                 number(L"sy2"),     number(L"advance"), number(L"x_offset"),
+                                 number(L"y_offset")};
+  }
+  const Picture pages = findPicture(font.substr(0, font.rfind('/') + 1) + page);
+  EXPECT_TRUE(pages.ok) << font;
+  int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
+  int pen = 0;
+  for (wchar_t c : text) {
+    const auto found = glyphs.find(c);
+    EXPECT_NE(found, glyphs.end()) << font << " lacks " << char(c);
+    if (found == glyphs.end() || !pages.ok) continue;
+    const Glyph& g = found->second;
+    for (int y = g.sy1; y < g.sy2; ++y)
+      for (int x = g.sx1; x < g.sx2; ++x) {
+        if (pages.alphaAt(x, y) < 128) continue;
+        x0 = std::min(x0, pen + g.dx + x - g.sx1), x1 = std::max(x1, pen + g.dx + x - g.sx1);
+        y0 = std::min(y0, g.dy + y - g.sy1), y1 = std::max(y1, g.dy + y - g.sy1);
+      }
+    pen += g.advance;
+  }
+  return Rect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 // The smallest rectangle that holds the picture's solid pixels, moved to where it stands.
@@ -186,6 +242,75 @@ TEST(PanelsInView, TheSurvivalCounterStandsClearOfTheScreenEdges) {
   EXPECT_TRUE(Inside(count, textRoom))
       << "the count " << Text(count) << " leaves the plate " << Text(body);
   EXPECT_LE(smile.x + smile.width, count.x) << "the face covers the count";
+}
+
+// The map's counters as the map writes them: the count word-wrapped and centred in the box
+// (892, 15, 114, 38), over the counter picture at its place. The count's letters stand in the
+// middle of the dark box of the picture, clear of its edges.
+TEST(PanelsInView, TheMapCountersStandCentredInTheirBoxes) {
+  const Rect writing(892, 15, 114, 38);
+  const struct {
+    const char* picture;
+    int x, y;
+    const wchar_t* count;
+  } counters[] = {{"map/coins_bg_top.png", 844, 8, L"0/60"},
+                  {"map/coins_bg_top.png", 844, 8, L"318/320"},
+                  {"map/relax_top_bg.png", 814, 8, L"12500"}};
+  int height = 0;
+  const auto advance = advancesOf("data/fonts/main.xml", height);
+  for (const auto& c : counters) {
+    SCOPED_TRACE(narrow(c.count));
+    const Recipe recipe = recipeOf("map_panels.txt", c.picture);
+    ASSERT_GE(recipe.boxes.size(), 2u);
+    const Recipe::Box& b = recipe.boxes[1];
+    const Rect box(c.x + static_cast<int>(b.x), c.y + static_cast<int>(b.y), static_cast<int>(b.w),
+                   static_cast<int>(b.h));
+    Rect ink = inkOf("data/fonts/main.xml", c.count);
+    ink.x += writing.x + (writing.width - widthOf(advance, c.count)) / 2;
+    ink.y += writing.y;
+    const Rect room(box.x + kRoom, box.y + kRoom, box.width - 2 * kRoom, box.height - 2 * kRoom);
+    EXPECT_TRUE(Inside(ink, room)) << "the count " << Text(ink) << " leaves its box " << Text(box);
+    const int inkMiddle = 2 * ink.y + ink.height;
+    const int boxMiddle = 2 * box.y + box.height;
+    EXPECT_LE(std::abs(inkMiddle - boxMiddle), 4)
+        << "the count " << Text(ink) << " is off the middle of its box " << Text(box);
+  }
+}
+
+// Every price of the catalogue as the trophy hall writes it: word-wrapped and centred in
+// (30, 8, 36, 17) of its badge. Its letters stand on the badge's face, clear of its border and of
+// the star.
+TEST(PanelsInView, EachTrophyPriceStandsOnItsBadge) {
+  const gameSystem::bonusSystem bonuses(treeFileText("data/properties/bonuses.json"),
+                                        "bonuses.json");
+  int height = 0;
+  const auto advance = advancesOf("data/fonts/silver.xml", height);
+  int prices = 0;
+  for (const char* badge : {"map/coins_bg.png", "map/coins_bg_blue.png"}) {
+    SCOPED_TRACE(badge);
+    const Recipe recipe = recipeOf("map_panels.txt", badge);
+    ASSERT_EQ(recipe.polys.size(), 1u);
+    const Recipe::Box& face = recipe.boxes[0];
+    const Recipe::Box& star = recipe.polys[0];
+    const float inset = face.stroke / 2 + kRoom;
+    for (const gameSystem::bonusSystem::BonusRecord& record : bonuses.GetBonuses()) {
+      if (record.starsCost <= 0) continue;
+      ++prices;
+      const std::wstring price = std::to_wstring(record.starsCost);
+      SCOPED_TRACE(narrow(price));
+      Rect ink = inkOf("data/fonts/silver.xml", price);
+      ink.x += 30 + (36 - widthOf(advance, price)) / 2;
+      ink.y += 8;
+      EXPECT_TRUE(ink.x >= face.x + inset && ink.y >= face.y + inset &&
+                  ink.x + ink.width <= face.x + face.w - inset &&
+                  ink.y + ink.height <= face.y + face.h - inset)
+          << "the price " << Text(ink) << " spills off the badge's face at (" << face.x << ", "
+          << face.y << ", " << face.w << ", " << face.h << ")";
+      EXPECT_GE(static_cast<float>(ink.x), star.x + star.w + star.stroke / 2)
+          << "the price " << Text(ink) << " covers the star";
+    }
+  }
+  EXPECT_GE(prices, 20);
 }
 
 // The loading text in its corner of the loading background: on the panel drawn there, clear of

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "framework/properties/PlumoProperties.h"
+#include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/map/MapBuildSupport.h"
+#include "tests/support/ControlTestSupport.h"
 #include "tests/support/RecordingPlumoGraphics.h"
 #include "tests/support/game/TutorialTestSupport.h"
 
@@ -169,7 +171,7 @@ TEST_F(MapInfoTest, PointTextsOfClassicLevels) {
   auto written = texts(map);
   ASSERT_EQ(written.size(), 11u);
   EXPECT_EQ(written[0].second, (std::vector<int>{10 + 140, 20 + 12, -1, 0}));
-  EXPECT_EQ(written[1].first, L"<IDS_MAP_Info_window_Point_Time> :");
+  EXPECT_EQ(written[1].first, L"<IDS_MAP_Info_window_Point_Time>:");
   EXPECT_EQ(written[2].first, L"01:05");
   EXPECT_EQ(written[2].second, (std::vector<int>{10 + 185, 20 + 40, -1, -1}));
   EXPECT_EQ(written[4].first, L"410");
@@ -189,6 +191,45 @@ TEST_F(MapInfoTest, PointTextsOfClassicLevels) {
   // The game's last level, reached, shows its values.
   mParams.gameCompleteLevel = 30;
   EXPECT_EQ(texts(map)[2].first, L"01:05");
+}
+
+TEST_F(MapInfoTest, TheRecordHolderStandsASpaceAfterItsLabel) {
+  // Every glyph 8 pixels wide.
+  controltest::TestFont font;
+  Plumo::PlumoFont* const saved = FONT_TUTORIAL;
+  FONT_TUTORIAL = &font;
+  mApp->mDefaultProperties->SetString(L"IDS_MAP_Info_window_Point_BestTime_Name", L"By");
+  ProbeMap map;
+  map.mInfoKind = 'P';
+  map.mInfoTween->mX = 0;
+  map.mInfoTween->mY = 0;
+  map.mInfoTween->mChannels.clear();
+  map.mInfoPointLevel = 5;
+  map.mCurrentLevel = 30;
+  // "By:" is centred on 103: its right edge at 103 + (-1 - 24) / 2 + 24 = 115.
+  const struct {
+    std::wstring holder;
+    int left;
+  } cases[] = {
+      {L"Ann", 176 + (-1 - 24) / 2},                   // centred on 176, well clear
+      {std::wstring(13, L'n'), 176 + (-1 - 104) / 2},  // centred, one pixel past the space
+      {L"Brenna Vossley", 115 + 8},                    // centred it would touch the label
+      {L"Bartholomew Quincey", 115 + 8},               // centred it would cover the label
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.holder.size());
+    map.mLevelRecordHolder = c.holder;
+    const auto written = texts(map);
+    ASSERT_EQ(written.size(), 11u);
+    EXPECT_EQ(written[9].first, L"By:");
+    ASSERT_EQ(written[10].first, c.holder);
+    const std::vector<int>& at = written[10].second;
+    const int width = 8 * static_cast<int>(c.holder.size());
+    const int left = at[3] == 0 ? at[0] + (-1 - width) / 2 : at[0];
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(at[1], 133);
+  }
+  FONT_TUTORIAL = saved;
 }
 
 TEST_F(MapInfoTest, SurvivalShowsTheBestTimeAboveTheModeText) {

@@ -1,6 +1,7 @@
 // The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
-// stands on the plain face of its tab, clear of the tab's icon and words. The window on the game
-// window is kept in build/review/menus/.
+// stands on the plain face of its tab, clear of the tab's icon and words; each arrow's bar rises
+// out from behind its tab and stays on the screen; and each bubble's tail points at its tab. The
+// window on the game window is kept in build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "framework/widgets/Rect.h"
 #include "game/menus/interior/Inter_upg_Window.h"
 #include "game/shell/DefaultText.h"
+#include "game/shell/TweenEffect.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/PngPixels.h"
 #include "tests/support/TempDataHome.h"
@@ -74,12 +76,47 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     texts.push_back({text, Rect(left, top, width, font.GetAscent())});
   }
 
+  void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
+    pictures.emplace_back(x, y);
+    TextMeasuringGraphics::DrawImage(image, x, y);
+  }
+
   struct Text {
     std::wstring text;
     Rect at;
   };
   std::vector<Text> texts;
+  std::vector<std::pair<int, int>> pictures;  // where whole pictures were drawn
 };
+
+// The tip of a bubble's tail: of the solid rows narrower than half the bubble (the tail's), the
+// middle of the one farthest from the bubble's widest row. Not found: (-1, -1).
+std::pair<int, int> TailTip(const Picture& p) {
+  std::vector<std::pair<int, int>> rows;  // first and last solid column of each row
+  int widest = 0;
+  for (int y = 0; y < p.height; ++y) {
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+      if (Channel(p.At(x, y), 3) == 255) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    rows.emplace_back(first, last);
+    if (last - first > rows[static_cast<std::size_t>(widest)].second -
+                           rows[static_cast<std::size_t>(widest)].first)
+      widest = y;
+  }
+  const int full =
+      rows[static_cast<std::size_t>(widest)].second - rows[static_cast<std::size_t>(widest)].first;
+  std::pair<int, int> tip(-1, -1);
+  for (int y = 0; y < p.height; ++y) {
+    const auto [first, last] = rows[static_cast<std::size_t>(y)];
+    if (first < 0 || last - first > full / 2) continue;
+    if (tip.second < 0 || std::abs(y - widest) > std::abs(tip.second - widest))
+      tip = {(first + last) / 2, y};
+  }
+  return tip;
+}
 
 class InteriorWindowFitTest : public ::testing::Test {
  protected:
@@ -90,7 +127,7 @@ class InteriorWindowFitTest : public ::testing::Test {
   std::unique_ptr<testsupport::GameAppHarness> mHarness;
 };
 
-TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
+TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
   if (IsSkipped() || HasFatalFailure()) return;
   Plumo::Inter_upg_Window window;
   window.Resize(0, 0, 1024, 768);
@@ -126,6 +163,74 @@ TEST_F(InteriorWindowFitTest, EachChooseStandsOnThePlainFaceOfItsTab) {
                           << " x " << label.height << ") covers " << covered
                           << " pixels of the tab's icon and words; the tab stands at (" << tab.mX
                           << ", " << tab.mY << ")";
+  }
+
+  // Each bubble's tail points at its tab: the floor's bubble is drawn first, then the walls'.
+  ASSERT_EQ(g.pictures.size(), 2u);
+  const Picture bubble = LoadPicture("upgrade/interior_info");
+  const auto [tipX, tipY] = TailTip(bubble);
+  ASSERT_GE(tipY, 0) << "the bubble has no tail";
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(tabs[i].name);
+    const Plumo::ButtonWidget& tab = *buttons[tabs[i].tab];
+    const auto [x, y] = g.pictures[i];
+    const int atX = x + tipX;
+    const int atY = y + tipY;
+    EXPECT_TRUE(atX >= tab.mX && atX < tab.mX + tab.mWidth)
+        << "the tail's tip (" << atX << ", " << atY << ") is not under or over the tab at ("
+        << tab.mX << ", " << tab.mY << ")";
+    // The tail stands out on the tab's side of the bubble.
+    const bool tabAbove = tab.mY + tab.mHeight <= y + bubble.height / 2;
+    EXPECT_EQ(tipY < bubble.height / 2, tabAbove)
+        << "the tail points away from the tab at (" << tab.mX << ", " << tab.mY << ")";
+  }
+}
+
+TEST_F(InteriorWindowFitTest, EachArrowRisesFromBehindItsTabWithinTheScreen) {
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  const Picture arrow = LoadPicture("upgrade/arrow");
+  ASSERT_GT(arrow.width, 0);
+  int arrowTop = arrow.height;
+  for (int y = 0; y < arrow.height && arrowTop == arrow.height; ++y)
+    for (int x = 0; x < arrow.width; ++x)
+      if (Channel(arrow.At(x, y), 3) == 255) {
+        arrowTop = y;
+        break;
+      }
+  const auto buttons = window.Buttons();
+  const struct {
+    const char* name;
+    std::size_t tab;
+    const char* picture;
+  } tabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
+              {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
+  // The highest the arrows' solid pixels reach while they show, over a few of their rises.
+  int highest[2] = {1 << 20, 1 << 20};
+  for (int i = 0; i < 900; ++i) {
+    window.UpdateF(1.0f);
+    window.Update();
+    for (std::size_t k = 0; k < 2; ++k) {
+      const TweenEffect& a = *window.arrows[k];
+      if (a.mChannels.size() <= TweenEffect::kOffsetY ||
+          a.mChannels[TweenEffect::kAlpha].mValue < 1.0f)
+        continue;
+      const int top = a.mY + static_cast<int>(a.mChannels[TweenEffect::kOffsetY].mValue);
+      highest[k] = std::min(highest[k], top + arrowTop);
+    }
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(tabs[k].name);
+    ASSERT_LT(highest[k], 1 << 20) << "the arrow never shows";
+    EXPECT_GE(highest[k], 0) << "the arrow runs off the screen's top";
+    // At its highest it stands out above the tab's face.
+    const Plumo::ButtonWidget& tab = *buttons[tabs[k].tab];
+    const Picture face = LoadPicture(tabs[k].picture);
+    int faceTop = face.height;
+    for (int y = 0; y < face.height && faceTop == face.height; ++y)
+      if (Channel(face.At(face.width / 2, y), 3) == 255) faceTop = y;
+    EXPECT_LE(highest[k] + 8, tab.mY + faceTop) << "the arrow stays hidden behind its tab";
   }
 }
 

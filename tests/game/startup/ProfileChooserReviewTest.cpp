@@ -1,6 +1,7 @@
 // The profile chooser on the game window of an X display of the test's own, read back: the list
-// ticks the check box of the selected profile, and the name entry shows a field with the typed
-// text. The frames go to build/review/menus/.
+// ticks the check box of the selected profile on a plate centred on each name, and the name entry
+// shows a field with the typed text, clear of the field's edge. The frames go to
+// build/review/menus/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include "game/shell/TweenEffect.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/FramePng.h"
+#include "tests/support/PngPixels.h"
+#include "tests/support/RectChecks.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/VirtualDisplay.h"
@@ -40,6 +43,9 @@ int brightness(std::uint32_t p) { return red(p) + green(p) + blue(p); }
 int distance(std::uint32_t a, std::uint32_t b) {
   return std::abs(red(a) - red(b)) + std::abs(green(a) - green(b)) + std::abs(blue(a) - blue(b));
 }
+
+// Pixels between the name field's left edge and its text.
+constexpr int kFieldPadding = 8;
 
 struct Box {
   int x, y, width, height;
@@ -125,6 +131,40 @@ class ProfileChooserReviewTest : public ::testing::Test {
             32, 32};
   }
 
+  // Each name of the list stands in the middle of its row's plate.
+  void ExpectNamesInTheMiddleOfTheirRows(const Frame& frame) {
+    const Plumo::ListWidget& list = *mChooser->mUserList;
+    const GameScreens::AccountsLayout& l = mChooser->mLayout;
+    const auto oy =
+        static_cast<int>(mChooser->mProfilesWindow->mChannels[TweenEffect::kOffsetY].mValue);
+    const int plateX = l.listX + l.profilesX - 21;
+    // The row's plate: the rows of its picture that hold a pixel of some opacity.
+    Plumo::PlumoImage& plate = *mChooser->mTickBgImage.Get();
+    const testsupport::PngPixels picture =
+        testsupport::LoadPngPixels(std::string(VANTOREL_DATA_DIR) + "/accounts/tick_bg.png");
+    EXPECT_EQ(picture.width, plate.GetWidth());
+    const Plumo::Rect face = testsupport::BoundsWhere(
+        picture.width, picture.height, [&](int x, int y) { return (picture.At(x, y) >> 24) > 16; },
+        0, 0);
+    for (int row = 0; row < static_cast<int>(list.mLines.size()); ++row) {
+      const int top = l.listY + oy + l.profilesY - 26 + l.rowStep * row;
+      // The name's white letters, left of the check box.
+      const Plumo::Rect name = testsupport::BoundsWhere(
+          270, l.rowStep,
+          [&](int x, int y) {
+            return brightness(
+                       frame[static_cast<std::size_t>((top - 6 + y) * kWidth + plateX + x)]) > 720;
+          },
+          plateX, top - 6);
+      EXPECT_GT(name.height, 8) << "no name on row " << row;
+      const int nameMiddle = 2 * name.y + name.height;
+      const int plateMiddle = 2 * (top + face.y) + face.height;
+      EXPECT_LE(std::abs(nameMiddle - plateMiddle), 4)
+          << "row " << row << ": the name " << testsupport::Text(name) << " on the plate ["
+          << top + face.y << " .. " << top + face.y + face.height << ")";
+    }
+  }
+
   FreshStart mFresh;
   testsupport::TempDataHome mHome;
   std::unique_ptr<testsupport::DisplayVariable> mDisplayVariable;
@@ -145,6 +185,7 @@ TEST_F(ProfileChooserReviewTest, TheSelectedProfilesCheckBoxIsTicked) {
     }
     ASSERT_EQ(list.mSelectIdx, selected);
     const Frame frame = Review(chosen == L"Bob" ? "profiles_selected" : "profiles_selected_again");
+    ExpectNamesInTheMiddleOfTheirRows(frame);
     // Every row has its box, light where the tick leaves it bare; only the selected one's holds
     // the tick.
     const int other = selected == 0 ? 1 : 0;
@@ -187,6 +228,13 @@ TEST_F(ProfileChooserReviewTest, TheNameEntryShowsAFieldWithTheTypedText) {
     for (int x = field.x + 2; x < field.x + field.width / 2; ++x)
       strongest = std::max(strongest, distance(at(typed, x, y), inside));
   EXPECT_GT(strongest, 300);
+  // The text keeps a padding from the field's left edge.
+  int firstInk = field.width;
+  for (int y = field.y + 2; y < field.y + field.height - 2; ++y)
+    for (int x = field.x + 2; x < field.x + field.width / 2; ++x)
+      if (distance(at(typed, x, y), at(empty, x, y)) > 90)
+        firstInk = std::min(firstInk, x - field.x);
+  EXPECT_GE(firstInk, kFieldPadding) << "the text starts " << firstInk << " pixels into the field";
   EXPECT_EQ(mChooser->mYesButton->mLabel, L"OK");
   EXPECT_EQ(mChooser->mNoButton->mLabel, L"Cancel");
 }
