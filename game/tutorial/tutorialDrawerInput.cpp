@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "framework/app/PlumoAppBase.h"
+#include "framework/controls/ButtonWidget.h"
 #include "game/club/TGame.h"
+#include "game/shell/TGameWidget.h"
+#include "game/shell/TInstances.h"
 #include "game/tutorial/tutorialDrawer.h"
 
 namespace gameSystem {
@@ -56,8 +59,22 @@ void tutorialDrawer::MouseMove(std::int32_t x, std::int32_t y) {
   }
 }
 
+bool tutorialDrawer::PassToLevelMenu(std::int32_t x, std::int32_t y) {
+  if (!IsOneOf(tutorial::Instance().GetCurrentStepGroup(), kLevelGroups)) return false;
+  TGame* level = Plumo::TInstances::Instance().Game;
+  Plumo::TGameWidget* screen = level != nullptr ? level->GetOwner() : nullptr;
+  Plumo::ButtonWidget* menu = screen != nullptr ? screen->GetMenuButton() : nullptr;
+  if (menu == nullptr || !menu->mVisible) return false;
+  const Plumo::Point at = menu->GetAbsPos();
+  if (!Plumo::Rect(at.x, at.y, menu->mWidth, menu->mHeight).Contains(x, y)) return false;
+  screen->ButtonDepress(Plumo::TGameWidget::kMenuButtonId);
+  return true;
+}
+
 void tutorialDrawer::MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) {
-  if (!mVisible || step == nullptr || closing || showing || !settled || restartPending) return;
+  if (!mVisible || step == nullptr) return;
+  if (PassToLevelMenu(x, y)) return;
+  if (closing || showing || !settled || restartPending) return;
   tutorial& lesson = tutorial::Instance();
   bool taken = false;
   if (step->haveRect && step->clickingRect.Contains(x, y) && lesson.listener != nullptr) {
