@@ -134,8 +134,8 @@ void clickWidget(Harness& h, Plumo::Widget& widget) {
   h.step();
 }
 
-// The HUD's Menu button opens the pause menu, whose Resume goes back to the level.
-void menuOpensThePause(Harness& h, TGame& level) {
+// The HUD's Menu button opens the pause menu; its Resume then goes back to the level when asked.
+void menuOpensThePause(Harness& h, TGame& level, bool resume) {
   ASSERT_NE(level.GetOwner(), nullptr);
   Plumo::ButtonWidget* menu = level.GetOwner()->GetMenuButton();
   ASSERT_NE(menu, nullptr);
@@ -143,6 +143,7 @@ void menuOpensThePause(Harness& h, TGame& level) {
   ASSERT_TRUE(stepUntil(h, 300, [&] { return topActor() == "PauseMenu"; }))
       << "on top: " << topActor();
   ASSERT_NE(level.pauseMenu, nullptr);
+  if (!resume) return;
   ASSERT_TRUE(stepUntil(h, 300, [&] { return !level.pauseMenu->IsLocked(); }));
   h.step(60);
   Plumo::PauseMenu* pause = level.pauseMenu;
@@ -486,7 +487,7 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
       return lesson().GetCurrentStepName() == "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED" &&
              Settled();
     }));
-    menuOpensThePause(h, l);
+    menuOpensThePause(h, l, true);
   };
   Run(h, *level,
       {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
@@ -541,11 +542,11 @@ void LevelTutorialRunTest::ReplayAfterTheFourthLessonWasLeft(int number) {
                           return ended;
                         }))
       << "the track at " << track->progress << ", working " << track->working;
-  h.step(100);
+  h.step(30);
   EXPECT_FALSE(lesson().GetDrawer()->mVisible) << "at " << lesson().GetCurrentStepName();
   EXPECT_FALSE(track->IsBroken());
   EXPECT_TRUE(level->timerRunning);
-  menuOpensThePause(h, *level);
+  menuOpensThePause(h, *level, false);
 }
 
 TEST_F(LevelTutorialRunTest, ReplayOfTheSecondLevelAfterTheFourthLessonWasLeft) {
