@@ -15,10 +15,6 @@ namespace {
 
 constexpr int kNormalCursor = 0;
 constexpr int kHandCursor = 1;
-// The level's own tutorial parts, during which pointer moves reach the level.
-constexpr std::array<const char*, 5> kLevelGroups = {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL",
-                                                     "GAME_THIRD_TUTORIAL", "GAME_FOURTH_TUTORIAL",
-                                                     "GAME_FIFTH_TUTORIAL"};
 // Steps that take the right button only.
 constexpr std::array<const char*, 2> kRightButtonSteps = {
     "GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER",
@@ -54,13 +50,13 @@ void tutorialDrawer::MouseMove(std::int32_t x, std::int32_t y) {
     skipHovered = SkipBoxRect().Contains(x, y);
     if (Plumo::gApp != nullptr) Plumo::gApp->SetCursor(skipHovered ? kHandCursor : kNormalCursor);
   }
-  if (lesson.IsActive() && IsOneOf(lesson.GetCurrentStepGroup(), kLevelGroups)) {
+  if (lesson.IsActive() && tutorial::LessonLevel(lesson.GetCurrentStepGroup()) != 0) {
     if (auto* level = dynamic_cast<TGame*>(lesson.listener)) level->MouseMove(x, y);
   }
 }
 
 bool tutorialDrawer::PassToLevelMenu(std::int32_t x, std::int32_t y) {
-  if (!IsOneOf(tutorial::Instance().GetCurrentStepGroup(), kLevelGroups)) return false;
+  if (tutorial::LessonLevel(tutorial::Instance().GetCurrentStepGroup()) == 0) return false;
   TGame* level = Plumo::TInstances::Instance().Game;
   Plumo::TGameWidget* screen = level != nullptr ? level->GetOwner() : nullptr;
   Plumo::ButtonWidget* menu = screen != nullptr ? screen->GetMenuButton() : nullptr;
