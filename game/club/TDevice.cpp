@@ -21,8 +21,6 @@ namespace Plumo {
 
 namespace {
 
-// The first level at which devices wear out in classic mode.
-constexpr std::int32_t kFirstBreakingLevel = 4;
 // Level ticks per minute, and the minutes of the long wear limits.
 constexpr std::int32_t kTicksPerMinute = 6000;
 constexpr std::int32_t kLongWearMinutes = 8;

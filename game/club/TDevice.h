@@ -23,6 +23,8 @@ class Staff;
 
 class TDevice : public Object {
  public:
+  // The first level at which devices wear out in classic mode.
+  static constexpr std::int32_t kFirstBreakingLevel = 4;
   // Emitters of the particle effects.
   static constexpr std::int32_t kBreakFlashEmitter = 39;
   static constexpr std::int32_t kFanEffectEmitter = 43;

@@ -54,6 +54,8 @@ class TGame : public GameTheater::StageListener {
   static constexpr std::int32_t kEscapeKey = 24;
   static constexpr std::int32_t kNormalCursor = 0;
   static constexpr std::int32_t kDragCursor = 11;
+  // The money at which the fifth level's lesson goes on to buying a device.
+  static constexpr std::int32_t kLessonMoney = 150;
 
   // The HUD zone object (a device drawn as the first cel of its picture).
   class sUI_zone;

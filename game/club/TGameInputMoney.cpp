@@ -14,7 +14,6 @@ namespace {
 
 // The fifth tutorial waits in this step until the club has the money for a device.
 constexpr const char* kMoneyStep = "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT";
-constexpr std::int32_t kTutorialMoney = 150;
 
 constexpr const char* kCoinPicture = "data/game_bonuses/money";
 constexpr std::int32_t kCoinRows = 2;
@@ -32,7 +31,7 @@ void TGame::AddMoney(std::int32_t amount) {
   if (taskList != nullptr) taskList->RestartProgressAnimation(Plumo::TASK_MONEY);
   if (uiFolderManager != nullptr) uiFolderManager->NotifyMoneyChanged();
   gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-  if (money < kTutorialMoney || !tutorial.IsActive() ||
+  if (money < kLessonMoney || !tutorial.TeachesCurrentLevel() ||
       tutorial.GetCurrentStepName() != kMoneyStep) {
     return;
   }

@@ -1,5 +1,7 @@
 #include "game/tutorial/tutorial.h"
 
+#include <utility>
+
 #include "game/data/Levels_Manager.h"
 #include "game/data/Profile.h"
 #include "game/tutorial/tutorialDrawer.h"
@@ -22,6 +24,13 @@ constexpr const wchar_t* kPositionKey = L"currentTutorialStep";
 constexpr const wchar_t* kAttemptMarkers[] = {L"GAME_FOURTH_TUTORIAL_DEVICE_REPAIRED",
                                               L"GAME_SECOND_TUTORIAL_FIRST_CLIENT_CREATED",
                                               L"GAME_SECOND_TUTORIAL_SECOND_CLIENT_CREATED"};
+
+// The level lessons and the classic level each is taught on.
+constexpr std::pair<const char*, std::int32_t> kLessonLevels[] = {{"GAME_FIRST_TUTORIAL", 1},
+                                                                  {"GAME_SECOND_TUTORIAL", 2},
+                                                                  {"GAME_THIRD_TUTORIAL", 3},
+                                                                  {"GAME_FOURTH_TUTORIAL", 4},
+                                                                  {"GAME_FIFTH_TUTORIAL", 5}};
 
 }  // namespace
 
@@ -76,6 +85,18 @@ std::string tutorial::GetCurrentStepName() const {
 std::string tutorial::GetCurrentStepGroup() const {
   const Step* step = GetCurrentStep();
   return step != nullptr ? step->group : std::string();
+}
+
+std::int32_t tutorial::LessonLevel(const std::string& group) {
+  for (const auto& [name, level] : kLessonLevels)
+    if (group == name) return level;
+  return 0;
+}
+
+bool tutorial::TeachesCurrentLevel() const {
+  if (!IsActive()) return false;
+  const std::int32_t level = LessonLevel(GetCurrentStepGroup());
+  return level != 0 && level == Plumo::Levels_Manager::Instance().GetCurrentLevel();
 }
 
 void tutorial::MarkDone(std::string name) {

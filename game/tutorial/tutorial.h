@@ -118,6 +118,11 @@ class tutorial {
   std::string GetCurrentStepName() const;
   // The current step's group; "" without a current step.
   std::string GetCurrentStepGroup() const;
+  // The classic level whose own lesson the group is; 0 for the groups of other screens.
+  static std::int32_t LessonLevel(const std::string& group);
+  // Active, and the current step is part of the lesson of the classic level being played: the
+  // only level whose floor its rectangle and arrow are drawn for.
+  bool TeachesCurrentLevel() const;
   // Sets the profile's Bool of that name; not saved.
   void MarkDone(std::string name);
   // While active: the profile's Bool of that name; otherwise true.

@@ -88,6 +88,9 @@ class tutorialDrawer : public Plumo::Widget, public Plumo::ButtonListener {
   void CloseStep();
   // Ends the tutorial for good after the player ticked the skip box.
   void EndSkipped();
+  // A click on the running level's Menu button during its lesson opens the pause menu; true
+  // when the click went there.
+  bool PassToLevelMenu(std::int32_t x, std::int32_t y);
   void PlaceOkButton();
   void ShowOkButton(bool show);
   void DrawWindow(Plumo::Graphics* g, const tutorial::StepWindow& window);

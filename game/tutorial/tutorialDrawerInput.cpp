@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "framework/app/PlumoAppBase.h"
+#include "framework/controls/ButtonWidget.h"
 #include "game/club/TGame.h"
+#include "game/shell/TGameWidget.h"
+#include "game/shell/TInstances.h"
 #include "game/tutorial/tutorialDrawer.h"
 
 namespace gameSystem {
@@ -12,10 +15,6 @@ namespace {
 
 constexpr int kNormalCursor = 0;
 constexpr int kHandCursor = 1;
-// The level's own tutorial parts, during which pointer moves reach the level.
-constexpr std::array<const char*, 5> kLevelGroups = {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL",
-                                                     "GAME_THIRD_TUTORIAL", "GAME_FOURTH_TUTORIAL",
-                                                     "GAME_FIFTH_TUTORIAL"};
 // Steps that take the right button only.
 constexpr std::array<const char*, 2> kRightButtonSteps = {
     "GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER",
@@ -51,13 +50,27 @@ void tutorialDrawer::MouseMove(std::int32_t x, std::int32_t y) {
     skipHovered = SkipBoxRect().Contains(x, y);
     if (Plumo::gApp != nullptr) Plumo::gApp->SetCursor(skipHovered ? kHandCursor : kNormalCursor);
   }
-  if (lesson.IsActive() && IsOneOf(lesson.GetCurrentStepGroup(), kLevelGroups)) {
+  if (lesson.IsActive() && tutorial::LessonLevel(lesson.GetCurrentStepGroup()) != 0) {
     if (auto* level = dynamic_cast<TGame*>(lesson.listener)) level->MouseMove(x, y);
   }
 }
 
+bool tutorialDrawer::PassToLevelMenu(std::int32_t x, std::int32_t y) {
+  if (tutorial::LessonLevel(tutorial::Instance().GetCurrentStepGroup()) == 0) return false;
+  TGame* level = Plumo::TInstances::Instance().Game;
+  Plumo::TGameWidget* screen = level != nullptr ? level->GetOwner() : nullptr;
+  Plumo::ButtonWidget* menu = screen != nullptr ? screen->GetMenuButton() : nullptr;
+  if (menu == nullptr || !menu->mVisible) return false;
+  const Plumo::Point at = menu->GetAbsPos();
+  if (!Plumo::Rect(at.x, at.y, menu->mWidth, menu->mHeight).Contains(x, y)) return false;
+  screen->ButtonDepress(Plumo::TGameWidget::kMenuButtonId);
+  return true;
+}
+
 void tutorialDrawer::MouseDown(std::int32_t x, std::int32_t y, std::int32_t clickCount) {
-  if (!mVisible || step == nullptr || closing || showing || !settled || restartPending) return;
+  if (!mVisible || step == nullptr) return;
+  if (PassToLevelMenu(x, y)) return;
+  if (closing || showing || !settled || restartPending) return;
   tutorial& lesson = tutorial::Instance();
   bool taken = false;
   if (step->haveRect && step->clickingRect.Contains(x, y) && lesson.listener != nullptr) {

@@ -30,17 +30,19 @@ void bonusFan::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
 
 void bonusFan::OnCharged() {
   tutorial& lesson = tutorial::Instance();
-  if (!lesson.IsActive() || lesson.GetCurrentStepName() != kChargeStep) return;
+  if (!lesson.TeachesCurrentLevel() || lesson.GetCurrentStepName() != kChargeStep) return;
   if (game != nullptr) {
     game->OnTutorialMessage("dropClientFromCursor");
     game->OnTutorialMessage("dropJuiceFromCursor");
+    // The level that shows the step answers it.
+    lesson.listener = game;
   }
   lesson.SendMessage("Showing");
 }
 
 void bonusFan::AfterUpdate() {
   const tutorial& lesson = tutorial::Instance();
-  if (charged || !lesson.IsActive() || lesson.GetCurrentStepGroup() != kSecondTutorial ||
+  if (charged || !lesson.TeachesCurrentLevel() || lesson.GetCurrentStepGroup() != kSecondTutorial ||
       lesson.GetCurrentStepName() == kChargeStep) {
     return;
   }

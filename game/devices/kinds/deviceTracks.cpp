@@ -45,7 +45,8 @@ void deviceRunningTrack::Update() {
 }
 
 void deviceWalkingTrack::OnCycleEnded() {
-  if (!Lesson().IsActive() || Lesson().IsDone(kFourthTutorial) ||
+  // Only on the lesson's own level: elsewhere the track may not break, or stand elsewhere.
+  if (!Lesson().TeachesCurrentLevel() || Lesson().IsDone(kFourthTutorial) ||
       Lesson().GetCurrentStepName() != kBrokenDetected ||
       GamePlay::Profile::Instance().GetInteger(kDeviceRepaired, -1) != -1) {
     return;
@@ -53,6 +54,8 @@ void deviceWalkingTrack::OnCycleEnded() {
   if (game != nullptr) {
     game->OnTutorialMessage("dropClientFromCursor");
     game->OnTutorialMessage("dropJuiceFromCursor");
+    // The level that shows the step answers it.
+    Lesson().listener = game;
   }
   wears = true;
   for (std::int32_t i = 0; i < kTutorialWear; ++i) CountUse();

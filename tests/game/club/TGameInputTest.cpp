@@ -272,23 +272,33 @@ TEST_F(TGameInputTest, TheHandPathHasThreeRisingPoints) {
 }
 
 TEST_F(TGameInputTest, MoneyReachingTheFifthTutorialsSumMovesItOn) {
+  const std::string fifth = "GAME_FIFTH_TUTORIAL";
   const struct {
+    int level;
     std::int32_t before, amount;
     const char* step;
     const char* after;
   } cases[] = {
-      {140, 9, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT",
+      {5, 140, 9, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT",
        "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT"},
-      {140, 10, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", "NEXT"},
-      {140, 10, "OTHER", "OTHER"},
+      {5, 140, 10, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", "NEXT"},
+      {5, 140, 10, "OTHER", "OTHER"},
+      // Left current by the fifth level, the step waits for it: another level's floor has no
+      // robot for sale where the next step points.
+      {4, 140, 10, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT",
+       "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT"},
+      {6, 140, 10, "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT",
+       "GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT"},
   };
   for (const auto& c : cases) {
-    testsupport::SetTutorialSteps({c.step, "NEXT"});
+    Play(Plumo::GameMode::Classic, c.level);
+    testsupport::SetTutorialSteps({c.step, "NEXT"}, {fifth, fifth});
     Level().money = c.before;
     Level().AddMoney(c.amount);
     EXPECT_EQ(Level().money, c.before + c.amount);
     gameSystem::tutorial& tutorial = gameSystem::tutorial::Instance();
-    EXPECT_EQ(tutorial.GetCurrentStepName(), c.after) << c.before + c.amount << " " << c.step;
+    EXPECT_EQ(tutorial.GetCurrentStepName(), c.after)
+        << c.before + c.amount << " " << c.step << " level " << c.level;
     EXPECT_EQ(tutorial.listener == &Level(), std::string(c.after) == "NEXT");
   }
   testsupport::ResetTutorial();

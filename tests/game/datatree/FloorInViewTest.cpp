@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/TDevice.h"
+#include "game/club/TGame.h"
 #include "game/club/TGameUIZone.h"
 #include "game/data/DeviceTypes.h"
 #include "game/data/JsonDocument.h"
@@ -27,6 +30,7 @@
 #include "game/devices/kinds/deviceStaffPlace.h"
 #include "game/devices/kinds/deviceTable.h"
 #include "game/shell/TGameWidget.h"
+#include "game/tutorial/tutorial.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/GameContent.h"
 #include "tests/support/RectChecks.h"
@@ -247,105 +251,156 @@ TEST(FloorInView, TutorialRectanglesClearTheHud) {
   EXPECT_GE(rects, 10);
 }
 
-// What a level lesson's step points at: a piece of its level's floor, or the HUD's staff button.
-struct LessonTarget {
-  int level;
-  std::string piece;
-};
-
 // The tutorial's arrow picture runs this far from its tail (the turning point) to its tip.
 constexpr float kArrowLength = 114.0f;
 // Window pictures by type.
 const std::map<std::string, std::pair<int, int>> kWindowSizes = {
     {"SMALL", {300, 120}}, {"MEDIUM", {282, 154}}, {"BIG", {300, 200}}};
 
+// Every step of a level lesson that has a rectangle or an arrow, checked on each classic level
+// where the game lets its lesson show: the rectangle and the arrow lie on the piece of that
+// level's floor (or the HUD's) the step names.
 TEST(FloorInView, LevelLessonsPointAtWhatTheyName) {
   const ShippedTables& tables = shippedTables();
   ASSERT_TRUE(tables.error.empty()) << tables.error;
   const Hud hud = hudOf(*tables.params);
   const std::string article = "DEVICE_CLIENT_ARTICLE client";
-  const std::map<std::string, LessonTarget> targets = {
-      {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", {1, article}},
-      {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", {1, "DEVICE_RUNNING_TRACK"}},
-      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", {1, "DEVICE_RUNNING_TRACK"}},
-      {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", {1, "DEVICE_RUNNING_TRACK client"}},
-      {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", {2, article}},
-      {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", {2, "DEVICE_WALKING_TRACK"}},
-      {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", {2, "DEVICE_WALKING_TRACK"}},
-      {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", {2, article}},
-      {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", {2, "DEVICE_RELAX_CHAIR"}},
-      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", {3, "DEVICE_JUICE plate"}},
-      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", {3, "DEVICE_JUICE"}},
-      {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", {4, "STAFF_PLACE first spot"}},
-      {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", {4, "staff button"}},
-      {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", {4, "DEVICE_WALKING_TRACK"}},
-      {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", {5, "DEVICE_BOXING_ROBOT"}}};
+  const std::map<std::string, std::string> targets = {
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", article},
+      {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", "DEVICE_RUNNING_TRACK"},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", "DEVICE_RUNNING_TRACK"},
+      {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", "DEVICE_RUNNING_TRACK client"},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", article},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", "DEVICE_WALKING_TRACK"},
+      {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", "DEVICE_WALKING_TRACK"},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", article},
+      {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", "DEVICE_RELAX_CHAIR"},
+      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", "DEVICE_JUICE plate"},
+      {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", "DEVICE_JUICE"},
+      {"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", "STAFF_PLACE first spot"},
+      {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", "staff button"},
+      {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", "DEVICE_WALKING_TRACK"},
+      {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", "DEVICE_BOXING_ROBOT"}};
   const Plumo::JsonDocument& document = tutorialDocument();
   ASSERT_TRUE(document.Root()["Tutorial"].IsObject());
   const Plumo::JsonDocument::Node steps = document.Root()["Tutorial"];
   const auto& levels = gameSystem::levelsSystem::Instance().GetList(0);
-  int checked = 0;
+  std::set<std::string> checked;
   for (const std::string& member : steps.MemberNames()) {
     const Plumo::JsonDocument::Node step = steps[member];
     const Plumo::JsonDocument::Node window = step["Window"];
     const bool arrow = window.IsObject() && window["haveArrow"].Bool(false);
     const bool rect = step["haveRect"].Bool(false);
-    if (step["group"].Text("").rfind("GAME_", 0) != 0 || (!arrow && !rect)) continue;
+    const std::string group = step["group"].Text("");
+    if (group.rfind("GAME_", 0) != 0 || (!arrow && !rect)) continue;
     const std::string name = step["name"].Text(member);
-    SCOPED_TRACE(name);
     const auto found = targets.find(name);
-    ASSERT_NE(found, targets.end()) << "a lesson step points at something no check knows";
-    ++checked;
-    // The first piece of that name on the level's floor, or the HUD's.
-    Rect target;
-    bool known = false;
-    for (const Piece& part : hud.pieces())
-      if (part.what == found->second.piece) target = part.r, known = true;
-    ASSERT_LE(static_cast<std::size_t>(found->second.level), levels.size());
-    for (const auto& entry : levels[static_cast<std::size_t>(found->second.level - 1)]->devices) {
-      for (const Piece& p : piecesOf(entry))
-        if (!known && p.what == found->second.piece) target = p.r, known = true;
+    ASSERT_NE(found, targets.end()) << name << ": a lesson step points at something no check knows";
+    const std::string& piece = found->second;
+    int shownOn = 0;
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+      const int number = static_cast<int>(n) + 1;
+      if (gameSystem::tutorial::LessonLevel(group) != number) continue;
+      ++shownOn;
+      SCOPED_TRACE(name + " on level " + std::to_string(number));
+      checked.insert(name);
+      // The first piece of that name on the level's floor, or the HUD's.
+      Rect target;
+      bool known = false;
+      for (const Piece& part : hud.pieces())
+        if (part.what == piece) target = part.r, known = true;
+      for (const auto& entry : levels[n]->devices) {
+        for (const Piece& p : piecesOf(entry))
+          if (!known && p.what == piece) target = p.r, known = true;
+      }
+      ASSERT_TRUE(known) << piece << " is not on the level";
+      if (rect) {
+        const Plumo::JsonDocument::Node at = step["clickingRect"];
+        ASSERT_EQ(at.ArraySize(), 4u);
+        const Rect r(at.At(0).Int(0), at.At(1).Int(0), at.At(2).Int(0), at.At(3).Int(0));
+        EXPECT_TRUE(r.Contains(target.x + target.width / 2, target.y + target.height / 2))
+            << "the rectangle " << Text(r) << " misses the middle of the " << piece << " "
+            << Text(target);
+      }
+      if (!window.IsObject()) continue;
+      const auto size = kWindowSizes.find(window["windowType"].Text("SMALL"));
+      ASSERT_NE(size, kWindowSizes.end());
+      const float left = static_cast<float>(window["windowPosX"].Int(0));
+      const float top = static_cast<float>(window["windowPosY"].Int(0));
+      const Rect box(static_cast<int>(left), static_cast<int>(top), size->second.first,
+                     size->second.second);
+      EXPECT_FALSE(Overlap(box, target))
+          << "the window " << Text(box) << " covers the " << piece << " " << Text(target);
+      if (!arrow) continue;
+      const float tailX = left + static_cast<float>(window["arrowX"].Int(0));
+      const float tailY = top + static_cast<float>(window["arrowY"].Int(0));
+      const float destX = static_cast<float>(window["arrowDestX"].Int(0));
+      const float destY = static_cast<float>(window["arrowDestY"].Int(0));
+      const float dx = destX - tailX, dy = destY - tailY;
+      const float length = std::hypot(dx, dy);
+      ASSERT_GT(length, 0.0f);
+      // The drawer turns the arrow by the side of the window's left edge the target lies on.
+      if (dx != 0.0f) {
+        EXPECT_EQ(dx < 0.0f, destX <= left) << "the arrow points away";
+      }
+      EXPECT_TRUE(target.Contains(static_cast<int>(destX), static_cast<int>(destY)))
+          << "the arrow aims at (" << destX << ", " << destY << "), off the " << piece << " "
+          << Text(target);
+      const int tipX = static_cast<int>(tailX + dx / length * kArrowLength);
+      const int tipY = static_cast<int>(tailY + dy / length * kArrowLength);
+      EXPECT_TRUE(target.Contains(tipX, tipY))
+          << "the arrow from (" << tailX << ", " << tailY << ") ends at (" << tipX << ", " << tipY
+          << "), off the " << piece << " " << Text(target);
     }
-    ASSERT_TRUE(known) << found->second.piece << " is not on level " << found->second.level;
-    if (rect) {
-      const Plumo::JsonDocument::Node at = step["clickingRect"];
-      ASSERT_EQ(at.ArraySize(), 4u);
-      const Rect r(at.At(0).Int(0), at.At(1).Int(0), at.At(2).Int(0), at.At(3).Int(0));
-      EXPECT_TRUE(r.Contains(target.x + target.width / 2, target.y + target.height / 2))
-          << "the rectangle " << Text(r) << " misses the middle of the " << found->second.piece
-          << " " << Text(target);
-    }
-    if (!window.IsObject()) continue;
-    const auto size = kWindowSizes.find(window["windowType"].Text("SMALL"));
-    ASSERT_NE(size, kWindowSizes.end());
-    const float left = static_cast<float>(window["windowPosX"].Int(0));
-    const float top = static_cast<float>(window["windowPosY"].Int(0));
-    const Rect box(static_cast<int>(left), static_cast<int>(top), size->second.first,
-                   size->second.second);
-    EXPECT_FALSE(Overlap(box, target)) << "the window " << Text(box) << " covers the "
-                                       << found->second.piece << " " << Text(target);
-    if (!arrow) continue;
-    const float tailX = left + static_cast<float>(window["arrowX"].Int(0));
-    const float tailY = top + static_cast<float>(window["arrowY"].Int(0));
-    const float destX = static_cast<float>(window["arrowDestX"].Int(0));
-    const float destY = static_cast<float>(window["arrowDestY"].Int(0));
-    const float dx = destX - tailX, dy = destY - tailY;
-    const float length = std::hypot(dx, dy);
-    ASSERT_GT(length, 0.0f);
-    // The drawer turns the arrow by the side of the window's left edge the target lies on.
-    if (dx != 0.0f) {
-      EXPECT_EQ(dx < 0.0f, destX <= left) << "the arrow points away";
-    }
-    EXPECT_TRUE(target.Contains(static_cast<int>(destX), static_cast<int>(destY)))
-        << "the arrow aims at (" << destX << ", " << destY << "), off the " << found->second.piece
-        << " " << Text(target);
-    const int tipX = static_cast<int>(tailX + dx / length * kArrowLength);
-    const int tipY = static_cast<int>(tailY + dy / length * kArrowLength);
-    EXPECT_TRUE(target.Contains(tipX, tipY))
-        << "the arrow from (" << tailX << ", " << tailY << ") ends at (" << tipX << ", " << tipY
-        << "), off the " << found->second.piece << " " << Text(target);
+    EXPECT_GE(shownOn, 1) << name << ": its lesson shows on no classic level";
   }
-  EXPECT_EQ(checked, static_cast<int>(targets.size()));
+  EXPECT_EQ(checked.size(), targets.size());
+}
+
+// What a level lesson asks the player to do can be done on the level where it shows: the hire
+// it asks for at the staff button is paid from the level's start money into a free staff slot,
+// the walking track it asks to have repaired can break there, and the boxing robot it asks to
+// buy is for sale there for no more than the money the lesson waits for.
+TEST(FloorInView, LevelLessonsAskWhatTheirLevelAllows) {
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.error.empty()) << tables.error;
+  const Plumo::TXML_params& params = *tables.params;
+  ASSERT_FALSE(params.hireCosts.empty());
+  using Record = gameSystem::levelsSystem::LevelRecord;
+  const auto entry = [](const Record& r, const std::string& name) {
+    for (const auto& d : r.devices)
+      if (d.name == name) return &d;
+    return static_cast<const gameSystem::levelsSystem::LevelDeviceEntry*>(nullptr);
+  };
+  const struct {
+    const char* group;
+    const char* ask;
+    std::function<bool(const Record&, int)> possible;
+  } asks[] = {
+      {"GAME_FOURTH_TUTORIAL", "hire at the staff button",
+       [&](const Record& r, int) {
+         return r.startMoney >= params.hireCosts.front() && r.staffMax > r.staffAtStart;
+       }},
+      {"GAME_FOURTH_TUTORIAL", "have the broken walking track repaired",
+       [&](const Record& r, int number) {
+         return number >= Plumo::TDevice::kFirstBreakingLevel &&
+                entry(r, "DEVICE_WALKING_TRACK") != nullptr;
+       }},
+      {"GAME_FIFTH_TUTORIAL", "buy the boxing robot",
+       [&](const Record& r, int) {
+         const auto* robot = entry(r, "DEVICE_BOXING_ROBOT");
+         return robot != nullptr && robot->values[2] != 0 &&
+                robot->values[4] <= TGame::kLessonMoney;
+       }},
+  };
+  const auto& levels = gameSystem::levelsSystem::Instance().GetList(0);
+  for (const auto& a : asks) {
+    const int number = gameSystem::tutorial::LessonLevel(a.group);
+    ASSERT_GE(number, 1) << a.group;
+    ASSERT_LE(static_cast<std::size_t>(number), levels.size()) << a.group;
+    EXPECT_TRUE(a.possible(*levels[static_cast<std::size_t>(number - 1)], number))
+        << "level " << number << " cannot " << a.ask;
+  }
 }
 
 // Every lesson arrow leaves its window's text readable: from its tail to its tip it stays out of

@@ -158,6 +158,7 @@ TEST_F(ChargedBonusTest, TheScaleShowsTheChargeThenTheTimeLeftAndKeepsTheFields)
 
 TEST_F(ChargedBonusTest, TheSecondTutorialHoldsTheFanAtHalfUntilItsChargeStep) {
   testsupport::TutorialDrawerProbe drawer;
+  Play(Plumo::GameMode::Classic, 2);
   testsupport::SetTutorialSteps({"GAME_SECOND_TUTORIAL_WAIT", bonusFan::kChargeStep},
                                 {bonusFan::kSecondTutorial, bonusFan::kSecondTutorial});
   auto* fan = Place<bonusFan>("BONUS_FAN", 0, 0);
@@ -165,11 +166,29 @@ TEST_F(ChargedBonusTest, TheSecondTutorialHoldsTheFanAtHalfUntilItsChargeStep) {
   EXPECT_EQ(fan->charge, 1000);
   EXPECT_FALSE(fan->charged);
   EXPECT_FALSE(drawer.Shown());
-  // At the charge step the fan fills up and, once charged, the tutorial shows its popup.
+  // At the charge step the fan fills up and, once charged, the tutorial shows its popup, which
+  // the level answers.
   gameSystem::tutorial::Instance().NextStep();
   EXPECT_EQ(ChargeUp(*fan), 1001);
   EXPECT_TRUE(fan->charged);
   EXPECT_TRUE(drawer.Shown());
+  EXPECT_EQ(gameSystem::tutorial::Instance().listener, &Level());
+}
+
+// The second level's lesson left part way: on the levels after it the fan charges in full and
+// shows no popup.
+TEST_F(ChargedBonusTest, TheSecondTutorialLeftPartWayLeavesTheFanAloneOnOtherLevels) {
+  for (const char* step : {"GAME_SECOND_TUTORIAL_WAIT", bonusFan::kChargeStep}) {
+    SCOPED_TRACE(step);
+    testsupport::TutorialDrawerProbe drawer;
+    Play(Plumo::GameMode::Classic, 3);
+    testsupport::SetTutorialSteps({step}, {bonusFan::kSecondTutorial});
+    auto* fan = Place<bonusFan>("BONUS_FAN", 0, 0);
+    EXPECT_LT(ChargeUp(*fan), 3000);
+    EXPECT_TRUE(fan->charged);
+    EXPECT_FALSE(drawer.Shown());
+    EXPECT_EQ(gameSystem::tutorial::Instance().listener, nullptr);
+  }
 }
 
 }  // namespace

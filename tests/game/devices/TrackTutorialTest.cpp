@@ -85,22 +85,28 @@ TEST_F(TrackTutorialTest, AFinishedRunMovesTheWaitingStepsOnAndMarksTheClient) {
 }
 
 TEST_F(TrackTutorialTest, TheWalkingTrackBreaksAfterItsFirstUseInTheFourthTutorial) {
+  const std::string fourth = "GAME_FOURTH_TUTORIAL";
   const struct {
     const char* what;
     const char* step;
+    int level;
     bool done, repaired, breaks;
   } cases[] = {
-      {"the step current", kBroken.c_str(), false, false, true},
-      {"another step", "GAME_FOURTH_TUTORIAL_OTHER", false, false, false},
-      {"the tutorial done", kBroken.c_str(), true, false, false},
-      {"already repaired once", kBroken.c_str(), false, true, false},
+      {"the step current", kBroken.c_str(), 4, false, false, true},
+      {"another step", "GAME_FOURTH_TUTORIAL_OTHER", 4, false, false, false},
+      {"the tutorial done", kBroken.c_str(), 4, true, false, false},
+      {"already repaired once", kBroken.c_str(), 4, false, true, false},
+      // The step left current by the fourth level: an early level cannot break the track, and
+      // a later one does not teach it.
+      {"a replay of level 2", kBroken.c_str(), 2, false, false, false},
+      {"level 5", kBroken.c_str(), 5, false, false, false},
   };
-  Play(Plumo::GameMode::Classic, 5);
   for (const auto& c : cases) {
+    Play(Plumo::GameMode::Classic, c.level);
     for (int limit : {5, 6, 7}) {
       SCOPED_TRACE(std::string(c.what) + " limit " + std::to_string(limit));
       testsupport::TutorialDrawerProbe drawer;
-      SetTutorialSteps({"before", c.step}, {"", ""});
+      SetTutorialSteps({"before", c.step}, {fourth, fourth});
       gameSystem::tutorial::Instance().NextStep();
       SetTutorialMark("GAME_FOURTH_TUTORIAL", c.done);
       if (c.repaired) {
@@ -115,6 +121,9 @@ TEST_F(TrackTutorialTest, TheWalkingTrackBreaksAfterItsFirstUseInTheFourthTutori
       EXPECT_EQ(track->IsBroken(), c.breaks);
       EXPECT_EQ(track->useCount, c.breaks ? 7 : 1);
       EXPECT_EQ(drawer.Shown(), c.breaks);
+      // The level that shows the step answers its OK and its rectangle.
+      ASSERT_NE(track->game, nullptr);
+      EXPECT_EQ(gameSystem::tutorial::Instance().listener == track->game, c.breaks);
       EXPECT_EQ(Step(), c.step);
       // Broken, the client leaves with its second use still open; otherwise it goes on.
       track->Update();

@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "engine/window/KInputEvent.h"
+#include "framework/controls/ButtonWidget.h"
+#include "framework/controls/DialogButton.h"
 #include "framework/util/StringUtils.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
+#include "game/club/Staff_manager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
 #include "game/club/TaskList.h"
@@ -26,6 +29,7 @@
 #include "game/data/Profile.h"
 #include "game/data/TXML_params.h"
 #include "game/map/Map.h"
+#include "game/menus/PauseMenu.h"
 #include "game/menus/interior/interierManager.h"
 #include "game/menus/main_menu/MainMenu.h"
 #include "game/shell/GameApp.h"
@@ -119,6 +123,36 @@ void pointer(Harness& h, std::int32_t type, int x, int y, std::int32_t button) {
   h.queueEvent(event);
 }
 
+// A left click in the middle of the widget, as the player's pointer gives it.
+void clickWidget(Harness& h, Plumo::Widget& widget) {
+  const Plumo::Point at = widget.GetAbsPos();
+  const int x = at.x + widget.mWidth / 2, y = at.y + widget.mHeight / 2;
+  pointer(h, K_EVENT_MOUSE_MOVE, x, y, 0);
+  h.step();
+  pointer(h, K_EVENT_MOUSE_DOWN, x, y, K_BUTTON_LEFT);
+  pointer(h, K_EVENT_MOUSE_UP, x, y, K_BUTTON_LEFT);
+  h.step();
+}
+
+// The HUD's Menu button opens the pause menu; its Resume then goes back to the level when asked.
+void menuOpensThePause(Harness& h, TGame& level, bool resume) {
+  ASSERT_NE(level.GetOwner(), nullptr);
+  Plumo::ButtonWidget* menu = level.GetOwner()->GetMenuButton();
+  ASSERT_NE(menu, nullptr);
+  clickWidget(h, *menu);
+  ASSERT_TRUE(stepUntil(h, 300, [&] { return topActor() == "PauseMenu"; }))
+      << "on top: " << topActor();
+  ASSERT_NE(level.pauseMenu, nullptr);
+  if (!resume) return;
+  ASSERT_TRUE(stepUntil(h, 300, [&] { return !level.pauseMenu->IsLocked(); }));
+  h.step(60);
+  Plumo::PauseMenu* pause = level.pauseMenu;
+  ASSERT_NE(pause->mResumeButton, nullptr);
+  clickWidget(h, *pause->mResumeButton);
+  ASSERT_TRUE(stepUntil(h, 600, [&] { return topActor() == "Game" && level.stopped == 0; }))
+      << "on top: " << topActor();
+}
+
 Plumo::TDevice* firstOfKind(TGame& level, std::int32_t kind) {
   return level.deviceSystem ? level.deviceSystem->FindDeviceOfKind(kind) : nullptr;
 }
@@ -160,16 +194,18 @@ class LevelTutorialRunTest : public ::testing::Test {
   // Starts classic level `number` for a new player whose earlier level tutorials are done, the
   // tutorial at step `from` when given (where the earlier level left it) and the bonus `bonus`
   // owned and in the first slot when it is not -1.
+  // With `reached` past `number`, the level is a replay of an earlier one.
   TGame* StartLevel(Harness& h, int number, const std::vector<std::string>& done,
-                    const std::string& from = "", std::int32_t bonus = -1) {
+                    const std::string& from = "", std::int32_t bonus = -1, int reached = 0) {
     if (!stepUntilTop(h, "TitleScreen", 600) || !h.finishLoading() ||
         !stepUntilTop(h, "MainMenu", 800))
       return nullptr;
     GamePlay::Profile& profile = GamePlay::Profile::Instance();
     profile.AddUser(L"Pupil");
     profile.CreateUser(L"Pupil");
-    profile.SetInteger(L"Level", number);
-    profile.SetInteger(L"Comics_" + std::to_wstring(number), 1);
+    reached = std::max(reached, number);
+    profile.SetInteger(L"Level", reached);
+    for (int comic : {number, reached}) profile.SetInteger(L"Comics_" + std::to_wstring(comic), 1);
     for (const std::string& group : done) lesson().MarkDone(group);
     // The interior offer of the stage was taken before (the offer's window is its own screen).
     const std::int32_t levelStage = Plumo::Levels_Manager::Instance().GetStageOfLevel(number);
@@ -191,6 +227,7 @@ class LevelTutorialRunTest : public ::testing::Test {
         !stepUntil(h, 400, [&] { return games->GetMapScreen() != nullptr; }))
       return nullptr;
     h.step(100);
+    if (reached > number) stage().RequestedLevel = number;
     games->GetMapScreen()->StartLevel();
     if (!stepUntilTop(h, "Statistic", 3000)) return nullptr;
     TGame* level = games->GetGameWidget()->GetLevel();
@@ -258,6 +295,8 @@ class LevelTutorialRunTest : public ::testing::Test {
       ASSERT_TRUE(moved) << "now at " << lesson().GetCurrentStepName();
     }
   }
+
+  void ReplayAfterTheFourthLessonWasLeft(int number);
 
   // The game application on the assembled data tree.
   Harness& Open() {
@@ -434,17 +473,25 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 4, {"GAME_FIRST_TUTORIAL", "GAME_SECOND_TUTORIAL"});
   ASSERT_NE(level, nullptr);
-  // The club has earned the hire's price by the time the player clicks the staff button, after
-  // the level's start banner.
-  auto earnTheHire = [](Harness& h, TGame& l) {
-    l.AddMoney(1000);
+  // The level's own money pays the hire the player is asked for, after the start banner.
+  auto affordTheHire = [](Harness& h, TGame& l) {
     ASSERT_TRUE(stepUntil(h, 3000, [&] { return l.startBannerActive == 0; }));
+    ASSERT_NE(l.staffManager, nullptr);
+    EXPECT_GE(l.money, l.staffManager->GetHirePrice());
   };
-  // A client finishes a workout on the walking track, which breaks it.
-  auto useTheWalkingTrack = [](Harness& h, TGame& l) { seatedClientTo(h, l, kWalkingTrack); };
+  // A client finishes a workout on the walking track, which breaks it; while its step shows,
+  // the HUD's Menu button still opens the pause menu, and the step comes back after it.
+  auto useTheWalkingTrack = [](Harness& h, TGame& l) {
+    seatedClientTo(h, l, kWalkingTrack);
+    ASSERT_TRUE(stepUntil(h, 3000, [] {
+      return lesson().GetCurrentStepName() == "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED" &&
+             Settled();
+    }));
+    menuOpensThePause(h, l, true);
+  };
   Run(h, *level,
       {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
-       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, kStaffButton, earnTheHire},
+       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, kStaffButton, affordTheHire},
        {"WaitingStaffBuyingCompleted", Answer::Wait},
        {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, kWalkingTrack,
         useTheWalkingTrack}},
@@ -453,6 +500,61 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
   ASSERT_NE(track, nullptr);
   EXPECT_TRUE(track->repairCalled || track->staffComing || !track->IsBroken());
+}
+
+// The fourth level's lesson left at its broken-track step, the player replays the second or
+// the third level: a client's workout on the walking track ends as usual there, no lesson
+// shows, the clock runs on and the HUD's Menu button opens the pause menu.
+void LevelTutorialRunTest::ReplayAfterTheFourthLessonWasLeft(int number) {
+  SKIP_UNDER_SANITIZERS();
+  Harness& h = Open();
+  APP_HARNESS_REQUIRE_DISPLAY(h);
+  ASSERT_TRUE(h.initResult());
+  TGame* level =
+      StartLevel(h, number,
+                 {"MAP_FIRST_TUTORIAL", "GAME_FIRST_TUTORIAL", "STATISTIC_FIRST_TUTORIAL",
+                  "MAP_SECOND_TUTORIAL", "GAME_SECOND_TUTORIAL", "GAME_THIRD_TUTORIAL"},
+                 "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", -1, 5);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(Plumo::Levels_Manager::Instance().GetCurrentLevel(), number);
+  ASSERT_TRUE(stepUntil(h, 3000, [&] { return level->startBannerActive == 0; }));
+  Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
+  ASSERT_NE(track, nullptr);
+  // Seated clients go to the track their order names, until one walks.
+  Plumo::TDevice* article = firstOfKind(*level, kArticle);
+  ASSERT_NE(article, nullptr);
+  bool walks = false;
+  for (int sent = 0; sent < 3 && !walks; ++sent) {
+    ASSERT_TRUE(stepUntil(h, 6000, [&] {
+      const Plumo::Client* c = article->client;
+      return c != nullptr && !c->locked && c->orderTaken && level->heldObjectId == -1;
+    }));
+    walks = article->client->HasOrderFor(track->typeId);
+    seatedClientTo(h, *level, walks ? kWalkingTrack : kRunningTrack);
+  }
+  ASSERT_TRUE(walks);
+  // One workout to its end: the track's progress falls back.
+  std::int32_t last = -1;
+  ASSERT_TRUE(stepUntil(h, 3000,
+                        [&] {
+                          const bool ended = track->progress < last;
+                          last = track->progress;
+                          return ended;
+                        }))
+      << "the track at " << track->progress << ", working " << track->working;
+  h.step(30);
+  EXPECT_FALSE(lesson().GetDrawer()->mVisible) << "at " << lesson().GetCurrentStepName();
+  EXPECT_FALSE(track->IsBroken());
+  EXPECT_TRUE(level->timerRunning);
+  menuOpensThePause(h, *level, false);
+}
+
+TEST_F(LevelTutorialRunTest, ReplayOfTheSecondLevelAfterTheFourthLessonWasLeft) {
+  ReplayAfterTheFourthLessonWasLeft(2);
+}
+
+TEST_F(LevelTutorialRunTest, ReplayOfTheThirdLevelAfterTheFourthLessonWasLeft) {
+  ReplayAfterTheFourthLessonWasLeft(3);
 }
 
 TEST_F(LevelTutorialRunTest, FifthLevel) {
