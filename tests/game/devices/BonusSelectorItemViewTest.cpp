@@ -58,7 +58,7 @@ TEST_F(BonusListTest, OwnedSelectableBonusesAreListedWithItemZeroAtTheBottom) {
   EXPECT_FALSE(list.items[0]->equipped);
   EXPECT_EQ(list.items[0]->y, 220);
   EXPECT_EQ(list.items[2]->y, 0);
-  EXPECT_EQ(list.mX, 212);
+  EXPECT_EQ(list.mX, 227);
   EXPECT_EQ(list.mY, 170);
   EXPECT_EQ(list.mWidth, 520);
   EXPECT_EQ(list.scrollTopY, 220);

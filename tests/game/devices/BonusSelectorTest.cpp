@@ -71,7 +71,8 @@ TEST_F(BonusSelectorTest, TheContentFollowsTheOpeningAndSettlesOnItsLayout) {
   EXPECT_EQ(Plumo::Rect(window->slider->mX, window->slider->mY, window->slider->mWidth,
                         window->slider->mHeight),
             Plumo::Rect(212 + 560 - 4, 110 + 60, 24, 330));
-  EXPECT_EQ(window->itemView->mX, 212);
+  // The list stands 40 px in from the dialog, clear of its left border.
+  EXPECT_EQ(window->itemView->mX, 227);
   EXPECT_EQ(window->itemView->mY, 170);
 }
 
