@@ -199,12 +199,12 @@ void KWindowD3DBase<Traits>::drawBars() {
   mDevice->SetTransform(D3DTS_WORLD, &kD3DIdentityMatrix);
   if (mOffsetX > 0) {
     if (mSideFramesReady) {
-      const float margin = (ratio - 1) * gameWidth / 2;
-      // The left frame ends at the picture's left edge when 300 wide; the right one starts 16
-      // inside its right edge.
-      drawSideFrames(mLeftFrame.get(), static_cast<float>(static_cast<std::int32_t>(margin - 300)));
-      drawSideFrames(mRightFrame.get(),
-                     static_cast<float>(static_cast<std::int32_t>(gameWidth + margin - 16)));
+      // Placed from the picture's pixel edges: the left frame's 300 columns end at the picture's
+      // left edge, the right one's clear 16 lie inside its right edge.
+      const float left = static_cast<float>(mOffsetX) * unitsPerPixel;
+      const float right = static_cast<float>(mOffsetX + mWindowWidth) * unitsPerPixel;
+      drawSideFrames(mLeftFrame.get(), left - 300);
+      drawSideFrames(mRightFrame.get(), right - 16);
     }
   } else {
     const auto width = static_cast<LONG>(parameters.BackBufferWidth);

@@ -20,6 +20,9 @@
 namespace {
 
 constexpr int kGraceFrames = 100;
+// A side frame's columns beside the picture, and over its edge (clear, so the picture stays whole).
+constexpr float kFrameBeside = 300;
+constexpr float kFrameOver = 16;
 
 // KMatrix holds 16 floats row by row for row vectors: OpenGL's column-major order as it stands.
 const float* elementsOf(const KMatrix* matrix) { return reinterpret_cast<const float*>(matrix); }
@@ -71,19 +74,19 @@ void KWindowGL::flipBackBuffer(bool waitWhenInactive) {
       glMatrixMode(GL_MODELVIEW);
       glLoadIdentity();
       GLStateCache::instance().mFlipHeight = gh;
+      // The view counts the display's height in game units: the bars' and frames' places are
+      // scaled to it from the picture's pixel edges, so that they end where the picture begins.
+      const float unit = gh / static_cast<float>(mDisplayHeight);
       if (mOffsetX == 0) {
-        // The view counts the display's height in game units: the bars' pixel heights are
-        // scaled to it, so that they end where the picture begins.
-        const float unit = gh / static_cast<float>(mDisplayHeight);
         const float bar = static_cast<float>(mOffsetY) * unit;
         const float right = gw * stretch + 1;
         drawBlackRect(-1, -1, right, bar, 1);
         drawBlackRect(-1, bar + static_cast<float>(mWindowHeight) * unit, right, gh + 1, 1);
       } else if (mLeftFrame && mRightFrame) {
-        const float half = (stretch - 1.0f) * gw * 0.5f;
-        drawSideFrames(mLeftFrame.get(), static_cast<float>(static_cast<std::int32_t>(half - 300)));
-        drawSideFrames(mRightFrame.get(),
-                       static_cast<float>(static_cast<std::int32_t>(gw + half - 16)));
+        const float left = static_cast<float>(mOffsetX) * unit;
+        const float right = static_cast<float>(mOffsetX + mWindowWidth) * unit;
+        drawSideFrames(mLeftFrame.get(), left - kFrameBeside);
+        drawSideFrames(mRightFrame.get(), right - kFrameOver);
       }
       restoreGameView();
     }

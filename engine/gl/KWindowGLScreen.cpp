@@ -156,6 +156,9 @@ bool KWindowGL::toggleFullScreen(bool fullScreen) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   flipBackBuffer(true);
+  // After the swap the back buffer may be another, or one made anew at the new size: the bars
+  // are cleared as well, since nothing draws them again when no side frames fill them.
+  glDisable(GL_SCISSOR_TEST);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (mLetterboxed) {
     glScissor(mOffsetX, mOffsetY, mWindowWidth, mWindowHeight);

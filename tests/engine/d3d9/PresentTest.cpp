@@ -383,9 +383,12 @@ TEST_F(Present, WideScreenBarsHoldTheSideFramesBesideTheGamePicture) {
       EXPECT_EQ(left->calls.count("blitQuad") + right->calls.count("blitQuad"), 0);
       continue;
     }
-    // Destination x of the first corner: the left frame ends where the game picture begins.
-    EXPECT_EQ(left->calls.last("blitQuad").number(8), -129);
-    EXPECT_EQ(right->calls.last("blitQuad").number(8), 1178);
+    // Destination x of the first corner, from the picture's pixel edges (240 and 1680, at 768 /
+    // 1080 units a pixel): the left frame's 300 columns end where the game picture begins, the
+    // right frame's clear 16 lie inside its right edge.
+    constexpr double kUnit = 768.0 / 1080.0;
+    EXPECT_NEAR(left->calls.last("blitQuad").number(8), 240 * kUnit - 300, 1e-3);
+    EXPECT_NEAR(right->calls.last("blitQuad").number(8), 1680 * kUnit - 16, 1e-3);
   }
 }
 

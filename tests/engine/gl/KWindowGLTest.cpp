@@ -27,6 +27,7 @@
 #include "platform/seams/Seams.h"
 #include "platform/win32/Window.h"
 #include "platform/win32/WindowHooks.h"
+#include "tests/engine/gl/StaleBackBuffer.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDataHome.h"
 #include "tests/support/WindowInput.h"
@@ -491,7 +492,11 @@ TEST_F(GameWindow, FullScreenShowsTheGameBetweenBlackBars) {
     useDesktop(c.desktopW, c.desktopH, 96);
     ASSERT_TRUE(open());
     window->setAspectCorrection(true);
+    // The mode change presents once: whatever the next back buffer holds, its bars end black.
+    StaleBackBuffer stale;
+    stale.arm();
     ASSERT_TRUE(window->toggleFullScreen(true));
+    EXPECT_EQ(stale.left(), 1);
     window->setClearColor(1, 1, 1, 1);
     window->setWorldView(0, 0, 0, 1, true);
     window->flipBackBuffer(false);

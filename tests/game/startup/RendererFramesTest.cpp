@@ -39,6 +39,7 @@
 #include "game/tutorial/tutorial.h"
 #include "platform/d3d/D3DSeams.h"
 #include "platform/win32/User32.h"
+#include "tests/game/startup/PictureEdges.h"
 #include "tests/game/startup/StartupTestSupport.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ChildTestRun.h"
@@ -558,6 +559,17 @@ TEST_F(RendererFramesTest, EveryFrameOfDirect3D9AndDirect3D8IsOpenGLs) {
       }
       saved = true;
     }
+  }
+  // Full screen on the wide desktop shows the picture whole, up to its outermost pixels.
+  for (const auto& [renderer, walk] : walks) {
+    const auto frame = walk.find(Shot::FullScreen);
+    if (frame == walk.end()) continue;
+    const Frame& f = frame->second;
+    const auto faults = pictureedges::edgeFaults({f.pixels, f.width, f.height}, kWidth, kHeight);
+    for (const std::string& fault : faults)
+      ADD_FAILURE() << testsupport::rendererName(renderer) << "'s picture edge at " << fault;
+    if (!faults.empty())
+      saveForReview(std::string("full_screen_edges_") + testsupport::rendererName(renderer), f);
   }
 }
 
