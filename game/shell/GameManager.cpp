@@ -167,6 +167,7 @@ void GameManager::OnActorClosed(std::wstring name, std::int32_t result) {
         SwitchScreen();
         break;
       case kGameRestart:
+        KeepWonLevelBeforeItsReplay();
         profile.ResetLevelValues();
         StoreSurvivalTime();
         // What the result screen kept (an interior bought) reaches the file before the replay.

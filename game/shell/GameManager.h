@@ -74,6 +74,12 @@ class GameManager : public Widget, public GameTheater::StageListener {
  private:
   // The level-end steps after "Game" closed with kGameNextLevel.
   void FinishLevel();
+  // The records and totals of a finished level, in order (then the next level is reached) or
+  // as a replay of the requested one; true for a replay.
+  bool StoreFinishedLevel(TGame& level, std::int32_t reached, std::int32_t requested);
+  // A won classic level played again from its result screen keeps its results first, as it does
+  // when the player goes on, and is then replayed as the level it was.
+  void KeepWonLevelBeforeItsReplay();
   // The replay branch of the level end: the replayed level's record and the running totals.
   void StoreReplayResults(std::int32_t requested);
   // The record of level `number` after the level's result: each value keeps its best (the most

@@ -53,22 +53,7 @@ void GameManager::FinishLevel() {
   TResources::Instance().UnloadGroup(TResources::kGroupLevel);
   StoreSurvivalTime();
   if (!levels.IsReplay()) stage.RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
-  bool replay = false;
-  if (level != nullptr) {
-    // No level requested counts as the ordinary next level.
-    if (requested == reached || requested == -1 ||
-        requested == GameTheater::Stage::kNoRequestedLevel) {
-      level->totalCash += level->money;
-      if (levels.IsRelax()) level->BankRelaxMoney();
-      const std::int32_t gained =
-          levels.IsClassic() ? StoreRecord(reached, *level).first : level->levelScore;
-      profile.SetInteger(L"CurrentMoney", profile.GetInteger(L"CurrentMoney", 0) + gained);
-      levels.NextLevel();
-    } else {
-      StoreReplayResults(requested);
-      replay = true;
-    }
-  }
+  const bool replay = level != nullptr && StoreFinishedLevel(*level, reached, requested);
   StoreLevelResults(replay);
   profile.ResetLevelValues();
 
@@ -94,6 +79,44 @@ void GameManager::FinishLevel() {
     ReleaseScreenWidget();
     ScreenCode = kStartPlay;
     SwitchScreen();
+  }
+}
+
+bool GameManager::StoreFinishedLevel(TGame& level, std::int32_t reached, std::int32_t requested) {
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  Levels_Manager& levels = Levels_Manager::Instance();
+  // No level requested counts as the ordinary next level.
+  if (requested == reached || requested == -1 ||
+      requested == GameTheater::Stage::kNoRequestedLevel) {
+    level.totalCash += level.money;
+    if (levels.IsRelax()) level.BankRelaxMoney();
+    const std::int32_t gained =
+        levels.IsClassic() ? StoreRecord(reached, level).first : level.levelScore;
+    profile.SetInteger(L"CurrentMoney", profile.GetInteger(L"CurrentMoney", 0) + gained);
+    levels.NextLevel();
+    return false;
+  }
+  StoreReplayResults(requested);
+  return true;
+}
+
+void GameManager::KeepWonLevelBeforeItsReplay() {
+  TGame* level = LevelOf(mGameWidget);
+  Levels_Manager& levels = Levels_Manager::Instance();
+  if (level == nullptr || !levels.IsClassic()) return;
+  const char letter = level->stateLetter;
+  if (letter != 'G' && letter != 'S' && letter != 'N') return;
+  GameTheater::Stage& stage = GameTheater::Stage::Instance();
+  const std::int32_t played = levels.GetLevelToPlay();
+  StoreLevelResults(StoreFinishedLevel(*level, levels.GetLevel(), stage.RequestedLevel));
+  // The level is played again as a replay of itself; its opening page shows the time just kept.
+  stage.RequestedLevel = played;
+  GamePlay::Profile& profile = GamePlay::Profile::Instance();
+  const std::int32_t time =
+      profile.GetInteger(GamePlay::LevelRecordKey(L"Time", played), kNoRecord);
+  if (time != kNoRecord && (BestTime < 0 || time < BestTime)) {
+    BestTime = time;
+    BestTimeHolder = profile.GetUserName();
   }
 }
 

@@ -332,6 +332,7 @@ class CampaignRunTest : public PlaythroughTest {
     for (std::size_t i = 0; i < aims.size(); ++i) {
       result = EndClassicLevel(*level, number, aims[i]);
       if (result.letter == 0) return {};
+      if (i == 0) mFirstEnd = result;
       EXPECT_EQ(result.letter, aims[i].letter) << "level " << number;
       EXPECT_EQ(result.stars, StarsOf(aims[i].letter)) << "level " << number;
       EXPECT_EQ(level->resultScreen->mResult, result.letter);
@@ -367,6 +368,7 @@ class CampaignRunTest : public PlaythroughTest {
     Result& best = mBest[number];
     if (!replay) {
       best = played;
+      mInOrder[number] = played;
       return;
     }
     best.score = std::max(best.score, played.score);
@@ -434,14 +436,14 @@ class CampaignRunTest : public PlaythroughTest {
     // commits under keys of its own).
     const std::int32_t last = reached - 1;
     if (last >= 1 && !mReplayedSince) {
-      const Result& best = mBest.at(last);
+      const Result& first = mInOrder.at(last);
       const std::pair<const wchar_t*, std::int32_t> committed[] = {
           {L"Stars", total},
           {L"Brand", ScoreTotal()},
-          {L"Time", best.elapsed},
-          {L"ServedBran", best.score},
-          {L"ServedStars", best.stars},
-          {L"WinMode", static_cast<std::int32_t>(best.letter)}};
+          {L"Time", first.elapsed},
+          {L"ServedBran", first.score},
+          {L"ServedStars", first.stars},
+          {L"WinMode", static_cast<std::int32_t>(first.letter)}};
       for (const auto& [name, value] : committed)
         found.Expect(Narrow(Committed(name, last)), savedValue(Committed(name, last)), value);
     }
@@ -566,6 +568,10 @@ class CampaignRunTest : public PlaythroughTest {
   }
 
   std::map<std::int32_t, Result> mBest;
+  // Each level's result at its end in order, whose values it commits.
+  std::map<std::int32_t, Result> mInOrder;
+  // The first end of the level PlayClassic played last.
+  Result mFirstEnd;
   std::map<std::int32_t, int> mComicsSeen;
   // A replay came after the last level in order.
   bool mReplayedSince = false;

@@ -51,7 +51,14 @@ TEST_F(CampaignRunTest, AllSixtyFourLevelsWithReplaysAndARestartThenSurvivalAndR
     }
     EXPECT_EQ(Plumo::Levels_Manager::Instance().GetLevel(),
               static_cast<int>(mBest.size()) + (replay ? 1 : 2));
-    Keep(number, played, replay);
+    if (!replay && aims.size() > 1) {
+      // The first end kept the level in order; those after it, from the result screen's Replay
+      // button, are replays of it.
+      Keep(number, mFirstEnd, false);
+      Keep(number, played, true);
+    } else {
+      Keep(number, played, replay);
+    }
     mReplayedSince = replay;
     const std::int32_t awarded = SettleMap(*map);
     CheckProgress(*map,

@@ -523,6 +523,59 @@ TEST_F(GameManagerTest, BackToTheMapSavesTheModesValuesAndReleasesTheLevel) {
   }
 }
 
+// A won level played again from its result screen keeps what it won first, as going on would:
+// the replay is then a replay of that level, its opening page shows the time just kept, and a
+// replay left through the pause menu loses nothing.
+TEST_F(GameManagerTest, AWonLevelReplayedFromItsResultScreenKeepsItsResults) {
+  const struct {
+    const char* what;
+    std::int32_t played;  // the level reached is 2
+    std::int32_t reachedAfter;
+  } rows[] = {{"the level in order", 2, 3}, {"a replay of an earlier level", 1, 2}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Profile().CreateUser(L"Tester");
+    Levels().SetLevel(2);
+    Profile().SetInteger(L"Level", 2);
+    Profile().SetInteger(L"CurrentMoney", 100);
+    mManagerWidget->BestTime = 9000;
+    Stage().RequestedLevel = row.played;
+    TGame* level = StartLevel();
+    SetResults(level, 300, 3, 6000, 40);
+    Stage().CloseActorsAbove(L"GameManager", Plumo::GameManager::kGameRestart, 0);
+
+    const auto record = [&](const wchar_t* name) {
+      return Int(GamePlay::LevelRecordKey(name, row.played));
+    };
+    EXPECT_EQ(record(L"ServedBran"), 300);
+    EXPECT_EQ(record(L"ServedStars"), 3);
+    EXPECT_EQ(record(L"Time"), 6000);
+    EXPECT_EQ(Int(L"CurrentMoney"), 400);
+    EXPECT_EQ(Int(L"Level"), row.reachedAfter);
+    EXPECT_EQ(Levels().GetLevel(), row.reachedAfter);
+    EXPECT_EQ(Levels().GetLevelToPlay(), row.played);
+    EXPECT_EQ(mManagerWidget->BestTime, 6000);
+    EXPECT_EQ(mManagerWidget->BestTimeHolder, L"Tester");
+    // Kept on disk before the replay starts.
+    const GamePlay::Profile::Table<std::int32_t> saved = Profile().ReadSavedIntegers(L"Tester");
+    ASSERT_TRUE(saved.count(L"Level"));
+    EXPECT_EQ(saved.at(L"Level"), row.reachedAfter);
+
+    // The replay, worse and left through the pause menu, takes nothing back.
+    Settle();
+    CloseIntro();
+    ASSERT_EQ(TopName(), "Game");
+    SetResults(mManagerWidget->GetGameWidget()->GetLevel(), 100, 1, 9000, 10);
+    Stage().CloseTopActor(Plumo::GameManager::kGameBackToMap, 0);
+    Settle();
+    EXPECT_EQ(record(L"ServedBran"), 300);
+    EXPECT_EQ(record(L"Time"), 6000);
+    EXPECT_EQ(Int(L"Level"), row.reachedAfter);
+    Stage().CloseActorsAbove(L"GameManager", 0, 0);
+    Settle();
+  }
+}
+
 TEST_F(GameManagerTest, SurvivalRestartKeepsTheLongestTimeAndTheNewLevelRegistered) {
   Levels().SetMode(Plumo::GameMode::Survival);
   Levels().SetLevel(1);
