@@ -32,6 +32,14 @@ using Plumo::Rect;
 // A pixel further than this from its row's face colour in some channel is drawn on the face.
 constexpr int kFaceTolerance = 40;
 
+// The window's two tabs: the button each is and the picture on its face.
+const struct {
+  const char* name;
+  std::size_t tab;
+  const char* picture;
+} kTabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
+             {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
+
 using Picture = testsupport::PngPixels;
 
 Picture LoadPicture(const std::string& name) {
@@ -144,16 +152,10 @@ TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
   ASSERT_EQ(labels.size(), 2u);
 
   const auto buttons = window.Buttons();
-  const struct {
-    const char* name;
-    std::size_t tab;
-    const char* picture;
-  } tabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
-              {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
   for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(tabs[i].name);
-    const Plumo::ButtonWidget& tab = *buttons[tabs[i].tab];
-    const Picture picture = LoadPicture(tabs[i].picture);
+    SCOPED_TRACE(kTabs[i].name);
+    const Plumo::ButtonWidget& tab = *buttons[kTabs[i].tab];
+    const Picture picture = LoadPicture(kTabs[i].picture);
     ASSERT_GT(picture.width, 0);
     const Rect label = labels[i];
     int covered = 0;
@@ -171,8 +173,8 @@ TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
   const auto [tipX, tipY] = TailTip(bubble);
   ASSERT_GE(tipY, 0) << "the bubble has no tail";
   for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(tabs[i].name);
-    const Plumo::ButtonWidget& tab = *buttons[tabs[i].tab];
+    SCOPED_TRACE(kTabs[i].name);
+    const Plumo::ButtonWidget& tab = *buttons[kTabs[i].tab];
     const auto [x, y] = g.pictures[i];
     const int atX = x + tipX;
     const int atY = y + tipY;
@@ -200,12 +202,6 @@ TEST_F(InteriorWindowFitTest, EachArrowRisesFromBehindItsTabWithinTheScreen) {
         break;
       }
   const auto buttons = window.Buttons();
-  const struct {
-    const char* name;
-    std::size_t tab;
-    const char* picture;
-  } tabs[] = {{"floor", Plumo::Inter_upg_Window::kFloorTab, "upgrade/tab_floor"},
-              {"walls", Plumo::Inter_upg_Window::kWallsTab, "upgrade/tab_walls"}};
   // The highest the arrows' solid pixels reach while they show, over a few of their rises.
   int highest[2] = {1 << 20, 1 << 20};
   for (int i = 0; i < 900; ++i) {
@@ -221,12 +217,12 @@ TEST_F(InteriorWindowFitTest, EachArrowRisesFromBehindItsTabWithinTheScreen) {
     }
   }
   for (std::size_t k = 0; k < 2; ++k) {
-    SCOPED_TRACE(tabs[k].name);
+    SCOPED_TRACE(kTabs[k].name);
     ASSERT_LT(highest[k], 1 << 20) << "the arrow never shows";
     EXPECT_GE(highest[k], 0) << "the arrow runs off the screen's top";
     // At its highest it stands out above the tab's face.
-    const Plumo::ButtonWidget& tab = *buttons[tabs[k].tab];
-    const Picture face = LoadPicture(tabs[k].picture);
+    const Plumo::ButtonWidget& tab = *buttons[kTabs[k].tab];
+    const Picture face = LoadPicture(kTabs[k].picture);
     int faceTop = face.height;
     for (int y = 0; y < face.height && faceTop == face.height; ++y)
       if (Channel(face.At(face.width / 2, y), 3) == 255) faceTop = y;
