@@ -200,12 +200,14 @@ void ParticleSystem::Tick(float dt) {
         r.y = *r.ownerY;
       }
       group.PlaceFirst(r.x, r.y, 0.0f, t);
-      if (r.stopRequested) {
-        r.stopRequested = false;
-        r.following = false;
-        Retire(i);
-        continue;
-      }
+    }
+    // A removed effect stops emitting here, whether it follows an owner or stands where it was
+    // spawned; its particles already out fade as a retired group.
+    if (r.stopRequested) {
+      r.stopRequested = false;
+      r.following = false;
+      Retire(i);
+      continue;
     }
     if (r.picture) {
       ++r.frameTick;

@@ -160,6 +160,21 @@ TEST_F(ParticleSystemTest, FollowingEffectTracksItsOwnerUntilRemoved) {
   EXPECT_EQ(system.GetRetiredCount(), 1u);
 }
 
+// A standing effect with a long lifetime (a broken device's smoke, a button's pulse) ends when
+// it is removed, not when its lifetime runs out.
+TEST_F(ParticleSystemTest, StandingEffectEndsOnTheFrameAfterItIsRemoved) {
+  const int id = system.SpawnAt(kFlakes, 300, 300, 99999);
+  const int other = system.SpawnAt(kFlakes, 100, 100, 99999);
+  for (int f = 0; f < 30; ++f) frame();
+  system.RemoveEffect(id);
+  frame();
+  EXPECT_FALSE(system.IsEffectAlive(id));
+  EXPECT_TRUE(system.IsEffectAlive(other));
+  ASSERT_EQ(system.GetEffects().size(), 1u);
+  EXPECT_EQ(system.GetEffects()[0].id, other);
+  EXPECT_EQ(system.GetRetiredCount(), 1u);
+}
+
 TEST_F(ParticleSystemTest, InvisibleEffectAgesButDrawsUntilItsGroupRetires) {
   const int id = system.SpawnAt(kFlakes, 300, 300, 30);
   system.SetEffectVisible(id, false);

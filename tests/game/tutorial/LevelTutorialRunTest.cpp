@@ -39,6 +39,7 @@
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
 #include "game/shell/TInstances.h"
+#include "game/shell/particles/ParticleSystem.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
 #include "tests/support/FramePng.h"
@@ -500,6 +501,14 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
   ASSERT_NE(track, nullptr);
   EXPECT_TRUE(track->repairCalled || track->staffComing || !track->IsBroken());
+  // The trainer mends the track, and its smoke goes with the damage.
+  ASSERT_NE(track->particles, nullptr);
+  const std::int32_t smoke = track->smokeEffectId;
+  EXPECT_TRUE(track->smokeOn);
+  ASSERT_TRUE(stepUntil(h, 6000, [&] { return !track->IsBroken(); }));
+  EXPECT_FALSE(track->smokeOn);
+  h.step(300);
+  EXPECT_FALSE(track->particles->IsEffectAlive(smoke)) << "smoke effect " << smoke;
 }
 
 // The fourth level's lesson left at its broken-track step, the player replays the second or
