@@ -17,6 +17,8 @@ class PlumoFont;
 
 class EditWidget : public Widget {
  public:
+  // The text inset a field starts with.
+  static constexpr std::int32_t kDefaultTextInset = 4;
   enum ColorIndex : std::int32_t {
     COLOR_BACKGROUND = 0,
     COLOR_FRAME = 1,
@@ -96,7 +98,7 @@ class EditWidget : public Widget {
   std::int32_t mMaxChars = -1;
   std::int32_t mMaxPixels = -1;
   // Room between the field's left edge and its text (and, for scrolling, its right edge).
-  std::int32_t mTextInset = 4;
+  std::int32_t mTextInset = kDefaultTextInset;
   char16_t mMaskChar = 0;
   std::wstring mUndoText;
   std::int32_t mUndoCursor = 0;

@@ -53,9 +53,8 @@ class Accounts : public Widget,
   static constexpr std::int32_t kClosedFirstProfile = 2;
   // Create is offered below this many profiles.
   static constexpr std::int32_t kMaxProfiles = 6;
-  // The name field keeps this much room round its text; the field's own is the plain inset.
+  // The name field keeps this much room round its text.
   static constexpr std::int32_t kNameInset = 10;
-  static constexpr std::int32_t kPlainInset = 4;
   // The first profile's name and the proposal of the start entry.
   static constexpr wchar_t kDefaultName[] = L"Player";
   static constexpr wchar_t kPlayerUsedKey[] = L"PlayerAccoundUsed";

@@ -174,7 +174,7 @@ void Accounts::RelayoutEdit() {
   PlumoFont* font = mNameEdit->mFont;
   // The text, room for the caret and the field's inset at both ends.
   std::int32_t w = font != nullptr ? font->StringWidth(mNameEdit->mText + L"A") : 0;
-  w += 2 * (mNameEdit->mTextInset - kPlainInset);
+  w += 2 * (mNameEdit->mTextInset - EditWidget::kDefaultTextInset);
   // The field keeps the layout's width and grows only for a wider text.
   if (w < l.editWidth) w = l.editWidth;
   mNameEdit->Resize(x - w / 2, y, w, l.editHeight);

@@ -51,6 +51,14 @@ class MapInfoTest : public MapBuildTest {
       mApp->mDefaultProperties->SetString(key, std::wstring(L"<") + key + L">");
   }
 
+  // The level point's window, standing still at (x, y).
+  static void placePointWindow(ProbeMap& map, int x, int y) {
+    map.mInfoKind = 'P';
+    map.mInfoTween->mX = x;
+    map.mInfoTween->mY = y;
+    map.mInfoTween->mChannels.clear();
+  }
+
   // The texts the window writes, with their positions.
   static std::vector<std::pair<std::wstring, std::vector<int>>> texts(ProbeMap& map) {
     RecordingGraphics g;
@@ -150,10 +158,7 @@ TEST_F(MapInfoTest, TheStarCounterOpensItsWindowAtOnce) {
 
 TEST_F(MapInfoTest, PointTextsOfClassicLevels) {
   ProbeMap map;
-  map.mInfoKind = 'P';
-  map.mInfoTween->mX = 10;
-  map.mInfoTween->mY = 20;
-  map.mInfoTween->mChannels.clear();
+  placePointWindow(map, 10, 20);
   map.mCurrentLevel = 30;
   const std::pair<int, std::wstring> titles[] = {
       {8, L"1 - 8"}, {9, L"2 - 1"}, {16, L"2 - 8"}, {17, L"3 - 1"}};
@@ -200,10 +205,7 @@ TEST_F(MapInfoTest, TheRecordHolderStandsASpaceAfterItsLabel) {
   FONT_TUTORIAL = &font;
   mApp->mDefaultProperties->SetString(L"IDS_MAP_Info_window_Point_BestTime_Name", L"By");
   ProbeMap map;
-  map.mInfoKind = 'P';
-  map.mInfoTween->mX = 0;
-  map.mInfoTween->mY = 0;
-  map.mInfoTween->mChannels.clear();
+  placePointWindow(map, 0, 0);
   map.mInfoPointLevel = 5;
   map.mCurrentLevel = 30;
   // "By:" is centred on 103: its right edge at 103 + (-1 - 24) / 2 + 24 = 115.
@@ -235,10 +237,7 @@ TEST_F(MapInfoTest, TheRecordHolderStandsASpaceAfterItsLabel) {
 TEST_F(MapInfoTest, SurvivalShowsTheBestTimeAboveTheModeText) {
   levels().SetMode(Plumo::GameMode::Survival);
   ProbeMap map;
-  map.mInfoKind = 'P';
-  map.mInfoTween->mX = 0;
-  map.mInfoTween->mY = 0;
-  map.mInfoTween->mChannels.clear();
+  placePointWindow(map, 0, 0);
   map.mInfoPointLevel = 2;
   auto written = texts(map);
   ASSERT_EQ(written.size(), 2u);
