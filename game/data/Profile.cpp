@@ -46,6 +46,8 @@ void Profile::ForgetForTests() {
   mUsersListLoaded = false;
   mListRebuilt = false;
   mListRebuiltUntold = false;
+  mListWasMissing = false;
+  mUnreplaced.clear();
   mNamesNotFound.clear();
   mMadeUpNames.clear();
   mSaveError = 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,8 @@ struct XMLElement;
 }  // namespace Plumo
 
 namespace GamePlay {
+
+enum class PairSwap;
 
 // Orders wide text unit by unit as unsigned 16-bit values.
 struct ProfileKeyLess {
@@ -93,9 +96,14 @@ class Profile {
   int SaveError() const { return mSaveError; }
   // True once, after the first failed save of the run: the player is to be told.
   bool TakeSaveFailureNotice();
-  // Once, after this run's first list load had to rebuild the list from the profile files: the
-  // names the start looked for and did not find in it (none when every player was found).
-  std::optional<std::vector<std::wstring>> TakeListRebuiltNotice();
+  // Once, after this run's first list load had to rebuild the list from the profile files:
+  // whether the list was missing (else damaged), and the names the start looked for and did not
+  // find in it (none when every player was found).
+  struct ListRebuiltNotice {
+    bool listMissing = false;
+    std::vector<std::wstring> namesNotFound;
+  };
+  std::optional<ListRebuiltNotice> TakeListRebuiltNotice();
   const std::wstring& SaveFolder() const { return mSaveFolder; }
 
   // User list.
@@ -162,16 +170,15 @@ class Profile {
   static AppHooks& Hooks();
   // Both files of the pair at xmlPath (and of its ".bak" copy) checked against each other.
   static bool PairVerifies(const std::wstring& xmlPath);
-  // Writes the pair safely: a verifying pair is first copied to its backup.
-  static bool WritePair(const std::wstring& xmlPath, const FileBytes& files);
-  static bool CopyPair(const std::wstring& fromXml, const std::wstring& toXml);
-  static void RemovePair(const std::wstring& xmlPath);
-  // Moves a damaged pair aside under its ".damaged" names, earlier copies numbered; false when
-  // there was no file to move. PutDamagedPairBack undoes it after the replacement failed;
-  // SealDamagedPair makes the copies owner-only once the replacement is written.
-  static bool SetDamagedPairAside(const std::wstring& xmlPath);
-  static void PutDamagedPairBack(const std::wstring& xmlPath);
-  static void SealDamagedPair(const std::wstring& xmlPath);
+  // Replaces the pair as one: a verifying pair becomes the backup, a damaged one is set aside
+  // under its ".damaged" names. False with errno when it failed: every file is then as it was.
+  // Another way may be asked for.
+  static bool WritePair(const std::wstring& xmlPath, const FileBytes& files,
+                        std::optional<PairSwap> how = std::nullopt);
+  // The pair replaced by its backup's bytes.
+  static bool RestoreFromBackup(const std::wstring& xmlPath);
+  // Logs a failed write and notes it for the player (the first of the run).
+  void NoteSaveFailure(const std::wstring& xmlPath, int error);
 
   PairState LoadPair(const std::wstring& xmlPath);
   void ClearTables();
@@ -182,9 +189,11 @@ class Profile {
   // files are in the folder.
   PairState LoadList();
   void RebuildList();
-  // Sets a damaged pair aside and writes the replacement through save; the pair comes back
-  // when the save fails.
-  bool ReplaceDamagedPair(const std::wstring& xmlPath, const std::function<bool()>& save);
+  // Reads every per-user file of the folder once, so that one that cannot be read, or is no
+  // regular file, holds the folder before anything in it is changed.
+  void ReadEveryFile() const;
+  // Ends the replacements an earlier run left unfinished.
+  void SettlePairs() const;
   // The file name of a listed user, empty when the entry is not a usable file name or another
   // name before it holds the same number.
   std::wstring ListedFileName(const std::wstring& name) const;
@@ -209,9 +218,13 @@ class Profile {
   // number.
   bool mListRebuilt = false;
   bool mListRebuiltUntold = false;
+  bool mListWasMissing = false;
   std::vector<std::wstring> mNamesNotFound;
   std::vector<std::wstring> mMadeUpNames;
   std::wstring mSaveFolder;
+  // Damaged pairs whose replacement could not be written in this run: loading one does not tell
+  // the player that it was started afresh.
+  std::set<std::wstring> mUnreplaced;
   int mSaveError = 0;
   bool mSaveFailed = false;
   bool mSaveFailureUntold = false;

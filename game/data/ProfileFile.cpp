@@ -1,6 +1,6 @@
-// The profile's two files: the XML document of the four tables and its checksum file, written
-// safely (temporary files renamed over the old pair, a backup of the last good pair) and read
-// without following symbolic links.
+// The profile's two files: the XML document of the four tables and its checksum file, replaced
+// as one pair (the last good pair kept as the backup, a damaged one set aside) and read without
+// following symbolic links.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +21,7 @@
 #include "framework/xml/XMLWriter.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileFileSuffixes.h"
+#include "game/data/ProfilePairSwap.h"
 #include "platform/crt/Crt.h"
 
 namespace GamePlay {
@@ -69,20 +70,11 @@ bool isMissing(const std::wstring& path) {
   return lstat(nativePath(path).c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
-bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
-  const std::string native = nativePath(path);
-  return !folderHeld(native) && platform::writeFileAtomically(native, bytes.data(), bytes.size());
-}
-
-void removePairFile(const std::wstring& path) {
-  const std::string native = nativePath(path);
-  if (!folderHeld(native)) unlink(native.c_str());
-}
-
 enum class Verified { Good, Bad, Unreadable };
 
 // The reader over the XML bytes when the checksum file's text equals its checksum text.
-Verified openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
+Verified openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader,
+                      const std::wstring& crcPath) {
   std::vector<std::uint8_t> xml;
   std::vector<std::uint8_t> crc;
   const FileRead xmlRead = readFile(xmlPath, xml);
@@ -90,12 +82,29 @@ Verified openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
   if (xmlRead != FileRead::Read || !reader.OpenData(xml.data(), xml.size(), xmlPath))
     return Verified::Bad;
   Plumo::XMLParser crcReader;
-  const FileRead crcRead = readFile(xmlPath + kCrcSuffix, crc);
+  const FileRead crcRead = readFile(crcPath, crc);
   if (crcRead == FileRead::Unreadable) return Verified::Unreadable;
-  if (crcRead != FileRead::Read ||
-      !crcReader.OpenData(crc.data(), crc.size(), xmlPath + kCrcSuffix))
+  if (crcRead != FileRead::Read || !crcReader.OpenData(crc.data(), crc.size(), crcPath))
     return Verified::Bad;
   return crcReader.GetFileText() == reader.GetChecksumText() ? Verified::Good : Verified::Bad;
+}
+
+Verified openVerified(const std::wstring& xmlPath, Plumo::XMLParser& reader) {
+  return openVerified(xmlPath, reader, xmlPath + kCrcSuffix);
+}
+
+// The pair as the last replacement left it: a whole new pair not yet moved in counts as the
+// pair. Missing when neither is there.
+Verified openPair(const std::wstring& xmlPath, Plumo::XMLParser& reader, bool& missing) {
+  missing = false;
+  if (const std::optional<PendingPair> pending = PendingNewPair(xmlPath)) {
+    Plumo::XMLParser probe;
+    const Verified verified = openVerified(pending->xml, probe, pending->crc);
+    if (verified == Verified::Unreadable) return verified;
+    if (verified == Verified::Good) return openVerified(pending->xml, reader, pending->crc);
+  }
+  missing = isMissing(xmlPath);
+  return missing ? Verified::Bad : openVerified(xmlPath, reader);
 }
 
 bool hasNul(const std::wstring& text) { return text.find(L'\0') != std::wstring::npos; }
@@ -178,27 +187,28 @@ Profile::FileBytes Profile::BuildFiles() const {
 
 bool Profile::PairVerifies(const std::wstring& xmlPath) {
   Plumo::XMLParser reader;
-  return openVerified(xmlPath, reader) == Verified::Good;
+  bool missing = false;
+  return openPair(xmlPath, reader, missing) == Verified::Good;
 }
 
-bool Profile::CopyPair(const std::wstring& fromXml, const std::wstring& toXml) {
-  std::vector<std::uint8_t> xml;
-  std::vector<std::uint8_t> crc;
-  if (readFile(fromXml, xml) != FileRead::Read || !writeFile(toXml, xml)) return false;
-  if (readFile(fromXml + kCrcSuffix, crc) == FileRead::Read)
-    return writeFile(toXml + kCrcSuffix, crc);
-  removePairFile(toXml + kCrcSuffix);
-  return true;
+bool Profile::RestoreFromBackup(const std::wstring& xmlPath) {
+  FileBytes files;
+  if (readFile(xmlPath + kBackupSuffix, files.xml) != FileRead::Read ||
+      readFile(xmlPath + kBackupSuffix + kCrcSuffix, files.crc) != FileRead::Read)
+    return false;
+  return WritePair(xmlPath, files, PairSwap::DropOld);
 }
 
-void Profile::RemovePair(const std::wstring& xmlPath) {
-  removePairFile(xmlPath);
-  removePairFile(xmlPath + kCrcSuffix);
-}
-
-bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files) {
-  if (PairVerifies(xmlPath) && !CopyPair(xmlPath, xmlPath + kBackupSuffix)) return false;
-  return writeFile(xmlPath, files.xml) && writeFile(xmlPath + kCrcSuffix, files.crc);
+bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,
+                        std::optional<PairSwap> how) {
+  if (folderHeld(nativePath(xmlPath)) || HoldForWrongKind(xmlPath) || !SettlePair(xmlPath))
+    return false;
+  // A pair there that does not verify is damaged: it is kept aside, never overwritten.
+  if (!how)
+    how = isMissing(xmlPath) || PairVerifies(xmlPath) ? PairSwap::KeepBackup
+                                                       : PairSwap::SetDamagedAside;
+  if (folderHeld(nativePath(xmlPath))) return false;
+  return SwapInPair(xmlPath, files.xml, files.crc, *how);
 }
 
 bool Profile::Save(std::wstring xmlPath) {
@@ -213,6 +223,16 @@ bool Profile::Save(std::wstring xmlPath) {
     return true;
   }
   const int error = errno;
+  // A file found unreadable or of the wrong kind on the way holds the folder; that is told apart.
+  if (folderHeld(nativePath(xmlPath))) {
+    mSaveError = errno;
+    return false;
+  }
+  NoteSaveFailure(xmlPath, error);
+  return false;
+}
+
+void Profile::NoteSaveFailure(const std::wstring& xmlPath, int error) {
   const std::string line = Plumo::StrFormat("Profile: could not save %s: %s",
                                             nativePath(xmlPath).c_str(), std::strerror(error));
   engineLog("%s", line.c_str());
@@ -221,7 +241,6 @@ bool Profile::Save(std::wstring xmlPath) {
   if (!mSaveFailed) mSaveFailureUntold = true;
   mSaveFailed = true;
   mSaveError = error != 0 ? error : EIO;
-  return false;
 }
 
 bool Profile::TakeSaveFailureNotice() {
@@ -234,14 +253,12 @@ Profile::PairState Profile::LoadPair(const std::wstring& xmlPath) {
   Plumo::XMLParser reader;
   // An empty or oversized file is as damaged as one that fails its checksum; one that cannot be
   // read is not looked at further.
-  const bool missing = isMissing(xmlPath);
-  if (!missing) {
-    const Verified verified = openVerified(xmlPath, reader);
-    if (verified == Verified::Unreadable) return PairState::Unreadable;
-    if (verified == Verified::Good) {
-      ParseXML(reader);
-      return PairState::Good;
-    }
+  bool missing = false;
+  const Verified verified = openPair(xmlPath, reader, missing);
+  if (verified == Verified::Unreadable) return PairState::Unreadable;
+  if (verified == Verified::Good) {
+    ParseXML(reader);
+    return PairState::Good;
   }
   // Only an interrupted save is lost when the last good pair's copy verifies.
   Plumo::XMLParser backup;
@@ -258,7 +275,8 @@ bool Profile::Load(std::wstring xmlPath) {
   ClearTables();
   const PairState state = LoadPair(xmlPath);
   if (state == PairState::Missing || state == PairState::Unreadable) return false;
-  if (state == PairState::Damaged) mCorrupted = true;
+  // A damaged pair whose replacement could not be written was not started afresh.
+  if (state == PairState::Damaged && mUnreplaced.count(xmlPath) == 0) mCorrupted = true;
   return true;
 }
 

@@ -31,10 +31,10 @@ bool Profile::LoadRebuiltUserFor(const std::wstring& name) {
   return LoadUser(nameless.empty() ? users.front() : nameless.front());
 }
 
-std::optional<std::vector<std::wstring>> Profile::TakeListRebuiltNotice() {
+std::optional<Profile::ListRebuiltNotice> Profile::TakeListRebuiltNotice() {
   if (!mListRebuiltUntold) return std::nullopt;
   mListRebuiltUntold = false;
-  return std::exchange(mNamesNotFound, {});
+  return ListRebuiltNotice{mListWasMissing, std::exchange(mNamesNotFound, {})};
 }
 
 }  // namespace GamePlay

@@ -1,9 +1,11 @@
 // The user list ("Users") and the numbered profile files of the users.
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <climits>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "engine/core/KMiscTools.h"
@@ -13,6 +15,7 @@
 #include "game/data/LevelRecordRepair.h"
 #include "game/data/Profile.h"
 #include "game/data/ProfileFileSuffixes.h"
+#include "game/data/ProfilePairSwap.h"
 #include "platform/crt/Crt.h"
 
 namespace GamePlay {
@@ -64,19 +67,23 @@ bool endsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Names writeFileAtomically gives the temporary files of our own profile files.
-bool isOurTemporary(std::string name) {
+// The xml name of the pair a per-user file belongs to ("Users.xml", "<number>.xml"), the file's
+// own name followed by nothing or by companion suffixes; empty for any other name.
+std::string pairOf(const std::string& name) {
+  const std::size_t xml = name.find(".xml");
+  if (xml == std::string::npos || (name.size() > xml + 4 && name[xml + 4] != '.')) return {};
+  const std::string stem = name.substr(0, xml);
+  if (stem != "Users" && fileNumber(std::wstring(stem.begin(), stem.end())) == 0) return {};
+  return stem + ".xml";
+}
+
+// Names writeFileAtomically gives the temporary files of our own per-user files.
+bool isOurTemporary(const std::string& name) {
   const std::size_t tmp = name.rfind(".tmp");
   if (tmp == std::string::npos || name.size() - tmp != 4 + kTemporaryTailLength) return false;
   for (std::size_t i = tmp + 4; i < name.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-  name.resize(tmp);
-  if (endsWith(name, ".crc")) name.resize(name.size() - 4);
-  if (endsWith(name, ".bak")) name.resize(name.size() - 4);
-  if (endsWith(name, ".damaged")) name.resize(name.size() - 8);
-  if (!endsWith(name, ".xml")) return false;
-  name.resize(name.size() - 4);
-  return name == "Users" || fileNumber(std::wstring(name.begin(), name.end())) != 0;
+  return !pairOf(name.substr(0, tmp)).empty();
 }
 
 }  // namespace
@@ -104,6 +111,31 @@ void Profile::RemoveStaleTemporaries() const {
       std::filesystem::remove(it->path(), ignored);
     }
   }
+}
+
+void Profile::ReadEveryFile() const {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (pairOf(name).empty() || isOurTemporary(name)) continue;
+    std::vector<std::uint8_t> bytes;
+    if (platform::readFileNoFollow(it->path().string(), bytes, kMaxFileBytes)) continue;
+    if (const int reason = errno; Plumo::IsUnreadableError(reason))
+      Plumo::HoldFolderOf(it->path().string(), reason);
+  }
+}
+
+void Profile::SettlePairs() const {
+  if (Plumo::FolderHeld(mSaveFolder)) return;
+  std::set<std::string> pairs;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (!isOurTemporary(name) && !pairOf(name).empty()) pairs.insert(pairOf(name));
+  }
+  for (const std::string& pair : pairs) SettlePair(mSaveFolder + std::wstring(pair.begin(), pair.end()));
 }
 
 Profile::PairState Profile::LoadList() {
@@ -147,25 +179,34 @@ void Profile::RebuildList() {
 }
 
 void Profile::LoadUsersList() {
-  const std::wstring usersPath = FilePath(kUsersName);
+  if (!mUsersListLoaded) {
+    // Every per-user file is read before anything in the folder is changed: in a folder held for
+    // one of them, nothing is.
+    ReadEveryFile();
+    SettlePairs();
+    RemoveStaleTemporaries();
+  }
   const PairState state = LoadList();
   if (!mUsersListLoaded) {
+    for (const auto& [name, file] : mStrings)
+      if (name != kLastUserKey && fileNumber(file) != 0) PairVerifies(FilePath(file));
+    const bool held = Plumo::FolderHeld(mSaveFolder).has_value();
     const bool rebuilt =
         state == PairState::Damaged || (state == PairState::Missing && !mStrings.empty());
-    // Progress is kept where the rebuilt list found players, lost where it found none.
-    mListRebuilt = mListRebuiltUntold = rebuilt && !mStrings.empty();
-    if (state == PairState::Damaged && mStrings.empty()) mCorrupted = true;
+    // Progress is kept where the rebuilt list found players, lost where it found none. A held
+    // folder keeps its files: its notice tells the player, and nothing is rebuilt on disk.
+    mListRebuilt = rebuilt && !mStrings.empty();
+    mListRebuiltUntold = mListRebuilt && !held;
+    mListWasMissing = state == PairState::Missing;
     // A rebuilt list, or a damaged list's good backup, is written at once: the files it names
     // are never orphaned again, and the damaged list is read no more.
-    if (rebuilt || state == PairState::FromBackup)
-      ReplaceDamagedPair(usersPath, [this] { return SaveList(); });
+    if (!held && (rebuilt || state == PairState::FromBackup)) {
+      const bool saved = SaveList();
+      if (state == PairState::Damaged && mStrings.empty() && saved) mCorrupted = true;
+    }
   }
   mUserName_filenames = mStrings;
   if (!mUsersListLoaded) {
-    // Every listed file is read before any is repaired: one that cannot be read holds the folder.
-    for (const auto& [name, file] : mUserName_filenames)
-      if (name != kLastUserKey && fileNumber(file) != 0) PairVerifies(FilePath(file));
-    RemoveStaleTemporaries();
     // A repair saves as its own user; the current user stays who it was.
     const std::wstring current = mUserName;
     const std::optional<std::wstring> owner = mTablesOwner;
@@ -185,15 +226,18 @@ void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
   const std::wstring path = FilePath(fileName);
   if (!fileExists(path) || PairVerifies(path) || Plumo::FolderHeld(mSaveFolder)) return;
   if (PairVerifies(path + kBackupSuffix)) {
-    CopyPair(path + kBackupSuffix, path);
+    if (!RestoreFromBackup(path)) NoteSaveFailure(path, errno);
     return;
   }
-  mCorrupted = true;
   ClearTables();
   mPending.clear();
   mUserName = name;
   mTablesOwner = name;
-  ReplaceDamagedPair(path, [this] { return SaveUser(); });
+  // Told only when the empty profile really took the damaged one's place.
+  if (SaveUser())
+    mCorrupted = true;
+  else
+    mUnreplaced.insert(path);
 }
 
 bool Profile::UserExists(std::wstring name) {
@@ -357,15 +401,24 @@ bool Profile::DeleteUser(std::wstring name) {
   if (name.empty()) return false;
   const std::wstring file = ListedFileName(name);
   if (file.empty()) return false;
-  const std::wstring path = FilePath(file);
-  std::vector<std::wstring> copies = {path + kBackupSuffix};
-  for (int n = 0; n <= kEarlierDamagedCopies; ++n) copies.push_back(DamagedCopyName(path, n));
-  for (const std::wstring& copy : copies) {
-    removeFile(copy);
-    removeFile(copy + kCrcSuffix);
+  // The list stops naming the player before the player's files go; a list that cannot be saved
+  // keeps both.
+  Tables held = TakeTables();
+  LoadList();
+  RemoveString(name);
+  const bool listSaved = SaveList();
+  PutTables(std::move(held));
+  if (!listSaved) {
+    engineLog("Profile: the user list could not be saved; the user's files are kept");
+    return false;
   }
-  const bool removed = removeFile(path);
-  removeFile(path + kCrcSuffix);
+  mUserName_filenames.erase(name);
+  const std::wstring path = FilePath(file);
+  bool removed = false;
+  for (const std::wstring& companion : PairFileNames(path)) {
+    const bool gone = removeFile(companion);
+    if (companion == path) removed = gone;
+  }
   return removed;
 }
 

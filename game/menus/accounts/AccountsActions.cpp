@@ -229,10 +229,19 @@ bool Accounts::ActivateUser(const std::wstring& name) {
 void Accounts::DeleteSelectedUser() {
   const std::wstring active = mStore.GetUserName();
   if (mUserName != GamePlay::Profile::kUsersName) {
+    // The store saves the list without the name before it removes any file; when the list
+    // cannot be saved, both stay and the player is told.
     mStore.DeleteUser(mUserName);
+    const std::vector<std::wstring> saved = mStore.ReadSavedUserNames();
+    if (std::find(saved.begin(), saved.end(), mUserName) != saved.end()) {
+      const std::wstring whereAndWhy = SaveFailureWhereAndWhy(mStore);
+      mStore.TakeSaveFailureNotice();
+      stage().ShowActor(L"Account_NewName_Error",
+                        new TAccount_NewName_Error(TAccount_NewName_Error::kCannotDelete,
+                                                   whereAndWhy),
+                        this, false, 0);
+    }
     mStore.LoadUser(GamePlay::Profile::kUsersName);
-    mStore.RemoveString(mUserName);
-    mStore.SaveUser();
   }
   FillUserList();
   mCanCreate = true;

@@ -47,6 +47,11 @@ std::wstring TAccount_NewName_Error::GetText() const {
     return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TEXT_3",
                        L"The new profile cannot be saved. Folder") +
            L" " + mWhereAndWhy + L".";
+  if (mKind == kCannotDelete)
+    return DefaultText(L"IDS_ACCOUNT_DELETE_ERROR_TEXT",
+                       L"The profile cannot be deleted: the player list cannot be saved. The "
+                       L"profile and its files are kept. Folder") +
+           L" " + mWhereAndWhy + L".";
   return {};
 }
 

@@ -114,8 +114,11 @@ void MainMenu::ShowCorruptNoticeIfDue() {
                     GameTheater::Stage::kNoTransition);
     return;
   }
-  if (std::optional<std::vector<std::wstring>> notFound = profile.TakeListRebuiltNotice()) {
-    stage.ShowActor(L"listRebuilt", new Plumo::listRebuilt(std::move(*notFound)), this, false,
+  if (std::optional<GamePlay::Profile::ListRebuiltNotice> rebuilt =
+          profile.TakeListRebuiltNotice()) {
+    stage.ShowActor(L"listRebuilt",
+                    new Plumo::listRebuilt(rebuilt->listMissing, std::move(rebuilt->namesNotFound)),
+                    this, false,
                     GameTheater::Stage::kNoTransition);
     return;
   }

@@ -10,7 +10,7 @@ std::wstring FolderHoldWhereAndWhy(const FolderHold& hold) {
          platform::utf8ToUtf16(FolderHoldReason(hold.error));
 }
 
-readFailed::readFailed(const FolderHold& hold) : saveFailed(FolderHoldWhereAndWhy(hold)) {}
+readFailed::readFailed(const FolderHold& hold) : mWhereAndWhy(FolderHoldWhereAndWhy(hold)) {}
 
 std::wstring readFailed::GetTitle() const {
   return DefaultText(L"IDS_READ_FAILED_TITLE", L"Error!");
@@ -18,9 +18,10 @@ std::wstring readFailed::GetTitle() const {
 
 std::wstring readFailed::GetText() const {
   return DefaultText(L"IDS_READ_FAILED_BODY",
-                     L"Your saved games cannot be read. Nothing is saved until they can, so they "
-                     L"stay as they are. Folder") +
-         L" " + WhereAndWhy() + L".";
+                     L"Your saved games cannot be read. Until they can, the players' profiles and "
+                     L"the player list are neither saved nor changed, so they stay as they are. "
+                     L"Folder") +
+         L" " + mWhereAndWhy + L".";
 }
 
 }  // namespace Plumo

@@ -144,7 +144,7 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
       const auto notice = game->TakeListRebuiltNotice();
       EXPECT_EQ(notice.has_value(), row.rebuilt);
       if (notice) {
-        EXPECT_EQ(*notice, Names{});
+        EXPECT_EQ(notice->namesNotFound, Names{});
       }
       // A rebuilt list knows no last user.
       EXPECT_EQ(game->GetLastUserName(), row.rebuilt ? L"" : L"Ann");

@@ -139,7 +139,8 @@ TEST_F(ProfileUsersTest, DamagedPairWithAGoodBackupLoadsTheBackup) {
   EXPECT_FALSE(exists("1.xml.damaged"));
 }
 
-TEST_F(ProfileUsersTest, DeleteRemovesEveryFileOfTheUserAndKeepsTheEntry) {
+// The list stops naming the user before any file goes.
+TEST_F(ProfileUsersTest, DeleteSavesTheListWithoutTheUserThenRemovesEveryFile) {
   addUsers({L"Ann"});
   ASSERT_TRUE(store->SaveUser());
   const char* copies[] = {"1.xml.damaged",       "1.xml.damaged.crc", "1.xml.damaged.1",
@@ -152,7 +153,7 @@ TEST_F(ProfileUsersTest, DeleteRemovesEveryFileOfTheUserAndKeepsTheEntry) {
   EXPECT_FALSE(store->DeleteUser(L"Ann"));
   EXPECT_FALSE(store->DeleteUser(L""));
   ASSERT_TRUE(store->LoadUser(L"Users"));
-  EXPECT_EQ(store->GetString(L"Ann", L""), L"1");
+  EXPECT_EQ(store->GetString(L"Ann", L"gone"), L"gone");
 }
 
 TEST_F(ProfileUsersTest, RenameMovesTheEntryAndRecordsTheLastUser) {

@@ -206,10 +206,10 @@ TEST_F(RebuiltListStartTest, TheStartTakesAFoundPlayerAndNamesThoseNotFound) {
       EXPECT_EQ(Profile().GetInteger(L"Level", 0), row.level);
       EXPECT_EQ(Setting(), row.current);
       EXPECT_FALSE(Profile().IsCorrupted());
-      const std::optional<Names> notice = Profile().TakeListRebuiltNotice();
+      const auto notice = Profile().TakeListRebuiltNotice();
       if (start == 0) {
         ASSERT_TRUE(notice.has_value());
-        EXPECT_EQ(*notice, row.notFound);
+        EXPECT_EQ(notice->namesNotFound, row.notFound);
       } else {
         EXPECT_FALSE(notice.has_value());
       }

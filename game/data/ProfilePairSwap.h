@@ -1,0 +1,44 @@
+// A profile pair (xml and checksum file) replaced as one: the new pair is written whole beside
+// the old one, then the old pair moves aside (to the backup, or to the damaged copies) and the
+// new pair in. A replacement that fails leaves every file as it was; one stopped by the end of
+// the program is finished by the next start once its new pair was whole, else undone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GamePlay {
+
+enum class PairSwap {
+  // The old pair becomes the backup, the backup before it is dropped.
+  KeepBackup,
+  // The old pair becomes the newest damaged copy, owner-only; the oldest copy is dropped.
+  SetDamagedAside,
+  // The old pair is dropped (a damaged pair whose backup takes its place).
+  DropOld,
+};
+inline constexpr PairSwap kEveryPairSwap[] = {PairSwap::KeepBackup, PairSwap::SetDamagedAside,
+                                              PairSwap::DropOld};
+
+// Every name a replacement of the pair may make, move or remove, xml and checksum each.
+std::vector<std::wstring> PairFileNames(const std::wstring& xmlPath);
+// The first of them that is there and is neither a regular file nor a symbolic link: its folder
+// is held; errno tells why (EISDIR for a folder). False when there is none.
+bool HoldForWrongKind(const std::wstring& xmlPath);
+// False with errno when a step failed; every file is then as it was.
+bool SwapInPair(const std::wstring& xmlPath, const std::vector<std::uint8_t>& xml,
+                const std::vector<std::uint8_t>& crc, PairSwap how);
+// Ends a replacement an earlier run left: a whole new pair is moved in, the pieces of one that
+// was not whole are removed. False with errno when a move failed.
+bool SettlePair(const std::wstring& xmlPath);
+// A whole new pair an unfinished replacement left, to be read in place of the pair: its xml and
+// its checksum file (already moved in, or not).
+struct PendingPair {
+  std::wstring xml;
+  std::wstring crc;
+};
+std::optional<PendingPair> PendingNewPair(const std::wstring& xmlPath);
+
+}  // namespace GamePlay
