@@ -26,6 +26,21 @@ namespace {
 
 std::string nativeName(const std::wstring& path) { return platform::resolvePath(path.c_str()); }
 
+std::function<void()>& stepHook() {
+  static std::function<void()> hook;
+  return hook;
+}
+
+void stepDone() {
+  if (stepHook()) stepHook()();
+}
+
+bool writeStep(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  if (!platform::writeFileAtomically(nativeName(path), bytes.data(), bytes.size())) return false;
+  stepDone();
+  return true;
+}
+
 bool isThere(const std::wstring& path) {
   struct stat st {};
   return lstat(nativeName(path).c_str(), &st) == 0;
@@ -64,6 +79,7 @@ bool moveFile(const std::wstring& from, const std::wstring& to, Moves& done) {
   }
   if (std::rename(source.c_str(), target.c_str()) != 0) return false;
   done.emplace_back(source, target);
+  stepDone();
   return true;
 }
 
@@ -184,10 +200,10 @@ bool SwapInPair(const std::wstring& xmlPath, const std::vector<std::uint8_t>& xm
   if (HoldForWrongKind(xmlPath) || !SettlePair(xmlPath)) return false;
   const std::wstring newXml = xmlPath + newSuffixOf(how);
   // The checksum file first: the xml's arrival makes the new pair whole.
-  if (!platform::writeFileAtomically(nativeName(newXml + kCrcSuffix), crc.data(), crc.size()))
-    return false;
-  if (!platform::writeFileAtomically(nativeName(newXml), xml.data(), xml.size())) {
+  if (!writeStep(newXml + kCrcSuffix, crc) || !writeStep(newXml, xml)) {
+    // A write that failed after its rename (syncing the folder) leaves its file: none stays.
     const int error = errno;
+    removeQuietly(newXml);
     removeQuietly(newXml + kCrcSuffix);
     errno = error;
     return false;
@@ -202,5 +218,7 @@ bool SwapInPair(const std::wstring& xmlPath, const std::vector<std::uint8_t>& xm
   errno = error;
   return false;
 }
+
+void SetPairSwapStepHookForTests(std::function<void()> hook) { stepHook() = std::move(hook); }
 
 }  // namespace GamePlay

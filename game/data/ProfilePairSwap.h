@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,5 +41,9 @@ struct PendingPair {
   std::wstring crc;
 };
 std::optional<PendingPair> PendingNewPair(const std::wstring& xmlPath);
+
+// Called after each file a replacement writes and each file it moves, so that tests can stop the
+// program there. Empty removes it.
+void SetPairSwapStepHookForTests(std::function<void()> hook);
 
 }  // namespace GamePlay

@@ -145,6 +145,7 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
       EXPECT_EQ(notice.has_value(), row.rebuilt);
       if (notice) {
         EXPECT_EQ(notice->namesNotFound, Names{});
+        EXPECT_FALSE(notice->listMissing);
       }
       // A rebuilt list knows no last user.
       EXPECT_EQ(game->GetLastUserName(), row.rebuilt ? L"" : L"Ann");
@@ -229,6 +230,10 @@ TEST_F(ProfileDamageTest, ALostListIsRebuiltFromTheProfileFiles) {
   ASSERT_TRUE(game->LoadUser(L"Users"));
   EXPECT_EQ(game->GetUserNames(), (Names{L"Ann", L"Player 2", L"Player 3"}));
   EXPECT_FALSE(game->IsCorrupted());
+  // Told as missing, not as damaged.
+  const auto notice = game->TakeListRebuiltNotice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_TRUE(notice->listMissing);
   ASSERT_TRUE(game->LoadUser(L"Player 2"));
   EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
   EXPECT_EQ(readBytes(file("4.xml")), "damaged");

@@ -144,7 +144,10 @@ class ProfileReadFailureTest : public ::testing::Test {
 };
 
 TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsToldOnce) {
-  const char* files[] = {"Users.xml", "Users.xml.crc", "1.xml", "1.xml.crc", "settings_reg.xml"};
+  // Backups count as much as the pairs they keep.
+  const char* files[] = {"Users.xml",     "Users.xml.crc",     "1.xml",     "1.xml.crc",
+                         "Users.xml.bak", "Users.xml.bak.crc", "1.xml.bak", "1.xml.bak.crc",
+                         "settings_reg.xml"};
   MakePlayers();
   const Snapshot made = Snap();
   for (const char* name : files) {
@@ -174,6 +177,25 @@ TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsT
       std::filesystem::create_directories(mNative);
       for (const auto& [entry, content] : made) writeBytes(file(entry), content.substr(5));
     }
+  }
+}
+
+// A damaged list with a good backup is not repaired in a folder held for a profile: every file
+// is read before any is changed.
+TEST_F(ProfileReadFailureTest, AHeldFolderWithADamagedListKeepsItsDamagedList) {
+  MakePlayers();
+  writeBytes(file("Users.xml"), "damaged");
+  for (const FaultCase& fault : kFaults) {
+    SCOPED_TRACE(fault.label);
+    const std::string alice = readBytes(file("1.xml"));
+    Break("1.xml", fault.fault);
+    const Snapshot before = Snap();
+    PlayARun();
+    EXPECT_EQ(Snap(), before);
+    const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(mFolder);
+    ASSERT_TRUE(hold.has_value());
+    EXPECT_EQ(hold->file, "1.xml");
+    Mend("1.xml", alice);
   }
 }
 

@@ -1,0 +1,264 @@
+// A profile pair (and the user list's) is replaced as one: a write fault at any step leaves every
+// file with its name and bytes, start after start; a program stopped after any step leaves the
+// next start a whole pair, the kept copies kept; a player is deleted only from a list that could
+// be saved.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "framework/util/FolderHold.h"
+#include "game/data/ProfilePairSwap.h"
+#include "platform/seams/Seams.h"
+#include "tests/game/data/ProfileFixture.h"
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+using profiletest::crcOf;
+using profiletest::kBom;
+using profiletest::ProfileFolderTest;
+using profiletest::readBytes;
+using profiletest::writeBytes;
+using Files = std::map<std::string, std::string>;
+using Names = std::vector<std::wstring>;
+
+// What a start meets: a damaged profile or list, with or without a good backup.
+struct Start {
+  const char* what;
+  const char* damaged;  // the file made damaged, none for a plain save
+  bool goodBackup;
+};
+
+const Start kStarts[] = {
+    {"a damaged profile with two earlier copies", "1.xml", false},
+    {"a damaged profile with a good backup", "1.xml", true},
+    {"a damaged list with two earlier copies", "Users.xml", false},
+    {"a damaged list with a good backup", "Users.xml", true},
+};
+
+class ProfileReplacementTest : public ProfileFolderTest {
+ public:
+  // Ann (file 1) at level 2 and Bob (file 2), every pair saved twice so that each has a good
+  // backup; Ann is the last user.
+  void SetUp() override {
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+      ASSERT_TRUE(store->AddUser(name));
+      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
+      ASSERT_TRUE(store->SaveUser());
+      ASSERT_TRUE(store->SaveUser());
+    }
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+  }
+  void TearDown() override {
+    platform::clearWriteFault();
+    GamePlay::SetPairSwapStepHookForTests({});
+    Plumo::ReleaseFolderHoldsForTests();
+  }
+
+  // The damaged file, its backup too when it is not to be good, and two earlier copies.
+  void Prepare(const Start& start) {
+    const std::string name = start.damaged;
+    writeBytes(file(name), "damaged now");
+    if (!start.goodBackup) writeBytes(file(name + ".bak"), "damaged backup");
+    for (const std::string& copy : {name + ".damaged", name + ".damaged.1"}) {
+      writeBytes(file(copy), "kept " + copy);
+      writeBytes(file(copy + ".crc"), kBom + "1");
+    }
+    snapshot = Files();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      snapshot[entry.path().filename().string()] = readBytes(entry.path().string());
+  }
+
+  // Every entry: a file's bytes, or "folder".
+  Files Folder() const {
+    Files result;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      result[entry.path().filename().string()] =
+          entry.is_directory() ? "folder" : readBytes(entry.path().string());
+    return result;
+  }
+
+  void Restore() const {
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      std::filesystem::remove_all(entry.path());
+    for (const auto& [name, bytes] : snapshot) writeBytes(file(name), bytes);
+  }
+
+  // A start as the game makes it: the last user is loaded, which first reads the list.
+  static void StartGame(GamePlay::Profile& game) { game.LoadUser(L"Ann"); }
+
+  // The copies a finished replacement of the damaged file leaves: the damaged file newest.
+  void ExpectCopiesRotated(const std::string& name) const {
+    EXPECT_EQ(readBytes(file(name + ".damaged")), "damaged now");
+    EXPECT_EQ(readBytes(file(name + ".damaged.1")), "kept " + name + ".damaged");
+    EXPECT_EQ(readBytes(file(name + ".damaged.2")), "kept " + name + ".damaged.1");
+    EXPECT_EQ(readBytes(file(name + ".damaged.1.crc")), kBom + "1");
+    EXPECT_EQ(readBytes(file(name + ".damaged.2.crc")), kBom + "1");
+  }
+
+  Files snapshot;
+};
+
+TEST_F(ProfileReplacementTest, AWriteFaultAtAnyStepLeavesEveryFileOverThreeStarts) {
+  for (const Start& start : kStarts) {
+    SCOPED_TRACE(start.what);
+    Prepare(start);
+    // A start with room counts the steps of its one replacement.
+    platform::setWriteFault({});
+    StartGame(*freshStore());
+    const platform::WriteCounts counts = platform::writeCounts();
+    ASSERT_NE(Folder(), snapshot);
+    std::vector<platform::WriteFaultSeam> faults;
+    for (std::size_t f = 0; f < counts.fileSizes.size(); ++f)
+      faults.push_back({.file = static_cast<int>(f + 1), .afterByte = 0});
+    for (int n = 1; n <= counts.fsyncs; ++n) faults.push_back({.fsync = n});
+    for (int n = 1; n <= counts.renames; ++n) faults.push_back({.rename = n});
+    faults.push_back({.refusal = ENOSPC});
+    for (const platform::WriteFaultSeam& fault : faults) {
+      SCOPED_TRACE(::testing::Message() << "file " << fault.file << ", fsync " << fault.fsync
+                                        << ", rename " << fault.rename);
+      Restore();
+      for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        platform::setWriteFault(fault);
+        auto game = freshStore();
+        StartGame(*game);
+        platform::clearWriteFault();
+        EXPECT_EQ(Folder(), snapshot);
+        // Told that the folder takes nothing, never that a profile was started afresh.
+        EXPECT_TRUE(game->TakeSaveFailureNotice());
+        EXPECT_FALSE(game->IsCorrupted());
+      }
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A replacement stopped after each of its steps (the program ended there): the next start finds
+// the old pair whole and replaces it, or the new pair whole, and the copies are kept.
+TEST_F(ProfileReplacementTest, AReplacementStoppedAfterAnyStepLeavesTheNextStartAWholePair) {
+  for (const Start& start : kStarts) {
+    SCOPED_TRACE(start.what);
+    Prepare(start);
+    int steps = 0;
+    GamePlay::SetPairSwapStepHookForTests([&steps] { ++steps; });
+    StartGame(*freshStore());
+    GamePlay::SetPairSwapStepHookForTests({});
+    const Files whole = Folder();
+    ASSERT_GT(steps, 2);
+    for (int stop = 1; stop <= steps; ++stop) {
+      SCOPED_TRACE(stop);
+      Restore();
+      const testsupport::ChildResult child = testsupport::runInChild([this, stop] {
+        int step = 0;
+        GamePlay::SetPairSwapStepHookForTests([&step, stop] {
+          if (++step < stop) return;
+          std::printf("stopped after step %d\n", step);
+          std::fflush(stdout);
+          _exit(42);
+        });
+        StartGame(*freshStore());
+        return 0;
+      });
+      ASSERT_TRUE(child.exited);
+      ASSERT_EQ(child.exitStatus, 42) << child.output;
+      ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
+
+      auto next = freshStore();
+      StartGame(*next);
+      EXPECT_EQ(Folder(), whole);
+      if (!start.goodBackup) ExpectCopiesRotated(start.damaged);
+      ASSERT_TRUE(next->LoadUser(L"Bob"));
+      EXPECT_EQ(next->GetInteger(L"Level", 0), 5);
+      EXPECT_EQ(next->ReadSavedUserNames(), (Names{L"Ann", L"Bob"}));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// A plain save stopped after each step: the next start reads the old values or the new ones,
+// each from a whole pair, with a whole backup.
+TEST_F(ProfileReplacementTest, ASaveStoppedAfterAnyStepLeavesOldOrNewValuesWhole) {
+  snapshot = Folder();
+  const auto save = [this] {
+    auto game = freshStore();
+    if (!game->LoadUser(L"Ann")) return false;
+    game->SetInteger(L"Level", 9);
+    return game->SaveUser();
+  };
+  int steps = 0;
+  GamePlay::SetPairSwapStepHookForTests([&steps] { ++steps; });
+  ASSERT_TRUE(save());
+  GamePlay::SetPairSwapStepHookForTests({});
+  for (int stop = 1; stop <= steps; ++stop) {
+    SCOPED_TRACE(stop);
+    Restore();
+    const testsupport::ChildResult child = testsupport::runInChild([&save, stop] {
+      int step = 0;
+      GamePlay::SetPairSwapStepHookForTests([&step, stop] {
+        if (++step < stop) return;
+        std::printf("stopped after step %d\n", step);
+        std::fflush(stdout);
+        _exit(42);
+      });
+      save();
+      return 0;
+    });
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.exitStatus, 42) << child.output;
+    ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
+    auto next = freshStore();
+    ASSERT_TRUE(next->LoadUser(L"Ann"));
+    const int level = next->GetInteger(L"Level", 0);
+    EXPECT_TRUE(level == 2 || level == 9) << level;
+    EXPECT_FALSE(next->IsCorrupted());
+    // Both the pair and its backup verify; nothing of the replacement is left.
+    for (const std::string pair : {"1.xml", "1.xml.bak"})
+      EXPECT_EQ(readBytes(file(pair + ".crc")), kBom + std::to_string(crcOf(readBytes(file(pair)))))
+          << pair;
+    for (const auto& [name, bytes] : Folder())
+      EXPECT_TRUE(snapshot.count(name) != 0) << name;
+    if (HasFailure()) return;
+  }
+}
+
+// A list that cannot be saved keeps the player and every file of the player.
+TEST_F(ProfileReplacementTest, DeletingAPlayerWhoseListCannotBeSavedRemovesNothing) {
+  snapshot = Folder();
+  const struct {
+    const char* what;
+    std::function<void()> block;
+  } rows[] = {
+      {"a full disk", [] { platform::setWriteFault({.refusal = ENOSPC}); }},
+      {"a folder in place of the list's backup",
+       [this] {
+         std::filesystem::remove(file("Users.xml.bak"));
+         std::filesystem::create_directory(file("Users.xml.bak"));
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Restore();
+    auto game = freshStore();
+    row.block();
+    const Files before = Folder();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    EXPECT_FALSE(game->DeleteUser(L"Bob"));
+    platform::clearWriteFault();
+    EXPECT_EQ(Folder(), before);
+    EXPECT_EQ(game->ReadSavedUserNames(), (Names{L"Ann", L"Bob"}));
+    EXPECT_NE(game->SaveError(), 0);
+    Plumo::ReleaseFolderHoldsForTests();
+  }
+}
+
+}  // namespace
