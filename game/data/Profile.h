@@ -175,6 +175,8 @@ class Profile {
   // Another way may be asked for.
   static bool WritePair(const std::wstring& xmlPath, const FileBytes& files,
                         std::optional<PairSwap> how = std::nullopt);
+  // Ends a replacement of the pair an earlier run left (see SettlePair).
+  static bool Settle(const std::wstring& xmlPath, std::optional<PairSwap>* finished = nullptr);
   // The pair replaced by its backup's bytes.
   static bool RestoreFromBackup(const std::wstring& xmlPath);
   // Logs a failed write and notes it for the player (the first of the run).
@@ -192,8 +194,9 @@ class Profile {
   // Reads every per-user file of the folder once, so that one that cannot be read, or is no
   // regular file, holds the folder before anything in it is changed.
   void ReadEveryFile() const;
-  // Ends the replacements an earlier run left unfinished.
-  void SettlePairs() const;
+  // Ends the replacements an earlier run left unfinished; a profile one of them started afresh
+  // raises the damaged flag, as the run that did it could not tell the player.
+  void SettlePairs();
   // The file name of a listed user, empty when the entry is not a usable file name or another
   // name before it holds the same number.
   std::wstring ListedFileName(const std::wstring& name) const;

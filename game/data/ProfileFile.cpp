@@ -191,6 +191,14 @@ bool Profile::PairVerifies(const std::wstring& xmlPath) {
   return openPair(xmlPath, reader, missing) == Verified::Good;
 }
 
+bool Profile::Settle(const std::wstring& xmlPath, std::optional<PairSwap>* finished) {
+  const auto verifies = [](const PendingPair& pair) {
+    Plumo::XMLParser reader;
+    return openVerified(pair.xml, reader, pair.crc) == Verified::Good;
+  };
+  return SettlePair(xmlPath, verifies, finished);
+}
+
 bool Profile::RestoreFromBackup(const std::wstring& xmlPath) {
   FileBytes files;
   if (readFile(xmlPath + kBackupSuffix, files.xml) != FileRead::Read ||
@@ -201,7 +209,7 @@ bool Profile::RestoreFromBackup(const std::wstring& xmlPath) {
 
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,
                         std::optional<PairSwap> how) {
-  if (folderHeld(nativePath(xmlPath)) || HoldForWrongKind(xmlPath) || !SettlePair(xmlPath))
+  if (folderHeld(nativePath(xmlPath)) || HoldForWrongKind(xmlPath) || !Settle(xmlPath))
     return false;
   // A pair there that does not verify is damaged: it is kept aside, never overwritten.
   if (!how)

@@ -166,11 +166,12 @@ std::optional<PendingPair> PendingNewPair(const std::wstring& xmlPath) {
   return std::nullopt;
 }
 
-bool SettlePair(const std::wstring& xmlPath) {
-  bool pending = false;
+bool SettlePair(const std::wstring& xmlPath, const PairCheck& verifies,
+                std::optional<PairSwap>* finished) {
+  const std::optional<PendingPair> pending = PendingNewPair(xmlPath);
   for (const PairSwap how : kEveryPairSwap) {
     const std::wstring xml = xmlPath + newSuffixOf(how);
-    if (isThere(xml)) {
+    if (pending && pending->xml == xml && verifies(*pending)) {
       Moves done;
       if (!finishChain(xmlPath, how, done)) {
         const int error = errno;
@@ -181,23 +182,21 @@ bool SettlePair(const std::wstring& xmlPath) {
       }
       engineLog("Profile: finished the replacement of %s that an earlier run left",
                 nativeName(xmlPath).c_str());
-      pending = true;
-    } else if (isThere(xml + kCrcSuffix)) {
-      // Its xml was never written: the replacement had not begun to move anything.
-      removeQuietly(xml + kCrcSuffix);
+      if (finished) *finished = how;
+      continue;
     }
+    // Never written whole: nothing of the pair had moved yet.
+    removeQuietly(xml);
+    removeQuietly(xml + kCrcSuffix);
   }
-  if (!pending) {
-    // A finished replacement that could not drop its parked copy.
-    removeQuietly(xmlPath + kDroppedSuffix);
-    removeQuietly(xmlPath + kDroppedSuffix + kCrcSuffix);
-  }
+  // A parked copy outlives only a replacement that could not drop it at its end.
+  removeQuietly(xmlPath + kDroppedSuffix);
+  removeQuietly(xmlPath + kDroppedSuffix + kCrcSuffix);
   return true;
 }
 
 bool SwapInPair(const std::wstring& xmlPath, const std::vector<std::uint8_t>& xml,
                 const std::vector<std::uint8_t>& crc, PairSwap how) {
-  if (HoldForWrongKind(xmlPath) || !SettlePair(xmlPath)) return false;
   const std::wstring newXml = xmlPath + newSuffixOf(how);
   // The checksum file first: the xml's arrival makes the new pair whole.
   if (!writeStep(newXml + kCrcSuffix, crc) || !writeStep(newXml, xml)) {

@@ -28,19 +28,22 @@ std::vector<std::wstring> PairFileNames(const std::wstring& xmlPath);
 // The first of them that is there and is neither a regular file nor a symbolic link: its folder
 // is held; errno tells why (EISDIR for a folder). False when there is none.
 bool HoldForWrongKind(const std::wstring& xmlPath);
-// False with errno when a step failed; every file is then as it was.
+// False with errno when a step failed; every file is then as it was. The pair is to be settled.
 bool SwapInPair(const std::wstring& xmlPath, const std::vector<std::uint8_t>& xml,
                 const std::vector<std::uint8_t>& crc, PairSwap how);
-// Ends a replacement an earlier run left: a whole new pair is moved in, the pieces of one that
-// was not whole are removed. False with errno when a move failed.
-bool SettlePair(const std::wstring& xmlPath);
-// A whole new pair an unfinished replacement left, to be read in place of the pair: its xml and
-// its checksum file (already moved in, or not).
+// The new pair an unfinished replacement left: its xml and its checksum file (already moved in,
+// or not). It is the pair once it verifies.
 struct PendingPair {
   std::wstring xml;
   std::wstring crc;
 };
 std::optional<PendingPair> PendingNewPair(const std::wstring& xmlPath);
+using PairCheck = std::function<bool(const PendingPair&)>;
+// Ends a replacement an earlier run left: a new pair that verifies is moved in, the pieces of
+// one that does not are removed. False with errno when a move failed. finished tells how the
+// pair that was moved in replaced the old one.
+bool SettlePair(const std::wstring& xmlPath, const PairCheck& verifies,
+                std::optional<PairSwap>* finished = nullptr);
 
 // Called after each file a replacement writes and each file it moves, so that tests can stop the
 // program there. Empty removes it.

@@ -126,7 +126,7 @@ void Profile::ReadEveryFile() const {
   }
 }
 
-void Profile::SettlePairs() const {
+void Profile::SettlePairs() {
   if (Plumo::FolderHeld(mSaveFolder)) return;
   std::set<std::string> pairs;
   std::error_code error;
@@ -135,7 +135,12 @@ void Profile::SettlePairs() const {
     const std::string name = it->path().filename().string();
     if (!isOurTemporary(name) && !pairOf(name).empty()) pairs.insert(pairOf(name));
   }
-  for (const std::string& pair : pairs) SettlePair(mSaveFolder + std::wstring(pair.begin(), pair.end()));
+  for (const std::string& pair : pairs) {
+    std::optional<PairSwap> finished;
+    Settle(mSaveFolder + std::wstring(pair.begin(), pair.end()), &finished);
+    // A profile started afresh by a run that ended before it could tell the player.
+    if (finished == PairSwap::SetDamagedAside && pair != "Users.xml") mCorrupted = true;
+  }
 }
 
 Profile::PairState Profile::LoadList() {
@@ -456,14 +461,21 @@ std::wstring Profile::MakeUserFileName() {
     if (number >= 1 && number <= kFirstFileNames) taken[static_cast<std::size_t>(number)] = true;
     largest = std::max(largest, number);
   }
+  // A number any file of a pair still holds (a backup, a damaged copy) is not free: a new
+  // player's damaged file would be replaced by another's backup.
+  const auto unused = [this](const std::wstring& candidate) {
+    for (const std::wstring& name : PairFileNames(FilePath(candidate)))
+      if (fileExists(name)) return false;
+    return true;
+  };
   for (int n = 1; n <= kFirstFileNames; ++n) {
     const std::wstring candidate = std::to_wstring(n);
-    if (!taken[static_cast<std::size_t>(n)] && !fileExists(FilePath(candidate))) return candidate;
+    if (!taken[static_cast<std::size_t>(n)] && unused(candidate)) return candidate;
   }
   // Past the first twenty: above the largest number in use, never over an existing file.
   for (std::int64_t n = largest + 1; n <= INT_MAX; ++n) {
     const std::wstring candidate = std::to_wstring(n);
-    if (!fileExists(FilePath(candidate))) return candidate;
+    if (unused(candidate)) return candidate;
   }
   return {};
 }

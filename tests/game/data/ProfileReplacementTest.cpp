@@ -57,6 +57,7 @@ class ProfileReplacementTest : public ProfileFolderTest {
     }
     ASSERT_TRUE(store->SaveLastUser(L"Ann"));
     ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+    base = Folder();
   }
   void TearDown() override {
     platform::clearWriteFault();
@@ -66,6 +67,8 @@ class ProfileReplacementTest : public ProfileFolderTest {
 
   // The damaged file, its backup too when it is not to be good, and two earlier copies.
   void Prepare(const Start& start) {
+    snapshot = base;
+    Restore();
     const std::string name = start.damaged;
     writeBytes(file(name), "damaged now");
     if (!start.goodBackup) writeBytes(file(name + ".bak"), "damaged backup");
@@ -105,6 +108,7 @@ class ProfileReplacementTest : public ProfileFolderTest {
     EXPECT_EQ(readBytes(file(name + ".damaged.2.crc")), kBom + "1");
   }
 
+  Files base;
   Files snapshot;
 };
 
@@ -177,6 +181,11 @@ TEST_F(ProfileReplacementTest, AReplacementStoppedAfterAnyStepLeavesTheNextStart
       StartGame(*next);
       EXPECT_EQ(Folder(), whole);
       if (!start.goodBackup) ExpectCopiesRotated(start.damaged);
+      // A profile started afresh is told, also when the run that did it ended first (unless it
+      // ended right after the last step, when the replacement is no longer to be seen).
+      if (stop < steps) {
+        EXPECT_EQ(next->IsCorrupted(), std::string(start.damaged) == "1.xml" && !start.goodBackup);
+      }
       ASSERT_TRUE(next->LoadUser(L"Bob"));
       EXPECT_EQ(next->GetInteger(L"Level", 0), 5);
       EXPECT_EQ(next->ReadSavedUserNames(), (Names{L"Ann", L"Bob"}));
@@ -258,6 +267,20 @@ TEST_F(ProfileReplacementTest, DeletingAPlayerWhoseListCannotBeSavedRemovesNothi
     EXPECT_EQ(game->ReadSavedUserNames(), (Names{L"Ann", L"Bob"}));
     EXPECT_NE(game->SaveError(), 0);
     Plumo::ReleaseFolderHoldsForTests();
+  }
+}
+
+// A number whose backup or damaged copy is still there is not handed to a new player, whose
+// damaged file would otherwise be replaced by another player's backup.
+TEST_F(ProfileReplacementTest, ANewPlayerTakesNoNumberThatAnotherPairStillHolds) {
+  for (const char* left : {"3.xml.bak", "3.xml.damaged.crc"}) {
+    SCOPED_TRACE(left);
+    writeBytes(file(left), "left");
+    auto game = freshStore();
+    ASSERT_TRUE(game->AddUser(L"Cy"));
+    EXPECT_EQ(game->GetUserFileName(L"Cy"), L"4");
+    ASSERT_TRUE(game->DeleteUser(L"Cy"));
+    std::filesystem::remove(file(left));
   }
 }
 

@@ -2,6 +2,10 @@
 // deleted, and the user list's last-user record names a profile that is still there, as a store
 // reading the saved files afresh finds them.
 #include <algorithm>
+#include <cerrno>
+
+#include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "platform/seams/Seams.h"
 
 #include "tests/game/menus/AccountsTestSupport.h"
 
@@ -51,6 +55,31 @@ TEST_P(AccountsDeleteTest, KeepsTheActiveProfileAndATrueLastUser) {
   EXPECT_GT(StepUntilClosed(), 0);
   EXPECT_EQ(mStore->GetUserName(), c.activeAfter);
   EXPECT_EQ(mStore->GetInteger(L"MUSIC_VOLUME", 0), 40);
+}
+
+// A list that cannot be saved (a full disk) keeps the profile and its files; the player is told.
+class AccountsDeleteRefusedTest : public accountstest::AccountsTest {};
+
+TEST_F(AccountsDeleteRefusedTest, APlayerWhoseListCannotBeSavedIsKeptAndTheChooserSaysSo) {
+  MakeProfiles({{L"Ann", 40}, {L"Bob", 50}});
+  Choose(L"Ann");
+  const accountstest::Files before = ReadFiles();
+  Accounts* chooser = Show();
+  Step(60);
+  chooser->ListClicked(Accounts::kListId, chooser->mUserList->GetLineIdx(L"Bob"), 1);
+  chooser->ButtonDepress(Accounts::kDeleteId);
+  Step(60);
+  platform::setWriteFault({.refusal = ENOSPC});
+  chooser->ButtonDepress(Accounts::kYesId);
+  platform::clearWriteFault();
+  EXPECT_EQ(ReadFiles(), before);
+  EXPECT_EQ(SavedNames(), (Names{L"Ann", L"Bob"}));
+  ASSERT_GE(stage().GetActors().size(), 2u);
+  const auto* told =
+      dynamic_cast<Plumo::TAccount_NewName_Error*>(stage().GetActors().back().GetWidget());
+  ASSERT_NE(told, nullptr);
+  EXPECT_EQ(told->mKind, Plumo::TAccount_NewName_Error::kCannotDelete);
+  EXPECT_NE(told->GetText().find(L"No space left on device"), std::wstring::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
