@@ -214,7 +214,7 @@ bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,
   // A pair there that does not verify is damaged: it is kept aside, never overwritten.
   if (!how)
     how = isMissing(xmlPath) || PairVerifies(xmlPath) ? PairSwap::KeepBackup
-                                                       : PairSwap::SetDamagedAside;
+                                                      : PairSwap::SetDamagedAside;
   if (folderHeld(nativePath(xmlPath))) return false;
   return SwapInPair(xmlPath, files.xml, files.crc, *how);
 }

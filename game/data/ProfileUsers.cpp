@@ -1,7 +1,9 @@
 // The user list ("Users") and the numbered profile files of the users.
+#include <unistd.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -56,10 +58,10 @@ bool fileExists(const std::wstring& path) {
 
 // Nothing is removed from a folder held for a file that cannot be read.
 bool removeFile(const std::wstring& path) {
-  const std::filesystem::path native = fsPath(path);
-  if (Plumo::FolderHeldFor(native.string())) return false;
-  std::error_code error;
-  return std::filesystem::remove(native, error);
+  const std::string native = fsPath(path).string();
+  if (Plumo::FolderHeldFor(native)) return false;
+  // A file only: a folder in a file's place is the player's, never ours to remove.
+  return unlink(native.c_str()) == 0;
 }
 
 bool endsWith(const std::string& text, const std::string& tail) {

@@ -13,6 +13,7 @@
 #include "game/menus/accounts/Accounts.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/menus/accounts/TAccount_NewName_Error.h"
+#include "game/menus/notices/readFailed.h"
 #include "game/menus/notices/saveFailed.h"
 #include "game/shell/ScreenShared.h"
 #include "game/shell/SoundIds.h"
@@ -234,12 +235,15 @@ void Accounts::DeleteSelectedUser() {
     mStore.DeleteUser(mUserName);
     const std::vector<std::wstring> saved = mStore.ReadSavedUserNames();
     if (std::find(saved.begin(), saved.end(), mUserName) != saved.end()) {
-      const std::wstring whereAndWhy = SaveFailureWhereAndWhy(mStore);
+      // A held folder names the file in the way.
+      const std::optional<FolderHold> hold = FolderHeld(mStore.SaveFolder());
+      const std::wstring whereAndWhy =
+          hold ? FolderHoldWhereAndWhy(*hold) : SaveFailureWhereAndWhy(mStore);
       mStore.TakeSaveFailureNotice();
-      stage().ShowActor(L"Account_NewName_Error",
-                        new TAccount_NewName_Error(TAccount_NewName_Error::kCannotDelete,
-                                                   whereAndWhy),
-                        this, false, 0);
+      stage().ShowActor(
+          L"Account_NewName_Error",
+          new TAccount_NewName_Error(TAccount_NewName_Error::kCannotDelete, whereAndWhy), this,
+          false, 0);
     }
     mStore.LoadUser(GamePlay::Profile::kUsersName);
   }

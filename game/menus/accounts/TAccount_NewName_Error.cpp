@@ -35,6 +35,7 @@ void TAccount_NewName_Error::LoadLayout() {
 }
 
 std::wstring TAccount_NewName_Error::GetTitle() const {
+  if (mKind == kCannotDelete) return DefaultText(L"IDS_SAVE_FAILED_TITLE", L"Error!");
   return DefaultText(L"IDS_ACCOUNT_NEWUSER_NAME_ERROR_TITLE", L"Quit");
 }
 

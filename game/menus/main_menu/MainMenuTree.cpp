@@ -118,8 +118,7 @@ void MainMenu::ShowCorruptNoticeIfDue() {
           profile.TakeListRebuiltNotice()) {
     stage.ShowActor(L"listRebuilt",
                     new Plumo::listRebuilt(rebuilt->listMissing, std::move(rebuilt->namesNotFound)),
-                    this, false,
-                    GameTheater::Stage::kNoTransition);
+                    this, false, GameTheater::Stage::kNoTransition);
     return;
   }
   if (profile.TakeSaveFailureNotice())

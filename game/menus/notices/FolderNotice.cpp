@@ -38,7 +38,8 @@ std::wstring BreakLongWords(PlumoFont& font, const std::wstring& text, std::int3
     start = end + 1;
   }
   return result;
-}FolderNotice::FolderNotice() : DialogMakeUp(Answers::kEachPress) {
+}
+FolderNotice::FolderNotice() : DialogMakeUp(Answers::kEachPress) {
   LoadLayout();
   mNoButton->SetVisible(false);
   mNoOffsetX = corruptedProfile::kHiddenButtonX;

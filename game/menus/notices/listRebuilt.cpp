@@ -21,8 +21,8 @@ std::wstring listRebuilt::GetText() const {
     return rebuilt + L" " + DefaultText(L"IDS_LIST_REBUILT_KEPT", L"Your progress is kept.");
   std::wstring names;
   for (const std::wstring& name : mNamesNotFound) names += (names.empty() ? L"" : L", ") + name;
-  return rebuilt + L" " + DefaultText(L"IDS_LIST_REBUILT_NOT_FOUND", L"Not found by name:") +
-         L" " + names + L".";
+  return rebuilt + L" " + DefaultText(L"IDS_LIST_REBUILT_NOT_FOUND", L"Not found by name:") + L" " +
+         names + L".";
 }
 
 }  // namespace Plumo

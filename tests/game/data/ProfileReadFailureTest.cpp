@@ -145,9 +145,9 @@ class ProfileReadFailureTest : public ::testing::Test {
 
 TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsToldOnce) {
   // Backups count as much as the pairs they keep.
-  const char* files[] = {"Users.xml",     "Users.xml.crc",     "1.xml",     "1.xml.crc",
-                         "Users.xml.bak", "Users.xml.bak.crc", "1.xml.bak", "1.xml.bak.crc",
-                         "settings_reg.xml"};
+  const char* files[] = {"Users.xml", "Users.xml.crc", "1.xml",
+                         "1.xml.crc", "Users.xml.bak", "Users.xml.bak.crc",
+                         "1.xml.bak", "1.xml.bak.crc", "settings_reg.xml"};
   MakePlayers();
   const Snapshot made = Snap();
   for (const char* name : files) {

@@ -234,8 +234,7 @@ TEST_F(ProfileReplacementTest, ASaveStoppedAfterAnyStepLeavesOldOrNewValuesWhole
     for (const std::string pair : {"1.xml", "1.xml.bak"})
       EXPECT_EQ(readBytes(file(pair + ".crc")), kBom + std::to_string(crcOf(readBytes(file(pair)))))
           << pair;
-    for (const auto& [name, bytes] : Folder())
-      EXPECT_TRUE(snapshot.count(name) != 0) << name;
+    for (const auto& [name, bytes] : Folder()) EXPECT_TRUE(snapshot.count(name) != 0) << name;
     if (HasFailure()) return;
   }
 }
@@ -268,6 +267,17 @@ TEST_F(ProfileReplacementTest, DeletingAPlayerWhoseListCannotBeSavedRemovesNothi
     EXPECT_NE(game->SaveError(), 0);
     Plumo::ReleaseFolderHoldsForTests();
   }
+}
+
+// A folder that takes a file's place after the start is not the player's file to remove.
+TEST_F(ProfileReplacementTest, DeletingAPlayerLeavesAFolderInAFilesPlace) {
+  auto game = freshStore();
+  ASSERT_TRUE(game->LoadUser(L"Ann"));
+  std::filesystem::create_directory(file("2.xml.damaged"));
+  EXPECT_TRUE(game->DeleteUser(L"Bob"));
+  EXPECT_TRUE(std::filesystem::is_directory(file("2.xml.damaged")));
+  EXPECT_FALSE(std::filesystem::exists(file("2.xml")));
+  EXPECT_EQ(game->ReadSavedUserNames(), Names{L"Ann"});
 }
 
 // A number whose backup or damaged copy is still there is not handed to a new player, whose

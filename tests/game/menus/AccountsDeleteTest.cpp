@@ -6,7 +6,6 @@
 
 #include "game/menus/accounts/TAccount_NewName_Error.h"
 #include "platform/seams/Seams.h"
-
 #include "tests/game/menus/AccountsTestSupport.h"
 
 namespace {
@@ -80,6 +79,7 @@ TEST_F(AccountsDeleteRefusedTest, APlayerWhoseListCannotBeSavedIsKeptAndTheChoos
   ASSERT_NE(told, nullptr);
   EXPECT_EQ(told->mKind, Plumo::TAccount_NewName_Error::kCannotDelete);
   EXPECT_NE(told->GetText().find(L"No space left on device"), std::wstring::npos);
+  EXPECT_EQ(told->GetTitle(), L"Error!");
 }
 
 INSTANTIATE_TEST_SUITE_P(
