@@ -90,7 +90,8 @@ inline const std::map<std::string, Taker>& Takers() {
   constexpr std::int32_t kBoxingRobot = 3, kRelaxChair = 7, kRunningTrack = 9;
   constexpr std::int32_t kWalkingTrack = 10, kJuice = 21;
   static const std::map<std::string, Taker> takers = {
-      {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", {"the seated client", Fit::Middle, ClientAt(kArticle)}},
+      {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT",
+       {"the seated client", Fit::Middle, ClientAt(kArticle)}},
       {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK",
        {"the running track", Fit::Inside, SquareOf(kRunningTrack)}},
       {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON",
@@ -143,8 +144,8 @@ inline void ExpectRectangleOnItsTaker(TGame& level, const gameSystem::tutorial::
   const bool inside = t.x <= r.x && t.y <= r.y && r.x + r.width <= t.x + t.width &&
                       r.y + r.height <= t.y + t.height;
   EXPECT_TRUE(taker.fit == Fit::Inside ? inside : middle)
-      << step.name << ": the rectangle " << Text(r) << (taker.fit == Fit::Inside ? " leaves " : " misses ")
-      << taker.what << " " << Text(t);
+      << step.name << ": the rectangle " << Text(r)
+      << (taker.fit == Fit::Inside ? " leaves " : " misses ") << taker.what << " " << Text(t);
 }
 
 }  // namespace lessonclicks

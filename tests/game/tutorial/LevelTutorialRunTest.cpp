@@ -333,8 +333,7 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
        {"GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO", Answer::Ok},
        {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", Answer::Rect},
        {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", Answer::Wait},
-       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect,
-        clientInView},
+       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, clientInView},
        {"GAME_FIRST_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_FIRST_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);
@@ -472,8 +471,7 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
       {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
        {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, affordTheHire},
        {"WaitingStaffBuyingCompleted", Answer::Wait},
-       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect,
-        useTheWalkingTrack}},
+       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, useTheWalkingTrack}},
       "GAME_FOURTH_TUTORIAL");
   EXPECT_EQ(level->staffCount, 2);
   Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
