@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "game/data/Profile.h"
 #include "game/tutorial/tutorial.h"
+#include "game/tutorial/tutorialDrawer.h"
 #include "tests/game/devices/KindsSupport.h"
 
 using devicetest::KindsBench;
@@ -132,6 +134,46 @@ TEST_F(TrackTutorialTest, TheWalkingTrackBreaksAfterItsFirstUseInTheFourthTutori
       track->client = nullptr;
     }
   }
+}
+
+// The broken track's window slides in while the player is busy in the club: a press that lands on
+// its OK before the window stands shown answers nothing. The repair marker is not written, so the
+// lesson is not left waiting for a break that can no longer come; the OK of the window shown is.
+TEST_F(TrackTutorialTest, TheBrokenTracksOkIsNotTakenBeforeItsWindowShows) {
+  const std::string fourth = "GAME_FOURTH_TUTORIAL";
+  Play(Plumo::GameMode::Classic, 4);
+  testsupport::TutorialDrawerProbe probe;
+  gameSystem::tutorialDrawer& drawer = probe.drawer;
+  SetTutorialSteps({"before", kBroken}, {fourth, fourth});
+  auto window = std::make_unique<gameSystem::tutorial::StepWindow>();
+  window->haveButton = true;
+  window->buttonMessage = "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED_BUTTON_CLICK";
+  gameSystem::tutorial::Instance().steps[1]->window = std::move(window);
+  gameSystem::tutorial::Instance().NextStep();
+  GamePlay::Profile::Instance().RemoveInteger(kRepaired);
+  gameSystem::deviceExercise* track = Make(10);
+  track->wearLimit = 5;
+  Seat(track, {10, 10});
+  for (int i = 0; i < 1001; ++i) track->Update();
+  ASSERT_TRUE(track->IsBroken());
+  ASSERT_TRUE(probe.Shown());
+  const auto pass = [&drawer](int n) {
+    for (int i = 0; i < n; ++i) {
+      drawer.Update();
+      drawer.UpdateF(1.0f);
+    }
+  };
+  pass(5);
+  drawer.ButtonDepress(gameSystem::tutorialDrawer::kOkButtonId);
+  EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(kRepaired, -1), -1);
+  EXPECT_FALSE(probe.Closing());
+  EXPECT_EQ(Step(), kBroken);
+  pass(40);
+  ASSERT_FALSE(drawer.showing);
+  drawer.ButtonDepress(gameSystem::tutorialDrawer::kOkButtonId);
+  EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(kRepaired, -1), 1);
+  EXPECT_TRUE(probe.Closing());
+  track->client = nullptr;
 }
 
 TEST_F(TrackTutorialTest, TheWalkingTrackBlinksEveryThirtyTicksOfItsStep) {

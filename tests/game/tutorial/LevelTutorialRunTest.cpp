@@ -42,6 +42,7 @@
 #include "game/shell/particles/ParticleSystem.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorialDrawer.h"
+#include "tests/game/tutorial/LessonClickTakers.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
 #include "tests/support/TempDataHome.h"
@@ -59,17 +60,12 @@ enum class Answer {
   Wait,       // nothing: a game event moves the tutorial on
 };
 
-constexpr std::int32_t kNoDevice = -1;
-// The rectangle points at the HUD's staff button.
-constexpr std::int32_t kStaffButton = -2;
 constexpr std::int32_t kArticle = 0;
 constexpr std::int32_t kBoxingRobot = 3;
-constexpr std::int32_t kRelaxChair = 7;
 constexpr std::int32_t kRunningTrack = 9;
 constexpr std::int32_t kWalkingTrack = 10;
 constexpr std::int32_t kShower = 11;
 constexpr std::int32_t kFan = 12;
-constexpr std::int32_t kJuice = 21;
 // The fan's uid in the bonus catalogue.
 constexpr std::int32_t kFanBonus = 0;
 
@@ -80,8 +76,6 @@ using Play = std::function<void(Harness&, TGame&)>;
 struct Move {
   const char* step;
   Answer answer;
-  // What the rectangle points at (kNoDevice: nothing).
-  std::int32_t target = kNoDevice;
   Play before = nullptr;
   Play after = nullptr;
 };
@@ -156,13 +150,6 @@ void menuOpensThePause(Harness& h, TGame& level, bool resume) {
 
 Plumo::TDevice* firstOfKind(TGame& level, std::int32_t kind) {
   return level.deviceSystem ? level.deviceSystem->FindDeviceOfKind(kind) : nullptr;
-}
-
-// The device or HUD button a rectangle points at.
-Plumo::Object* targetOf(TGame& level, std::int32_t target) {
-  if (target != kStaffButton) return firstOfKind(level, target);
-  if (level.uiFolderManager == nullptr || level.uiFolderManager->folders.empty()) return nullptr;
-  return level.uiFolderManager->folders.front().get();
 }
 
 // The first client seated at the article, done thinking; carried to the device by the level's
@@ -253,17 +240,6 @@ class LevelTutorialRunTest : public ::testing::Test {
       ASSERT_EQ(lesson().GetCurrentStepName(), move.step);
       gameSystem::tutorial::Step* step = lesson().GetCurrentStep();
       ASSERT_NE(step, nullptr);
-      if (move.target != kNoDevice) {
-        ASSERT_TRUE(step->haveRect);
-        Plumo::Object* target = targetOf(level, move.target);
-        ASSERT_NE(target, nullptr);
-        const Plumo::Rect box = target->GetRect();
-        const auto& r = step->clickingRect;
-        const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-        EXPECT_TRUE(box.x <= cx && cx < box.x + box.width && box.y <= cy && cy < box.y + box.height)
-            << "rectangle centre (" << cx << ", " << cy << ") off the device at (" << box.x << ", "
-            << box.y << ", " << box.width << ", " << box.height << ")";
-      }
       if (move.before) move.before(h, level);
       const auto& r = step->clickingRect;
       const int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
@@ -283,6 +259,8 @@ class LevelTutorialRunTest : public ::testing::Test {
       for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
         if (lesson().GetCurrentStepName() == move.step) {
           ASSERT_TRUE(stepUntil(h, 6000, [] { return Settled(); }));
+          // What the player is shown to click takes the same click after the lesson.
+          if (attempt == 0) lessonclicks::ExpectRectangleOnItsTaker(level, *step);
           const int button = move.answer == Answer::RightRect ? K_BUTTON_RIGHT : K_BUTTON_LEFT;
           pointer(h, K_EVENT_MOUSE_MOVE, x, y, 0);
           h.step();
@@ -350,13 +328,12 @@ TEST_F(LevelTutorialRunTest, FirstLevel) {
   };
   Run(h, *level,
       {{"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
-       {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", Answer::Rect, kArticle},
-       {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", Answer::Rect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_CLICK_ON_CLIENT", Answer::Rect},
+       {"GAME_FIRST_TUTORIAL_PUT_CLIENT_ON_RUNNING_TRACK", Answer::Rect},
        {"GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO", Answer::Ok},
-       {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", Answer::Rect, kRunningTrack},
+       {"GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON", Answer::Rect},
        {"GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_RUNNING_TRACK", Answer::Wait},
-       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, kRunningTrack,
-        clientInView},
+       {"GAME_FIRST_TUTORIAL_SEND_CLIENT_TO_SHOWER", Answer::RightRect, clientInView},
        {"GAME_FIRST_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_FIRST_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);
@@ -383,12 +360,12 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_BONUS_PRESENT", Answer::Ok},
        {"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect, kArticle},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect, kWalkingTrack},
-       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect, kWalkingTrack},
-       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, kNoDevice, trainerCalled},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect, kArticle},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect, kRelaxChair},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, trainerCalled},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok},
        {"GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP", Answer::Ok}},
       "GAME_SECOND_TUTORIAL");
@@ -412,12 +389,12 @@ TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
   ASSERT_EQ(firstOfKind(*level, kFan), nullptr);
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect, kArticle},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect, kWalkingTrack},
-       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect, kWalkingTrack},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect, kArticle},
-       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect, kRelaxChair},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok}},
       "GAME_SECOND_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);
@@ -449,11 +426,11 @@ TEST_F(LevelTutorialRunTest, ThirdLevel) {
   auto train = [](Harness& h, TGame& l) { seatedClientTo(h, l, kRunningTrack); };
   Run(h, *level,
       {{"GameWaitForCustomerThirdTutor", Answer::Wait},
-       {"GameWaitForCustomerOnRunningTrackThird", Answer::Wait, kNoDevice, nullptr, train},
+       {"GameWaitForCustomerOnRunningTrackThird", Answer::Wait, nullptr, train},
        {"GAME_THIRD_TUTORIAL_JUICE_INFORMATION_POPUP", Answer::Ok},
-       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", Answer::Rect, kJuice},
+       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_START_COOKING", Answer::Rect},
        {"GAME_THIRD_TUTORIAL_WAIT_FOR_JUICE_COOKED", Answer::Wait},
-       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", Answer::RightRect, kJuice},
+       {"GAME_THIRD_TUTORIAL_CLICK_ON_JUICE_TO_SEND_IT_TO_CLIENT", Answer::RightRect},
        {"GAME_THIRD_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_THIRD_TUTORIAL");
   EXPECT_TRUE(level->timerRunning);
@@ -492,10 +469,9 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   };
   Run(h, *level,
       {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
-       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, kStaffButton, affordTheHire},
+       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, affordTheHire},
        {"WaitingStaffBuyingCompleted", Answer::Wait},
-       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, kWalkingTrack,
-        useTheWalkingTrack}},
+       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, useTheWalkingTrack}},
       "GAME_FOURTH_TUTORIAL");
   EXPECT_EQ(level->staffCount, 2);
   Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
@@ -579,9 +555,9 @@ TEST_F(LevelTutorialRunTest, FifthLevel) {
   auto earn = [](Harness&, TGame& l) { l.AddMoney(150 - l.money); };
   Run(h, *level,
       {{"GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY", Answer::Ok},
-       {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", Answer::Ok, kNoDevice, nullptr, earn},
+       {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", Answer::Ok, nullptr, earn},
        {"GAME_FIFTH_TUTORIAL_MONEY_ENOUGHT", Answer::Ok},
-       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", Answer::Rect, kBoxingRobot},
+       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", Answer::Rect},
        {"GAME_FIFTH_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_FIFTH_TUTORIAL");
   Plumo::TDevice* robot = firstOfKind(*level, kBoxingRobot);

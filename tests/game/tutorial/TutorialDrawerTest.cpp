@@ -137,6 +137,47 @@ TEST_F(TutorialDrawerTest, AnyClickPressesOkOncePerAnimation) {
   EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_D"});
 }
 
+// The OK button widget answers its step only while the window stands shown: not while it slides
+// in, glides to the next step, sinks away or is hidden, nor before the drawer has taken up the
+// step the tutorial moved to. The press that was refused leaves the OK armed for the real one.
+TEST_F(TutorialDrawerTest, OkIsTakenOnlyFromAWindowShownAndStill) {
+  const char* const cases[] = {"sliding in", "hidden over a pause", "gliding to the next step",
+                               "sinking away", "a step not taken up yet"};
+  for (const std::string when : cases) {
+    SCOPED_TRACE(when);
+    mDrawer.SetVisible(false);
+    mDrawer.showing = mDrawer.closing = false;
+    mDrawer.settled = mDrawer.inputArmed = true;
+    if (when == "sliding in") {
+      Lesson().GoToStep("OK_STEP");
+      Lesson().SendMessage("Showing");
+      Pass(5);
+    } else if (when == "hidden over a pause") {
+      ShowAt("OK_STEP");
+      mDrawer.SetVisible(false);
+    } else if (when == "gliding to the next step") {
+      ShowAt("RECT_STEP");
+      Lesson().NextStep();
+      Pass(5);
+    } else if (when == "sinking away") {
+      ShowAt("OK_STEP");
+      Lesson().SendMessage("Closing");
+      Pass(5);
+    } else {
+      ShowAt("RECT_STEP");
+      Lesson().NextStep();
+    }
+    mListener.messages.clear();
+    mDrawer.ButtonDepress(tutorialDrawer::kOkButtonId);
+    EXPECT_TRUE(mListener.messages.empty());
+    EXPECT_TRUE(mDrawer.inputArmed);
+  }
+  // Shown and still, the same press is taken.
+  ShowAt("OK_STEP");
+  mDrawer.ButtonDepress(tutorialDrawer::kOkButtonId);
+  EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_A"});
+}
+
 TEST_F(TutorialDrawerTest, AStepWithoutAWindowStillTurnsClicksAndMovesIntoMessages) {
   ShowAt("OK_STEP");
   Next();
