@@ -1,6 +1,7 @@
 #include "engine/core/KMiscTools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -326,8 +327,15 @@ void KMiscTools::startLog(const char* fileName, const char* label1, const char* 
   }
   s.logConsole = console;
   if (console) AllocConsole();
-  s.logFile = fileName ? _fsopen(fileName, "w", _SH_DENYNO) : nullptr;
-  if (!s.logFile) return;
+  if (!fileName) return;
+  s.logFile = _fsopen(fileName, "w", _SH_DENYNO);
+  if (!s.logFile) {
+    // The game runs on without a log; standard error says why, once for this start.
+    const int error = errno;
+    platform::logLine("Log: " + platform::resolvePath(fileName) + " cannot be written (" +
+                      platform::fileErrorText(error) + "); running without a log");
+    return;
+  }
   engineLog("Start log: %s %s", label1 ? label1 : "", label2 ? label2 : "");
   if (!s.closeLogRegistered) {
     s.closeLogRegistered = true;

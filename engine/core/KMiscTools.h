@@ -51,6 +51,8 @@ class KMiscTools : public KObjectBase {
   static void enumerateFolder(const char* folder, KEnumerateFolderCallback callback,
                               void* userData);
 
+  // Opens the log file anew, never waiting on it; a log that cannot be opened (a FIFO or folder
+  // in its place, a missing folder) leaves the program without one, said once on standard error.
   static void startLog(const char* fileName, const char* label1, const char* label2, bool console);
   static void closeLog();
   // One line in the log file startLog opened, written out at once; nothing while none is open.

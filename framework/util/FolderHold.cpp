@@ -1,15 +1,12 @@
 #include "framework/util/FolderHold.h"
 
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <mutex>
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/StringUtils.h"
 #include "platform/crt/Crt.h"
-
-void engineLog(const char* format, ...);
 
 namespace Plumo {
 namespace {
@@ -84,11 +81,7 @@ std::optional<FolderHold> TakeFolderHoldNotice(const std::wstring& folder) {
   return it->second.hold;
 }
 
-std::string FolderHoldReason(int error) {
-  // The file layer's answer for a FIFO, socket or device in a file's place.
-  if (error == ENXIO) return "not a regular file";
-  return std::strerror(error);
-}
+std::string FolderHoldReason(int error) { return platform::fileErrorText(error); }
 
 void ReleaseFolderHoldsForTests() {
   std::lock_guard lock(gHoldMutex);

@@ -223,6 +223,11 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
   return error == 0;
 }
 
+std::string fileErrorText(int error) {
+  if (error == ENXIO) return "not a regular file";
+  return std::strerror(error);
+}
+
 bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
                       std::size_t maxSize) {
   if (const int fault = seamReadFault(path, false)) {
@@ -282,7 +287,7 @@ int openFlagsForMode(const char* mode, bool& ok) {
   bool plus = std::strchr(mode, '+') != nullptr;
   switch (mode[0]) {
     case 'r':
-      return plus ? O_RDWR : O_RDONLY;
+      return plus ? O_RDWR | O_NOFOLLOW : O_RDONLY;
     case 'w':
       return (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_NOFOLLOW;
     case 'a':
@@ -296,26 +301,47 @@ int openFlagsForMode(const char* mode, bool& ok) {
 }  // namespace
 
 FILE* _fsopen(const char* name, const char* mode, int /*shareFlag*/) {
-  if (!name || !mode) return nullptr;
+  if (!name || !mode) {
+    errno = EINVAL;
+    return nullptr;
+  }
   bool ok = false;
   const int flags = openFlagsForMode(mode, ok);
-  if (!ok) return nullptr;
+  if (!ok) {
+    errno = EINVAL;
+    return nullptr;
+  }
   const std::string path = platform::resolvePath(name);
-  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0600);
+  // Without blocking: a FIFO in the file's place would hold the open until its other end came
+  // (a FIFO nobody reads answers ENXIO at once).
+  const int fd = open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return nullptr;
-  // As with the runtime library, a folder is not a file.
+  // Only a regular file is a file: a folder, FIFO, socket or device is refused with its reason.
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int error = st.st_mode == 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
     close(fd);
+    errno = error;
+    return nullptr;
+  }
+  const int status = fcntl(fd, F_GETFL);
+  if (status == -1 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    const int error = errno;
+    close(fd);
+    errno = error;
     return nullptr;
   }
   // A file written anew is the user's own, also one an older program made open to others.
-  if (mode[0] == 'w' && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0) fchmod(fd, 0600);
+  if (mode[0] == 'w' && (st.st_mode & 077) != 0) fchmod(fd, 0600);
   std::string fdMode;
   for (const char* m = mode; *m; ++m)
     if (*m != 't') fdMode += *m;
   FILE* f = fdopen(fd, fdMode.c_str());
-  if (!f) close(fd);
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+  }
   return f;
 }
 

@@ -14,8 +14,9 @@ constexpr int _SH_DENYWR = 0x20;
 constexpr int _SH_DENYRD = 0x30;
 constexpr int _SH_DENYNO = 0x40;
 
-// Opening for writing never follows a symbolic link; a file made or emptied is the user's own
-// (0600).
+// Opens only a regular file, and never waits: a folder fails with EISDIR, a FIFO, socket or
+// device with ENXIO, an unknown mode with EINVAL. Opening for writing never follows a symbolic
+// link (ELOOP); a file made or emptied is the user's own (0600).
 FILE* _fsopen(const char* name, const char* mode, int shareFlag);
 FILE* _wfsopen(const wchar_t* name, const wchar_t* mode, int shareFlag);
 
@@ -68,6 +69,10 @@ std::string resolvePath(const wchar_t* name);
 // the target; the file and then the folder are synced. False when any step fails, with errno
 // telling why.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t size);
+// Why a file could not be opened, read or written, for the player and the log: ENXIO (the file
+// layer's answer for a FIFO, socket or device in a file's place) is "not a regular file", other
+// errors their system text.
+std::string fileErrorText(int error);
 // The whole regular file, not following a symbolic link and never waiting on a FIFO; false
 // leaves bytes untouched, with errno telling why: EFBIG for a file over maxSize bytes, EISDIR
 // for a folder, ENXIO for another file that is not a regular one (a FIFO, socket or device).

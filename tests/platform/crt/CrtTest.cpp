@@ -77,11 +77,72 @@ TEST(Crt, WritingNeverFollowsASymbolicLink) {
   const std::string target = folder.write("secret.txt", "keep");
   const std::string link = folder.path() + "/log.txt";
   ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  EXPECT_EQ(_fsopen(link.c_str(), "w", _SH_DENYNO), nullptr);
+  for (const char* mode : {"w", "w+", "a", "a+", "r+"}) {
+    errno = 0;
+    EXPECT_EQ(_fsopen(link.c_str(), mode, _SH_DENYNO), nullptr) << mode;
+    EXPECT_EQ(errno, ELOOP) << mode;
+  }
   std::ifstream in(target);
   std::string content;
   in >> content;
   EXPECT_EQ(content, "keep");
+}
+
+// A FIFO in a file's place, whether or not its other end is open, or a folder: every mode answers
+// at once with the reason and leaves the FIFO as it was; a new file is still made.
+TEST(Crt, OpensOnlyRegularFilesWithoutWaiting) {
+  testsupport::TempFolder folder;
+  const std::string fifo = folder.path() + "/log.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string dir = folder.path() + "/image0.png";
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  for (const char* mode : {"r", "rb", "r+", "w", "wb", "w+", "wt", "a", "ab", "a+"}) {
+    for (const bool partnerOpen : {false, true}) {
+      SCOPED_TRACE(std::string(mode) + (partnerOpen ? ", other end open" : ", other end closed"));
+      // Both ends at once, so that neither side of an open waits for this one.
+      const int partner = partnerOpen ? open(fifo.c_str(), O_RDWR | O_NONBLOCK) : -1;
+      auto opened = std::async(std::launch::async, [&] {
+        FILE* f = _fsopen(fifo.c_str(), mode, _SH_DENYNO);
+        return std::make_pair(f, f ? 0 : errno);
+      });
+      if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the stuck open go before failing.
+        const int release = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+        opened.wait();
+        close(release);
+        ADD_FAILURE() << "the open waited";
+      }
+      const auto [file, error] = opened.get();
+      EXPECT_EQ(file, nullptr);
+      if (file) fclose(file);
+      EXPECT_EQ(error, ENXIO);
+      if (partner >= 0) close(partner);
+    }
+    errno = 0;
+    FILE* f = _fsopen(dir.c_str(), mode, _SH_DENYNO);
+    EXPECT_EQ(f, nullptr) << mode;
+    if (f) fclose(f);
+    EXPECT_EQ(errno, EISDIR) << mode;
+  }
+  struct stat info {};
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+  // A new file is made, and what is written reaches it without the open's non-blocking mode.
+  const std::string made = folder.path() + "/new.txt";
+  FILE* f = _fsopen(made.c_str(), "w", _SH_DENYNO);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0);
+  fputs("written", f);
+  fclose(f);
+  f = _fsopen(made.c_str(), "rb", _SH_DENYNO);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(fcntl(fileno(f), F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_EQ(readAll(f), "written");
+  fclose(f);
+  errno = 0;
+  EXPECT_EQ(_fsopen(made.c_str(), "x", _SH_DENYNO), nullptr);
+  EXPECT_EQ(errno, EINVAL);
 }
 
 TEST(Crt, AtomicWriteReplacesTheFileOrLeavesItWhole) {
