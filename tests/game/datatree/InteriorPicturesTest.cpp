@@ -1,6 +1,6 @@
 // The rooms of the stages and the interior upgrade window in the assembled tree: each picture at
-// the size its drawing expects, the floors opaque, and every walls picture open where the door
-// of its stage is drawn.
+// the size its drawing expects, the floors opaque in the room, every walls picture open where the
+// door of its stage is drawn, and the street behind every opening of the walls.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -61,6 +61,50 @@ TEST(InteriorPictures, TheDoorwayOfEveryWallsPictureIsWhereItsStageDrawsTheDoor)
       EXPECT_EQ(walls.alphaAt(x + celWidth / 2, y + door.height / 2), 0);
       EXPECT_EQ(walls.alphaAt(x - 20, y + door.height / 2), 255);
       EXPECT_EQ(walls.alphaAt(x + celWidth + 20, y + door.height / 2), 255);
+    }
+  }
+}
+
+// The room is drawn street, floor, walls (the street at y -1 sorts before the floor at 0; the
+// walls at x -1 come last): wherever a walls picture is not solid, its windows and doorway, the
+// street is solid and every floor look clear, so the street shows there and not the floor.
+TEST(InteriorPictures, TheWallsOpeningsShowTheStreetUnderEveryFloor) {
+  constexpr int kWallsX = -1;
+  constexpr int kStreetY = -1;
+  constexpr int kScreenWidth = 1024;
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const Picture street = findPicture(Plumo::StrFormat("data/stage_%d/outside_street", stage));
+    ASSERT_TRUE(street.ok);
+    std::vector<Picture> floors;
+    for (int look = 1; look <= 3; ++look) {
+      floors.push_back(findPicture(Plumo::StrFormat("data/stage_%d/floor_%d", stage, look)));
+      ASSERT_TRUE(floors.back().ok);
+    }
+    for (int look = 1; look <= 3; ++look) {
+      SCOPED_TRACE(Plumo::StrFormat("stage %d, walls %d", stage, look));
+      const Picture walls = findPicture(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      ASSERT_TRUE(walls.ok);
+      int openings = 0;
+      int faults = 0;
+      std::string first;
+      for (int y = 0; y < walls.height; ++y) {
+        for (int x = 0; x < kScreenWidth && x - kWallsX < walls.width; ++x) {
+          if (walls.alphaAt(x - kWallsX, y) == 255) continue;
+          ++openings;
+          const int streetY = y - kStreetY;
+          std::string fault;
+          if (streetY >= street.height || street.alphaAt(x, streetY) != 255)
+            fault = "no street";
+          for (std::size_t f = 0; f < floors.size() && fault.empty(); ++f) {
+            if (y < floors[f].height && floors[f].alphaAt(x, y) != 0)
+              fault = Plumo::StrFormat("floor %d", static_cast<int>(f) + 1);
+          }
+          if (fault.empty()) continue;
+          if (faults++ == 0) first = Plumo::StrFormat("(%d, %d): ", x, y) + fault;
+        }
+      }
+      EXPECT_GT(openings, 0);
+      EXPECT_EQ(faults, 0) << "first at " << first;
     }
   }
 }
