@@ -93,8 +93,7 @@ TEST(InteriorPictures, TheWallsOpeningsShowTheStreetUnderEveryFloor) {
           ++openings;
           const int streetY = y - kStreetY;
           std::string fault;
-          if (streetY >= street.height || street.alphaAt(x, streetY) != 255)
-            fault = "no street";
+          if (streetY >= street.height || street.alphaAt(x, streetY) != 255) fault = "no street";
           for (std::size_t f = 0; f < floors.size() && fault.empty(); ++f) {
             if (y < floors[f].height && floors[f].alphaAt(x, y) != 0)
               fault = Plumo::StrFormat("floor %d", static_cast<int>(f) + 1);

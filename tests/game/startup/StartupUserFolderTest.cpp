@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kFifoStartTest = "StartupUserFolderHelper.DISABLED_StartsWithFifosInTheFolder";
+constexpr const char* kFifoStartTest =
+    "StartupUserFolderHelper.DISABLED_StartsWithFifosInTheFolder";
 constexpr int kFifoStartMilliseconds = 90000;
 
 bool isFifoEntry(const std::string& path) {
