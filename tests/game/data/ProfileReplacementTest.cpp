@@ -99,6 +99,25 @@ class ProfileReplacementTest : public ProfileFolderTest {
   // A start as the game makes it: the last user is loaded, which first reads the list.
   static void StartGame(GamePlay::Profile& game) { game.LoadUser(L"Ann"); }
 
+  // Runs work in a child that the replacement's step hook ends after its stop-th step, and checks
+  // that the child ran up to exactly that step.
+  static void RunStoppedAfterStep(int stop, const std::function<void()>& work) {
+    const testsupport::ChildResult child = testsupport::runInChild([stop, &work] {
+      int step = 0;
+      GamePlay::SetPairSwapStepHookForTests([&step, stop] {
+        if (++step < stop) return;
+        std::printf("stopped after step %d\n", step);
+        std::fflush(stdout);
+        _exit(42);
+      });
+      work();
+      return 0;
+    });
+    ASSERT_TRUE(child.exited);
+    ASSERT_EQ(child.exitStatus, 42) << child.output;
+    ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
+  }
+
   // The copies a finished replacement of the damaged file leaves: the damaged file newest.
   void ExpectCopiesRotated(const std::string& name) const {
     EXPECT_EQ(readBytes(file(name + ".damaged")), "damaged now");
@@ -162,20 +181,8 @@ TEST_F(ProfileReplacementTest, AReplacementStoppedAfterAnyStepLeavesTheNextStart
     for (int stop = 1; stop <= steps; ++stop) {
       SCOPED_TRACE(stop);
       Restore();
-      const testsupport::ChildResult child = testsupport::runInChild([this, stop] {
-        int step = 0;
-        GamePlay::SetPairSwapStepHookForTests([&step, stop] {
-          if (++step < stop) return;
-          std::printf("stopped after step %d\n", step);
-          std::fflush(stdout);
-          _exit(42);
-        });
-        StartGame(*freshStore());
-        return 0;
-      });
-      ASSERT_TRUE(child.exited);
-      ASSERT_EQ(child.exitStatus, 42) << child.output;
-      ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
+      RunStoppedAfterStep(stop, [this] { StartGame(*freshStore()); });
+      if (HasFatalFailure()) return;
 
       auto next = freshStore();
       StartGame(*next);
@@ -211,20 +218,8 @@ TEST_F(ProfileReplacementTest, ASaveStoppedAfterAnyStepLeavesOldOrNewValuesWhole
   for (int stop = 1; stop <= steps; ++stop) {
     SCOPED_TRACE(stop);
     Restore();
-    const testsupport::ChildResult child = testsupport::runInChild([&save, stop] {
-      int step = 0;
-      GamePlay::SetPairSwapStepHookForTests([&step, stop] {
-        if (++step < stop) return;
-        std::printf("stopped after step %d\n", step);
-        std::fflush(stdout);
-        _exit(42);
-      });
-      save();
-      return 0;
-    });
-    ASSERT_TRUE(child.exited);
-    ASSERT_EQ(child.exitStatus, 42) << child.output;
-    ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
+    RunStoppedAfterStep(stop, [&save] { save(); });
+    if (HasFatalFailure()) return;
     auto next = freshStore();
     ASSERT_TRUE(next->LoadUser(L"Ann"));
     const int level = next->GetInteger(L"Level", 0);
