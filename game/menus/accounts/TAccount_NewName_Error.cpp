@@ -50,8 +50,8 @@ std::wstring TAccount_NewName_Error::GetText() const {
            L" " + mWhereAndWhy + L".";
   if (mKind == kCannotDelete)
     return DefaultText(L"IDS_ACCOUNT_DELETE_ERROR_TEXT",
-                       L"The profile cannot be deleted: the player list cannot be saved. The "
-                       L"profile and its files are kept. Folder") +
+                       L"The player list cannot be saved, so the profile and its files are kept. "
+                       L"Folder") +
            L" " + mWhereAndWhy + L".";
   return {};
 }
