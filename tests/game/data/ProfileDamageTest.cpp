@@ -43,21 +43,12 @@ const char* nameOf(Damage damage) {
 
 class ProfileDamageTest : public ProfileFolderTest {
  public:
-  // Ann (file 1) at level 2 with stars, Bob (file 2); every pair saved twice, so that each
-  // backup holds the same values; Ann is the last user.
+  // Ann and Bob with stars, every pair (the list's too) with a backup of the same values.
   void SetUp() override {
-    for (const wchar_t* name : {L"Ann", L"Bob"}) {
-      ASSERT_TRUE(store->AddUser(name));
-      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
-      store->SetInteger(L"Stars_01", 3);
-      ASSERT_TRUE(store->SaveUser());
-      ASSERT_TRUE(store->SaveUser());
-    }
+    ASSERT_NO_FATAL_FAILURE(SaveAnnAndBob(true));
     ASSERT_TRUE(store->LoadUser(L"Users"));
     ASSERT_TRUE(store->SaveUser());
     ASSERT_TRUE(store->SaveUser());
-    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
-    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
   }
 
   // Damages the pair at name (and its backup too when the backup is to be lost).

@@ -49,6 +49,20 @@ class ProfileFolderTest : public ::testing::Test {
     writeBytes(file(name + ".crc"), kBom + std::to_string(crcOf(xml)));
   }
 
+  // Ann (file 1) at level 2 and Bob (file 2) at level 5, each pair saved twice so that its backup
+  // holds the same values; Ann is the last user. withStars gives both three stars on level 1.
+  void SaveAnnAndBob(bool withStars) {
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+      ASSERT_TRUE(store->AddUser(name));
+      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
+      if (withStars) store->SetInteger(L"Stars_01", 3);
+      ASSERT_TRUE(store->SaveUser());
+      ASSERT_TRUE(store->SaveUser());
+    }
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+  }
+
   testsupport::TempFolder dir;
   std::unique_ptr<GamePlay::Profile> store;
 };

@@ -46,17 +46,9 @@ const Start kStarts[] = {
 
 class ProfileReplacementTest : public ProfileFolderTest {
  public:
-  // Ann (file 1) at level 2 and Bob (file 2), every pair saved twice so that each has a good
-  // backup; Ann is the last user.
+  // Ann and Bob, each pair with a good backup.
   void SetUp() override {
-    for (const wchar_t* name : {L"Ann", L"Bob"}) {
-      ASSERT_TRUE(store->AddUser(name));
-      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
-      ASSERT_TRUE(store->SaveUser());
-      ASSERT_TRUE(store->SaveUser());
-    }
-    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
-    ASSERT_TRUE(store->SaveLastUser(L"Ann"));
+    ASSERT_NO_FATAL_FAILURE(SaveAnnAndBob(false));
     base = Folder();
   }
   void TearDown() override {
