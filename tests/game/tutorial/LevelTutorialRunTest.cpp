@@ -351,11 +351,12 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"}, "", kFanBonus);
   ASSERT_NE(level, nullptr);
-  // The walking track's trainer was called while the first client trained.
-  auto trainerCalled = [](Harness&, TGame& l) {
+  // The walking track's trainer was called while the first client trained, and comes.
+  auto trainerCalled = [](Harness& h, TGame& l) {
     Plumo::TDevice* track = firstOfKind(l, kWalkingTrack);
     ASSERT_NE(track, nullptr);
     EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
+    EXPECT_TRUE(stepUntil(h, 1200, [&] { return track->staff != nullptr; }));
   };
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_BONUS_PRESENT", Answer::Ok},
