@@ -54,7 +54,11 @@ void Client::TakeOrder() {
     wantsJuice = wantsTowel = false;
     if (step == clientsteps::kSecondTraining) {
       tutorialMarker = true;
-      lesson.NextStep();
+      // The step that asks for the trainer stays until the player has called her.
+      if (manager != nullptr)
+        manager->secondLessonOrder = true;
+      else
+        lesson.NextStep();
     }
   } else {
     DeviceSystem* registry = Devices();

@@ -114,6 +114,9 @@ class ClientsManager {
   std::int32_t handObjectTicket = 0;
   // A client has reached its seat during a tutorial wait; the level's tick reads and clears it.
   bool tutorialArrival = false;
+  // The second lesson's second client has taken its order: the level's tick moves the lesson on
+  // once the walking track's trainer is called, or can no longer be.
+  bool secondLessonOrder = false;
 
  private:
   std::unique_ptr<ClientsAudio> mAudio;

@@ -62,6 +62,7 @@ void ClientsManager::Init() {
   clientsPresent = 0;
   handObjectTicket = 0;
   tutorialArrival = false;
+  secondLessonOrder = false;
   LoadMoodImages();
   loadOrdersJson(Levels_Manager::Instance().GetLevelToPlay());
   orderIndex = 0;

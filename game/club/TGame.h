@@ -392,6 +392,8 @@ class TGame : public GameTheater::StageListener {
   void RefuseWithoutRecord();
   // Moves the tutorial on once the awaited client has arrived.
   void UpdateTutorialWait();
+  // The second lesson's trainer is not called yet while her client can still be helped.
+  bool WalkingTrainerToCall() const;
   // Clients on the floor; 0 without a clients manager.
   std::int32_t ClientsPresent() const;
   // Adds the smiles still flying to the counter, up to the cap.

@@ -6,6 +6,7 @@
 #include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "game/club/Client.h"
+#include "game/club/ClientTutorialSteps.h"
 #include "game/club/ClientsManager.h"
 #include "game/club/ClubPictures.h"
 #include "game/club/DeviceSystem.h"
@@ -39,6 +40,7 @@ constexpr float kWinScale = 2.0f;
 constexpr char kWinParticleMode = 102;
 constexpr std::int32_t kSmoothFrameRate = 30;
 constexpr float kGone = -100.0f;
+constexpr std::int32_t kWalkingTrackKind = 10;
 
 float FrameFactor() { return Plumo::TInstances::Instance().FrameFactor; }
 
@@ -104,9 +106,26 @@ void TGame::UpdateTutorialWait() {
   const bool waiting = (tutorial.IsActive() && (step == "GAME_FIRST_TUTORIAL_WAIT_CUSTOMER" ||
                                                 step == "GameWaitForCustomerThirdTutor")) ||
                        step == "GAME_SECOND_TUTORIAL_WAIT_CUSTOMER";
-  if (!waiting || clientsManager == nullptr || !clientsManager->tutorialArrival) return;
+  if (clientsManager == nullptr) return;
+  if (step == Plumo::clientsteps::kSecondTraining && tutorial.IsActive() &&
+      clientsManager->secondLessonOrder && !WalkingTrainerToCall()) {
+    clientsManager->secondLessonOrder = false;
+    tutorial.NextStep();
+    return;
+  }
+  if (!waiting || !clientsManager->tutorialArrival) return;
   clientsManager->tutorialArrival = false;
   tutorial.NextStep();
+}
+
+bool TGame::WalkingTrainerToCall() const {
+  Plumo::TDevice* track =
+      deviceSystem != nullptr ? deviceSystem->FindDeviceOfKind(kWalkingTrackKind) : nullptr;
+  if (track == nullptr || track->trainCalled || track->staffComing || track->staff != nullptr)
+    return false;
+  // Her client still trains there, so the waving sign can still be clicked.
+  return track->client != nullptr && track->client->HasOrderFor(track->typeId) &&
+         !track->IsBroken();
 }
 
 void TGame::RefuseWithoutRecord() {

@@ -57,6 +57,7 @@ enum class Answer {
   Ok,         // the OK button (a click away from the step's rectangle)
   Rect,       // a left click in the middle of the step's rectangle
   RightRect,  // a right click there
+  RectOnce,   // one left click there, as a player gives it: not repeated
   Wait,       // nothing: a game event moves the tutorial on
 };
 
@@ -256,7 +257,8 @@ class LevelTutorialRunTest : public ::testing::Test {
       const int x = move.answer == Answer::Ok ? 2 : cx;
       const int y = move.answer == Answer::Ok ? 2 : cy;
       bool moved = false;
-      for (int attempt = 0; attempt < 20 && !moved; ++attempt) {
+      const int attempts = move.answer == Answer::RectOnce ? 1 : 20;
+      for (int attempt = 0; attempt < attempts && !moved; ++attempt) {
         if (lesson().GetCurrentStepName() == move.step) {
           ASSERT_TRUE(stepUntil(h, 6000, [] { return Settled(); }));
           // What the player is shown to click takes the same click after the lesson.
@@ -351,6 +353,19 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"}, "", kFanBonus);
   ASSERT_NE(level, nullptr);
+  // The player reads the step and finds the sign only after the second client has come in
+  // and ordered: the step waits for the call and takes one click.
+  auto secondClientOrdered = [](Harness& h, TGame& l) {
+    auto ordered = [&] {
+      for (const Plumo::Client* c : l.clientsManager->clients)
+        if (c != nullptr && c->tutorialMarker && c->order != nullptr) return true;
+      return false;
+    };
+    ASSERT_TRUE(stepUntil(h, 3000, ordered));
+    h.step(60);
+    EXPECT_EQ(lesson().GetCurrentStepName(),
+              "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING");
+  };
   // The walking track's trainer was called while the first client trained, and comes.
   auto trainerCalled = [](Harness& h, TGame& l) {
     Plumo::TDevice* track = firstOfKind(l, kWalkingTrack);
@@ -363,7 +378,8 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
        {"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
-       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::RectOnce,
+        secondClientOrdered},
        {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, trainerCalled},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
@@ -379,7 +395,8 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
 }
 
 // A player whose first win did not buy the fan: the part skips the fan's present, ends after
-// the relax chair, and clients keep coming.
+// the relax chair, and clients keep coming. Nobody calls the walking track's trainer: the part
+// goes on once the first client has left the track.
 TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
   SKIP_UNDER_SANITIZERS();
   Harness& h = Open();
@@ -392,7 +409,7 @@ TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
       {{"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
-       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Rect},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Wait},
        {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
