@@ -30,8 +30,9 @@ namespace {
 
 constexpr int kMaxUpdates = 9000;  // 90 s of virtual time
 constexpr int kSdlSpace = ' ';
-// Drawing is the slow part: several updates to a frame, as a slow machine runs.
-constexpr int kUpdatesPerDraw = 4;
+// Drawing is the slow part: twenty updates to a frame (the loop's longest catch-up), as a slow
+// machine runs.
+constexpr int kUpdatesPerDraw = 20;
 
 struct FreshStart {
   FreshStart() {
@@ -73,8 +74,9 @@ TEST_P(ComicsPlayThrough, TheComicPlaysToTheMapAndClosesOnce) {
   testsupport::AppHarness<Plumo::GameApp> h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
-  // Each frame takes as long as four updates, as on a slow machine.
+  // Each frame takes as long as twenty updates, on a display slow enough for all of them.
   h.setPresentTime(std::int64_t{kUpdatesPerDraw} * 10'000'000);
+  h.setDisplayRate(4);
   for (int i = 0; i < 200 && TopName() != L"TitleScreen"; ++i) h.step(kUpdatesPerDraw);
   ASSERT_TRUE(h.finishLoading());
   for (int i = 0; i < 500 && TopName() != L"MainMenu"; ++i) h.step(kUpdatesPerDraw);

@@ -24,7 +24,10 @@ class CampaignRunTest : public PlaythroughTest {
     stage().RequestedLevel = GameTheater::Stage::kNoRequestedLevel;
   }
 
-  void Start(bool keepUserFolder) { StartGameSized(keepUserFolder, kUpdatesPerFrame); }
+  void Start(bool keepUserFolder) {
+    StartGameSized(keepUserFolder, kUpdatesPerFrame);
+    h->setDisplayRate(kDisplayRate);
+  }
 
   // The logos skipped with a key, the title and the main menu with its buttons in place; music
   // and voices muted.

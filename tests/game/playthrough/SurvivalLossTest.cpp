@@ -1,5 +1,5 @@
-// Survival stage 1 left alone until twenty clients have left angry, twenty updates to a drawn
-// frame: the run is lost, nothing was earned and the time survived is saved. On the way, a
+// Survival stage 1 left alone until twenty clients have left angry, some twenty updates to a
+// drawn frame: the run is lost, nothing was earned and the time survived is saved. On the way, a
 // waiting client's mood face is pictured at 0, 1 and 5 s, and the club full of angry faces.
 #include <gtest/gtest.h>
 
@@ -83,6 +83,8 @@ TEST_F(SurvivalLossTest, TwentyAngryClientsLoseTheRunAndItsTimeIsSaved) {
 
   // Left alone, twenty updates to a frame, until the run is lost.
   h->setPresentTime(0);
+  // A display refreshing four times a second: the stall is all updated before the next frame.
+  h->setDisplayRate(4);
   int mostAngry = 0;
   int frames = 0;
   for (; frames < kFrameLimit && level->stateLetter != 'l'; ++frames) {

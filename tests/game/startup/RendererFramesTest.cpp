@@ -374,8 +374,10 @@ Walk walkOn(const std::string& display, TestRenderer renderer) {
     Harness h(options);
     if (!h.hasDisplay() || !h.initResult()) return walk;
     walk.kind = getRendererKind();
-    // Each frame takes as long as four updates: fewer frames on the way.
-    h.setPresentTime(std::int64_t{4} * 10'000'000);
+    // Each frame takes as long as twenty updates, on a display slow enough for all of them:
+    // fewer frames on the way.
+    h.setPresentTime(std::int64_t{20} * 10'000'000);
+    h.setDisplayRate(4);
     h.mouseMove(kPointerX, kPointerY);
     Walker walker(display, h, walk);
     walker.menus();

@@ -318,6 +318,13 @@ void AppHarnessBase::setPresentRefresh(int hz) {
   platform::setPresentRefreshPeriod(hz > 0 ? 1000000000 / hz : 0);
 }
 
+void AppHarnessBase::setDisplayRate(int hz) {
+  platform::DesktopSeam desktop;
+  if (!platform::desktopInstalled(&desktop)) return;
+  desktop.frequency = hz;
+  platform::setDesktop(desktop);
+}
+
 void AppHarnessBase::pullAudio(std::int64_t fromNs, std::int64_t toNs) {
   if (mOptions.noSoundCard || toNs <= fromNs || !platform::dsound::outputOpen()) {
     mAudioNs = toNs;

@@ -107,6 +107,10 @@ class AppHarnessBase {
   // Each present waits for the next refresh of a display at that rate, as with vertical sync;
   // 0 goes back to the present time.
   void setPresentRefresh(int hz);
+  // The refresh rate the display reports from now on. The loop draws at most one frame per
+  // refresh, and after ten updates in a row it draws as soon as a refresh is due: below 5 Hz a
+  // stall or present of up to 200 ms is all updated before the next frame.
+  void setDisplayRate(int hz);
 
   // Input for the game window, in game pixels.
   void mouseMove(int x, int y);
