@@ -280,9 +280,12 @@ class LevelTutorialRunTest : public ::testing::Test {
   void ReplayAfterTheFourthLessonWasLeft(int number);
 
   // The game application on the assembled data tree.
-  Harness& Open() {
+  // The game application on the assembled data tree; by default on a display slow enough that
+  // a batch of updates is all run before the next frame.
+  Harness& Open(int displayRate = 4) {
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
+    options.desktopFrequency = displayRate;
     mHarness = std::make_unique<Harness>(options);
     return *mHarness;
   }
@@ -298,7 +301,8 @@ class LevelTutorialRunTest : public ::testing::Test {
 
 TEST_F(LevelTutorialRunTest, FirstLevel) {
   SKIP_UNDER_SANITIZERS();
-  Harness& h = Open();
+  // A frame every other update: the shower step's client is looked at as the step begins.
+  Harness& h = Open(60);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   ASSERT_TRUE(h.initResult());
   TGame* level = StartLevel(h, 1, {});
