@@ -98,8 +98,10 @@ void shootCentred(Plumo::TDevice& device, std::vector<std::uint32_t>& sheet, int
 TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   if (testsupport::underAddressSanitizer())
     GTEST_SKIP() << "minutes of drawing under the sanitizers; the device tests cover the logic";
+  // On a display slow enough that a batch of updates is all run before the next frame.
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
+  options.desktopFrequency = 4;
   Harness h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   // A player who skipped the tutorial, at level 7, with the fan, the energy bar and the shop in

@@ -121,9 +121,11 @@ inline std::string deviceEntry(const std::string& name, int x, int y) {
 // A scenario's fresh start and per-user folder, and its level.
 class SceneTest : public ::testing::Test {
  protected:
+  // On a display slow enough that a batch of updates is all run before the next frame.
   static testsupport::AppHarnessOptions Options() {
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
+    options.desktopFrequency = 4;
     return options;
   }
   // Level `number` of the scripted list running after its intro and start banner, its clients
