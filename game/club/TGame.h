@@ -390,7 +390,8 @@ class TGame : public GameTheater::StageListener {
   void SweepHandObjects();
   void PlayLoseCupSound();
   void RefuseWithoutRecord();
-  // Moves the tutorial on once the awaited client has arrived.
+  // Moves the tutorial on once the awaited client has arrived, and the second lesson's trainer
+  // step once its second client has ordered and the trainer is called.
   void UpdateTutorialWait();
   // The second lesson's trainer is not called yet while her client can still be helped.
   bool WalkingTrainerToCall() const;
