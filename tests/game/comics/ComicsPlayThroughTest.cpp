@@ -76,7 +76,7 @@ TEST_P(ComicsPlayThrough, TheComicPlaysToTheMapAndClosesOnce) {
   ASSERT_TRUE(h.initResult());
   // Each frame takes as long as twenty updates, on a display slow enough for all of them.
   h.setPresentTime(std::int64_t{kUpdatesPerDraw} * 10'000'000);
-  h.setDisplayRate(4);
+  h.setDisplayRate(testsupport::kBatchingDisplayRate);
   for (int i = 0; i < 200 && TopName() != L"TitleScreen"; ++i) h.step(kUpdatesPerDraw);
   ASSERT_TRUE(h.finishLoading());
   for (int i = 0; i < 500 && TopName() != L"MainMenu"; ++i) h.step(kUpdatesPerDraw);

@@ -101,7 +101,7 @@ TEST_F(BikeScenarioTest, AClientTrainsTheBikeBreaksAndTheStaffIsCalled) {
   // On a display slow enough that a batch of updates is all run before the next frame.
   testsupport::AppHarnessOptions options;
   options.dataTree = VANTOREL_DATA_DIR;
-  options.desktopFrequency = 4;
+  options.desktopFrequency = testsupport::kBatchingDisplayRate;
   Harness h(options);
   APP_HARNESS_REQUIRE_DISPLAY(h);
   // A player who skipped the tutorial, at level 7, with the fan, the energy bar and the shop in

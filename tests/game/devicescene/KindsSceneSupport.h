@@ -125,7 +125,7 @@ class SceneTest : public ::testing::Test {
   static testsupport::AppHarnessOptions Options() {
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
-    options.desktopFrequency = 4;
+    options.desktopFrequency = testsupport::kBatchingDisplayRate;
     return options;
   }
   // Level `number` of the scripted list running after its intro and start banner, its clients

@@ -26,7 +26,7 @@ class CampaignRunTest : public PlaythroughTest {
 
   void Start(bool keepUserFolder) {
     StartGameSized(keepUserFolder, kUpdatesPerFrame);
-    h->setDisplayRate(kDisplayRate);
+    h->setDisplayRate(testsupport::kBatchingDisplayRate);
   }
 
   // The logos skipped with a key, the title and the main menu with its buttons in place; music

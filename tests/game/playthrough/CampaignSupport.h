@@ -52,7 +52,6 @@ constexpr std::int32_t kLevelsPerStage = 8;
 // Updates to a drawn frame, on a display slow enough that the loop runs them all before it
 // draws (about 25 updates to a frame).
 constexpr std::int64_t kUpdatesPerFrame = 20;
-constexpr int kDisplayRate = 4;
 constexpr int kSdlSpace = ' ';
 constexpr const wchar_t* kUser = L"Ann";
 // The level clock starts this far behind: a time t is within the gold time g when t - 100 <= g.

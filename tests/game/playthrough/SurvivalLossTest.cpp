@@ -83,8 +83,8 @@ TEST_F(SurvivalLossTest, TwentyAngryClientsLoseTheRunAndItsTimeIsSaved) {
 
   // Left alone, twenty updates to a frame, until the run is lost.
   h->setPresentTime(0);
-  // A display refreshing four times a second: the stall is all updated before the next frame.
-  h->setDisplayRate(4);
+  // The stall is all updated before the next frame.
+  h->setDisplayRate(testsupport::kBatchingDisplayRate);
   int mostAngry = 0;
   int frames = 0;
   for (; frames < kFrameLimit && level->stateLetter != 'l'; ++frames) {

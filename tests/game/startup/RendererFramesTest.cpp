@@ -377,7 +377,7 @@ Walk walkOn(const std::string& display, TestRenderer renderer) {
     // Each frame takes as long as twenty updates, on a display slow enough for all of them:
     // fewer frames on the way.
     h.setPresentTime(std::int64_t{20} * 10'000'000);
-    h.setDisplayRate(4);
+    h.setDisplayRate(testsupport::kBatchingDisplayRate);
     h.mouseMove(kPointerX, kPointerY);
     Walker walker(display, h, walk);
     walker.menus();

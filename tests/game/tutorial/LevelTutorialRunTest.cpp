@@ -279,10 +279,9 @@ class LevelTutorialRunTest : public ::testing::Test {
 
   void ReplayAfterTheFourthLessonWasLeft(int number);
 
-  // The game application on the assembled data tree.
   // The game application on the assembled data tree; by default on a display slow enough that
   // a batch of updates is all run before the next frame.
-  Harness& Open(int displayRate = 4) {
+  Harness& Open(int displayRate = testsupport::kBatchingDisplayRate) {
     testsupport::AppHarnessOptions options;
     options.dataTree = VANTOREL_DATA_DIR;
     options.desktopFrequency = displayRate;

@@ -47,6 +47,10 @@ std::string reviewFolder(const std::string& folder);
 // outside the loop without a harness at hand.
 std::vector<std::uint32_t> readAppFrame(Plumo::PlumoAppBase& app);
 
+// A display rate (Hz) low enough that the loop runs every update a present or stall of up to
+// 200 ms leaves owed before it draws the next frame: some 20 to 25 updates to a frame.
+inline constexpr int kBatchingDisplayRate = 4;
+
 struct AppHarnessOptions {
   // Read when the options are made, so a test can still set it.
   TestRenderer renderer = rendererFromEnvironment();
