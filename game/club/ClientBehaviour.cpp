@@ -103,8 +103,7 @@ void Client::WaitStep() {
   const ClientsManager* manager = Manager();
   if (manager != nullptr && manager->heldClient == this) return;
   if (game != nullptr && game->IsClientInTransit(this)) return;
-  const gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
-  if (lesson.IsActive() && lesson.IsDrawerShown()) return;
+  if (gameSystem::tutorial::Instance().IsWindowUp()) return;
   const bool classic = InMode(GameMode::Classic);
   const bool upgraded = game && game->interiorManager && game->interiorManager->IsFirstUpgradeOn();
   const bool slow =

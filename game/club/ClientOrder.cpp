@@ -93,7 +93,7 @@ void Client::TakeOrder() {
   }
   orderTaken = true;
   showOrder = true;
-  if (!(active && lesson.IsDrawerShown()) && game) game->SetTimerRunning(true);
+  if (!lesson.IsWindowUp() && game) game->SetTimerRunning(true);
 }
 
 void Client::TakeRandomOrder() {

@@ -17,6 +17,7 @@
 #include "game/shell/Stage.h"
 #include "game/shell/TAudio.h"
 #include "game/shell/TGameWidget.h"
+#include "game/tutorial/tutorial.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void TGame::PlayLoseCupSound() {
 void TGame::CloseDoor() {
   if (!won && !doorClosed) {
     if (Levels().IsClassic()) {
-      if (timerRunning) ++elapsed;
+      if (timerRunning && !gameSystem::tutorial::Instance().IsWindowUp()) ++elapsed;
       if (elapsed - kGrace > goldTime && trophyStage == 0) {
         trophyStage = 1;
         PlayLoseCupSound();

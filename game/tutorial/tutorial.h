@@ -110,6 +110,8 @@ class tutorial {
   bool IsSkipHovered() const;
   // A drawer is set and visible.
   bool IsDrawerShown() const;
+  // Active with its window up: the club's clients wait and its clock stands meanwhile.
+  bool IsWindowUp() const { return IsActive() && IsDrawerShown(); }
 
   // Classic mode, a current step inside the list, not skipped.
   bool IsActive() const;

@@ -31,6 +31,11 @@ void bonusFan::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
 void bonusFan::OnCharged() {
   tutorial& lesson = tutorial::Instance();
   if (!lesson.TeachesCurrentLevel() || lesson.GetCurrentStepName() != kChargeStep) return;
+  ShowChargeStep();
+}
+
+void bonusFan::ShowChargeStep() {
+  tutorial& lesson = tutorial::Instance();
   if (game != nullptr) {
     game->OnTutorialMessage("dropClientFromCursor");
     game->OnTutorialMessage("dropJuiceFromCursor");
@@ -42,11 +47,16 @@ void bonusFan::OnCharged() {
 
 void bonusFan::AfterUpdate() {
   const tutorial& lesson = tutorial::Instance();
-  if (charged || !lesson.TeachesCurrentLevel() || lesson.GetCurrentStepGroup() != kSecondTutorial ||
-      lesson.GetCurrentStepName() == kChargeStep) {
+  if (!lesson.TeachesCurrentLevel()) return;
+  if (lesson.GetCurrentStepName() == kChargeStep) {
+    // The lesson can reach its step with the fan already full: the step shows then, once the
+    // window before it has gone.
+    if (charged && !working && lesson.GetDrawer() != nullptr && !lesson.IsDrawerShown())
+      ShowChargeStep();
     return;
   }
-  charge = std::min(charge, chargeNeeded * kTutorialHoldPercent / 100);
+  if (!charged && lesson.GetCurrentStepGroup() == kSecondTutorial)
+    charge = std::min(charge, chargeNeeded * kTutorialHoldPercent / 100);
 }
 
 }  // namespace gameSystem

@@ -1,6 +1,6 @@
 // The fan bonus: while it works, every device that takes clients runs its cycle one step faster
 // and shows the fan effect. In the second tutorial it charges to half and waits for the
-// tutorial's charge step.
+// tutorial's charge step, which it shows once full.
 #pragma once
 
 #include "game/devices/bonuses/bonusCharged.h"
@@ -26,6 +26,10 @@ class bonusFan : public bonusCharged {
   std::int32_t SheetY() const override { return workOffsetY; }
   void OnCharged() override;
   void AfterUpdate() override;
+
+ private:
+  // Drops what the pointer carries and shows the lesson's charge step.
+  void ShowChargeStep();
 };
 
 }  // namespace gameSystem

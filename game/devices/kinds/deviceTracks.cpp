@@ -16,12 +16,25 @@ constexpr const char* kWaitOnTrackFirst = "GAME_FIRST_TUTORIAL_WAIT_CUSTOMER_ON_
 constexpr const char* kWaitOnTrackThird = "GameWaitForCustomerOnRunningTrackThird";
 constexpr const char* kCantTrainAlone = "GAME_FIRST_TUTORIAL_CLIENT_CANT_TRAIN_WITHOUT_HELP_INFO";
 constexpr const char* kClickTrackButton = "GAME_FIRST_TUTORIAL_CLICK_ON_RUNNING_TRACK_BUTTON";
+constexpr const char* kSecondTutorial = "GAME_SECOND_TUTORIAL";
+constexpr const char* kSendTrainer = "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING";
 constexpr const char* kFourthTutorial = "GAME_FOURTH_TUTORIAL";
 constexpr const char* kBrokenDetected = "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED";
 constexpr const wchar_t* kDeviceRepaired = L"GAME_FOURTH_TUTORIAL_DEVICE_REPAIRED";
 constexpr const char* kClickToStaffComing = "ClickOnWalkingTrackToStaffComing";
 
 tutorial& Lesson() { return tutorial::Instance(); }
+
+// The lesson step of the group is current.
+bool LessonAt(const char* group, const char* step) {
+  const tutorial::Step* current = Lesson().IsActive() ? Lesson().GetCurrentStep() : nullptr;
+  return current != nullptr && current->group == group && current->name == step;
+}
+
+void HoldHalfWay(Plumo::TDevice& track) {
+  const std::int32_t half = track.workLength * kLessonHeldPercent / 100;
+  if (track.progress > half) track.progress = half;
+}
 
 }  // namespace
 
@@ -35,13 +48,10 @@ void deviceRunningTrack::OnCycleEnded() {
 
 void deviceRunningTrack::Update() {
   deviceExercise::Update();
-  if (!working || !Lesson().IsActive()) return;
-  const tutorial::Step* current = Lesson().GetCurrentStep();
-  if (current == nullptr || current->group != kFirstTutorial) return;
-  const std::string step = Lesson().GetCurrentStepName();
-  if (step != kCantTrainAlone && step != kClickTrackButton) return;
-  const std::int32_t half = workLength * kHeldPercent / 100;
-  if (progress > half) progress = half;
+  if (working && (LessonAt(kFirstTutorial, kCantTrainAlone) ||
+                  LessonAt(kFirstTutorial, kClickTrackButton))) {
+    HoldHalfWay(*this);
+  }
 }
 
 void deviceWalkingTrack::OnCycleEnded() {
@@ -65,6 +75,10 @@ void deviceWalkingTrack::OnCycleEnded() {
 
 void deviceWalkingTrack::Update() {
   deviceExercise::Update();
+  if (working && staff == nullptr && !trainCalled && !staffComing &&
+      LessonAt(kSecondTutorial, kSendTrainer) && Lesson().TeachesCurrentLevel()) {
+    HoldHalfWay(*this);
+  }
   if (!Lesson().IsActive() || Lesson().GetCurrentStepName() != kClickToStaffComing) return;
   hintTicks += 1;
   if (hintTicks % kHintPeriod == 0) hovered = !hovered;

@@ -1,5 +1,5 @@
 // The running and walking tracks: the shared behaviour with the tutorial hooks of the first,
-// third and fourth tutorials.
+// second, third and fourth tutorials.
 #pragma once
 
 #include <cstdint>
@@ -8,11 +8,12 @@
 
 namespace gameSystem {
 
+// While a lesson asks the player to call the trainer, the client on the track stops half way, so
+// the call the lesson asks for always finds the client there.
+inline constexpr std::int32_t kLessonHeldPercent = 50;
+
 class deviceRunningTrack : public deviceKindOf<9> {
  public:
-  // While the first tutorial asks the player to help, the client stops half way.
-  static constexpr std::int32_t kHeldPercent = 50;
-
   void Update() override;
 
  protected:
@@ -27,6 +28,8 @@ class deviceWalkingTrack : public deviceKindOf<10> {
   // Uses counted at once to break the track in the fourth tutorial.
   static constexpr std::int32_t kTutorialWear = 6;
 
+  // Also holds the client half way while the second tutorial asks for the trainer and none is
+  // called yet.
   void Update() override;
 
   // The tutorial blink's counter.

@@ -68,6 +68,30 @@ TEST_F(TGameTickTest, AStoppedLevelKeepsItsClockAndFloorStill) {
   EXPECT_EQ(task.reminderIdle, 20);
 }
 
+// A lesson window that waits for a click in the club (the fifth lesson's price tag, with the
+// clock already running) holds the clock as it holds the clients' patience.
+TEST_F(TGameTickTest, TheClockStandsWhileALessonWindowIsUp) {
+  testsupport::TutorialDrawerProbe drawer;
+  TGame* level = Start(Plumo::GameMode::Classic, 2);
+  Run(1);
+  Stage().CloseTopActor(TGame::kIntroClosed, 0);
+  testsupport::SetTutorialSteps({"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT"}, {"GAME_FIFTH_TUTORIAL"});
+  level->timerRunning = true;
+  const std::int32_t start = level->elapsed;
+  drawer.drawer.SetVisible(true);
+  Run(20);
+  EXPECT_EQ(level->elapsed, start);
+  drawer.drawer.SetVisible(false);
+  Run(20);
+  EXPECT_EQ(level->elapsed, start + 20);
+  // Without a lesson the drawer holds nothing.
+  gameSystem::tutorial::Instance().isSkipped = true;
+  drawer.drawer.SetVisible(true);
+  Run(20);
+  EXPECT_EQ(level->elapsed, start + 40);
+  testsupport::ResetTutorial();
+}
+
 TEST_F(TGameTickTest, CursorChoice) {
   TGame* level = Running();
   struct Case {

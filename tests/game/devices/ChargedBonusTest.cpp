@@ -175,6 +175,47 @@ TEST_F(ChargedBonusTest, TheSecondTutorialHoldsTheFanAtHalfUntilItsChargeStep) {
   EXPECT_EQ(gameSystem::tutorial::Instance().listener, &Level());
 }
 
+// The fan can be full when the lesson reaches its charge step (charged before the lesson held
+// it): the step shows once the window before it has gone, not while the fan works.
+TEST_F(ChargedBonusTest, AFanAlreadyChargedShowsTheChargeStepWhenTheLessonReachesIt) {
+  testsupport::TutorialDrawerProbe drawer;
+  Play(Plumo::GameMode::Classic, 2);
+  testsupport::SetTutorialSteps(
+      {"MAP_SECOND_TUTORIAL_COMPLETE", "GAME_SECOND_TUTORIAL_INFO", bonusFan::kChargeStep},
+      {"MAP_SECOND_TUTORIAL", bonusFan::kSecondTutorial, bonusFan::kSecondTutorial});
+  gameSystem::tutorial& lesson = gameSystem::tutorial::Instance();
+  auto* fan = Place<bonusFan>("BONUS_FAN", 0, 0);
+  ASSERT_LT(ChargeUp(*fan), 3000);
+  lesson.NextStep();
+  fan->Update();
+  EXPECT_FALSE(drawer.Shown());
+  // The charge step comes while the window before it still sinks away.
+  lesson.NextStep();
+  drawer.drawer.SetVisible(true);
+  drawer.drawer.closing = true;
+  fan->Update();
+  EXPECT_FALSE(drawer.Shown());
+  EXPECT_EQ(lesson.listener, nullptr);
+  drawer.drawer.closing = false;
+  drawer.drawer.SetVisible(false);
+  fan->Update();
+  EXPECT_TRUE(drawer.Shown());
+  EXPECT_EQ(lesson.listener, &Level());
+
+  // A fan already working when the step comes shows it only once charged again.
+  drawer.drawer.showing = false;
+  drawer.drawer.SetVisible(false);
+  lesson.listener = nullptr;
+  fan->MouseDown();
+  ASSERT_TRUE(fan->working);
+  fan->Update();
+  EXPECT_FALSE(drawer.Shown());
+  Work(*fan);
+  EXPECT_LT(ChargeUp(*fan), 3000);
+  EXPECT_TRUE(drawer.Shown());
+  EXPECT_EQ(lesson.listener, &Level());
+}
+
 // The second level's lesson left part way: on the levels after it the fan charges in full and
 // shows no popup.
 TEST_F(ChargedBonusTest, TheSecondTutorialLeftPartWayLeavesTheFanAloneOnOtherLevels) {

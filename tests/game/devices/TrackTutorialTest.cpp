@@ -65,6 +65,43 @@ TEST_F(TrackTutorialTest, TheRunningTrackHoldsHalfWayOnlyInTheFirstTutorialsHelp
   track->client = nullptr;
 }
 
+// While the second lesson asks the player to send the trainer, the client on the walking track
+// stops half way: the sign the step points at still waits for its click however long the player
+// reads. Once a trainer is called, or on another step or level, the client trains on.
+TEST_F(TrackTutorialTest, TheWalkingTrackHoldsHalfWayUntilTheSecondLessonsTrainerIsCalled) {
+  const std::string second = "GAME_SECOND_TUTORIAL";
+  const std::string sendTrainer = "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING";
+  const struct {
+    const char* what;
+    std::string step;
+    int level;
+    bool called, held;
+  } cases[] = {
+      {"the step current", sendTrainer, 2, false, true},
+      {"the trainer called", sendTrainer, 2, true, false},
+      {"another step", "GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", 2, false, false},
+      {"a later level", sendTrainer, 4, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Play(Plumo::GameMode::Classic, c.level);
+    SetTutorialSteps({c.step, "after"}, {second, second});
+    gameSystem::deviceExercise* track = Make(10);
+    Seat(track, {10});
+    track->trainCalled = c.called;
+    for (int i = 0; i < 3000; ++i) track->Update();
+    EXPECT_EQ(track->working, c.held);
+    if (c.held) {
+      EXPECT_EQ(track->progress, 500);
+      // The call lets the client go on.
+      track->trainCalled = true;
+      track->Update();
+      EXPECT_EQ(track->progress, 501);
+    }
+    track->client = nullptr;
+  }
+}
+
 TEST_F(TrackTutorialTest, AFinishedRunMovesTheWaitingStepsOnAndMarksTheClient) {
   const struct {
     const char* step;

@@ -278,7 +278,21 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
   h->step(40);
   Review("award_light");
 
-  // Into the trophy hall, where the second tutorial opens over the lit trophy.
+  // Into the trophy hall, where the second tutorial opens over the lit trophy. A careless
+  // player clicks the trophy and where the OK comes while the window still rises: it stays.
+  ASSERT_GE(StepUntil(3000, [] {
+              return lesson().GetCurrentStepName() == "MAP_SECOND_TUTORIAL_INTRO" &&
+                     lesson().GetDrawer()->mVisible;
+            }),
+            0);
+  int careless = 0;
+  while (!TutorialSettled() && careless < 100) {
+    ClickAt(careless % 2 == 0 ? MapPeek::IconRect(*map, 0)
+                              : WidgetRect(*lesson().GetDrawer()->okButton));
+    ++careless;
+  }
+  EXPECT_GT(careless, 2);
+  EXPECT_EQ(lesson().GetCurrentStepName(), "MAP_SECOND_TUTORIAL_INTRO");
   ASSERT_TRUE(WaitForStep("MAP_SECOND_TUTORIAL_INTRO", 3000));
   EXPECT_TRUE(MapPeek::InAwardRoom(*map));
   EXPECT_EQ(lesson().listener, map);

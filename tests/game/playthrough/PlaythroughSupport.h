@@ -81,6 +81,12 @@ struct MapPeek : Plumo::Map {
       if (b == nullptr || b->mDisabled != disabled) return false;
     return true;
   }
+  // Trophy i's place in the award room.
+  static Plumo::Rect IconRect(const Map& m, std::size_t i) {
+    const auto& icons = m.*(&MapPeek::mBonusIcons);
+    if (i >= icons.size()) return Plumo::Rect(0, 0, 0, 0);
+    return (m.*(&MapPeek::BonusIconRect))(*icons[i]);
+  }
   // Level point i's place on the screen now.
   static Plumo::Rect PointRect(const Map& m, std::int32_t i) {
     const Plumo::MapStagePoint* point = m.GetStagePoint(i);

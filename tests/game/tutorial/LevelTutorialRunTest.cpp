@@ -170,6 +170,14 @@ void seatedClientTo(Harness& h, TGame& level, std::int32_t kind) {
   level.SendClientToDevice(device);
 }
 
+// The walking track's trainer was called while the first client trained, and comes.
+void trainerComes(Harness& h, TGame& level) {
+  Plumo::TDevice* track = firstOfKind(level, kWalkingTrack);
+  ASSERT_NE(track, nullptr);
+  EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
+  EXPECT_TRUE(stepUntil(h, 1200, [&] { return track->staff != nullptr; }));
+}
+
 struct FreshStart {
   FreshStart() {
     Plumo::StartupStep = 0;
@@ -369,13 +377,6 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
     EXPECT_EQ(lesson().GetCurrentStepName(),
               "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING");
   };
-  // The walking track's trainer was called while the first client trained, and comes.
-  auto trainerCalled = [](Harness& h, TGame& l) {
-    Plumo::TDevice* track = firstOfKind(l, kWalkingTrack);
-    ASSERT_NE(track, nullptr);
-    EXPECT_TRUE(track->trainCalled || track->staffComing || track->staff != nullptr);
-    EXPECT_TRUE(stepUntil(h, 1200, [&] { return track->staff != nullptr; }));
-  };
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_BONUS_PRESENT", Answer::Ok},
        {"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
@@ -383,7 +384,7 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
        {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::RectOnce,
         secondClientOrdered},
-       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, trainerCalled},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, trainerComes},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok},
@@ -398,8 +399,9 @@ TEST_F(LevelTutorialRunTest, SecondLevel) {
 }
 
 // A player whose first win did not buy the fan: the part skips the fan's present, ends after
-// the relax chair, and clients keep coming. Nobody calls the walking track's trainer: the part
-// goes on once the first client has left the track.
+// the relax chair, and clients keep coming. The player reads the trainer step for half a minute:
+// the first client waits half way on the walking track, and the one click on the sign then still
+// sends the trainer.
 TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
   SKIP_UNDER_SANITIZERS();
   Harness& h = Open();
@@ -408,12 +410,22 @@ TEST_F(LevelTutorialRunTest, SecondLevelWithoutTheFan) {
   TGame* level = StartLevel(h, 2, {"GAME_FIRST_TUTORIAL"});
   ASSERT_NE(level, nullptr);
   ASSERT_EQ(firstOfKind(*level, kFan), nullptr);
+  auto slowReader = [](Harness& h, TGame& l) {
+    Plumo::TDevice* track = firstOfKind(l, kWalkingTrack);
+    ASSERT_NE(track, nullptr);
+    stepUntil(h, 3000, [] { return false; });
+    EXPECT_EQ(lesson().GetCurrentStepName(),
+              "GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING");
+    EXPECT_TRUE(track->working);
+    EXPECT_EQ(track->progress, track->workLength / 2);
+  };
   Run(h, *level,
       {{"GAME_SECOND_TUTORIAL_WAIT_CUSTOMER", Answer::Wait},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_FIRST_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_WALKING_TRACK", Answer::Rect},
-       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::Wait},
-       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok},
+       {"GAME_SECOND_TUTORIAL_WAIT_CLIENT_ON_WALKING_TRACK_TRAINING", Answer::RectOnce,
+        slowReader},
+       {"GAME_SECOND_TUTORIAL_CLIENT_NEED_SAME_DEVICE_INFO", Answer::Ok, trainerComes},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_SECOND_CLIENT", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_CLICK_ON_RELAX_CHAIR", Answer::Rect},
        {"GAME_SECOND_TUTORIAL_RELAX_CHAIR_INFORMATION", Answer::Ok}},
@@ -574,11 +586,19 @@ TEST_F(LevelTutorialRunTest, FifthLevel) {
   ASSERT_NE(level, nullptr);
   // The club earns the rest of the robot's price.
   auto earn = [](Harness&, TGame& l) { l.AddMoney(150 - l.money); };
+  // The club's clock runs from the money step on, but stands while the price tag's step waits
+  // for its click.
+  auto clockStands = [](Harness& h, TGame& l) {
+    EXPECT_TRUE(l.timerRunning);
+    const std::int32_t before = l.elapsed;
+    h.step(500);
+    EXPECT_EQ(l.elapsed, before);
+  };
   Run(h, *level,
       {{"GAME_FIFTH_TUTORIAL_THIS_TASK_NEED_MONEY", Answer::Ok},
        {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT", Answer::Ok, nullptr, earn},
        {"GAME_FIFTH_TUTORIAL_MONEY_ENOUGHT", Answer::Ok},
-       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", Answer::Rect},
+       {"GAME_FIFTH_TUTORIAL_BUY_BOXING_ROBOT", Answer::Rect, clockStands},
        {"GAME_FIFTH_TUTORIAL_COMPLETE", Answer::Ok}},
       "GAME_FIFTH_TUTORIAL");
   Plumo::TDevice* robot = firstOfKind(*level, kBoxingRobot);

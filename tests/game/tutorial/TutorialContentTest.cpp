@@ -22,6 +22,18 @@ std::string ReadSource(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The default properties' text of the id, lower-cased; "" when there is none.
+std::string LowerText(const std::string& texts, const std::string& id) {
+  const std::string open = "<String id=\"" + id + "\">";
+  const std::size_t at = texts.find(open);
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + open.size();
+  std::string text = texts.substr(from, texts.find("</String>", from) - from);
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 class TutorialContentTest : public ::testing::Test {
  protected:
   void SetUp() override { mLesson.LoadFromText(ReadSource("data/properties/tutorial.json")); }
@@ -129,6 +141,40 @@ TEST_F(TutorialContentTest, WindowsHaveTextsAndRectanglesLieOnTheScreen) {
                   r.y + r.height <= 768)
           << step->name;
     }
+  }
+}
+
+// A step that asks the player to rest the pointer somewhere must answer that while it is up:
+// with a pointer rectangle over what its words name, or by saying the hints come after the lesson
+// (the trophy hall keeps its bonus windows closed while its lesson runs).
+TEST_F(TutorialContentTest, PointingStepsNameWhatAnswersWhileTheyAreUp) {
+  const std::string texts = ReadSource("data/properties/default.xml");
+  const std::string afterwards = "once this lesson is over";
+  int pointing = 0;
+  for (const auto& step : mLesson.steps) {
+    if (!step->window) continue;
+    const std::string text = LowerText(texts, "Tutorial.Text_" + std::to_string(step->uid));
+    if (text.find("rest the mouse") == std::string::npos &&
+        text.find("point at") == std::string::npos)
+      continue;
+    ++pointing;
+    const bool answers = step->haveRect && !step->OnMouseMoveMessage.empty();
+    EXPECT_TRUE(answers || text.find(afterwards) != std::string::npos) << step->name;
+    if (step->group == "MAP_SECOND_TUTORIAL") {
+      EXPECT_NE(text.find(afterwards), std::string::npos) << step->name;
+    }
+  }
+  EXPECT_EQ(pointing, 2);
+  // The result page's pointer step covers the score heading under its arrow and names it.
+  for (const auto& step : mLesson.steps) {
+    if (step->name != "STATISTIC_FIRST_TUTORIAL_MOUSE_OVER") continue;
+    const std::string text = LowerText(texts, "Tutorial.Text_" + std::to_string(step->uid));
+    EXPECT_NE(text.find(LowerText(texts, "IDS_STATISTIC_TITLE_SCORES") + " heading"),
+              std::string::npos)
+        << text;
+    ASSERT_TRUE(step->window && step->window->haveArrow);
+    EXPECT_TRUE(step->clickingRect.Contains(static_cast<int>(step->window->arrowDestX),
+                                            static_cast<int>(step->window->arrowDestY)));
   }
 }
 
