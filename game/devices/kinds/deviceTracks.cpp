@@ -48,8 +48,8 @@ void deviceRunningTrack::OnCycleEnded() {
 
 void deviceRunningTrack::Update() {
   deviceExercise::Update();
-  if (working && (LessonAt(kFirstTutorial, kCantTrainAlone) ||
-                  LessonAt(kFirstTutorial, kClickTrackButton))) {
+  if (working &&
+      (LessonAt(kFirstTutorial, kCantTrainAlone) || LessonAt(kFirstTutorial, kClickTrackButton))) {
     HoldHalfWay(*this);
   }
 }

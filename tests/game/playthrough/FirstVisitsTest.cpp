@@ -280,10 +280,11 @@ TEST_F(ReturningVisitTest, AfterAGoldFirstLevelTheFanIsAwardedAndEquippedThrough
 
   // Into the trophy hall, where the second tutorial opens over the lit trophy. A careless
   // player clicks the trophy and where the OK comes while the window still rises: it stays.
-  ASSERT_GE(StepUntil(3000, [] {
-              return lesson().GetCurrentStepName() == "MAP_SECOND_TUTORIAL_INTRO" &&
-                     lesson().GetDrawer()->mVisible;
-            }),
+  ASSERT_GE(StepUntil(3000,
+                      [] {
+                        return lesson().GetCurrentStepName() == "MAP_SECOND_TUTORIAL_INTRO" &&
+                               lesson().GetDrawer()->mVisible;
+                      }),
             0);
   int careless = 0;
   while (!TutorialSettled() && careless < 100) {
