@@ -277,6 +277,53 @@ TEST_F(ProfileDamageTest, DamagedFilesAreMovedAsideOwnerOnlyWithTheTwoCopiesBefo
   }
 }
 
+// A damaged backup is kept aside like a damaged pair, rather than dropped when the pair it backs
+// becomes the backup: a pair and its backup both damaged, three starts with saves, the first on a
+// full disk or not, leave every damaged file on disk, owner-only.
+TEST_F(ProfileDamageTest, ADamagedBackupIsKeptAsideOwnerOnlyOverStartsAndSaves) {
+  for (const std::string name : {"1.xml", "Users.xml"}) {
+    for (const bool fullFirst : {false, true}) {
+      SCOPED_TRACE(name + (fullFirst ? ", the first start on a full disk" : ""));
+      std::filesystem::remove_all(dir.path());
+      std::filesystem::create_directories(dir.path());
+      store = freshStore();
+      SetUp();
+      damageFile(name, Damage::Garbage);
+      damageFile(name + ".bak", Damage::Half);
+      const std::vector<std::string> damaged = {readBytes(file(name)),
+                                                readBytes(file(name + ".bak"))};
+      for (const std::string& each : {name, name + ".bak", name + ".crc", name + ".bak.crc"})
+        chmod(file(each).c_str(), 0644);
+      for (int start = 0; start < 3; ++start) {
+        if (fullFirst && start == 0) platform::setWriteFault({.refusal = ENOSPC});
+        auto game = freshStore();
+        ASSERT_TRUE(game->LoadUser(L"Ann"));
+        game->SaveUser();
+        game->SaveLastUser(L"Ann");
+        platform::clearWriteFault();
+      }
+      std::vector<std::string> kept;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.rfind(name + ".damaged", 0) != 0) continue;
+        struct stat st {};
+        ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << entryName;
+        if (entryName.size() < 4 || entryName.compare(entryName.size() - 4, 4, ".crc") != 0) {
+          kept.push_back(readBytes(entry.path().string()));
+          EXPECT_TRUE(exists(entryName + ".crc")) << entryName;
+        }
+      }
+      std::sort(kept.begin(), kept.end());
+      std::vector<std::string> expected = damaged;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(kept, expected);
+      EXPECT_EQ(namesIn("Users.xml"), kBoth);
+      EXPECT_EQ(namesIn("Users.xml.bak"), kBoth);
+    }
+  }
+}
+
 std::vector<std::string> gLogged;
 void noteLogLine(const char* text) { gLogged.emplace_back(text); }
 
