@@ -1,7 +1,7 @@
 // A profile pair (and the user list's) is replaced as one: a write fault at any step leaves every
 // file with its name and bytes, start after start; a program stopped after any step leaves the
 // next start a whole pair, the kept copies kept and owner-only; a player is deleted only from a
-// list that could be saved.
+// list that could be saved; a file of the wrong kind put in a pair's place refuses the save.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -307,6 +307,46 @@ TEST_F(ProfileReplacementTest, DeletingAPlayerLeavesAFolderInAFilesPlace) {
   EXPECT_TRUE(std::filesystem::is_directory(file("2.xml.damaged")));
   EXPECT_FALSE(std::filesystem::exists(file("2.xml")));
   EXPECT_EQ(game->ReadSavedUserNames(), Names{L"Ann"});
+}
+
+// A folder or FIFO put in the place of a file of a pair while the game runs (a backup, a
+// checksum, a damaged copy): the next save of that pair is refused, the player is told which file
+// and why, and it stays where it was, as does every other file.
+TEST_F(ProfileReplacementTest, AFileOfTheWrongKindPutInAPairsPlaceRefusesTheNextSave) {
+  snapshot = Folder();
+  const struct {
+    const char* name;
+    bool fifo;
+  } rows[] = {
+      {"1.xml.bak", false},
+      {"1.xml.bak", true},
+      {"1.xml.damaged", false},
+      {"Users.xml.bak", true},
+      {"Users.xml.damaged.crc", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.fifo ? ", FIFO" : ", folder"));
+    Restore();
+    auto game = freshStore();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    std::filesystem::remove(file(row.name));
+    ASSERT_EQ(row.fifo ? mkfifo(file(row.name).c_str(), 0600) : mkdir(file(row.name).c_str(), 0700),
+              0);
+    const Files before = Folder();
+    game->SetInteger(L"Level", 7);
+    const bool list = std::string(row.name).rfind("Users", 0) == 0;
+    EXPECT_FALSE(list ? game->SaveLastUser(L"Ann") : game->SaveUser());
+    EXPECT_EQ(Folder(), before);
+    const int error = row.fifo ? ENXIO : EISDIR;
+    EXPECT_EQ(game->SaveError(), error);
+    const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(folder());
+    EXPECT_TRUE(hold.has_value());
+    if (hold) {
+      EXPECT_EQ(hold->file, row.name);
+      EXPECT_EQ(hold->error, error);
+    }
+    Plumo::ReleaseFolderHoldsForTests();
+  }
 }
 
 // A number whose backup or damaged copy is still there is not handed to a new player, whose
