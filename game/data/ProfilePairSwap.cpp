@@ -1,7 +1,7 @@
 // The replacement of a profile pair as one. The pair's places form a chain: the pair itself, then
-// the backup (or the damaged copies, newest first). With the new pair written whole, the chain
-// shifts up into its first free place (the last place's pair parked to be dropped when none is
-// free), and the new pair moves into the first. Each move renames the checksum file, then the
+// the backup, the damaged copies (newest first), or both. With the new pair written whole, the
+// chain shifts up into its first free place (the last place's pair parked to be dropped when none
+// is free), and the new pair moves into the first. Each move renames the checksum file, then the
 // xml, and never over a file of the chain, so the first place without an xml always tells where
 // the shift stands: any start finishes it the same way, and a failure in this run undoes it.
 #include "game/data/ProfilePairSwap.h"

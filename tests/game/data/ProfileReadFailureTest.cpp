@@ -115,6 +115,15 @@ class ProfileReadFailureTest : public ::testing::Test {
     }
   }
 
+  // A run with the file broken, which changes nothing in the folder; the hold it leaves.
+  std::optional<Plumo::FolderHold> PlayARunWithBroken(const std::string& name, Fault fault) {
+    Break(name, fault);
+    const Snapshot before = Snap();
+    PlayARun();
+    EXPECT_EQ(Snap(), before);
+    return Plumo::TakeFolderHoldNotice(mFolder);
+  }
+
   // The folder back as a snapshot of regular files had it.
   void RestoreFolder(const Snapshot& snapshot) const {
     std::filesystem::remove_all(mNative);
@@ -161,12 +170,7 @@ TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsT
     for (const FaultCase& fault : kFaults) {
       SCOPED_TRACE(std::string(name) + ", " + fault.label);
       const std::string bytes = readBytes(file(name));
-      Break(name, fault.fault);
-      const Snapshot before = Snap();
-      PlayARun();
-      EXPECT_EQ(Snap(), before);
-
-      const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(mFolder);
+      const std::optional<Plumo::FolderHold> hold = PlayARunWithBroken(name, fault.fault);
       ASSERT_TRUE(hold.has_value());
       EXPECT_FALSE(Plumo::TakeFolderHoldNotice(mFolder).has_value());
       const std::wstring told = Plumo::FolderHoldWhereAndWhy(*hold);
@@ -199,11 +203,7 @@ TEST_F(ProfileReadFailureTest, AHeldFolderWithADamagedListKeepsItsDamagedList) {
     for (const FaultCase& fault : kFaults) {
       SCOPED_TRACE(std::string(name) + ", " + fault.label);
       const std::string bytes = readBytes(file(name));
-      Break(name, fault.fault);
-      const Snapshot before = Snap();
-      PlayARun();
-      EXPECT_EQ(Snap(), before);
-      const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(mFolder);
+      const std::optional<Plumo::FolderHold> hold = PlayARunWithBroken(name, fault.fault);
       ASSERT_TRUE(hold.has_value());
       EXPECT_EQ(hold->file, name);
       Mend(name, bytes);
