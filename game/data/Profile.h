@@ -188,9 +188,13 @@ class Profile {
   void PutTables(Tables tables);
   bool SaveList();
   // The list's tables: its pair or its backup, or, when both are lost, the users whose profile
-  // files are in the folder.
-  PairState LoadList();
-  void RebuildList();
+  // files are in the folder. A list from its backup also takes the users whose profile files
+  // it does not name; foundUnlisted tells whether a user was added so.
+  PairState LoadList(bool* foundUnlisted = nullptr);
+  // Adds to the String table every user whose numbered profile file it does not name and whose
+  // pair (or its backup) verifies, under the name the profile holds or a made-up one; returns how
+  // many.
+  std::size_t AddUnlistedUsers();
   // Reads every per-user file of the folder once, so that one that cannot be read, or is no
   // regular file, holds the folder before anything in it is changed.
   void ReadEveryFile() const;

@@ -211,10 +211,13 @@ bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,
                         std::optional<PairSwap> how) {
   if (folderHeld(nativePath(xmlPath)) || HoldForWrongKind(xmlPath) || !Settle(xmlPath))
     return false;
-  // A pair there that does not verify is damaged: it is kept aside, never overwritten.
-  if (!how)
-    how = isMissing(xmlPath) || PairVerifies(xmlPath) ? PairSwap::KeepBackup
-                                                      : PairSwap::SetDamagedAside;
+  // A pair there that does not verify is damaged: it is kept aside, never overwritten. So is a
+  // backup that does not verify, rather than dropped for the pair that becomes the backup.
+  const std::wstring backup = xmlPath + kBackupSuffix;
+  if (!how && !isMissing(xmlPath) && !PairVerifies(xmlPath)) how = PairSwap::SetDamagedAside;
+  if (!how && !isMissing(backup) && !PairVerifies(backup))
+    how = PairSwap::KeepBackupSetDamagedBackupAside;
+  if (!how) how = PairSwap::KeepBackup;
   if (folderHeld(nativePath(xmlPath))) return false;
   return SwapInPair(xmlPath, files.xml, files.crc, *how);
 }

@@ -11,10 +11,11 @@ inline constexpr wchar_t kCrcSuffix[] = L".crc";
 inline constexpr wchar_t kBackupSuffix[] = L".bak";
 inline constexpr wchar_t kDamagedSuffix[] = L".damaged";
 // A replacement's new pair, written whole before anything is moved: ".new" when the old pair
-// becomes the backup, ".fresh" when a damaged pair goes aside, ".restore" when it is dropped. Its
-// xml is written last, so that while it is there the new pair is whole and the replacement is to be
-// finished.
+// becomes the backup, ".new-aside" when it does and a damaged backup goes aside, ".fresh" when a
+// damaged pair goes aside, ".restore" when it is dropped. Its xml is written last, so that while
+// it is there the new pair is whole and the replacement is to be finished.
 inline constexpr wchar_t kNewSuffix[] = L".new";
+inline constexpr wchar_t kNewAsideSuffix[] = L".new-aside";
 inline constexpr wchar_t kFreshSuffix[] = L".fresh";
 inline constexpr wchar_t kRestoreSuffix[] = L".restore";
 // The copy a replacement drops (the old backup, the oldest damaged copy), until it ends.

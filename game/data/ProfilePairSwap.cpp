@@ -1,7 +1,7 @@
 // The replacement of a profile pair as one. The pair's places form a chain: the pair itself, then
-// the backup (or the damaged copies, newest first). With the new pair written whole, the chain
-// shifts up into its first free place (the last place's pair parked to be dropped when none is
-// free), and the new pair moves into the first. Each move renames the checksum file, then the
+// the backup, the damaged copies (newest first), or both. With the new pair written whole, the
+// chain shifts up into its first free place (the last place's pair parked to be dropped when none
+// is free), and the new pair moves into the first. Each move renames the checksum file, then the
 // xml, and never over a file of the chain, so the first place without an xml always tells where
 // the shift stands: any start finishes it the same way, and a failure in this run undoes it.
 #include "game/data/ProfilePairSwap.h"
@@ -50,6 +50,8 @@ const wchar_t* newSuffixOf(PairSwap how) {
   switch (how) {
     case PairSwap::KeepBackup:
       return kNewSuffix;
+    case PairSwap::KeepBackupSetDamagedBackupAside:
+      return kNewAsideSuffix;
     case PairSwap::SetDamagedAside:
       return kFreshSuffix;
     case PairSwap::DropOld:
@@ -60,14 +62,33 @@ const wchar_t* newSuffixOf(PairSwap how) {
 
 // The chain's xml names, the pair's own first.
 std::vector<std::wstring> chainOf(const std::wstring& xmlPath, PairSwap how) {
-  if (how == PairSwap::KeepBackup) return {xmlPath, xmlPath + kBackupSuffix};
-  if (how == PairSwap::DropOld) return {xmlPath};
   std::vector<std::wstring> chain = {xmlPath};
+  if (how == PairSwap::DropOld) return chain;
+  if (how != PairSwap::SetDamagedAside) chain.push_back(xmlPath + kBackupSuffix);
+  if (how == PairSwap::KeepBackup) return chain;
   for (int n = 0; n <= kEarlierDamagedCopies; ++n) chain.push_back(DamagedCopyName(xmlPath, n));
   return chain;
 }
 
-using Moves = std::vector<std::pair<std::string, std::string>>;
+// The place of the newest damaged copy in the chain; 0 when the chain keeps none.
+std::size_t damagedPlaceOf(PairSwap how) {
+  switch (how) {
+    case PairSwap::SetDamagedAside:
+      return 1;
+    case PairSwap::KeepBackupSetDamagedBackupAside:
+      return 2;
+    case PairSwap::KeepBackup:
+    case PairSwap::DropOld:
+      break;
+  }
+  return 0;
+}
+
+// What a replacement did, for an undo: the renames, and the modes it changed before them.
+struct Moves {
+  std::vector<std::pair<std::string, std::string>> renames;
+  std::vector<std::pair<std::string, mode_t>> modes;
+};
 
 // A rename to a name that is free (or a parked copy's); done moves are noted for an undo.
 bool moveFile(const std::wstring& from, const std::wstring& to, Moves& done) {
@@ -78,7 +99,7 @@ bool moveFile(const std::wstring& from, const std::wstring& to, Moves& done) {
     return false;
   }
   if (std::rename(source.c_str(), target.c_str()) != 0) return false;
-  done.emplace_back(source, target);
+  done.renames.emplace_back(source, target);
   stepDone();
   return true;
 }
@@ -90,8 +111,12 @@ bool movePair(const std::wstring& from, const std::wstring& to, Moves& done) {
   return !isThere(from) || moveFile(from, to, done);
 }
 
-void ownerOnly(const std::wstring& path) {
-  fchmodat(AT_FDCWD, nativeName(path).c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+void ownerOnly(const std::wstring& path, Moves& done) {
+  const std::string native = nativeName(path);
+  struct stat st {};
+  if (lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (fchmodat(AT_FDCWD, native.c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0)
+    done.modes.emplace_back(native, st.st_mode & 07777);
 }
 
 void removeQuietly(const std::wstring& path) { unlink(nativeName(path).c_str()); }
@@ -106,14 +131,17 @@ bool finishChain(const std::wstring& xmlPath, PairSwap how, Moves& done) {
     if (!movePair(chain.back(), parked, done)) return false;
     free = chain.size() - 1;
   }
-  for (std::size_t place = free; place > 0; --place)
+  const std::size_t damagedPlace = damagedPlaceOf(how);
+  for (std::size_t place = free; place > 0; --place) {
+    if (place == damagedPlace) {
+      // The damaged copy holds what the player had: for the player's eyes only, from its first
+      // moment under its name.
+      ownerOnly(chain[place - 1] + kCrcSuffix, done);
+      ownerOnly(chain[place - 1], done);
+    }
     if (!movePair(chain[place - 1], chain[place], done)) return false;
-  if (!movePair(xmlPath + newSuffixOf(how), xmlPath, done)) return false;
-  if (how == PairSwap::SetDamagedAside) {
-    // The damaged copy holds what the player had: for the player's eyes only.
-    ownerOnly(chain[1]);
-    ownerOnly(chain[1] + kCrcSuffix);
   }
+  if (!movePair(xmlPath + newSuffixOf(how), xmlPath, done)) return false;
   removeQuietly(parked);
   removeQuietly(parked + kCrcSuffix);
   return true;
@@ -121,18 +149,19 @@ bool finishChain(const std::wstring& xmlPath, PairSwap how, Moves& done) {
 
 // False when a move could not be undone: the new pair then stays for the next start to finish.
 bool undo(const Moves& done) {
-  for (auto it = done.rbegin(); it != done.rend(); ++it)
+  for (auto it = done.renames.rbegin(); it != done.renames.rend(); ++it)
     if (std::rename(it->second.c_str(), it->first.c_str()) != 0) return false;
+  for (const auto& [path, mode] : done.modes)
+    fchmodat(AT_FDCWD, path.c_str(), mode, AT_SYMLINK_NOFOLLOW);
   return true;
 }
 
 }  // namespace
 
 std::vector<std::wstring> PairFileNames(const std::wstring& xmlPath) {
-  std::vector<std::wstring> xmls = chainOf(xmlPath, PairSwap::SetDamagedAside);
-  for (const wchar_t* suffix :
-       {kBackupSuffix, kNewSuffix, kFreshSuffix, kRestoreSuffix, kDroppedSuffix})
-    xmls.push_back(xmlPath + suffix);
+  std::vector<std::wstring> xmls = chainOf(xmlPath, PairSwap::KeepBackupSetDamagedBackupAside);
+  for (const PairSwap how : kEveryPairSwap) xmls.push_back(xmlPath + newSuffixOf(how));
+  xmls.push_back(xmlPath + kDroppedSuffix);
   std::vector<std::wstring> names;
   for (const std::wstring& xml : xmls) {
     names.push_back(xml);

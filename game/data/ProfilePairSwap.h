@@ -19,9 +19,13 @@ enum class PairSwap {
   SetDamagedAside,
   // The old pair is dropped (a damaged pair whose backup takes its place).
   DropOld,
+  // The old pair becomes the backup, the damaged backup before it the newest damaged copy,
+  // owner-only; the oldest copy is dropped.
+  KeepBackupSetDamagedBackupAside,
 };
 inline constexpr PairSwap kEveryPairSwap[] = {PairSwap::KeepBackup, PairSwap::SetDamagedAside,
-                                              PairSwap::DropOld};
+                                              PairSwap::DropOld,
+                                              PairSwap::KeepBackupSetDamagedBackupAside};
 
 // Every name a replacement of the pair may make, move or remove, xml and checksum each.
 std::vector<std::wstring> PairFileNames(const std::wstring& xmlPath);

@@ -145,15 +145,30 @@ void Profile::SettlePairs() {
   }
 }
 
-Profile::PairState Profile::LoadList() {
+Profile::PairState Profile::LoadList(bool* foundUnlisted) {
   ClearTables();
   const PairState state = LoadPair(FilePath(kUsersName));
-  if (state == PairState::Damaged || state == PairState::Missing) RebuildList();
+  // The backup is the list before its last save: a player added since is found by the file, as
+  // every player is when the list is lost.
+  const bool lost = state == PairState::Damaged || state == PairState::Missing;
+  std::size_t found = 0;
+  if (lost || state == PairState::FromBackup) {
+    mMadeUpNames.clear();
+    found = AddUnlistedUsers();
+  }
+  if (found != 0)
+    engineLog(lost
+                  ? "Profile: the user list was lost; %zu users found in their profile files"
+                  : "Profile: %zu users the user list's backup lacked found in their profile files",
+              found);
+  if (foundUnlisted) *foundUnlisted = found != 0;
   return state;
 }
 
-void Profile::RebuildList() {
-  mMadeUpNames.clear();
+std::size_t Profile::AddUnlistedUsers() {
+  std::set<std::int64_t> listed;
+  for (const auto& [name, file] : mStrings)
+    if (name != kLastUserKey) listed.insert(fileNumber(file));
   // By number, so that a name two files claim goes to the older one.
   std::map<std::int64_t, std::wstring> files;
   std::error_code error;
@@ -162,13 +177,15 @@ void Profile::RebuildList() {
     const std::string name = it->path().filename().string();
     if (!endsWith(name, ".xml")) continue;
     const std::wstring stem(name.begin(), name.end() - 4);
-    if (const std::int64_t number = fileNumber(stem)) files[number] = stem;
+    if (const std::int64_t number = fileNumber(stem); number != 0 && listed.count(number) == 0)
+      files[number] = stem;
   }
+  std::size_t added = 0;
   for (const auto& [number, file] : files) {
     Profile reader(mSaveFolder);
     const PairState state = reader.LoadPair(FilePath(file));
     if (state == PairState::Damaged || state == PairState::Unreadable) {
-      engineLog("Profile: %s.xml is damaged and left out of the rebuilt user list",
+      engineLog("Profile: %s.xml is damaged and left out of the user list",
                 Plumo::WStringToString(file).c_str());
       continue;
     }
@@ -178,11 +195,10 @@ void Profile::RebuildList() {
     for (int n = 2; mStrings.count(name) != 0; ++n)
       name = L"Player " + file + L"-" + std::to_wstring(n);
     mStrings[name] = file;
+    ++added;
     if (nameless) mMadeUpNames.push_back(name);
   }
-  if (!files.empty())
-    engineLog("Profile: the user list was lost; %zu users found in their profile files",
-              mStrings.size());
+  return added;
 }
 
 void Profile::LoadUsersList() {
@@ -193,18 +209,21 @@ void Profile::LoadUsersList() {
     SettlePairs();
     RemoveStaleTemporaries();
   }
-  const PairState state = LoadList();
+  const bool listMissing = !fileExists(FilePath(kUsersName));
+  bool foundUnlisted = false;
+  const PairState state = LoadList(&foundUnlisted);
   if (!mUsersListLoaded) {
     for (const auto& [name, file] : mStrings)
       if (name != kLastUserKey && fileNumber(file) != 0) PairVerifies(FilePath(file));
     const bool held = Plumo::FolderHeld(mSaveFolder).has_value();
-    const bool rebuilt =
-        state == PairState::Damaged || (state == PairState::Missing && !mStrings.empty());
+    // A list taken from its backup that had to find a player is rebuilt too.
+    const bool rebuilt = state == PairState::Damaged ||
+                         (state == PairState::Missing && !mStrings.empty()) || foundUnlisted;
     // Progress is kept where the rebuilt list found players, lost where it found none. A held
     // folder keeps its files: its notice tells the player, and nothing is rebuilt on disk.
     mListRebuilt = rebuilt && !mStrings.empty();
     mListRebuiltUntold = mListRebuilt && !held;
-    mListWasMissing = state == PairState::Missing;
+    mListWasMissing = listMissing;
     // A rebuilt list, or a damaged list's good backup, is written at once: the files it names
     // are never orphaned again, and the damaged list is read no more.
     if (!held && (rebuilt || state == PairState::FromBackup)) {

@@ -277,6 +277,113 @@ TEST_F(ProfileDamageTest, DamagedFilesAreMovedAsideOwnerOnlyWithTheTwoCopiesBefo
   }
 }
 
+// A damaged backup is kept aside like a damaged pair, rather than dropped when the pair it backs
+// becomes the backup: a pair and its backup both damaged, three starts with saves, the first on a
+// full disk or not, leave every damaged file on disk, owner-only.
+TEST_F(ProfileDamageTest, ADamagedBackupIsKeptAsideOwnerOnlyOverStartsAndSaves) {
+  for (const std::string name : {"1.xml", "Users.xml"}) {
+    for (const bool fullFirst : {false, true}) {
+      SCOPED_TRACE(name + (fullFirst ? ", the first start on a full disk" : ""));
+      std::filesystem::remove_all(dir.path());
+      std::filesystem::create_directories(dir.path());
+      store = freshStore();
+      SetUp();
+      damageFile(name, Damage::Garbage);
+      damageFile(name + ".bak", Damage::Half);
+      const std::vector<std::string> damaged = {readBytes(file(name)),
+                                                readBytes(file(name + ".bak"))};
+      for (const std::string& each : {name, name + ".bak", name + ".crc", name + ".bak.crc"})
+        chmod(file(each).c_str(), 0644);
+      for (int start = 0; start < 3; ++start) {
+        if (fullFirst && start == 0) platform::setWriteFault({.refusal = ENOSPC});
+        auto game = freshStore();
+        ASSERT_TRUE(game->LoadUser(L"Ann"));
+        game->SaveUser();
+        game->SaveLastUser(L"Ann");
+        platform::clearWriteFault();
+      }
+      std::vector<std::string> kept;
+      for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string entryName = entry.path().filename().string();
+        if (entryName.rfind(name + ".damaged", 0) != 0) continue;
+        struct stat st {};
+        ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << entryName;
+        if (entryName.size() < 4 || entryName.compare(entryName.size() - 4, 4, ".crc") != 0) {
+          kept.push_back(readBytes(entry.path().string()));
+          EXPECT_TRUE(exists(entryName + ".crc")) << entryName;
+        }
+      }
+      std::sort(kept.begin(), kept.end());
+      std::vector<std::string> expected = damaged;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(kept, expected);
+      EXPECT_EQ(namesIn("Users.xml"), kBoth);
+      EXPECT_EQ(namesIn("Users.xml.bak"), kBoth);
+    }
+  }
+}
+
+// The list's backup names the players of the list's save before last: a player added since (as
+// a new player is, until the list's next save) is found by the profile file when the list is
+// taken from its backup, and the player is told; a profile that does not verify stays out.
+TEST_F(ProfileDamageTest, AListTakenFromItsBackupFindsThePlayersItLacksAndSaysSo) {
+  const struct {
+    const char* what;
+    bool listMissing;
+    bool bobDamaged;
+  } rows[] = {
+      {"the list missing", true, false},
+      {"the list damaged", false, false},
+      {"the list and Bob's profile damaged", false, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    store = freshStore();
+    for (const wchar_t* name : {L"Ann", L"Bob"}) {
+      ASSERT_TRUE(store->AddUser(name));
+      store->SetInteger(L"Level", name == std::wstring(L"Ann") ? 2 : 5);
+      ASSERT_TRUE(store->SaveUser());
+    }
+    ASSERT_EQ(namesIn("Users.xml.bak"), Names{L"Ann"});
+    if (row.listMissing) {
+      std::filesystem::remove(file("Users.xml"));
+      std::filesystem::remove(file("Users.xml.crc"));
+    } else {
+      damageFile("Users.xml", Damage::Garbage);
+    }
+    if (row.bobDamaged) damage("2.xml", Damage::Garbage, true);
+    const std::string bob = readBytes(file("2.xml"));
+
+    // The start: the settings name Bob, the player made last.
+    auto game = freshStore();
+    ASSERT_EQ(game->LoadUser(L"Bob"), !row.bobDamaged);
+    if (!row.bobDamaged) {
+      EXPECT_EQ(game->GetInteger(L"Level", 0), 5);
+    }
+    EXPECT_FALSE(game->IsCorrupted());
+    const auto notice = game->TakeListRebuiltNotice();
+    EXPECT_EQ(notice.has_value(), !row.bobDamaged);
+    if (notice) {
+      EXPECT_EQ(notice->listMissing, row.listMissing);
+      EXPECT_EQ(notice->namesNotFound, Names{});
+    }
+    const Names listed = row.bobDamaged ? Names{L"Ann"} : kBoth;
+    EXPECT_EQ(namesIn("Users.xml"), listed);
+    EXPECT_EQ(readBytes(file("2.xml")), bob);
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    EXPECT_EQ(game->GetInteger(L"Level", 0), 2);
+
+    // Told once: the next start finds the list whole.
+    auto next = freshStore();
+    ASSERT_TRUE(next->LoadUser(L"Ann"));
+    EXPECT_FALSE(next->TakeListRebuiltNotice().has_value());
+    EXPECT_EQ(next->ReadSavedUserNames(), listed);
+  }
+}
+
 std::vector<std::string> gLogged;
 void noteLogLine(const char* text) { gLogged.emplace_back(text); }
 

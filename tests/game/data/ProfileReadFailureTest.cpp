@@ -115,6 +115,22 @@ class ProfileReadFailureTest : public ::testing::Test {
     }
   }
 
+  // A run with the file broken, which changes nothing in the folder; the hold it leaves.
+  std::optional<Plumo::FolderHold> PlayARunWithBroken(const std::string& name, Fault fault) {
+    Break(name, fault);
+    const Snapshot before = Snap();
+    PlayARun();
+    EXPECT_EQ(Snap(), before);
+    return Plumo::TakeFolderHoldNotice(mFolder);
+  }
+
+  // The folder back as a snapshot of regular files had it.
+  void RestoreFolder(const Snapshot& snapshot) const {
+    std::filesystem::remove_all(mNative);
+    std::filesystem::create_directories(mNative);
+    for (const auto& [entry, content] : snapshot) writeBytes(file(entry), content.substr(5));
+  }
+
   void Mend(const std::string& name, const std::string& bytes) {
     platform::clearReadFault();
     std::filesystem::remove(file(name));
@@ -154,12 +170,7 @@ TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsT
     for (const FaultCase& fault : kFaults) {
       SCOPED_TRACE(std::string(name) + ", " + fault.label);
       const std::string bytes = readBytes(file(name));
-      Break(name, fault.fault);
-      const Snapshot before = Snap();
-      PlayARun();
-      EXPECT_EQ(Snap(), before);
-
-      const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(mFolder);
+      const std::optional<Plumo::FolderHold> hold = PlayARunWithBroken(name, fault.fault);
       ASSERT_TRUE(hold.has_value());
       EXPECT_FALSE(Plumo::TakeFolderHoldNotice(mFolder).has_value());
       const std::wstring told = Plumo::FolderHoldWhereAndWhy(*hold);
@@ -173,29 +184,31 @@ TEST_F(ProfileReadFailureTest, AFileThatCannotBeReadLeavesTheFolderAsItWasAndIsT
       EXPECT_EQ(next.GetInteger(L"Level", 0), 2);
       EXPECT_EQ(next.ReadSavedUserNames(), (Names{L"Abe", L"Alice"}));
       EXPECT_FALSE(Plumo::FolderHeld(mFolder).has_value());
-      std::filesystem::remove_all(mNative);
-      std::filesystem::create_directories(mNative);
-      for (const auto& [entry, content] : made) writeBytes(file(entry), content.substr(5));
+      RestoreFolder(made);
     }
   }
 }
 
-// A damaged list with a good backup is not repaired in a folder held for a profile: every file
-// is read before any is changed.
+// A damaged list with a good backup is not repaired in a folder held for a profile, nor for a
+// file that no list names and no repair of the list reads (a backup, a checksum, a damaged
+// copy): every file is read before any is changed.
 TEST_F(ProfileReadFailureTest, AHeldFolderWithADamagedListKeepsItsDamagedList) {
   MakePlayers();
   writeBytes(file("Users.xml"), "damaged");
-  for (const FaultCase& fault : kFaults) {
-    SCOPED_TRACE(fault.label);
-    const std::string alice = readBytes(file("1.xml"));
-    Break("1.xml", fault.fault);
-    const Snapshot before = Snap();
-    PlayARun();
-    EXPECT_EQ(Snap(), before);
-    const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(mFolder);
-    ASSERT_TRUE(hold.has_value());
-    EXPECT_EQ(hold->file, "1.xml");
-    Mend("1.xml", alice);
+  for (const char* copy : {"1.xml.damaged", "1.xml.damaged.crc", "2.xml.damaged.1.crc"})
+    writeBytes(file(copy), "kept");
+  const Snapshot made = Snap();
+  for (const char* name : {"1.xml", "1.xml.bak", "1.xml.bak.crc", "1.xml.damaged",
+                           "1.xml.damaged.crc", "2.xml.damaged.1.crc"}) {
+    for (const FaultCase& fault : kFaults) {
+      SCOPED_TRACE(std::string(name) + ", " + fault.label);
+      const std::string bytes = readBytes(file(name));
+      const std::optional<Plumo::FolderHold> hold = PlayARunWithBroken(name, fault.fault);
+      ASSERT_TRUE(hold.has_value());
+      EXPECT_EQ(hold->file, name);
+      Mend(name, bytes);
+      RestoreFolder(made);
+    }
   }
 }
 

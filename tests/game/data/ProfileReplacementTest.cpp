@@ -1,7 +1,7 @@
 // A profile pair (and the user list's) is replaced as one: a write fault at any step leaves every
 // file with its name and bytes, start after start; a program stopped after any step leaves the
-// next start a whole pair, the kept copies kept; a player is deleted only from a list that could
-// be saved.
+// next start a whole pair, the kept copies kept and owner-only; a player is deleted only from a
+// list that could be saved; a file of the wrong kind put in a pair's place refuses the save.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,19 +30,30 @@ using profiletest::writeBytes;
 using Files = std::map<std::string, std::string>;
 using Names = std::vector<std::wstring>;
 
-// What a start meets: a damaged profile or list, with or without a good backup.
+// What a start meets: a damaged profile or list, with or without a good backup, or a good one
+// with a damaged backup, which the run's save of that pair meets.
 struct Start {
   const char* what;
-  const char* damaged;  // the file made damaged, none for a plain save
+  const char* damaged;  // the pair met damaged
   bool goodBackup;
+  bool goodPair;  // only the backup is damaged
 };
 
 const Start kStarts[] = {
-    {"a damaged profile with two earlier copies", "1.xml", false},
-    {"a damaged profile with a good backup", "1.xml", true},
-    {"a damaged list with two earlier copies", "Users.xml", false},
-    {"a damaged list with a good backup", "Users.xml", true},
+    {"a damaged profile with two earlier copies", "1.xml", false, false},
+    {"a damaged profile with a good backup", "1.xml", true, false},
+    {"a damaged list with two earlier copies", "Users.xml", false, false},
+    {"a damaged list with a good backup", "Users.xml", true, false},
+    {"a profile with a damaged backup and two earlier copies", "1.xml", false, true},
+    {"a list with a damaged backup and two earlier copies", "Users.xml", false, true},
 };
+
+bool isDamagedCopy(const std::string& name) { return name.find(".damaged") != std::string::npos; }
+
+int modeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
 
 class ProfileReplacementTest : public ProfileFolderTest {
  public:
@@ -62,7 +73,7 @@ class ProfileReplacementTest : public ProfileFolderTest {
     snapshot = base;
     Restore();
     const std::string name = start.damaged;
-    writeBytes(file(name), "damaged now");
+    if (!start.goodPair) writeBytes(file(name), "damaged now");
     if (!start.goodBackup) writeBytes(file(name + ".bak"), "damaged backup");
     for (const std::string& copy : {name + ".damaged", name + ".damaged.1"}) {
       writeBytes(file(copy), "kept " + copy);
@@ -71,25 +82,41 @@ class ProfileReplacementTest : public ProfileFolderTest {
     snapshot = Files();
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       snapshot[entry.path().filename().string()] = readBytes(entry.path().string());
+    Restore();
   }
 
-  // Every entry: a file's bytes, or "folder".
+  // Every entry: a file's bytes, or "folder" or "fifo".
   Files Folder() const {
     Files result;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
-      result[entry.path().filename().string()] =
-          entry.is_directory() ? "folder" : readBytes(entry.path().string());
+      result[entry.path().filename().string()] = entry.is_directory() ? "folder"
+                                                 : entry.is_fifo()
+                                                     ? "fifo"
+                                                     : readBytes(entry.path().string());
     return result;
   }
 
+  // The files as a player's folder has them: damaged copies owner-only, as the game leaves them,
+  // the others readable by all, as a damaged file may be.
   void Restore() const {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
       std::filesystem::remove_all(entry.path());
-    for (const auto& [name, bytes] : snapshot) writeBytes(file(name), bytes);
+    for (const auto& [name, bytes] : snapshot) {
+      writeBytes(file(name), bytes);
+      chmod(file(name).c_str(), isDamagedCopy(name) ? 0600 : 0644);
+    }
   }
 
-  // A start as the game makes it: the last user is loaded, which first reads the list.
-  static void StartGame(GamePlay::Profile& game) { game.LoadUser(L"Ann"); }
+  // A start as the game makes it: the last user is loaded, which first reads the list. Where
+  // only a backup is damaged, the run then saves that pair.
+  static void StartGame(GamePlay::Profile& game, const Start& start) {
+    game.LoadUser(L"Ann");
+    if (!start.goodPair) return;
+    if (std::string(start.damaged) == "Users.xml")
+      game.SaveLastUser(L"Ann");
+    else
+      game.SaveUser();
+  }
 
   // Runs work in a child that the replacement's step hook ends after its stop-th step, and checks
   // that the child ran up to exactly that step.
@@ -110,13 +137,24 @@ class ProfileReplacementTest : public ProfileFolderTest {
     ASSERT_NE(child.output.find("stopped after step " + std::to_string(stop)), std::string::npos);
   }
 
-  // The copies a finished replacement of the damaged file leaves: the damaged file newest.
-  void ExpectCopiesRotated(const std::string& name) const {
-    EXPECT_EQ(readBytes(file(name + ".damaged")), "damaged now");
+  // The copies a finished replacement of the damaged pair leaves: the damaged file newest.
+  void ExpectCopiesRotated(const Start& start) const {
+    const std::string name = start.damaged;
+    EXPECT_EQ(readBytes(file(name + ".damaged")),
+              start.goodPair ? "damaged backup" : "damaged now");
     EXPECT_EQ(readBytes(file(name + ".damaged.1")), "kept " + name + ".damaged");
     EXPECT_EQ(readBytes(file(name + ".damaged.2")), "kept " + name + ".damaged.1");
     EXPECT_EQ(readBytes(file(name + ".damaged.1.crc")), kBom + "1");
     EXPECT_EQ(readBytes(file(name + ".damaged.2.crc")), kBom + "1");
+  }
+
+  // A damaged copy holds what a player had: for the player's eyes only.
+  void ExpectDamagedCopiesOwnerOnly() const {
+    for (const auto& [entry, bytes] : Folder()) {
+      if (isDamagedCopy(entry)) {
+        EXPECT_EQ(modeOf(file(entry)), 0600) << entry;
+      }
+    }
   }
 
   Files base;
@@ -129,7 +167,7 @@ TEST_F(ProfileReplacementTest, AWriteFaultAtAnyStepLeavesEveryFileOverThreeStart
     Prepare(start);
     // A start with room counts the steps of its one replacement.
     platform::setWriteFault({});
-    StartGame(*freshStore());
+    StartGame(*freshStore(), start);
     const platform::WriteCounts counts = platform::writeCounts();
     ASSERT_NE(Folder(), snapshot);
     std::vector<platform::WriteFaultSeam> faults;
@@ -146,7 +184,7 @@ TEST_F(ProfileReplacementTest, AWriteFaultAtAnyStepLeavesEveryFileOverThreeStart
         SCOPED_TRACE(run);
         platform::setWriteFault(fault);
         auto game = freshStore();
-        StartGame(*game);
+        StartGame(*game, start);
         platform::clearWriteFault();
         EXPECT_EQ(Folder(), snapshot);
         // Told that the folder takes nothing, never that a profile was started afresh.
@@ -166,24 +204,28 @@ TEST_F(ProfileReplacementTest, AReplacementStoppedAfterAnyStepLeavesTheNextStart
     Prepare(start);
     int steps = 0;
     GamePlay::SetPairSwapStepHookForTests([&steps] { ++steps; });
-    StartGame(*freshStore());
+    StartGame(*freshStore(), start);
     GamePlay::SetPairSwapStepHookForTests({});
     const Files whole = Folder();
+    if (!start.goodBackup) ExpectCopiesRotated(start);
+    ExpectDamagedCopiesOwnerOnly();
     ASSERT_GT(steps, 2);
     for (int stop = 1; stop <= steps; ++stop) {
       SCOPED_TRACE(stop);
       Restore();
-      RunStoppedAfterStep(stop, [this] { StartGame(*freshStore()); });
+      RunStoppedAfterStep(stop, [this, &start] { StartGame(*freshStore(), start); });
       if (HasFatalFailure()) return;
 
       auto next = freshStore();
-      StartGame(*next);
+      StartGame(*next, start);
       EXPECT_EQ(Folder(), whole);
-      if (!start.goodBackup) ExpectCopiesRotated(start.damaged);
+      if (!start.goodBackup) ExpectCopiesRotated(start);
+      ExpectDamagedCopiesOwnerOnly();
       // A profile started afresh is told, also when the run that did it ended first (unless it
       // ended right after the last step, when the replacement is no longer to be seen).
       if (stop < steps) {
-        EXPECT_EQ(next->IsCorrupted(), std::string(start.damaged) == "1.xml" && !start.goodBackup);
+        EXPECT_EQ(next->IsCorrupted(),
+                  std::string(start.damaged) == "1.xml" && !start.goodBackup && !start.goodPair);
       }
       ASSERT_TRUE(next->LoadUser(L"Bob"));
       EXPECT_EQ(next->GetInteger(L"Level", 0), 5);
@@ -265,6 +307,46 @@ TEST_F(ProfileReplacementTest, DeletingAPlayerLeavesAFolderInAFilesPlace) {
   EXPECT_TRUE(std::filesystem::is_directory(file("2.xml.damaged")));
   EXPECT_FALSE(std::filesystem::exists(file("2.xml")));
   EXPECT_EQ(game->ReadSavedUserNames(), Names{L"Ann"});
+}
+
+// A folder or FIFO put in the place of a file of a pair while the game runs (a backup, a
+// checksum, a damaged copy): the next save of that pair is refused, the player is told which file
+// and why, and it stays where it was, as does every other file.
+TEST_F(ProfileReplacementTest, AFileOfTheWrongKindPutInAPairsPlaceRefusesTheNextSave) {
+  snapshot = Folder();
+  const struct {
+    const char* name;
+    bool fifo;
+  } rows[] = {
+      {"1.xml.bak", false},
+      {"1.xml.bak", true},
+      {"1.xml.damaged", false},
+      {"Users.xml.bak", true},
+      {"Users.xml.damaged.crc", false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.fifo ? ", FIFO" : ", folder"));
+    Restore();
+    auto game = freshStore();
+    ASSERT_TRUE(game->LoadUser(L"Ann"));
+    std::filesystem::remove(file(row.name));
+    ASSERT_EQ(row.fifo ? mkfifo(file(row.name).c_str(), 0600) : mkdir(file(row.name).c_str(), 0700),
+              0);
+    const Files before = Folder();
+    game->SetInteger(L"Level", 7);
+    const bool list = std::string(row.name).rfind("Users", 0) == 0;
+    EXPECT_FALSE(list ? game->SaveLastUser(L"Ann") : game->SaveUser());
+    EXPECT_EQ(Folder(), before);
+    const int error = row.fifo ? ENXIO : EISDIR;
+    EXPECT_EQ(game->SaveError(), error);
+    const std::optional<Plumo::FolderHold> hold = Plumo::TakeFolderHoldNotice(folder());
+    EXPECT_TRUE(hold.has_value());
+    if (hold) {
+      EXPECT_EQ(hold->file, row.name);
+      EXPECT_EQ(hold->error, error);
+    }
+    Plumo::ReleaseFolderHoldsForTests();
+  }
 }
 
 // A number whose backup or damaged copy is still there is not handed to a new player, whose
