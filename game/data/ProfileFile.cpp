@@ -204,7 +204,7 @@ bool Profile::RestoreFromBackup(const std::wstring& xmlPath) {
   if (readFile(xmlPath + kBackupSuffix, files.xml) != FileRead::Read ||
       readFile(xmlPath + kBackupSuffix + kCrcSuffix, files.crc) != FileRead::Read)
     return false;
-  return WritePair(xmlPath, files, PairSwap::DropOld);
+  return WritePair(xmlPath, files, PairSwap::RestoreSetDamagedAside);
 }
 
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,

@@ -54,7 +54,7 @@ const wchar_t* newSuffixOf(PairSwap how) {
       return kNewAsideSuffix;
     case PairSwap::SetDamagedAside:
       return kFreshSuffix;
-    case PairSwap::DropOld:
+    case PairSwap::RestoreSetDamagedAside:
       break;
   }
   return kRestoreSuffix;
@@ -63,8 +63,8 @@ const wchar_t* newSuffixOf(PairSwap how) {
 // The chain's xml names, the pair's own first.
 std::vector<std::wstring> chainOf(const std::wstring& xmlPath, PairSwap how) {
   std::vector<std::wstring> chain = {xmlPath};
-  if (how == PairSwap::DropOld) return chain;
-  if (how != PairSwap::SetDamagedAside) chain.push_back(xmlPath + kBackupSuffix);
+  const bool setAside = how == PairSwap::SetDamagedAside || how == PairSwap::RestoreSetDamagedAside;
+  if (!setAside) chain.push_back(xmlPath + kBackupSuffix);
   if (how == PairSwap::KeepBackup) return chain;
   for (int n = 0; n <= kEarlierDamagedCopies; ++n) chain.push_back(DamagedCopyName(xmlPath, n));
   return chain;
@@ -74,11 +74,11 @@ std::vector<std::wstring> chainOf(const std::wstring& xmlPath, PairSwap how) {
 std::size_t damagedPlaceOf(PairSwap how) {
   switch (how) {
     case PairSwap::SetDamagedAside:
+    case PairSwap::RestoreSetDamagedAside:
       return 1;
     case PairSwap::KeepBackupSetDamagedBackupAside:
       return 2;
     case PairSwap::KeepBackup:
-    case PairSwap::DropOld:
       break;
   }
   return 0;

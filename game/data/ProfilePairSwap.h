@@ -17,14 +17,15 @@ enum class PairSwap {
   KeepBackup,
   // The old pair becomes the newest damaged copy, owner-only; the oldest copy is dropped.
   SetDamagedAside,
-  // The old pair is dropped (a damaged pair whose backup takes its place).
-  DropOld,
+  // A damaged pair whose good backup takes its place: the old pair becomes the newest damaged
+  // copy, owner-only; the oldest copy is dropped.
+  RestoreSetDamagedAside,
   // The old pair becomes the backup, the damaged backup before it the newest damaged copy,
   // owner-only; the oldest copy is dropped.
   KeepBackupSetDamagedBackupAside,
 };
 inline constexpr PairSwap kEveryPairSwap[] = {PairSwap::KeepBackup, PairSwap::SetDamagedAside,
-                                              PairSwap::DropOld,
+                                              PairSwap::RestoreSetDamagedAside,
                                               PairSwap::KeepBackupSetDamagedBackupAside};
 
 // Every name a replacement of the pair may make, move or remove, xml and checksum each.

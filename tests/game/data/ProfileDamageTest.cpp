@@ -111,7 +111,7 @@ TEST_F(ProfileDamageTest, ADamagedListOrProfileLosesNoPlayerAndTellsWhenProgress
   const Row rows[] = {
       {"Users.xml", true, 2, false, false, true},
       {"Users.xml", false, 2, false, true, true},
-      {"1.xml", true, 2, false, false, false},
+      {"1.xml", true, 2, false, false, true},
       {"1.xml", false, 0, true, false, true},
   };
   for (const Row& row : rows) {

@@ -127,7 +127,8 @@ TEST_F(ProfileUsersTest, DamagedPairWithAGoodBackupLoadsTheBackup) {
   addUsers({L"Ann"});
   store->SetInteger(L"Id", 9);
   ASSERT_TRUE(store->SaveUser());  // 1.xml.bak now holds Id 1
-  writeBytes(file("1.xml"), readBytes(file("1.xml")) + " ");
+  const std::string damaged = readBytes(file("1.xml")) + " ";
+  writeBytes(file("1.xml"), damaged);
   // The list too: its backup holds Ann.
   ASSERT_TRUE(store->LoadUser(L"Users"));
   ASSERT_TRUE(store->SaveUser());
@@ -136,7 +137,9 @@ TEST_F(ProfileUsersTest, DamagedPairWithAGoodBackupLoadsTheBackup) {
   ASSERT_TRUE(other->LoadUser(L"Ann"));
   EXPECT_FALSE(other->IsCorrupted());
   EXPECT_EQ(other->GetInteger(L"Id", 0), 1);
-  EXPECT_FALSE(exists("1.xml.damaged"));
+  // The damaged pair the backup replaced is kept aside, as it was.
+  ASSERT_TRUE(exists("1.xml.damaged"));
+  EXPECT_EQ(readBytes(file("1.xml.damaged")), damaged);
 }
 
 // The list stops naming the user before any file goes.
