@@ -14,6 +14,7 @@
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
 #include "game/devices/kinds/deviceTable.h"
+#include "tests/game/devicescene/FramePlaces.h"
 #include "tests/game/devicescene/KindsSceneSupport.h"
 #include "tests/support/RunConditions.h"
 
@@ -31,87 +32,6 @@ std::string TableLevels() {
                                                "goldScore": 140, "silverScore": 40},
           "properties": {"startMoney": 0, "smilesLimit": 30, "staffAtStart": 1, "staffMax": 1},
           "devices": [)" + devices + R"(], "tasks": [{"TASK_SERVE": 9}]})");
-}
-
-// The opaque pixels of a picture cel as the renderer draws them: their place in the cel and colour.
-struct Look {
-  int width = 0, height = 0;
-  std::vector<int> dx, dy;
-  std::vector<std::uint32_t> color;
-};
-
-std::vector<std::uint32_t> drawnOn(Plumo::PlumoImage* picture, std::int32_t cel,
-                                   Plumo::Color background) {
-  Plumo::Graphics g;
-  g.SetColor(background);
-  g.FillRect(0, 0, kWidth, kHeight);
-  g.SetColor(Plumo::Color::White);
-  g.DrawImageCel(picture, 0, 0, cel);
-  return testsupport::readAppFrame(*Plumo::gApp);
-}
-
-// What is drawn alike on two backgrounds is the picture's own.
-Look lookOf(const Plumo::HandObject& item) {
-  Look look;
-  Plumo::PlumoImage* picture = item.images.empty() ? nullptr : item.images.front().Get();
-  if (picture == nullptr) return look;
-  look.width = picture->GetCelWidth();
-  look.height = picture->GetCelHeight();
-  const auto dark = drawnOn(picture, item.animFrame, Plumo::Color(0, 0, 0, 255));
-  const auto light = drawnOn(picture, item.animFrame, Plumo::Color(255, 255, 255, 255));
-  for (int y = 0; y < look.height; ++y)
-    for (int x = 0; x < look.width; ++x) {
-      const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
-      if ((dark[at] | 0xFF000000u) != (light[at] | 0xFF000000u)) continue;
-      look.dx.push_back(x);
-      look.dy.push_back(y);
-      look.color.push_back(dark[at]);
-    }
-  return look;
-}
-
-bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift = 0; shift < 24; shift += 8)
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 8)
-      return false;
-  return true;
-}
-
-// The top-left corners at which the frame shows the whole picture, one for each place (corners a
-// pixel or two apart show one drawing).
-std::vector<Plumo::Point> placesOf(const Look& look, const std::vector<std::uint32_t>& frame) {
-  std::vector<Plumo::Point> found;
-  const int opaque = static_cast<int>(look.color.size());
-  const auto matches = [&](int x, int y, int i) {
-    return near(frame[static_cast<std::size_t>(y + look.dy[i]) * kWidth + x + look.dx[i]],
-                look.color[i]);
-  };
-  for (int y = 0; y + look.height <= kHeight; ++y)
-    for (int x = 0; x + look.width <= kWidth; ++x) {
-      // Eight pixels spread over the picture turn most corners down at once.
-      int sampled = 0;
-      for (int k = 0; k < 8; ++k) sampled += matches(x, y, opaque * k / 8) ? 0 : 1;
-      if (sampled > 1) continue;
-      int misses = 0;
-      for (int i = 0; i < opaque && misses <= opaque / 20; ++i) misses += matches(x, y, i) ? 0 : 1;
-      if (misses > opaque / 20) continue;
-      bool known = false;
-      for (const Plumo::Point& p : found)
-        known |= std::abs(p.x - x) < look.width && std::abs(p.y - y) < look.height;
-      if (!known) found.emplace_back(x, y);
-    }
-  return found;
-}
-
-// Steps until the loop draws a frame; false when none comes in a second of updates.
-bool stepToFrame(Harness& h) {
-  for (int n = 0; n < 100; n += kBatch) {
-    const std::size_t from = h.passes().size();
-    stepBatch(h, kBatch);
-    for (std::size_t i = from; i < h.passes().size(); ++i)
-      if (h.passes()[i].drew) return true;
-  }
-  return false;
 }
 
 using CarriedItemScenarioTest = SceneTest;
@@ -146,7 +66,11 @@ TEST_F(CarriedItemScenarioTest, APickedUpItemIsDrawnOnceUnderThePointerAndNotOnI
     ASSERT_TRUE(stepToFrame(h));
     Plumo::HandObject* item = level->FindHandObjectById(table->handObjectId);
     ASSERT_NE(item, nullptr);
-    const Look look = lookOf(*item);
+    Plumo::PlumoImage* picture = item->images.empty() ? nullptr : item->images.front().Get();
+    ASSERT_NE(picture, nullptr);
+    const Look look =
+        lookOf(picture->GetCelWidth(), picture->GetCelHeight(),
+               [&](Plumo::Graphics& g) { g.DrawImageCel(picture, 0, 0, item->animFrame); });
     ASSERT_GT(look.color.size(), 200u);
     const Plumo::Point onTable(Plumo::TruncFloat(item->x), Plumo::TruncFloat(item->y));
 
@@ -168,8 +92,7 @@ TEST_F(CarriedItemScenarioTest, APickedUpItemIsDrawnOnceUnderThePointerAndNotOnI
       const std::vector<Plumo::Point> places = placesOf(look, h.frame());
       ASSERT_EQ(places.size(), 1u) << "the item is not drawn once";
       const Plumo::Point& p = places.front();
-      EXPECT_TRUE(at.x >= p.x && at.x < p.x + look.width && at.y >= p.y && at.y < p.y + look.height)
-          << "drawn at " << p.x << ", " << p.y;
+      EXPECT_TRUE(covers(look, p, at)) << "drawn at " << p.x << ", " << p.y;
     }
 
     // A right click sends it back; it lies on its table, once.
