@@ -15,7 +15,6 @@ namespace Plumo {
 namespace {
 
 constexpr int kHandCursor = 1;
-constexpr std::int32_t kEnergyBarType = 14;
 
 // The client is at a device it has not used yet and can use now.
 bool WantsItsDevice(const Client& client) {
@@ -29,7 +28,7 @@ gameSystem::bonusEnergyBar* CarriedPlateTable(const TGame& level) {
       level.GetHandObjectKindById(level.heldObjectId) != HAND_PLATE)
     return nullptr;
   return dynamic_cast<gameSystem::bonusEnergyBar*>(
-      level.deviceSystem->FindDeviceOfKind(kEnergyBarType));
+      level.deviceSystem->FindDeviceOfKind(gameSystem::bonusEnergyBar::kTypeId));
 }
 
 // The cursor carries the client (hidden meanwhile); at a device it still wants, it goes to the

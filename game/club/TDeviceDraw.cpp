@@ -213,7 +213,7 @@ void TDevice::DrawHandObjects(Graphics& g, std::int32_t id, std::int32_t dx, std
   if (item == nullptr) return;
   item->SetPosition(static_cast<float>(TruncFloat(x + static_cast<float>(dx))),
                     static_cast<float>(TruncFloat(y + static_cast<float>(dy))));
-  if (!item->IsInUseState()) return;
+  if (!item->IsInUseState() || game->IsHandObjectAway(id)) return;
   PlumoImage* picture = item->images.empty() ? nullptr : item->images.front().Get();
   const std::int32_t w = picture ? picture->GetWidth() : 0;
   const std::int32_t h = picture ? picture->GetHeight() : 0;

@@ -190,6 +190,8 @@ class TGame : public GameTheater::StageListener {
   void SelectHandObjectHolder(std::int32_t id);
   bool IsDeviceTargeted(const Plumo::TDevice* device) const;
   bool IsClientInTransit(const Plumo::Client* client) const;
+  // The hand object is in the player's hand or flying; the level's overlay draws it then.
+  bool IsHandObjectAway(std::int32_t id) const;
   void DrawHeldHandObject(Plumo::Graphics* g, std::int32_t id);
   void DrawHandObjectOnPath(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
   void DrawHandObjectPicture(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);

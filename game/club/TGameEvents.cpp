@@ -223,6 +223,14 @@ bool TGame::IsClientInTransit(const Plumo::Client* client) const {
   return false;
 }
 
+bool TGame::IsHandObjectAway(std::int32_t id) const {
+  if (id == -1) return false;
+  if (heldObjectId == id) return true;
+  for (const FlyingTransfer* transfer : transfers)
+    if (transfer->handObjectId == id) return true;
+  return false;
+}
+
 void TGame::DrawCarriedPicture(Plumo::Graphics* g, Plumo::HandObject* item, std::int32_t x,
                                std::int32_t y) {
   Plumo::PlumoImage* picture = item->images.empty() ? nullptr : item->images.front().Get();
@@ -243,8 +251,11 @@ void TGame::DrawHeldHandObject(Plumo::Graphics* g, std::int32_t id) {
     DrawEnergyBars(g, x - item->width / 2, y - item->height / 2);
     return;
   }
+  // The hand path runs in club coordinates, from the item's place to below the pointer where it
+  // was picked up; the picture keeps the path's offset from that place, so it follows the pointer.
   const bool before = g->SetColorizeImages(true);
-  DrawCarriedPicture(g, item, x, y);
+  DrawCarriedPicture(g, item, x - Plumo::TruncFloat(carryOrigin.x),
+                     y - Plumo::TruncFloat(carryOrigin.y));
   g->SetColorizeImages(before);
 }
 

@@ -1,9 +1,12 @@
 // What the level asks of the managers on its floor: clients present, smiles still flying, HUD
 // work to refund, button blinks and the energy bar's drawing. Each answers for an absent manager.
+#include "framework/graphics/Graphics.h"
 #include "game/club/Client.h"
 #include "game/club/ClientsManager.h"
+#include "game/club/DeviceSystem.h"
 #include "game/club/TGame.h"
 #include "game/club/UI_folder_manager.h"
+#include "game/devices/bonuses/bonusEnergyBar.h"
 
 std::int32_t TGame::ClientsPresent() const {
   return clientsManager != nullptr ? clientsManager->GetClientsCount() : 0;
@@ -30,5 +33,10 @@ void TGame::StartButtonBlink(std::int32_t index) {
 }
 
 void TGame::DrawEnergyBars(Plumo::Graphics* g, std::int32_t x, std::int32_t y) {
-  (void)g, (void)x, (void)y;
+  if (g == nullptr || deviceSystem == nullptr) return;
+  auto* table = dynamic_cast<gameSystem::bonusEnergyBar*>(
+      deviceSystem->FindDeviceOfKind(gameSystem::bonusEnergyBar::kTypeId));
+  if (table == nullptr) return;
+  g->SetColor(Plumo::Color::White);
+  table->DrawBars(*g, x, y);
 }

@@ -16,6 +16,7 @@ namespace gameSystem {
 
 class bonusEnergyBar : public Plumo::TDevice {
  public:
+  static constexpr std::int32_t kTypeId = 14;
   static constexpr const char* kTablePicture = "data/devices/bonuses/energyBar/table";
   static constexpr const char* kPlatePicture = "data/devices/bonuses/energyBar/plate";
   static constexpr const char* kBarPicture = "data/devices/bonuses/energyBar/energyBar";

@@ -3,9 +3,10 @@
 // input of the window at points where the level's hit test finds the object clicked. The fan
 // charges in 2000 updates, a click starts it and a bike cycle then takes half its time; a
 // showered client walking out past the shop stall pays 5 under a rising money picture; the energy
-// bar's plate takes 500 off a waiting client's wait; a client dropped into the shower without
-// ordering it costs 20 and leaves without paying; the freeze speeds the staff for its period; the
-// advertising robot brings a client right after a regular arrival.
+// bar's plate takes 500 off a waiting client's wait and is drawn once, under the pointer, while it
+// is carried; a client dropped into the shower without ordering it costs 20 and leaves without
+// paying; the freeze speeds the staff for its period; the advertising robot brings a client right
+// after a regular arrival.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "game/devices/kinds/deviceExercise.h"
 #include "game/devices/kinds/deviceShower.h"
 #include "game/shell/TweenEffect.h"
+#include "tests/game/devicescene/FramePlaces.h"
 #include "tests/game/devicescene/KindsSceneSupport.h"
 #include "tests/support/RunConditions.h"
 
@@ -296,8 +298,23 @@ TEST_F(BonusScenarioTest, TheEnergyBarPlateTakes500OffAWaitingClientsWait) {
   EXPECT_EQ(c->wait, before - 500 + kWaitStep * updatesSince(h, from));
   EXPECT_EQ(table->charges, 5);
 
-  // The plate is still carried; a click on the table sends it home, where it lands.
-  ASSERT_EQ(level->GetHandObjectKindById(level->heldObjectId), Plumo::HAND_PLATE);
+  // The plate is still carried, drawn once under the pointer wherever it goes.
+  const Plumo::HandObject* plate = level->FindHandObjectById(level->heldObjectId);
+  ASSERT_NE(plate, nullptr);
+  ASSERT_EQ(plate->handKind, Plumo::HAND_PLATE);
+  const Look look =
+      lookOf(plate->width, plate->height, [&](Plumo::Graphics& g) { table->DrawBars(g, 0, 0); });
+  ASSERT_GT(look.color.size(), 200u);
+  for (const Plumo::Point at : {Plumo::Point(300, 500), Plumo::Point(850, 220)}) {
+    SCOPED_TRACE(testing::Message() << "pointer at " << at.x << ", " << at.y);
+    h.mouseMove(at.x, at.y);
+    ASSERT_TRUE(stepToFrame(h));
+    const std::vector<Plumo::Point> places = placesOf(look, h.frame());
+    ASSERT_EQ(places.size(), 1u) << "the plate is not drawn once";
+    EXPECT_TRUE(covers(look, places.front(), at));
+  }
+
+  // A click on the table sends it home, where it lands.
   clickOn(h, *level, *table);
   ASSERT_GE(stepUntil(h, 500, [&] { return table->plateOnTable; }), 0);
   EXPECT_EQ(level->heldObjectId, -1);

@@ -24,7 +24,6 @@ namespace {
 using namespace devicescene;
 
 constexpr std::int32_t kLegsWeight = 6;
-constexpr std::int32_t kJuiceTable = 21;
 // A spot of the floor between the machines, and one of the street seen through a window.
 const Plumo::Point kFloor(552, 520);
 const Plumo::Point kStreet(854, 60);
@@ -96,7 +95,7 @@ TEST_F(CarriedDropScenarioTest, ADroppedClientLandsOnAMachineItWantsOrBackOnItsS
   auto* bike = placed<Plumo::TDevice>(*level, kBike);
   auto* track = placed<Plumo::TDevice>(*level, kWalkingTrack);
   auto* legs = placed<Plumo::TDevice>(*level, kLegsWeight);
-  auto* juice = placed<Plumo::TDevice>(*level, kJuiceTable);
+  auto* juice = placed<Plumo::TDevice>(*level, kJuice);
   ASSERT_TRUE(seat && otherSeat && bike && track && legs && juice);
 
   // The first client comes in, sits on the first seat and orders; no other comes after it.

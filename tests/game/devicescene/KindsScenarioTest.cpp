@@ -31,8 +31,6 @@ namespace {
 using namespace devicescene;
 
 constexpr std::int32_t kRockClimber = 8;
-constexpr std::int32_t kJuice = 21;
-constexpr std::int32_t kTowel = 22;
 
 struct Kind {
   std::int32_t type;

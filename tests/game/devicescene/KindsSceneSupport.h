@@ -52,10 +52,13 @@ using scenetest::stepUntilTop;
 using scenetest::topActor;
 // The scenarios' classic level: past the levels that never break, not an interior level.
 constexpr int kLevel = 7;
-// Device types of the shipped catalogue: the seat, the bike and the walking track.
+// Device types of the shipped catalogue: the seat, the bike, the walking track and the juice and
+// towel tables.
 constexpr std::int32_t kSeat = 0;
 constexpr std::int32_t kBike = 2;
 constexpr std::int32_t kWalkingTrack = 10;
+constexpr std::int32_t kJuice = 21;
+constexpr std::int32_t kTowel = 22;
 // The side of a review picture's square.
 constexpr int kCell = 200;
 // Updates run between two draws by a batched wait (the loop catches up at most this many).
