@@ -159,6 +159,8 @@ void TGame::SweepHandObjects() {
       return;
     }
     if ((*it)->IsTaken() && (*it)->IsDelivered()) {
+      // A glass the player held and a client took at its table leaves the hand empty.
+      if ((*it)->instanceId == heldObjectId) heldObjectId = -1;
       delete *it;
       handObjects.erase(it);
       SortStaticObjects();

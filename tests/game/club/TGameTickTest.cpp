@@ -92,6 +92,22 @@ TEST_F(TGameTickTest, TheClockStandsWhileALessonWindowIsUp) {
   testsupport::ResetTutorial();
 }
 
+// A held item that is delivered (a client served at its table from the player's hand) goes, and
+// the hand with it: the level no longer answers clicks as if something were carried.
+TEST_F(TGameTickTest, ADeliveredItemInTheHandLeavesTheHandEmpty) {
+  TGame* level = Running();
+  Plumo::HandObject* kept = AddItem(level, Plumo::HAND_TOWEL);
+  Plumo::HandObject* held = AddItem(level, Plumo::HAND_JUICE);
+  level->heldObjectId = held->instanceId;
+  held->MarkTaken();
+  held->MarkDelivered();
+  const std::int32_t heldId = held->instanceId;
+  Run(3);
+  EXPECT_EQ(level->FindHandObjectById(heldId), nullptr);
+  EXPECT_EQ(level->heldObjectId, -1);
+  EXPECT_EQ(level->FindHandObjectById(kept->instanceId), kept);
+}
+
 TEST_F(TGameTickTest, CursorChoice) {
   TGame* level = Running();
   struct Case {
