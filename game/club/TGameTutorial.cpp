@@ -301,11 +301,15 @@ const std::map<std::string, Handler>& Handlers() {
          r.Release(kLeft);
          r.Click(kLeft);
          Close();
+         // The part waits for the track's first use in the background: the club is the
+         // player's, so its clock runs, as after the fifth part's money window.
+         r.mLevel.timerRunning = true;
        }},
       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION_BUTTON_CLICK",
-       [](Rows&) {
+       [](Rows& r) {
          Advance();
          Close();
+         r.mLevel.timerRunning = true;
        }},
       {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED_BUTTON_CLICK",
        [](Rows&) {

@@ -102,6 +102,7 @@ void tutorialDrawer::Update() {
       image.alpha += image.blinkDirection * image.blinkTime;
     }
   }
+  CountStillTicks();
   if (!mVisible) return;
   tutorial& lesson = tutorial::Instance();
   bool restart = false;
@@ -132,6 +133,18 @@ void tutorialDrawer::Update() {
     if (!showing) settled = false;
   }
   ShowOkButton(window->haveButton);
+}
+
+void tutorialDrawer::CountStillTicks() {
+  if (mVisible && settled && !showing && !closing && !restartPending) {
+    stillTicks = std::min(stillTicks + 1, kReadTicks);
+  } else {
+    stillTicks = 0;
+  }
+}
+
+bool tutorialDrawer::TakesAnswers() const {
+  return mVisible && settled && !showing && !closing && !restartPending && stillTicks >= kReadTicks;
 }
 
 void tutorialDrawer::UpdateF(float frames) {

@@ -24,6 +24,9 @@ class tutorialDrawer : public Plumo::Widget, public Plumo::ButtonListener {
  public:
   static constexpr std::int32_t kOkButtonId = 0;
   static constexpr std::int32_t kHintPeriod = 60;
+  // Updates a window stands shown and still before it takes an answer: a click sooner was on its
+  // way before the player could see it (0.3 s, less than a player takes to react).
+  static constexpr std::int32_t kReadTicks = 30;
 
   tutorialDrawer();
   ~tutorialDrawer() override;
@@ -49,6 +52,8 @@ class tutorialDrawer : public Plumo::Widget, public Plumo::ButtonListener {
   void RestartStep();
   // The skip box's rectangle on the screen now.
   Plumo::Rect SkipBoxRect() const;
+  // The window has stood shown and still long enough to be seen: its OK answers the step.
+  bool TakesAnswers() const;
 
   std::array<Plumo::SharedItemRef<Plumo::PlumoImage>, 3> windowPictures;
   std::array<Plumo::SharedItemRef<Plumo::PlumoImage>, 3> buttonPictures;
@@ -80,12 +85,16 @@ class tutorialDrawer : public Plumo::Widget, public Plumo::ButtonListener {
   float arrowFadeStep = 7.0f;
   bool showing = true;
   bool closing = false;
+  // Updates the window has stood shown and still.
+  std::int32_t stillTicks = 0;
 
  private:
   // One pass of each animation.
   void MoveStep();
   void ShowStep();
   void CloseStep();
+  // Counts the updates the window stands shown and still; any move or hiding starts it anew.
+  void CountStillTicks();
   // Ends the tutorial for good after the player ticked the skip box.
   void EndSkipped();
   // A click on the running level's Menu button during its lesson opens the pause menu; true

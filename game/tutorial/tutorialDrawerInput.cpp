@@ -102,9 +102,10 @@ void tutorialDrawer::MouseUp(std::int32_t x, std::int32_t y, std::int32_t clickC
 
 void tutorialDrawer::ButtonDepress(std::int32_t id) {
   if (!inputArmed || id != kOkButtonId) return;
-  // The OK answers only the step of a window the player sees standing still: not one sliding
-  // in, gliding on, sinking away or hidden, nor a step the drawer has not taken up yet.
-  if (!mVisible || showing || closing || !settled || restartPending) return;
+  // The OK answers only the step of a window the player has seen standing still: not one sliding
+  // in, gliding on, sinking away or hidden, nor a step the drawer has not taken up yet, nor one
+  // that has only just come to rest.
+  if (!TakesAnswers()) return;
   tutorial& lesson = tutorial::Instance();
   if (lesson.IsActive() && lesson.listener != nullptr) {
     if (skipChecked) EndSkipped();

@@ -205,7 +205,7 @@ TEST_F(TrackTutorialTest, TheBrokenTracksOkIsNotTakenBeforeItsWindowShows) {
   EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(kRepaired, -1), -1);
   EXPECT_FALSE(probe.Closing());
   EXPECT_EQ(Step(), kBroken);
-  pass(40);
+  pass(40 + gameSystem::tutorialDrawer::kReadTicks);
   ASSERT_FALSE(drawer.showing);
   drawer.ButtonDepress(gameSystem::tutorialDrawer::kOkButtonId);
   EXPECT_EQ(GamePlay::Profile::Instance().GetInteger(kRepaired, -1), 1);

@@ -231,8 +231,7 @@ bool PlaythroughTest::WaitForLevel() {
 
 bool PlaythroughTest::TutorialSettled() {
   const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
-  return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
-         !drawer->closing && !drawer->restartPending;
+  return drawer != nullptr && drawer->TakesAnswers();
 }
 
 bool PlaythroughTest::WaitForStep(const std::string& name, int limit) {

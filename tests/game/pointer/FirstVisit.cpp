@@ -50,8 +50,7 @@ class FirstVisit {
   // The lesson's window shows its step and takes clicks.
   static bool settled() {
     const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
-    return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
-           !drawer->closing && !drawer->restartPending;
+    return drawer != nullptr && drawer->TakesAnswers();
   }
 
   // Answers each step as a player does and waits for the next, up to the end of the group.

@@ -235,8 +235,7 @@ class LevelTutorialRunTest : public ::testing::Test {
   // The drawer shows the step and takes clicks.
   static bool Settled() {
     const gameSystem::tutorialDrawer* drawer = lesson().GetDrawer();
-    return drawer != nullptr && drawer->mVisible && drawer->settled && !drawer->showing &&
-           !drawer->closing && !drawer->restartPending;
+    return drawer != nullptr && drawer->TakesAnswers();
   }
 
   // Plays the moves in order; the last one's answer must reach the group's mark, or the step
@@ -506,6 +505,8 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
        {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, useTheWalkingTrack}},
       "GAME_FOURTH_TUTORIAL");
   EXPECT_EQ(level->staffCount, 2);
+  // The club was the player's again after the hire: its clock runs.
+  EXPECT_TRUE(level->timerRunning);
   Plumo::TDevice* track = firstOfKind(*level, kWalkingTrack);
   ASSERT_NE(track, nullptr);
   EXPECT_TRUE(track->repairCalled || track->staffComing || !track->IsBroken());

@@ -172,6 +172,8 @@ TEST_F(TGameTutorialTest, EndRowsStartTheClockMarkCloseAndStore) {
       {"GAME_SECOND_TUTORIAL_FAN_CHARGE_COMPLETE_POPUP_BUTTON_MESSAGE", 1, false,
        L"GAME_SECOND_TUTORIAL", true},
       {"GAME_THIRD_TUTORIAL_COMPLETE_BUTTON_MESSAGE", 0, true, L"GAME_THIRD_TUTORIAL", true},
+      // The fourth part goes on in the background after the hire; the club's clock runs.
+      {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION_BUTTON_CLICK", 1, true, nullptr, false},
       {"GAME_FIFTH_TUTORIAL_BUT_MONEY_NOT_ENOUGHT_BUTTON_MESSAGE", 0, true, nullptr, false},
       {"GAME_FIFTH_TUTORIAL_COMPLETE_BUTTON_MESSAGE", 1, false, L"GAME_FIFTH_TUTORIAL", false},
   };

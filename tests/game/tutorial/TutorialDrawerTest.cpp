@@ -74,19 +74,19 @@ class TutorialDrawerTest : public ::testing::Test {
       mDrawer.UpdateF(1.0f);
     }
   }
-  // Shown at that step and settled.
+  // Shown at that step, settled and seen.
   void ShowAt(const std::string& name) {
     Lesson().GoToStep(name);
     Lesson().SendMessage("Showing");
-    Pass(41);
+    Pass(41 + tutorialDrawer::kReadTicks);
     ASSERT_FALSE(mDrawer.showing);
     ASSERT_TRUE(mDrawer.settled);
     mListener.messages.clear();
   }
-  // The next step, glided to.
+  // The next step, glided to and seen.
   void Next() {
     Lesson().NextStep();
-    Pass(41);
+    Pass(41 + tutorialDrawer::kReadTicks);
     mListener.messages.clear();
   }
 
@@ -132,17 +132,24 @@ TEST_F(TutorialDrawerTest, AnyClickPressesOkOncePerAnimation) {
   // The next step's glide re-arms it.
   Next();
   Lesson().GoToStep("SKIP_STEP");
-  Pass(41);
+  Pass(41 + tutorialDrawer::kReadTicks);
   mDrawer.ButtonDepress(tutorialDrawer::kOkButtonId);
   EXPECT_EQ(mListener.messages, std::vector<std::string>{"OK_D"});
 }
 
-// The OK button widget answers its step only while the window stands shown: not while it slides
+// The OK button widget answers its step only once the window has stood shown: not while it slides
 // in, glides to the next step, sinks away or is hidden, nor before the drawer has taken up the
-// step the tutorial moved to. The press that was refused leaves the OK armed for the real one.
+// step the tutorial moved to, nor in the moment it comes to rest (a click then was on its way
+// before the player saw the window). The press that was refused leaves the OK armed for the real
+// one.
 TEST_F(TutorialDrawerTest, OkIsTakenOnlyFromAWindowShownAndStill) {
-  const char* const cases[] = {"sliding in", "hidden over a pause", "gliding to the next step",
-                               "sinking away", "a step not taken up yet"};
+  const char* const cases[] = {"sliding in",
+                               "hidden over a pause",
+                               "gliding to the next step",
+                               "sinking away",
+                               "a step not taken up yet",
+                               "just come to rest",
+                               "just glided to the next step"};
   for (const std::string when : cases) {
     SCOPED_TRACE(when);
     mDrawer.SetVisible(false);
@@ -163,6 +170,16 @@ TEST_F(TutorialDrawerTest, OkIsTakenOnlyFromAWindowShownAndStill) {
       ShowAt("OK_STEP");
       Lesson().SendMessage("Closing");
       Pass(5);
+    } else if (when == "just come to rest") {
+      Lesson().GoToStep("OK_STEP");
+      Lesson().SendMessage("Showing");
+      Pass(41 + tutorialDrawer::kReadTicks - 2);
+      ASSERT_TRUE(mDrawer.settled && !mDrawer.showing);
+    } else if (when == "just glided to the next step") {
+      ShowAt("RECT_STEP");
+      Lesson().NextStep();
+      Pass(41 + tutorialDrawer::kReadTicks - 2);
+      ASSERT_TRUE(mDrawer.settled);
     } else {
       ShowAt("RECT_STEP");
       Lesson().NextStep();
