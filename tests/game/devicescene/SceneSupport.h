@@ -28,6 +28,7 @@
 #include "game/shell/TInstances.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/StageTop.h"
 
 namespace scenetest {
 
@@ -38,12 +39,7 @@ constexpr int kHeight = 768;
 
 inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 
-inline std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
+inline std::string topActor() { return testsupport::TopActorName(); }
 
 inline bool stepUntilTop(Harness& h, const std::string& name, int limit) {
   for (int n = 0; n < limit && !h.ended(); ++n) {

@@ -27,6 +27,7 @@
 #include "game/tutorial/tutorialDrawer.h"
 #include "tests/support/FramePng.h"
 #include "tests/support/RunConditions.h"
+#include "tests/support/game/StageTop.h"
 
 namespace playthrough {
 
@@ -48,12 +49,7 @@ bool Holds(const Plumo::Rect& r, int x, int y) {
   return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
 }
 
-std::string TopActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
+std::string TopActor() { return testsupport::TopActorName(); }
 
 PlaythroughTest::PlaythroughTest() {
   Plumo::StartupStep = 0;

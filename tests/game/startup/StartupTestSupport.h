@@ -11,6 +11,7 @@
 #include "game/shell/TInstances.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/StageTop.h"
 
 namespace startuptest {
 
@@ -35,12 +36,7 @@ struct FreshStart {
 inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 
 // The name of the Stage's top actor ("" with none).
-inline std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
+inline std::string topActor() { return testsupport::TopActorName(); }
 
 // Steps until the condition holds; false after limit updates or when the run ended.
 template <class Condition>

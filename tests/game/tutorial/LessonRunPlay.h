@@ -18,6 +18,7 @@
 #include "game/shell/TGameWidget.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/game/StageTop.h"
 
 namespace lessonrun {
 
@@ -35,12 +36,7 @@ inline constexpr std::int32_t kFanBonus = 0;
 inline GameTheater::Stage& stage() { return GameTheater::Stage::Instance(); }
 inline gameSystem::tutorial& lesson() { return gameSystem::tutorial::Instance(); }
 
-inline std::string topActor() {
-  const auto& actors = stage().GetActors();
-  if (actors.empty()) return "";
-  const std::wstring& name = actors.back().GetName();
-  return std::string(name.begin(), name.end());
-}
+inline std::string topActor() { return testsupport::TopActorName(); }
 
 // Steps until the condition holds, ten updates to a drawn frame (the loop catches up after a
 // stall of the clock); false after about `limit` updates.
