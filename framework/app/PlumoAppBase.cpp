@@ -1,7 +1,9 @@
 #include "framework/app/PlumoAppBase.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/KMiscTools.h"
 #include "engine/core/KSysThread.h"
@@ -29,6 +31,7 @@
 #include "platform/win32/Kernel32.h"
 #include "platform/win32/User32.h"
 #include "platform/win32/Window.h"
+#include "platform/win32/WindowHooks.h"
 
 void engineLog(const char* format, ...);
 
@@ -93,6 +96,18 @@ PlumoAppBase::~PlumoAppBase() {
 bool PlumoAppBase::Init() {
   const std::string instance = StrFormat("%s-%s", WStringToString(mTitle).c_str(), kInstanceSuffix);
   if (KMiscTools::checkSingleInstance(instance.c_str())) return false;
+  // Where no window can be opened the player is told in one line, and the per-user folder is
+  // left as it is: no log, no settings, no player.
+  std::string noDisplay;
+  if (!platform::startVideo(&noDisplay)) {
+    std::fprintf(stderr,
+                 "%s cannot start: %s. Start it from a desktop session, or set DISPLAY to a "
+                 "running X server.\n",
+                 WStringToString(mTitle).c_str(), noDisplay.c_str());
+    std::fflush(stderr);
+    Shutdown();
+    return false;
+  }
 
   SetCurrentDirectoryA(KMiscTools::makeFilePath(""));
   OpenLog();

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/seams/Seams.h"
@@ -104,10 +106,26 @@ void copyWide(WCHAR* out, std::size_t size, const std::wstring& text) {
 
 namespace platform {
 
-bool startVideo() {
-  if (!displayAvailable()) return false;
+bool startVideo(std::string* whyNot) {
+  const auto refuse = [whyNot](std::string why) {
+    if (whyNot) *whyNot = std::move(why);
+    return false;
+  };
+  if (const char* driver = askedForNoDisplay())
+    return refuse(std::string("SDL_VIDEODRIVER=") + driver + " asks for no display");
+  const std::string display = namedDisplay();
+  if (display.empty()) return refuse("no display is set (DISPLAY is unset)");
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    return refuse("no display answers at " + display + " (" + SDL_GetError() + ")");
+  // Where the named display cannot be opened SDL falls back to a driver without one, and the
+  // program would run with no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && isDriverWithoutDisplay(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return refuse("no display answers at " + display);
+  }
+  return true;
 }
 
 int desktopDpi() { return currentDesktop().dpi; }

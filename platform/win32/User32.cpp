@@ -28,14 +28,24 @@ LocalWindowHooks& localWindowHooks() {
   return hooks;
 }
 
-bool displayAvailable() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-    return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+bool isDriverWithoutDisplay(const char* driver) {
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
+
+const char* askedForNoDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  return driver && isDriverWithoutDisplay(driver) ? driver : nullptr;
+}
+
+std::string namedDisplay() {
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return std::string(variable) + "=" + value;
+  }
+  return {};
+}
+
+bool displayAvailable() { return !askedForNoDisplay() && !namedDisplay().empty(); }
 
 }  // namespace platform
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/Win32Types.h"
 
@@ -32,8 +33,15 @@ std::uint64_t windowsDestroyed();
 
 // True when there is a display to show windows and message boxes on.
 bool displayAvailable();
-// Starts SDL's video subsystem when there is a display; false when there is none to start.
-bool startVideo();
+// SDL_VIDEODRIVER when it asks for a driver without a display (offscreen, dummy); null otherwise.
+const char* askedForNoDisplay();
+bool isDriverWithoutDisplay(const char* driver);
+// The display the environment names, as "DISPLAY=:0" (else WAYLAND_DISPLAY's); empty for none.
+std::string namedDisplay();
+// Starts SDL's video subsystem on the named display; false when there is none to start, or it
+// cannot be opened, with whyNot telling which display was tried and what was met. A driver
+// without a display is taken only when SDL_VIDEODRIVER asks for it, and then counts as none.
+bool startVideo(std::string* whyNot = nullptr);
 
 // Input the window code feeds into the layer from SDL's events.
 void setKeyDown(int virtualKey, bool down);
