@@ -6,7 +6,6 @@
 // the shift stands: any start finishes it the same way, and a failure in this run undoes it.
 #include "game/data/ProfilePairSwap.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 
 #include "engine/core/KMiscTools.h"
 #include "framework/util/FolderHold.h"
+#include "framework/util/StringUtils.h"
 #include "game/data/ProfileFileSuffixes.h"
 #include "platform/crt/Crt.h"
 #include "platform/seams/Seams.h"
@@ -111,12 +111,24 @@ bool movePair(const std::wstring& from, const std::wstring& to, Moves& done) {
   return !isThere(from) || moveFile(from, to, done);
 }
 
+// A mode that cannot be changed does not stop the replacement: the player's files come first.
+void logModeFailure(const std::string& line) {
+  engineLog("%s", line.c_str());
+  KMiscTools::logLine(line.c_str());
+}
+
 void ownerOnly(const std::wstring& path, Moves& done) {
   const std::string native = nativeName(path);
   struct stat st {};
   if (lstat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-  if (fchmodat(AT_FDCWD, native.c_str(), S_IRUSR | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0)
-    done.modes.emplace_back(native, st.st_mode & 07777);
+  const mode_t mode = st.st_mode & 07777;
+  if (mode == (S_IRUSR | S_IWUSR)) return;
+  if (!platform::setModeNoFollow(native, S_IRUSR | S_IWUSR)) {
+    logModeFailure(Plumo::StrFormat("Profile: could not make %s owner-only: %s", native.c_str(),
+                                    std::strerror(errno)));
+    return;
+  }
+  done.modes.emplace_back(native, mode);
 }
 
 void removeQuietly(const std::wstring& path) { unlink(nativeName(path).c_str()); }
@@ -133,9 +145,9 @@ bool finishChain(const std::wstring& xmlPath, PairSwap how, Moves& done) {
   }
   const std::size_t damagedPlace = damagedPlaceOf(how);
   for (std::size_t place = free; place > 0; --place) {
-    if (place == damagedPlace) {
-      // The damaged copy holds what the player had: for the player's eyes only, from its first
-      // moment under its name.
+    if (damagedPlace > 0 && place >= damagedPlace) {
+      // A damaged copy holds what the player had: for the player's eyes only, from its first
+      // moment under its name. Copies that earlier versions left readable become so as they move.
       ownerOnly(chain[place - 1] + kCrcSuffix, done);
       ownerOnly(chain[place - 1], done);
     }
@@ -152,7 +164,9 @@ bool undo(const Moves& done) {
   for (auto it = done.renames.rbegin(); it != done.renames.rend(); ++it)
     if (std::rename(it->second.c_str(), it->first.c_str()) != 0) return false;
   for (const auto& [path, mode] : done.modes)
-    fchmodat(AT_FDCWD, path.c_str(), mode, AT_SYMLINK_NOFOLLOW);
+    if (!platform::setModeNoFollow(path, mode))
+      logModeFailure(Plumo::StrFormat("Profile: could not put back the mode of %s: %s",
+                                      path.c_str(), std::strerror(errno)));
   return true;
 }
 

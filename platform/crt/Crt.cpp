@@ -278,6 +278,14 @@ bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
   return true;
 }
 
+bool setModeNoFollow(const std::string& path, unsigned mode) {
+  if (const int fault = seamModeFault(path)) {
+    errno = fault;
+    return false;
+  }
+  return fchmodat(AT_FDCWD, path.c_str(), static_cast<mode_t>(mode), AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 }  // namespace platform
 
 namespace {

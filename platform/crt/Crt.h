@@ -78,5 +78,8 @@ std::string fileErrorText(int error);
 // for a folder, ENXIO for another file that is not a regular one (a FIFO, socket or device).
 bool readFileNoFollow(const std::string& path, std::vector<std::uint8_t>& bytes,
                       std::size_t maxSize = SIZE_MAX);
+// Sets the permission bits of the file at path, not following a symbolic link; false with errno
+// telling why.
+bool setModeNoFollow(const std::string& path, unsigned mode);
 
 }  // namespace platform

@@ -134,6 +134,26 @@ int seamReadFault(const std::string& path, bool atRead) {
   return gReadFault.error;
 }
 
+namespace {
+
+std::mutex gModeMutex;
+ModeFaultSeam gModeFault;
+
+}  // namespace
+
+void setModeFault(const ModeFaultSeam& fault) {
+  std::lock_guard lock(gModeMutex);
+  gModeFault = fault;
+}
+
+void clearModeFault() { setModeFault({}); }
+
+int seamModeFault(const std::string& path) {
+  std::lock_guard lock(gModeMutex);
+  if (gModeFault.path.empty() || gModeFault.path != path) return 0;
+  return gModeFault.error;
+}
+
 }  // namespace platform
 
 namespace platform {

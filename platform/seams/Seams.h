@@ -101,6 +101,18 @@ void clearReadFault();
 // Used by the file layer: the errno the open (atRead false) or the read of path fails with, or 0.
 int seamReadFault(const std::string& path, bool atRead);
 
+// A mode change of setModeNoFollow: changing the mode of the file at path fails with error (an
+// errno value), as on a file system that keeps no modes, which tests run as root cannot make. An
+// empty path or no error installs none.
+struct ModeFaultSeam {
+  std::string path;
+  int error = 0;
+};
+void setModeFault(const ModeFaultSeam& fault);
+void clearModeFault();
+// Used by the file layer: the errno the mode change of path fails with, or 0.
+int seamModeFault(const std::string& path);
+
 // Waits of the engine's pause and the time a present takes. With a wait source installed, every
 // wait and every present is handed to it (in nanoseconds) instead of sleeping: a test clock can
 // move on by that much. The present time is 0 unless set.

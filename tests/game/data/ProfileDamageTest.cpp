@@ -14,6 +14,7 @@
 #include "engine/core/KMiscTools.h"
 #include "platform/seams/Seams.h"
 #include "tests/game/data/ProfileFixture.h"
+#include "tests/support/TempDataHome.h"
 
 namespace {
 
@@ -321,6 +322,90 @@ TEST_F(ProfileDamageTest, ADamagedBackupIsKeptAsideOwnerOnlyOverStartsAndSaves) 
       EXPECT_EQ(namesIn("Users.xml"), kBoth);
       EXPECT_EQ(namesIn("Users.xml.bak"), kBoth);
     }
+  }
+}
+
+// The copies a start finds beside the pair at name: two damaged copies, readable by all as
+// earlier versions of the game left them.
+void LeaveReadableCopies(const ProfileDamageTest& test, const std::string& name) {
+  for (const std::string& copy : {name + ".damaged", name + ".damaged.1"}) {
+    writeBytes(test.file(copy), "kept " + copy);
+    writeBytes(test.file(copy + ".crc"), kBom + "1");
+    chmod(test.file(copy).c_str(), 0644);
+    chmod(test.file(copy + ".crc").c_str(), 0644);
+  }
+}
+
+// A start that loads Ann and saves her and the list, as a run does.
+void PlayAStart(const ProfileDamageTest& test) {
+  auto game = test.freshStore();
+  ASSERT_TRUE(game->LoadUser(L"Ann"));
+  EXPECT_TRUE(game->SaveUser());
+  EXPECT_TRUE(game->SaveLastUser(L"Ann"));
+}
+
+// Damaged copies that earlier versions left readable by all become owner-only as the next
+// damaged file pushes them along, whichever way it is set aside.
+TEST_F(ProfileDamageTest, ReadableDamagedCopiesBecomeOwnerOnlyAsTheyMoveAlong) {
+  const struct {
+    const char* what;
+    std::string file;
+    bool pairDamaged;
+    bool backupDamaged;
+  } rows[] = {
+      {"a damaged profile with a good backup", "1.xml", true, false},
+      // Set aside at the start, and the damaged backup at the save.
+      {"a damaged profile and backup", "1.xml", true, true},
+      {"a damaged backup of a good profile", "1.xml", false, true},
+      {"a damaged list with a good backup", "Users.xml", true, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::filesystem::remove_all(dir.path());
+    std::filesystem::create_directories(dir.path());
+    store = freshStore();
+    SetUp();
+    if (row.pairDamaged) damageFile(row.file, Damage::Garbage);
+    if (row.backupDamaged) damageFile(row.file + ".bak", Damage::Half);
+    LeaveReadableCopies(*this, row.file);
+    PlayAStart(*this);
+    const bool twice = row.pairDamaged && row.backupDamaged;
+    EXPECT_EQ(readBytes(file(row.file + ".damaged.2")),
+              "kept " + row.file + (twice ? ".damaged" : ".damaged.1"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(row.file + ".damaged", 0) != 0) continue;
+      struct stat st {};
+      ASSERT_EQ(lstat(entry.path().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+  }
+}
+
+// A copy whose mode cannot be changed is moved along all the same, and the log file names it and
+// the reason.
+TEST_F(ProfileDamageTest, ACopyWhoseModeCannotChangeMovesOnAndIsLogged) {
+  damage("1.xml", Damage::Garbage, false);
+  LeaveReadableCopies(*this, "1.xml");
+  testsupport::TempFolder logs;
+  const std::string log = logs.path() + "/log.txt";
+  KMiscTools::startLog(log.c_str(), "Vantorel", "test", false);
+  platform::setModeFault({.path = file("1.xml.damaged"), .error = EPERM});
+  PlayAStart(*this);
+  platform::clearModeFault();
+  KMiscTools::closeLog();
+  const std::string said =
+      "Profile: could not make " + file("1.xml.damaged") + " owner-only: " + std::strerror(EPERM);
+  EXPECT_NE(readBytes(log).find(said + "\n"), std::string::npos) << readBytes(log);
+  EXPECT_EQ(readBytes(file("1.xml.damaged.1")), "kept 1.xml.damaged");
+  const struct {
+    const char* name;
+    unsigned mode;
+  } modes[] = {{"1.xml.damaged.1", 0644}, {"1.xml.damaged.1.crc", 0600}, {"1.xml.damaged", 0600}};
+  for (const auto& m : modes) {
+    struct stat st {};
+    ASSERT_EQ(lstat(file(m.name).c_str(), &st), 0) << m.name;
+    EXPECT_EQ(st.st_mode & 0777, m.mode) << m.name;
   }
 }
 

@@ -1,6 +1,6 @@
 // A profile pair (and the user list's) is replaced as one: a write fault at any step leaves every
-// file with its name and bytes, start after start; a program stopped after any step leaves the
-// next start a whole pair, the kept copies kept and owner-only; a player is deleted only from a
+// file with its name, bytes and mode, start after start; a program stopped after any step leaves
+// the next start a whole pair, the kept copies kept and owner-only; a player is deleted only from a
 // list that could be saved; a file of the wrong kind put in a pair's place refuses the save.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -148,6 +148,12 @@ class ProfileReplacementTest : public ProfileFolderTest {
     EXPECT_EQ(readBytes(file(name + ".damaged.2.crc")), kBom + "1");
   }
 
+  // The modes Restore gives: a replacement undone puts back every mode it changed.
+  void ExpectModesAsRestored() const {
+    for (const auto& [entry, bytes] : Folder())
+      EXPECT_EQ(modeOf(file(entry)), isDamagedCopy(entry) ? 0600 : 0644) << entry;
+  }
+
   // A damaged copy holds what a player had: for the player's eyes only.
   void ExpectDamagedCopiesOwnerOnly() const {
     for (const auto& [entry, bytes] : Folder()) {
@@ -187,6 +193,7 @@ TEST_F(ProfileReplacementTest, AWriteFaultAtAnyStepLeavesEveryFileOverThreeStart
         StartGame(*game, start);
         platform::clearWriteFault();
         EXPECT_EQ(Folder(), snapshot);
+        ExpectModesAsRestored();
         // Told that the folder takes nothing, never that a profile was started afresh.
         EXPECT_TRUE(game->TakeSaveFailureNotice());
         EXPECT_FALSE(game->IsCorrupted());
