@@ -386,6 +386,11 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   // A client finishes a workout on the walking track, which breaks it; while its step shows,
   // the HUD's Menu button still opens the pause menu, and the step comes back after it.
   auto useTheWalkingTrack = [](Harness& h, TGame& l) {
+    // The hire done, the club is the player's again: its clock runs while the lesson waits.
+    EXPECT_TRUE(l.timerRunning);
+    const std::int32_t elapsed = l.elapsed;
+    h.step(50);
+    EXPECT_GT(l.elapsed, elapsed) << "the clock stands after the hire";
     seatedClientTo(h, l, kWalkingTrack);
     ASSERT_TRUE(stepUntil(h, 3000, [] {
       return lesson().GetCurrentStepName() == "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED" &&
