@@ -127,6 +127,8 @@ class Client : public TBody {
   void Route(char code);
   void GoToDevice(TDevice* target);
   std::int32_t clientMoodLevel() const;
+  // In its last patience points: locked, it takes no more clicks.
+  bool OutOfPatience() const;
   void PaySmiles();
   void SettleSurvivalSmiles();
   void LaunchAngrySmile();

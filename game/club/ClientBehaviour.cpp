@@ -57,7 +57,7 @@ void Client::clientUpdate(std::int32_t) {
     wait = patienceLimit - 1;
     PlayVoice(kVoiceMeh);
   }
-  if (wait + kLockLead >= patienceLimit) locked = true;
+  if (OutOfPatience()) locked = true;
   if (pendingTransition && transitionReady) {
     smilesSettling = true;
     pendingTransition = false;
@@ -97,6 +97,8 @@ void Client::clientUpdate(std::int32_t) {
     if (ticks < 0) ticks = 0;
   }
 }
+
+bool Client::OutOfPatience() const { return wait + kLockLead >= patienceLimit; }
 
 void Client::WaitStep() {
   if (!patienceRunning) return;

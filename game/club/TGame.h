@@ -142,6 +142,13 @@ class TGame : public GameTheater::StageListener {
   std::int32_t GetHandObjectKindById(std::int32_t id) const;
   // -1 when no hand object has the id.
   std::int32_t GetHandObjectLookById(std::int32_t id) const;
+  // Every towel or juice handed to a client ends here, whatever the road: the client is served
+  // and the sale counted, the table holding the item and the hand let go of it, and the item is
+  // put away, taken and delivered.
+  void HandOver(Plumo::HandObject* item, Plumo::Client* client);
+  // The carried item dropped on the device goes to the client there when it wants it and is not
+  // in its last patience; the click is then the device's. False, and nothing changes, otherwise.
+  bool HandOverAtDevice(Plumo::TDevice* device);
 
   // Tick parts.
   void UpdateHandPath();

@@ -1,5 +1,6 @@
-// Where carried things go: the flights of a carried client or item to a device, the slide of a
-// picked-up item towards the pointer, and the making of hand objects.
+// Where carried things go: the flights of a carried client or item to a device, the hand-over of
+// an item to a client, the slide of a picked-up item towards the pointer, and the making of hand
+// objects.
 #include <cmath>
 #include <string>
 
@@ -12,12 +13,16 @@
 #include "game/club/Staff_manager.h"
 #include "game/club/TDevice.h"
 #include "game/club/TGame.h"
+#include "game/club/TaskList.h"
 #include "game/data/TXML_params.h"
 
 namespace {
 
 // A carried client's flight starts this far up and left of the pointer.
 constexpr float kClientGrab = 30.0f;
+// The sale task's parameter of a juice and of a towel.
+constexpr std::int32_t kJuiceSale = 0;
+constexpr std::int32_t kTowelSale = 1;
 
 // The picture rectangle of the client type's standing animation; empty without one.
 Plumo::TXML_params::Rect StandRect(const Plumo::TXML_params* params, std::int32_t clientType) {
@@ -115,6 +120,38 @@ void TGame::SendClientToDeviceSecondSpot(Plumo::TDevice* device) {
   if (deviceSystem != nullptr) deviceSystem->ClearHighlights();
   if (device == nullptr) return;
   Launch(*this, device, true);
+}
+
+void TGame::HandOver(Plumo::HandObject* item, Plumo::Client* client) {
+  if (item == nullptr) return;
+  const std::int32_t kind = item->handKind;
+  if (client != nullptr && (kind == Plumo::HAND_TOWEL || kind == Plumo::HAND_JUICE)) {
+    client->ServeHandObject(kind);
+    if (taskList != nullptr)
+      taskList->AddSellProgress(kind == Plumo::HAND_TOWEL ? kTowelSale : kJuiceSale, 1);
+  }
+  // A table still naming the item would wait for it for the rest of the level.
+  if (deviceSystem != nullptr) {
+    for (Plumo::TDevice* holder : deviceSystem->devices)
+      if (holder != nullptr && holder->handObjectId == item->instanceId) holder->handObjectId = -1;
+  }
+  if (item->holder != nullptr && item->holder->handObjectId == item->instanceId)
+    item->holder->handObjectId = -1;
+  if (heldObjectId == item->instanceId) heldObjectId = -1;
+  item->SetPosition(Plumo::HandObject::kOffScreen, Plumo::HandObject::kOffScreen);
+  item->MarkTaken();
+  item->MarkDelivered();
+}
+
+bool TGame::HandOverAtDevice(Plumo::TDevice* device) {
+  Plumo::Client* at = device != nullptr ? device->client : nullptr;
+  Plumo::HandObject* item = FindHandObjectById(heldObjectId);
+  if (at == nullptr || item == nullptr || !item->IsInUseState()) return false;
+  // Refused as a click on that client is: it leaves anyway.
+  if (!at->WantsHandObject(item->handKind) || at->OutOfPatience()) return false;
+  HandOver(item, at);
+  clickConsumed = 1;
+  return true;
 }
 
 void TGame::PlanHandObjectPath(float x, float y, std::int32_t id) {

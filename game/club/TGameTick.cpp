@@ -39,7 +39,6 @@ constexpr std::int32_t kWinEmitter = 4;
 constexpr float kWinScale = 2.0f;
 constexpr char kWinParticleMode = 102;
 constexpr std::int32_t kSmoothFrameRate = 30;
-constexpr float kGone = -100.0f;
 constexpr std::int32_t kWalkingTrackKind = 10;
 
 float FrameFactor() { return Plumo::TInstances::Instance().FrameFactor; }
@@ -337,29 +336,15 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
     return;
   }
   if (transfer->kind != Plumo::Object::kKindItem) return;
-  // A vanished object counts as arrived, so the transfer still ends.
-  if (item == nullptr) {
-    if (device != nullptr) device->targeted = false;
-    return;
-  }
+  if (device != nullptr) device->targeted = false;
+  // A vanished object, or one handed over on its way, counts as arrived, so the transfer ends.
+  if (item == nullptr || item->IsTaken()) return;
   if (audio != nullptr) audio->PlaySample(SoundIds::SimpleFood_put, true);
-  if (device != nullptr && device->client != nullptr) {
-    item->MarkTaken();
-    if (deviceSystem != nullptr) {
-      for (Plumo::TDevice* holder : deviceSystem->devices)
-        if (holder != nullptr && holder->handObjectId == item->instanceId)
-          holder->handObjectId = -1;
-    }
-    item->SetPosition(kGone, kGone);
-    // Only a towel or a juice is the client's; the plate going home to its table is not sold.
-    const bool sold = item->handKind == Plumo::HAND_TOWEL || item->handKind == Plumo::HAND_JUICE;
-    if (sold) device->client->ServeHandObject(item->handKind);
-    if (sold && taskList != nullptr)
-      taskList->AddSellProgress(item->handKind == Plumo::HAND_TOWEL ? 1 : 0, 1);
-  }
-  if (device != nullptr) {
-    device->targeted = false;
+  // Only a towel or a juice is the client's; the plate going home to its table is not sold.
+  Plumo::Client* at = device != nullptr ? device->client : nullptr;
+  if (at != nullptr && at->WantsHandObject(item->handKind)) {
+    HandOver(item, at);
+  } else if (device != nullptr) {
     device->Reserve(item->instanceId);
   }
-  if (item->IsTaken()) item->MarkDelivered();
 }

@@ -1,10 +1,6 @@
 #include "game/devices/bonuses/BonusPictures.h"
 
-#include "game/club/Client.h"
-#include "game/club/HandObject.h"
 #include "game/club/TDevice.h"
-#include "game/club/TGame.h"
-#include "game/club/TaskList.h"
 
 namespace gameSystem {
 
@@ -13,12 +9,6 @@ namespace {
 // Where a stand spot lies below the device's top.
 constexpr float kStandDepth = 90.0f;
 constexpr float kBarLift = 10.0f;
-// Where a delivered item is put away.
-constexpr float kAwayX = -100.0f;
-constexpr float kAwayY = -100.0f;
-// The sale task's parameter of a juice and of a towel.
-constexpr std::int32_t kJuiceSale = 0;
-constexpr std::int32_t kTowelSale = 1;
 
 }  // namespace
 
@@ -45,25 +35,6 @@ void PlaceBonusSpots(Plumo::TDevice& device, std::int32_t w, std::int32_t h) {
   device.signY = device.y + static_cast<float>(h / 2 - PictureHeight(device.brokenSign) / 2);
   device.plateOffsetX = w / 2;
   device.plateOffsetY = static_cast<std::int32_t>(kStandDepth) - h / 2;
-}
-
-bool ServeCarriedItem(Plumo::TDevice& device) {
-  TGame* level = device.game;
-  Plumo::Client* inside = device.client;
-  if (level == nullptr || inside == nullptr) return false;
-  Plumo::HandObject* item = level->FindHandObjectById(level->heldObjectId);
-  if (item == nullptr || !item->IsInUseState() || !inside->WantsHandObject(item->handKind))
-    return false;
-  const std::int32_t kind = item->handKind;
-  inside->ServeHandObject(kind);
-  if (level->taskList != nullptr)
-    level->taskList->AddSellProgress(kind == Plumo::HAND_JUICE ? kJuiceSale : kTowelSale, 1);
-  item->SetPosition(kAwayX, kAwayY);
-  level->heldObjectId = -1;
-  level->clickConsumed = 1;
-  item->MarkDelivered();
-  item->MarkTaken();
-  return true;
 }
 
 }  // namespace gameSystem

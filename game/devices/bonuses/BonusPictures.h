@@ -1,6 +1,6 @@
 // What the placed bonuses, the shower and the relax chair share: sheets cut into cels that may be
-// missing, picture sizes that count 0 for a missing picture, the spots a bonus lays out around
-// its picture, and handing a carried juice or towel to the client inside.
+// missing, picture sizes that count 0 for a missing picture, and the spots a bonus lays out around
+// its picture.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +26,5 @@ void CentreBarAndSign(Plumo::TDevice& device, float barX, float barY, float sign
 // The spots of a bonus whose picture is w x h at the device's (x, y): hit box, walk point, stand
 // spot, bar, sign and the landing offset of what is sent to it.
 void PlaceBonusSpots(Plumo::TDevice& device, std::int32_t w, std::int32_t h);
-
-// The carried juice or towel goes to the client inside when it wants one: the sale is counted,
-// the item put away and the click taken. False, and nothing changes, otherwise.
-bool ServeCarriedItem(Plumo::TDevice& device);
 
 }  // namespace gameSystem

@@ -4,22 +4,10 @@
 #include "game/club/DeviceSystem.h"
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
-#include "game/club/TaskList.h"
 #include "game/devices/kinds/CarriedClient.h"
 #include "game/devices/kinds/deviceExercise.h"
 
 namespace gameSystem {
-
-namespace {
-
-// Where a delivered item is put away.
-constexpr float kAwayX = -100.0f;
-constexpr float kAwayY = -100.0f;
-// The sale task's parameter of a juice and of a towel.
-constexpr std::int32_t kJuiceSale = 0;
-constexpr std::int32_t kTowelSale = 1;
-
-}  // namespace
 
 void deviceExercise::MouseEnter() {
   if ((IsBroken() && !staffComing) || client != nullptr || (forSale && !bought)) hovered = true;
@@ -65,19 +53,8 @@ void deviceExercise::DropHeldObject() {
     }
     return;
   }
-  Plumo::HandObject* item = game->FindHandObjectById(game->heldObjectId);
-  if (client == nullptr || item == nullptr || !item->IsInUseState() ||
-      !client->WantsHandObject(kind)) {
-    return;
-  }
-  client->ServeHandObject(kind);
-  if (game->taskList != nullptr)
-    game->taskList->AddSellProgress(kind == Plumo::HAND_JUICE ? kJuiceSale : kTowelSale, 1);
-  item->SetPosition(kAwayX, kAwayY);
-  game->heldObjectId = -1;
-  game->clickConsumed = 1;
-  item->MarkDelivered();
-  item->MarkTaken();
+  // A towel or a juice for the client at the device.
+  game->HandOverAtDevice(this);
 }
 
 void deviceExercise::ClickEmptyHanded() {

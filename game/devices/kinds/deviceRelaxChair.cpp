@@ -57,7 +57,7 @@ std::int32_t deviceRelaxChair::PictureY() const { return Plumo::TruncFloat(y) + 
 void deviceRelaxChair::MouseDown() {
   if (game == nullptr || game->heldObjectId == -1) return;
   if (game->GetHandObjectKindById(game->heldObjectId) != Plumo::HAND_CLIENT) {
-    ServeCarriedItem(*this);
+    game->HandOverAtDevice(this);
     return;
   }
   if (game->IsDeviceTargeted(this)) return;

@@ -78,7 +78,7 @@ void deviceShower::Load(std::int32_t px, std::int32_t py, std::int32_t layer) {
 void deviceShower::MouseDown() {
   if (game == nullptr || game->heldObjectId == -1) return;
   if (game->GetHandObjectKindById(game->heldObjectId) != Plumo::HAND_CLIENT) {
-    ServeCarriedItem(*this);
+    game->HandOverAtDevice(this);
     return;
   }
   if (client != nullptr) {

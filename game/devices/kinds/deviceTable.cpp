@@ -8,7 +8,6 @@
 #include "game/club/HandObject.h"
 #include "game/club/Staff.h"
 #include "game/club/TGame.h"
-#include "game/club/TaskList.h"
 #include "game/devices/catalogue/DeviceSoundRegistry.h"
 #include "game/shell/particles/ParticleSystem.h"
 #include "game/tutorial/tutorial.h"
@@ -27,7 +26,6 @@ const deviceTable::TableKind deviceJuice::kKind = {
     13,
     45,
     Plumo::HAND_JUICE,
-    0,
     24,
     "GameWaitForCustomerOnDeviceJuice",
     "GAME_THIRD_TUTORIAL_WAIT_FOR_JUICE_COOKED",
@@ -45,7 +43,6 @@ const deviceTable::TableKind deviceTowel::kKind = {
     9,
     0,
     Plumo::HAND_TOWEL,
-    1,
     27,
     nullptr,
     nullptr,
@@ -112,13 +109,12 @@ void deviceTable::Update() {
 void deviceTable::HandOver() {
   if (client == nullptr || working || !client->HasOrderFor(typeId) || handObjectId == -1) return;
   Plumo::HandObject* item = game != nullptr ? game->FindHandObjectById(handObjectId) : nullptr;
-  handObjectId = -1;
   // An item the level no longer has cannot be handed over.
-  if (item == nullptr) return;
-  client->ServeHandObject(mKind.handKind);
-  if (game->taskList != nullptr) game->taskList->AddSellProgress(mKind.sellId, 1);
-  item->MarkTaken();
-  item->MarkDelivered();
+  if (item == nullptr) {
+    handObjectId = -1;
+    return;
+  }
+  game->HandOver(item, client);
   AdvanceTutorialAt(mKind.servedStep);
 }
 

@@ -37,7 +37,6 @@ class deviceTable : public deviceServicePoint {
     // Where the item lies, relative to the position.
     std::int32_t itemDx, itemDy;
     std::int32_t handKind;
-    std::int32_t sellId;
     std::int32_t emitter;
     // Tutorial steps advanced after a direct hand-over and when an item is ready; null: none.
     const char* servedStep;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/club/DeviceSystem.h"
 #include "game/club/FlyingItem.h"
 #include "game/club/HandObject.h"
+#include "game/club/OrderItem.h"
 #include "game/club/TDevice.h"
 #include "game/club/TaskList.h"
 #include "game/menus/interior/interierManager.h"
@@ -178,6 +180,8 @@ TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   const Plumo::TaskRecord& towels = tasktest::AddTask(*level->taskList, Plumo::TASK_SELL, 5, 1);
   Station target;
   Plumo::Client client;
+  client.order = std::make_unique<Plumo::Order>();
+  client.order->push_back(Plumo::OrderItem::FromType(Plumo::Client::kTowel));
   target.client = &client;
   Station shelf;
   Plumo::HandObject* towel = AddItem(level, Plumo::HAND_TOWEL);
@@ -191,7 +195,9 @@ TEST_F(TGameTickTest, AnItemReachesTheClientAtItsDevice) {
   EXPECT_TRUE(towel->IsDelivered());
   EXPECT_EQ(shelf.handObjectId, -1);
   EXPECT_FLOAT_EQ(towel->x, -100.0f);
-  EXPECT_EQ(target.reserved, (std::vector<std::int32_t>{towel->instanceId}));
+  // The device does not keep what its client took.
+  EXPECT_TRUE(target.reserved.empty());
+  EXPECT_FALSE(client.HasOrderFor(Plumo::Client::kTowel));
   EXPECT_EQ(towels.counter, 1);
   EXPECT_TRUE(level->IsDeviceTargeted(&target) == false);
   level->deviceSystem->devices = placed;

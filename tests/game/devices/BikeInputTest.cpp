@@ -80,6 +80,9 @@ TEST_F(BikeInputTest, BuyingNeedsTheWholePrice) {
 TEST_F(BikeInputTest, AJuiceTheSeatedClientWantsIsHandedOver) {
   Plumo::TaskRecord& juices = tasktest::AddTask(Tasks(), Plumo::TASK_SELL, 5, 0);
   Plumo::Client& client = Seat({2, 21});
+  // With patience to spare: one in its last points takes nothing.
+  client.wait = 0;
+  client.patienceLimit = 3000;
   Plumo::HandObject* juice = Carry(Plumo::HAND_JUICE);
   bike->MouseDown();
   EXPECT_EQ(OpenItems(client), std::vector<std::int32_t>{2});

@@ -262,6 +262,9 @@ TEST_F(RelaxChairTest, ParksAClientUntilItIsCarriedAwayAndNeverEndsTheStay) {
 TEST_F(RelaxChairTest, ACarriedItemGoesToTheSeatedClientOnlyWhenItWantsIt) {
   Plumo::TaskRecord& juices = tasktest::AddTask(Tasks(), Plumo::TASK_SELL, 5, 0);
   Plumo::Client& who = Seat({22});
+  // With patience to spare: one in its last points takes nothing.
+  who.wait = 0;
+  who.patienceLimit = 3000;
   Plumo::HandObject* juice = Carry(Plumo::HAND_JUICE);
   chair->MouseDown();
   EXPECT_EQ(Level().heldObjectId, juice->instanceId);

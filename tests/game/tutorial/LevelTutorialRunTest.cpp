@@ -383,9 +383,17 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
     ASSERT_NE(l.staffManager, nullptr);
     EXPECT_GE(l.money, l.staffManager->GetHirePrice());
   };
+  // Asked for the hire, the club is the player's again: its clock runs at once, before any client
+  // orders, and on while the lesson waits for the track's first use.
+  auto theClockRuns = [](Harness&, TGame& l) {
+    EXPECT_TRUE(l.timerRunning) << "the clock stands after the hire";
+  };
   // A client finishes a workout on the walking track, which breaks it; while its step shows,
   // the HUD's Menu button still opens the pause menu, and the step comes back after it.
   auto useTheWalkingTrack = [](Harness& h, TGame& l) {
+    const std::int32_t elapsed = l.elapsed;
+    h.step(50);
+    EXPECT_GT(l.elapsed, elapsed) << "the clock stands after the hire";
     seatedClientTo(h, l, kWalkingTrack);
     ASSERT_TRUE(stepUntil(h, 3000, [] {
       return lesson().GetCurrentStepName() == "GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED" &&
@@ -395,7 +403,7 @@ TEST_F(LevelTutorialRunTest, FourthLevel) {
   };
   Run(h, *level,
       {{"GAME_FOURTH_TUTORIAL_STAFF_PLACE_INFORMATION", Answer::Ok},
-       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, affordTheHire},
+       {"GAME_FOURTH_TUTORIAL_STAFF_BUTTON_INFORMATION", Answer::Rect, affordTheHire, theClockRuns},
        {"WaitingStaffBuyingCompleted", Answer::Wait},
        {"GAME_FOURTH_TUTORIAL_BROKEN_DEVICE_DETECTED", Answer::Rect, useTheWalkingTrack}},
       "GAME_FOURTH_TUTORIAL");
