@@ -19,6 +19,11 @@ enum HandObjectKind : std::int32_t {
   HAND_PLATE = 5,
 };
 
+// The sale task's parameter a towel (1) or a juice (0) counts for; -1 for anything else.
+constexpr std::int32_t SaleTaskOf(std::int32_t handKind) {
+  return handKind == HAND_TOWEL ? 1 : handKind == HAND_JUICE ? 0 : -1;
+}
+
 class HandObject : public TDevice {
  public:
   static constexpr const char* kTowelPicture = "data/devices/towel/towel";

@@ -20,9 +20,6 @@ namespace {
 
 // A carried client's flight starts this far up and left of the pointer.
 constexpr float kClientGrab = 30.0f;
-// The sale task's parameter of a juice and of a towel.
-constexpr std::int32_t kJuiceSale = 0;
-constexpr std::int32_t kTowelSale = 1;
 
 // The picture rectangle of the client type's standing animation; empty without one.
 Plumo::TXML_params::Rect StandRect(const Plumo::TXML_params* params, std::int32_t clientType) {
@@ -124,11 +121,10 @@ void TGame::SendClientToDeviceSecondSpot(Plumo::TDevice* device) {
 
 void TGame::HandOver(Plumo::HandObject* item, Plumo::Client* client) {
   if (item == nullptr) return;
-  const std::int32_t kind = item->handKind;
-  if (client != nullptr && (kind == Plumo::HAND_TOWEL || kind == Plumo::HAND_JUICE)) {
-    client->ServeHandObject(kind);
-    if (taskList != nullptr)
-      taskList->AddSellProgress(kind == Plumo::HAND_TOWEL ? kTowelSale : kJuiceSale, 1);
+  const std::int32_t sale = Plumo::SaleTaskOf(item->handKind);
+  if (client != nullptr && sale >= 0) {
+    client->ServeHandObject(item->handKind);
+    if (taskList != nullptr) taskList->AddSellProgress(sale, 1);
   }
   // A table still naming the item would wait for it for the rest of the level.
   if (deviceSystem != nullptr) {

@@ -17,6 +17,7 @@
 
 #include "framework/properties/PlumoProperties.h"
 #include "framework/properties/PlumoPropertiesParser.h"
+#include "game/club/HandObject.h"
 #include "game/club/OrderItem.h"
 #include "game/club/TaskList.h"
 #include "game/devices/kinds/deviceTable.h"
@@ -83,8 +84,8 @@ TEST_F(TextKeys, EachSaleTaskNamesWhatItsTableHandsOut) {
   for (const gameSystem::deviceTable::TableKind* table :
        {&gameSystem::deviceJuice::kKind, &gameSystem::deviceTowel::kKind}) {
     ASSERT_TRUE(itemOfKind.count(table->handKind)) << table->tablePicture;
-    std::string caption = narrow(
-        mTexts.GetString(Plumo::TaskList::CaptionKeyOf(Plumo::TASK_SELL, table->sellId), L""));
+    std::string caption = narrow(mTexts.GetString(
+        Plumo::TaskList::CaptionKeyOf(Plumo::TASK_SELL, Plumo::SaleTaskOf(table->handKind)), L""));
     for (char& c : caption) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_NE(caption.find(itemOfKind[table->handKind]), std::string::npos)
         << caption << " for the table of " << itemOfKind[table->handKind];
