@@ -169,7 +169,8 @@ std::string codeAttribute(std::uint32_t cp) {
 }
 
 // The engine moves its pen by a glyph's x offset before drawing it (except for a text's first
-// glyph) and by its advance after: the offset is the outline's left bearing, the advance the rest.
+// glyph) and by its advance after: the offset is the part of the outline's left bearing that
+// reaches left of the origin, the advance the rest of the pen's way.
 struct Glyph {
   std::uint32_t code = 0;
   int page = 0, x = 0, y = 0, w = 1, h = 1;
@@ -211,10 +212,11 @@ class Baker {
       cairo_text_extents_t e;
       cairo_glyph_extents(cr, &cg, 1, &e);
       // The cell's corner from the glyph's origin; its left edge stands pad pixels left of the
-      // bearing, so the pen runs pad pixels left of the origins.
-      int left = 0, top = 0;
+      // origin or of an outline reaching further left, so the pen runs pad pixels left of the
+      // origins.
+      int left = -pad, top = 0;
       if (e.width > 0 && e.height > 0) {
-        g.xOffset = static_cast<int>(std::floor(e.x_bearing));
+        g.xOffset = static_cast<int>(std::floor(std::min(0.0, e.x_bearing)));
         left = g.xOffset - pad;
         top = static_cast<int>(std::floor(e.y_bearing - pad));
         g.w = static_cast<int>(std::ceil(e.x_bearing + e.width + pad + shadowPad)) - left;

@@ -1,5 +1,6 @@
-// The baked fonts against the faces they were baked from: every glyph keeps the face's left
-// bearing in its table, and the letters of a drawn word stand as far apart as the face sets them.
+// The baked fonts against the faces they were baked from: a glyph whose outline reaches left of
+// its origin keeps that bearing in its table, and the letters of a drawn word stand as far apart as
+// the face sets them.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -117,7 +118,7 @@ class Face {
   FT_Face mFace = nullptr;
 };
 
-TEST(FontBearings, EveryGlyphKeepsItsFacesLeftBearing) {
+TEST(FontBearings, GlyphsReachingLeftOfTheirOriginKeepTheirBearing) {
   const std::vector<FontRecipe> recipes = fontRecipes();
   ASSERT_EQ(recipes.size(), 11u);
   int negative = 0;
@@ -131,10 +132,10 @@ TEST(FontBearings, EveryGlyphKeepsItsFacesLeftBearing) {
     std::string wrong;
     for (const BakedGlyph& g : glyphs) {
       if (!face.load(g.code, false) || face.slot()->metrics.width == 0) continue;
-      const double bearing = face.slot()->metrics.horiBearingX / 64.0;
+      // Only what reaches left of the origin; the pen steps by its whole pixels, never right of
+      // the outline, never a pixel short of it.
+      const double bearing = std::min(0.0, face.slot()->metrics.horiBearingX / 64.0);
       if (bearing <= -1) ++negative;
-      // The pen steps by the bearing's whole pixels: never right of the outline, never a pixel
-      // short of it.
       if (g.xOffset <= bearing + 1e-6 && g.xOffset > bearing - 1) continue;
       std::ostringstream line;
       line << "\n  U+" << std::hex << static_cast<int>(g.code) << std::dec << ": x offset "
