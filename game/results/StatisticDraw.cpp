@@ -231,7 +231,7 @@ void Statistic::DrawPanelItem(const sPanelItem& item, Graphics* g, std::int32_t 
 }
 
 Statistic::PanelFrame Statistic::DrawSmallPanel(Graphics* g) {
-  mPanelTween->mImage = screenshared::SharedPicture("data/mainmenu/window_quit");
+  mPanelTween->mImage = screenshared::SharedPicture("data/statistic/small_panel");
   mPanelTween->mX = mSurvivalPos.x;
   mPanelTween->mY = mSurvivalPos.y;
   mPanelTween->Draw(g, TweenEffect::kNoAlphaCap, 0, 0);

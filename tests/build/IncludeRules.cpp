@@ -30,8 +30,8 @@ struct Library {
   bool sealed = false;
 };
 
-// The data tree's check decodes every shipped sound with the libraries themselves, as the tools
-// that made them do.
+// The data tree's check decodes every shipped sound and reads the baked fonts' faces with the
+// libraries themselves, as the tools that made them do.
 constexpr Place kDataTreeCheck = {"tests/game/datatree/", true};
 // The sound tests' fixtures encode the Ogg Vorbis files they play.
 constexpr Place kSoundFixtures = {"tests/support/sound/", true};
@@ -52,7 +52,7 @@ const std::vector<Library>& libraries() {
        {"vorbis/"},
        {{"engine/sound/"}, {"engine/video/"}, kDataTreeCheck, kSoundFixtures}},
       {"Theora", {"theora/"}, {{"engine/video/"}}},
-      {"FreeType", {"ft2build.h", "freetype/", "FT_"}, {{"engine/text/"}}, true},
+      {"FreeType", {"ft2build.h", "freetype/", "FT_"}, {{"engine/text/"}, kDataTreeCheck}, true},
       {"mpg123", {"mpg123.h", "fmt123.h"}, {{"platform/mci/"}, kDataTreeCheck}},
       {"jsoncpp", {"json/"}, {{"game/", true}}},
   };

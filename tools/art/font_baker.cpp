@@ -168,10 +168,13 @@ std::string codeAttribute(std::uint32_t cp) {
   }
 }
 
+// The engine moves its pen by a glyph's x offset before drawing it (except for a text's first
+// glyph) and by its advance after: the offset is the part of the outline's left bearing that
+// reaches left of the origin, the advance the rest of the pen's way.
 struct Glyph {
   std::uint32_t code = 0;
   int page = 0, x = 0, y = 0, w = 1, h = 1;
-  int advance = 0, yOffset = 0;
+  int advance = 0, xOffset = 0, yOffset = 0;
 };
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -208,15 +211,19 @@ class Baker {
       cairo_glyph_t cg{index, 0, 0};
       cairo_text_extents_t e;
       cairo_glyph_extents(cr, &cg, 1, &e);
-      // Half an outline of room: neighbouring outlines may touch, never the fills.
-      g.advance = static_cast<int>(std::lround(e.x_advance + o / 2));
-      int left = 0, top = 0;
+      // The cell's corner from the glyph's origin; its left edge stands pad pixels left of the
+      // origin or of an outline reaching further left, so the pen runs pad pixels left of the
+      // origins.
+      int left = -pad, top = 0;
       if (e.width > 0 && e.height > 0) {
-        left = static_cast<int>(std::floor(std::min(0.0, e.x_bearing - pad)));
+        g.xOffset = static_cast<int>(std::floor(std::min(0.0, e.x_bearing)));
+        left = g.xOffset - pad;
         top = static_cast<int>(std::floor(e.y_bearing - pad));
         g.w = static_cast<int>(std::ceil(e.x_bearing + e.width + pad + shadowPad)) - left;
         g.h = static_cast<int>(std::ceil(e.y_bearing + e.height + pad + shadowPad)) - top;
       }
+      // Half an outline of room: neighbouring outlines may touch, never the fills.
+      g.advance = static_cast<int>(std::lround(e.x_advance + o / 2)) - g.xOffset;
       if (penX + g.w > kPageSide) {
         penX = 0;
         penY += rowHeight + kGutter;
@@ -326,8 +333,8 @@ class Baker {
     for (const Glyph& g : mGlyphs) {
       xml << "\t\t<Char code=\"" << codeAttribute(g.code) << "\" graphic_id=\"" << g.page
           << "\" sx1=\"" << g.x << "\" sy1=\"" << g.y << "\" sx2=\"" << g.x + g.w - 1 << "\" sy2=\""
-          << g.y + g.h - 1 << "\" advance=\"" << g.advance << "\" x_offset=\"0\" y_offset=\""
-          << g.yOffset << "\"/>\n";
+          << g.y + g.h - 1 << "\" advance=\"" << g.advance << "\" x_offset=\"" << g.xOffset
+          << "\" y_offset=\"" << g.yOffset << "\"/>\n";
     }
     xml << "\t</FontTable>\n</TeskuFont>\n";
     art::makeParentFolders(xmlPath);

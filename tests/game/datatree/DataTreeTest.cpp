@@ -242,7 +242,7 @@ TEST(DataTree, PointerPicturesHaveTheirHotSpotInTheMiddle) {
 
 struct FontGlyph {
   std::wstring code;
-  int page, sx1, sy1, sx2, sy2, advance;
+  int page, sx1, sy1, sx2, sy2, advance, xOffset;
 };
 
 TEST(DataTree, BakedFontsHoldEveryCharacterOnAtMostEightPages) {
@@ -278,7 +278,8 @@ TEST(DataTree, BakedFontsHoldEveryCharacterOnAtMostEightPages) {
         glyphs.push_back({e.attributes.at(L"code"), std::atoi(attr(e, "graphic_id").c_str()),
                           std::atoi(attr(e, "sx1").c_str()), std::atoi(attr(e, "sy1").c_str()),
                           std::atoi(attr(e, "sx2").c_str()), std::atoi(attr(e, "sy2").c_str()),
-                          std::atoi(attr(e, "advance").c_str())});
+                          std::atoi(attr(e, "advance").c_str()),
+                          std::atoi(attr(e, "x_offset").c_str())});
       }
     }
     std::map<wchar_t, const FontGlyph*> byCode;
@@ -293,10 +294,15 @@ TEST(DataTree, BakedFontsHoldEveryCharacterOnAtMostEightPages) {
     }
     for (wchar_t c : characters) EXPECT_TRUE(byCode.count(c)) << "no glyph " << static_cast<int>(c);
     if (r.id == "FONT_MAIN") {
-      // The loading text starts at x 914 on a 1024-wide screen.
+      // The loading text starts at x 914 on a 1024-wide screen. The engine measures every
+      // advance and the x offset of every glyph but the first.
       int width = 0;
-      for (wchar_t c : std::wstring(L"Loading..."))
-        width += byCode.count(c) ? byCode[c]->advance : 0;
+      bool first = true;
+      for (wchar_t c : std::wstring(L"Loading...")) {
+        if (!byCode.count(c)) continue;
+        width += byCode[c]->advance + (first ? 0 : byCode[c]->xOffset);
+        first = false;
+      }
       EXPECT_LE(width, 100);
     }
   }

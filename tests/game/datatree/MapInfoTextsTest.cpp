@@ -15,6 +15,7 @@ namespace {
 
 struct Font {
   std::map<wchar_t, int> advance;
+  std::map<wchar_t, int> xOffset;  // the pen's step before a glyph that does not start a text
   int ascent = 0;
   int descent = 0;
 };
@@ -31,16 +32,22 @@ Font tutorialFont() {
       font.descent = std::stoi(get(L"descent"));
     } else if (e.value == L"Char" && get(L"code").size() == 1) {
       font.advance[get(L"code")[0]] = std::stoi(get(L"advance"));
+      font.xOffset[get(L"code")[0]] = std::stoi(get(L"x_offset"));
     }
   }
   return font;
 }
 
+// The width the engine measures.
 int widthOf(const Font& font, const std::wstring& text) {
   int width = 0;
+  bool first = true;
   for (wchar_t c : text) {
-    const auto found = font.advance.find(c == L' ' ? L'\u00a0' : c);
-    width += found != font.advance.end() ? found->second : 0;
+    const wchar_t code = c == L' ' ? L'\u00a0' : c;
+    const auto found = font.advance.find(code);
+    if (found == font.advance.end()) continue;
+    width += found->second + (first ? 0 : font.xOffset.at(code));
+    first = false;
   }
   return width;
 }

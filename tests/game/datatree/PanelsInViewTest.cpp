@@ -102,9 +102,14 @@ bool holds(const Recipe::Box& b, float x, float y) {
   return x >= b.x && y >= b.y && x <= b.x + b.w && y <= b.y + b.h;
 }
 
-// Advances of a baked font's characters.
-std::map<wchar_t, int> advancesOf(const std::string& font, int& height) {
-  std::map<wchar_t, int> advance;
+// A baked glyph's pen steps: its x offset before it (but for a text's first glyph) and its advance.
+struct PenSteps {
+  int advance = 0;
+  int xOffset = 0;
+};
+
+std::map<wchar_t, PenSteps> advancesOf(const std::string& font, int& height) {
+  std::map<wchar_t, PenSteps> advance;
   for (const Plumo::XMLElement& e : readXml(font).elements) {
     const auto get = [&e](const wchar_t* name) {
       const auto found = e.attributes.find(name);
@@ -112,16 +117,20 @@ std::map<wchar_t, int> advancesOf(const std::string& font, int& height) {
     };
     if (e.value == L"TeskuFont") height = std::stoi(get(L"ascent")) + std::stoi(get(L"descent"));
     if (e.value == L"Char" && get(L"code").size() == 1)
-      advance[get(L"code")[0]] = std::stoi(get(L"advance"));
+      advance[get(L"code")[0]] = {std::stoi(get(L"advance")), std::stoi(get(L"x_offset"))};
   }
   return advance;
 }
 
-int widthOf(const std::map<wchar_t, int>& advance, const std::wstring& text) {
+// The width the engine measures.
+int widthOf(const std::map<wchar_t, PenSteps>& advance, const std::wstring& text) {
   int width = 0;
+  bool first = true;
   for (wchar_t c : text) {
     const auto found = advance.find(c == L' ' ? L'\u00a0' : c);
-    width += found != advance.end() ? found->second : 0;
+    if (found == advance.end()) continue;
+    width += found->second.advance + (first ? 0 : found->second.xOffset);
+    first = false;
   }
   return width;
 }
@@ -161,15 +170,19 @@ Rect inkOf(const std::string& font, const std::wstring& text) {
   EXPECT_TRUE(pages.ok) << font;
   int x0 = 1 << 20, y0 = 1 << 20, x1 = -(1 << 20), y1 = -(1 << 20);
   int pen = 0;
+  bool first = true;
   for (wchar_t c : text) {
     const auto found = glyphs.find(c);
     EXPECT_NE(found, glyphs.end()) << font << " lacks " << char(c);
     if (found == glyphs.end() || !pages.ok) continue;
     const Glyph& g = found->second;
+    // The engine's pen: the x offset before every glyph but the first, the advance after.
+    if (!first) pen += g.dx;
+    first = false;
     for (int y = g.sy1; y < g.sy2; ++y)
       for (int x = g.sx1; x < g.sx2; ++x) {
         if (pages.alphaAt(x, y) < 128) continue;
-        x0 = std::min(x0, pen + g.dx + x - g.sx1), x1 = std::max(x1, pen + g.dx + x - g.sx1);
+        x0 = std::min(x0, pen + x - g.sx1), x1 = std::max(x1, pen + x - g.sx1);
         y0 = std::min(y0, g.dy + y - g.sy1), y1 = std::max(y1, g.dy + y - g.sy1);
       }
     pen += g.advance;

@@ -1,7 +1,8 @@
 // The opening page and the classic result board as the game's fonts draw them, with the longest
 // texts and the largest figures the levels bring: every text and task icon stays inside the
 // panel, none crosses the edge of one of the panel's boxes, none covers another or the advisor.
-// The opening page's lesson points at the parts of the page it names.
+// The opening page's lesson points at the parts of the page it names. The small survival, relax
+// and lost pages keep their texts and buttons inside their panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/controls/DialogButton.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
@@ -39,8 +41,9 @@ using testsupport::Inside;
 using testsupport::Overlap;
 using testsupport::Text;
 
-// The fill of the panels' boxes (#fffaf0).
+// The fill of the panels' boxes (#fffaf0), and of the small panel's box (#1b2e4c).
 constexpr std::uint32_t kBoxFill = 0xf0faffu;
+constexpr std::uint32_t kSmallBoxFill = 0x4c2e1bu;
 // Boxes are large; the fill's odd pixels in the rim's curve are not boxes.
 constexpr int kSmallestBox = 1000;
 // Texts keep this clear of the panel picture's edge (its rim).
@@ -119,10 +122,10 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
 };
 
 // The rectangles of the picture's box fill, moved to where the picture stands.
-std::vector<Rect> BoxesOf(const Picture& picture, int left, int top) {
+std::vector<Rect> BoxesOf(const Picture& picture, int left, int top, std::uint32_t boxFill) {
   std::vector<Rect> boxes;
   std::vector<bool> seen(picture.pixels.size(), false);
-  const auto fill = [&](int x, int y) { return (picture.At(x, y) & 0xFFFFFFu) == kBoxFill; };
+  const auto fill = [&](int x, int y) { return (picture.At(x, y) & 0xFFFFFFu) == boxFill; };
   for (int y = 0; y < picture.height; ++y) {
     for (int x = 0; x < picture.width; ++x) {
       const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
@@ -186,19 +189,20 @@ class ResultPagesFitTest : public ResultScreenTest {
   }
 
   // The page at rest drawn through the measuring context; the panel picture's boxes and frame.
-  void Measure(Statistic& s, const char* picture) {
+  void Measure(Statistic& s, const char* picture, std::uint32_t boxFill = kBoxFill) {
     Steps(2000);
     ASSERT_TRUE(s.mPanelTween->IsFinished());
+    // The pages give the panel its place as they draw.
+    mContext.drawn.clear();
+    s.Draw(&mContext);
     const int left = s.mPanelTween->mX;
     const int top = s.mPanelTween->mY + s.mPanelBaseY;
     const Picture panel = LoadPicture(picture);
     ASSERT_GT(panel.width, 0);
-    mBoxes = BoxesOf(panel, left, top);
+    mBoxes = BoxesOf(panel, left, top, boxFill);
     const Rect bounds = OpaqueBounds(panel, left, top);
     mPanel =
         Rect(bounds.x + kRim, bounds.y + kRim, bounds.width - 2 * kRim, bounds.height - 2 * kRim);
-    mContext.drawn.clear();
-    s.Draw(&mContext);
   }
 
   // Every text and each of the pictures inside the panel, inside or clear of each box, and clear
@@ -267,6 +271,57 @@ TEST_F(ResultPagesFitTest, ClassicBoards) {
     ExpectFits(
         OpaqueBounds(picture, advisor.x, advisor.y),
         {s.mGalImage.Get(), s.mSmileImage.Get(), s.mClockImage.Get(), s.mStarMiniImage.Get()});
+    Close();
+  }
+}
+
+// Every text in the panel's box, which none of the pages leaves empty; the shown buttons inside
+// the panel's rim, clear of the box, of the texts and of each other.
+TEST_F(ResultPagesFitTest, SmallPanels) {
+  struct Case {
+    char letter;
+    GameMode mode;
+    std::size_t buttons;
+  };
+  for (const Case& c : {Case{'U', GameMode::Survival, 1}, Case{'U', GameMode::Relax, 1},
+                        Case{'l', GameMode::Survival, 2}, Case{'l', GameMode::Classic, 2}}) {
+    SCOPED_TRACE(std::string(1, c.letter) + " in mode " + std::to_string(static_cast<int>(c.mode)));
+    Statistic& s = ShowScreen(c.letter, c.mode);
+    Measure(s, "statistic/small_panel", kSmallBoxFill);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(mBoxes.empty());
+    std::vector<Rect> texts;
+    for (const Drawn& d : mContext.drawn)
+      if (d.kind == Drawn::kText) texts.push_back(d.at);
+    ASSERT_FALSE(texts.empty());
+    for (const Rect& text : texts) {
+      EXPECT_TRUE(Inside(text, mPanel)) << "a text at " << Text(text) << " leaves the panel";
+      EXPECT_TRUE(std::any_of(mBoxes.begin(), mBoxes.end(),
+                              [&](const Rect& box) { return Inside(text, box); }))
+          << "a text at " << Text(text) << " stands outside the box";
+    }
+    for (const Rect& box : mBoxes)
+      EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                              [&](const Rect& text) { return Inside(text, box); }))
+          << "the box " << Text(box) << " stays empty";
+    std::vector<Rect> buttons;
+    for (const Plumo::DialogButton* b : {s.mOkButton, s.mReplayButton})
+      if (b->mVisible) buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
+    ASSERT_EQ(buttons.size(), c.buttons);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const Rect& button = buttons[i];
+      EXPECT_TRUE(Inside(button, mPanel))
+          << "a button at " << Text(button) << " leaves the panel " << Text(mPanel);
+      for (const Rect& other : mBoxes)
+        EXPECT_FALSE(Overlap(button, other))
+            << "a button at " << Text(button) << " covers the box " << Text(other);
+      for (const Rect& text : texts)
+        EXPECT_FALSE(Overlap(button, text))
+            << "a button at " << Text(button) << " covers a text at " << Text(text);
+      for (std::size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(Overlap(button, buttons[j]))
+            << "the buttons at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
+    }
     Close();
   }
 }

@@ -131,7 +131,7 @@ TEST_F(StatisticBehaviourTest, ButtonsFollowThePanelAndShowFromTheAlphaThreshold
       {'i', Rect(670, 614, 157, 47), false, Rect()},
       {'G', Rect(624, 578, 200, 60), true, Rect(394, 578, 200, 60)},
       {'N', Rect(624, 578, 200, 60), true, Rect(394, 578, 200, 60)},
-      {'U', Rect(412, 482, 200, 60), false, Rect()},
+      {'U', Rect(412, 454, 200, 60), false, Rect()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
