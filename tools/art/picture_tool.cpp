@@ -122,6 +122,22 @@ class Painter {
         }
         cairo_close_path(cr);
       });
+    } else if (c == "line") {
+      // line x y x y ...: an open polyline; curve x0 y0 x1 y1 x2 y2 x3 y3: a cubic curve.
+      if (l.words.size() < 5 || l.words.size() % 2 == 0)
+        throw std::runtime_error("line needs points");
+      openStroke([&](cairo_t* cr) {
+        for (std::size_t i = 1; i + 1 < l.words.size(); i += 2) {
+          cairo_line_to(cr, number(l, i), number(l, i + 1));
+        }
+      });
+    } else if (c == "curve") {
+      const double x0 = number(l, 1), y0 = number(l, 2), x1 = number(l, 3), y1 = number(l, 4);
+      const double x2 = number(l, 5), y2 = number(l, 6), x3 = number(l, 7), y3 = number(l, 8);
+      openStroke([&](cairo_t* cr) {
+        cairo_move_to(cr, x0, y0);
+        cairo_curve_to(cr, x1, y1, x2, y2, x3, y3);
+      });
     } else if (c == "text") {
       text(l);
     } else if (c == "emoji") {
@@ -239,6 +255,21 @@ class Painter {
       cairo_restore(cr.get());
     }
     if (!strokeUnder) strokePath(cr.get());
+    cairo_new_path(cr.get());
+    place(layer.get());
+  }
+
+  // An open path, stroked with the current stroke and round ends; nothing is filled.
+  template <class Build>
+  void openStroke(Build build) {
+    if (mStyle.strokeWidth <= 0) throw std::runtime_error("an open line needs a stroke");
+    SurfacePtr layer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight),
+                     cairo_surface_destroy);
+    ContextPtr cr(cairo_create(layer.get()), cairo_destroy);
+    cairo_translate(cr.get(), mOx, mOy);
+    build(cr.get());
+    cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+    strokePath(cr.get());
     cairo_new_path(cr.get());
     place(layer.get());
   }

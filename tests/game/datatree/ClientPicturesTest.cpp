@@ -3,6 +3,8 @@
 // their device's grid, and the fourteen looks differ.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -91,6 +93,45 @@ TEST(ClientPictures, TheFourteenLooksDiffer) {
     looks.insert(stand.pixels);
   }
   EXPECT_EQ(looks.size(), 14u);
+}
+
+// The hue, in degrees, of the mean colour of a picture's opaque pixels; -1 when it has none.
+double MeanHue(const Picture& p) {
+  double red = 0, green = 0, blue = 0;
+  int count = 0;
+  for (std::uint32_t pixel : p.pixels) {
+    if ((pixel >> 24) < 200) continue;
+    red += pixel & 0xFF;
+    green += (pixel >> 8) & 0xFF;
+    blue += (pixel >> 16) & 0xFF;
+    ++count;
+  }
+  if (count == 0) return -1;
+  return std::fmod(
+      std::atan2(std::sqrt(3.0) * (green - blue), 2 * red - green - blue) * 180 / M_PI + 360, 360);
+}
+
+// Content, impatient and angry are read apart at a glance over a client: each face in a hue of
+// its own, at the size the mood animation places.
+TEST(ClientPictures, TheThreeMoodFacesDifferInColour) {
+  const char* kFaces[] = {"data/clients/smiles/smile_up", "data/clients/smiles/smile_middle",
+                          "data/clients/smiles/smile_down"};
+  std::vector<double> hues;
+  for (const char* face : kFaces) {
+    const Picture p = findPicture(face);
+    ASSERT_TRUE(p.ok) << face;
+    EXPECT_EQ(p.width, 36) << face;
+    EXPECT_EQ(p.height, 36) << face;
+    hues.push_back(MeanHue(p));
+    EXPECT_GE(hues.back(), 0) << face << " has no opaque pixel";
+  }
+  for (std::size_t a = 0; a < hues.size(); ++a) {
+    for (std::size_t b = a + 1; b < hues.size(); ++b) {
+      const double apart = std::abs(hues[a] - hues[b]);
+      EXPECT_GE(std::min(apart, 360 - apart), 20.0)
+          << kFaces[a] << " (" << hues[a] << ") and " << kFaces[b] << " (" << hues[b] << ")";
+    }
+  }
 }
 
 }  // namespace

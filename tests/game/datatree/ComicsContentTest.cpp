@@ -153,6 +153,18 @@ TEST_F(ComicsContent, EveryShownComicReadsWithoutAProblem) {
   EXPECT_EQ(paddle->second, (std::pair<std::int32_t, std::int32_t>{1024, 180}));
 }
 
+// The captions stand on the lower bar: a bar that lets the scene through puts the scene's detail
+// behind the words.
+TEST(ComicsBars, HideTheSceneBehindThem) {
+  const Picture bar = findPicture(narrow(Comics::kPaddleFile));
+  ASSERT_TRUE(bar.ok);
+  int seeThrough = 0;
+  for (int y = 0; y < bar.height; ++y) {
+    for (int x = 0; x < bar.width; ++x) seeThrough += bar.alphaAt(x, y) < 255;
+  }
+  EXPECT_EQ(seeThrough, 0) << "pixels of the bar let the scene through";
+}
+
 TEST_F(ComicsContent, CaptionsHaveTextsSpeakersAndFitTheBox) {
   const std::map<wchar_t, int> advance = silverAdvances();
   ASSERT_FALSE(advance.empty());
