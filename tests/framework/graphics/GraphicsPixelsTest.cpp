@@ -6,16 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/gl/KWindowGL.h"
 #include "engine/graphics/KGraphic.h"
 #include "engine/window/KRendererFactory.h"
-#include "framework/app/PlumoAppBase.h"
 #include "framework/fonts/SharedFontCache.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
-#include "platform/seams/Seams.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 
 namespace {
 
@@ -38,28 +35,19 @@ constexpr std::uint32_t kGreen = rgba(0, 255, 0);
 constexpr std::uint32_t kBlue = rgba(0, 0, 255);
 constexpr std::uint32_t kBlack = rgba(0, 0, 0);
 
-class PixelTest : public testing::Test {
+class PixelTest : public testsupport::WindowAppTest<kWidth, kHeight> {
  protected:
-  static void SetUpTestSuite() {
-    sWindow.reset(static_cast<KWindowGL*>(
-        testsupport::openTestWindow(kWidth, kHeight, "graphics").release()));
-  }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
+  static void SetUpTestSuite() { OpenWindow("graphics"); }
 
   void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
-    app.mWidth = kWidth;
-    app.mHeight = kHeight;
-    app.mWindow = sWindow.get();
+    WindowAppTest::SetUp();
+    if (IsSkipped()) return;
     sWindow->setClearColor(0, 0, 0, 1);
     sWindow->setWorldView(0, 0, 0, 1, true);
   }
   void TearDown() override {
     Graphics::EndRenderTarget();
-    app.mWindow = nullptr;  // the suite's window, not the application's own
+    WindowAppTest::TearDown();
   }
 
   // A pixel of the frame at a game position.
@@ -84,9 +72,6 @@ class PixelTest : public testing::Test {
   static std::unique_ptr<PlumoImage> flag() {
     return imageOf(8, 4, [](int x, int) { return x == 0 ? kBlue : kRed; });
   }
-
-  static inline std::unique_ptr<KWindowGL> sWindow;
-  Plumo::PlumoAppBase app;
 };
 
 TEST_F(PixelTest, ImagesLandWhereTheirFormsPutThem) {

@@ -7,17 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KWindow.h"
-#include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/comics/Comics.h"
 #include "game/shell/TInstances.h"
-#include "platform/seams/Seams.h"
 #include "tests/game/comics/ComicsFolder.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 #include "tests/support/comics/RecordingComicsAssets.h"
 
 namespace {
@@ -51,19 +48,14 @@ struct Picture {
   int width = 0;
 };
 
-class ComicsPixelTest : public comicstest::ComicsFolder {
+class ComicsPixelTest
+    : public testsupport::WindowAppTest<kWidth, kHeight, comicstest::ComicsFolder> {
  protected:
-  static void SetUpTestSuite() { sWindow = testsupport::openTestWindow(kWidth, kHeight, "comics"); }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
+  static void SetUpTestSuite() { OpenWindow("comics"); }
   void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
+    WindowAppTest::SetUp();
+    if (IsSkipped()) return;
     Plumo::TInstances::ResetForTests();
-    mApp.mWidth = kWidth;
-    mApp.mHeight = kHeight;
-    mApp.mWindow = sWindow.get();
     comics = std::make_unique<Plumo::Comics>(9, assets);
     Plumo::ComicsScene scene;
     scene.mEndTime = 100.0f;
@@ -72,7 +64,7 @@ class ComicsPixelTest : public comicstest::ComicsFolder {
   }
   void TearDown() override {
     comics.reset();
-    mApp.mWindow = nullptr;  // the suite's window
+    WindowAppTest::TearDown();
     Plumo::TInstances::ResetForTests();
   }
 
@@ -96,8 +88,6 @@ class ComicsPixelTest : public comicstest::ComicsFolder {
     return testsupport::readPixel(x, kHeight - 1 - y) | 0xFF000000u;
   }
 
-  static inline std::unique_ptr<KWindow> sWindow;
-  Plumo::PlumoAppBase mApp;
   std::vector<std::unique_ptr<Picture>> mPictures;
   comicstest::RecordingComicsAssets assets;
   std::unique_ptr<Plumo::Comics> comics;

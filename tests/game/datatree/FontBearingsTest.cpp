@@ -17,15 +17,13 @@
 #include <vector>
 
 #include "engine/text/KText.h"
-#include "engine/window/KWindow.h"
 #include "framework/app/PlumoAppBase.h"
 #include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/SharedImageCache.h"
-#include "platform/seams/Seams.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 
 namespace {
 
@@ -150,30 +148,22 @@ TEST(FontBearings, GlyphsReachingLeftOfTheirOriginKeepTheirBearing) {
 // The rows and columns of a frame where a light fill is drawn (on black).
 using Mask = std::vector<std::vector<bool>>;
 
-class FontDrawing : public ::testing::Test {
+class FontDrawing : public testsupport::WindowAppTest<320, 120> {
  protected:
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 120;
   static constexpr int kLeft = 20;
   static constexpr int kTop = 30;
 
-  static void SetUpTestSuite() { sWindow = testsupport::openTestWindow(kWidth, kHeight, "fonts"); }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
+  static void SetUpTestSuite() { OpenWindow("fonts"); }
   void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
-    mApp.mWidth = kWidth;
-    mApp.mHeight = kHeight;
-    mApp.mWindow = sWindow.get();
+    WindowAppTest::SetUp();
+    if (IsSkipped()) return;
     mApp.mSharedImageCache = std::make_unique<Plumo::SharedImageCache>();
     // As the application's start-up: bitmap glyphs take their pages and offsets.
     KText::setTextEncoding(2);
   }
   void TearDown() override {
     mApp.mSharedImageCache->PurgeSharedImages(true);
-    mApp.mWindow = nullptr;
+    WindowAppTest::TearDown();
   }
 
   // The text drawn white at (kLeft, kTop) over black: where its fill is.
@@ -194,9 +184,6 @@ class FontDrawing : public ::testing::Test {
       }
     return mask;
   }
-
-  static inline std::unique_ptr<KWindow> sWindow;
-  Plumo::PlumoAppBase mApp;
 };
 
 // The narrowest room between the fill of a first and a second letter over the rows both fill, in

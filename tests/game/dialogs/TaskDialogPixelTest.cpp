@@ -3,44 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "engine/window/KWindow.h"
-#include "framework/app/PlumoAppBase.h"
 #include "framework/controls/ButtonWidget.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/club/Task_dialog.h"
 #include "game/shell/TweenEffect.h"
-#include "platform/seams/Seams.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
-class TaskDialogPixelTest : public ::testing::Test {
+class TaskDialogPixelTest : public testsupport::WindowAppTest<320, 240> {
  protected:
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 240;
-
-  static void SetUpTestSuite() {
-    sWindow = testsupport::openTestWindow(kWidth, kHeight, "task dialog");
-  }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
-  void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
-    mApp.mWidth = kWidth;
-    mApp.mHeight = kHeight;
-    mApp.mWindow = sWindow.get();
-  }
-  void TearDown() override { mApp.mWindow = nullptr; }
+  static void SetUpTestSuite() { OpenWindow("task dialog"); }
 
   // The dialog drawn with its origin at (50, 100) over a black frame.
   void DrawAt(Plumo::Task_dialog& dialog) {
@@ -53,9 +33,6 @@ class TaskDialogPixelTest : public ::testing::Test {
   static std::uint32_t Pixel(int x, int y) {
     return testsupport::readPixel(x, kHeight - 1 - y) | 0xFF000000u;
   }
-
-  static inline std::unique_ptr<KWindow> sWindow;
-  Plumo::PlumoAppBase mApp;
 };
 
 TEST_F(TaskDialogPixelTest, OpensFromNothingToItsPictureSlidUp) {

@@ -7,15 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KWindow.h"
-#include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/shell/TweenEffect.h"
-#include "platform/seams/Seams.h"
 #include "tests/game/shell/ShellTestSupport.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 
 namespace {
 
@@ -137,31 +134,14 @@ TEST_F(TweenDrawTest, MissingChannelsDrawTransparentUnscaledAtThePosition) {
 }
 
 // A real OpenGL window under Xvfb: the frame read back.
-class TweenPixelTest : public ::testing::Test {
+class TweenPixelTest : public testsupport::WindowAppTest<320, 240> {
  protected:
-  static constexpr int kWidth = 320;
-  static constexpr int kHeight = 240;
-
-  static void SetUpTestSuite() { sWindow = testsupport::openTestWindow(kWidth, kHeight, "tweens"); }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
-  void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
-    mApp.mWidth = kWidth;
-    mApp.mHeight = kHeight;
-    mApp.mWindow = sWindow.get();
-  }
-  void TearDown() override { mApp.mWindow = nullptr; }  // the suite's window
+  static void SetUpTestSuite() { OpenWindow("tweens"); }
 
   // Bytes red, green, blue, alpha of the frame at a game position.
   static std::uint32_t Pixel(int x, int y) {
     return testsupport::readPixel(x, kHeight - 1 - y) | 0xFF000000u;
   }
-
-  static inline std::unique_ptr<KWindow> sWindow;
-  Plumo::PlumoAppBase mApp;
 };
 
 TEST_F(TweenPixelTest, HalfScaleCoversTheMiddleQuarterAboutTheSameCentre) {

@@ -6,45 +6,23 @@
 #include <memory>
 #include <vector>
 
-#include "engine/window/KWindow.h"
-#include "framework/app/PlumoAppBase.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/images/PlumoImage.h"
 #include "game/tutorial/tutorialDrawer.h"
-#include "platform/seams/Seams.h"
 #include "tests/support/PixelReadback.h"
-#include "tests/support/TestWindow.h"
+#include "tests/support/app/WindowAppTest.h"
 
 namespace {
 
-class TutorialDrawerPixelTest : public ::testing::Test {
+class TutorialDrawerPixelTest : public testsupport::WindowAppTest<640, 480> {
  protected:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
-
-  static void SetUpTestSuite() {
-    sWindow = testsupport::openTestWindow(kWidth, kHeight, "tutorial");
-  }
-  static void TearDownTestSuite() {
-    sWindow.reset();
-    platform::clearDesktop();
-  }
-  void SetUp() override {
-    if (!sWindow) GTEST_SKIP() << "no OpenGL window";
-    mApp.mWidth = kWidth;
-    mApp.mHeight = kHeight;
-    mApp.mWindow = sWindow.get();
-  }
-  void TearDown() override { mApp.mWindow = nullptr; }
+  static void SetUpTestSuite() { OpenWindow("tutorial"); }
 
   static std::uint32_t Pixel(int x, int y) {
     return testsupport::readPixel(x, kHeight - 1 - y) | 0xFF000000u;
   }
   static bool Reddish(std::uint32_t p) { return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) < 60; }
   static bool Dark(std::uint32_t p) { return (p & 0xFFFFFF) == 0; }
-
-  static inline std::unique_ptr<KWindow> sWindow;
-  Plumo::PlumoAppBase mApp;
 };
 
 TEST_F(TutorialDrawerPixelTest, TheArrowsTipPointsAtItsTarget) {
