@@ -179,6 +179,10 @@ class Profile {
   static bool Settle(const std::wstring& xmlPath, std::optional<PairSwap>* finished = nullptr);
   // The pair replaced by its backup's bytes.
   static bool RestoreFromBackup(const std::wstring& xmlPath);
+  // The same, told in the log; a failure is noted as a failed save.
+  void RestoreFromBackupLogged(const std::wstring& xmlPath);
+  // Whether a listed user's pair or its backup verifies (loads the list).
+  bool HoldsSavedProfile(const std::wstring& name);
   // Logs a failed write and notes it for the player (the first of the run).
   void NoteSaveFailure(const std::wstring& xmlPath, int error);
 

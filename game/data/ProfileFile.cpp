@@ -207,6 +207,17 @@ bool Profile::RestoreFromBackup(const std::wstring& xmlPath) {
   return WritePair(xmlPath, files, PairSwap::RestoreSetDamagedAside);
 }
 
+void Profile::RestoreFromBackupLogged(const std::wstring& xmlPath) {
+  if (!RestoreFromBackup(xmlPath)) {
+    NoteSaveFailure(xmlPath, errno);
+    return;
+  }
+  const std::string line =
+      Plumo::StrFormat("Profile: %s restored from its backup", nativePath(xmlPath).c_str());
+  engineLog("%s", line.c_str());
+  KMiscTools::logLine(line.c_str());
+}
+
 bool Profile::WritePair(const std::wstring& xmlPath, const FileBytes& files,
                         std::optional<PairSwap> how) {
   if (folderHeld(nativePath(xmlPath)) || HoldForWrongKind(xmlPath) || !Settle(xmlPath))

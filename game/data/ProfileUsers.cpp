@@ -175,8 +175,15 @@ std::size_t Profile::AddUnlistedUsers() {
   for (std::filesystem::directory_iterator it(fsPath(mSaveFolder), error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (!endsWith(name, ".xml")) continue;
-    const std::wstring stem(name.begin(), name.end() - 4);
+    // A profile whose file is gone may live on in its backup.
+    std::size_t tail = 0;
+    if (endsWith(name, ".xml"))
+      tail = 4;
+    else if (endsWith(name, ".xml.bak"))
+      tail = 8;
+    else
+      continue;
+    const std::wstring stem(name.begin(), name.end() - static_cast<std::ptrdiff_t>(tail));
     if (const std::int64_t number = fileNumber(stem); number != 0 && listed.count(number) == 0)
       files[number] = stem;
   }
@@ -184,7 +191,7 @@ std::size_t Profile::AddUnlistedUsers() {
   for (const auto& [number, file] : files) {
     Profile reader(mSaveFolder);
     const PairState state = reader.LoadPair(FilePath(file));
-    if (state == PairState::Damaged || state == PairState::Unreadable) {
+    if (state != PairState::Good && state != PairState::FromBackup) {
       engineLog("Profile: %s.xml is damaged and left out of the user list",
                 Plumo::WStringToString(file).c_str());
       continue;
@@ -250,11 +257,13 @@ void Profile::LoadUsersList() {
 void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
   if (fileNumber(fileName) == 0 || ListedFileName(name) != fileName) return;
   const std::wstring path = FilePath(fileName);
-  if (!fileExists(path) || PairVerifies(path) || Plumo::FolderHeld(mSaveFolder)) return;
+  if (PairVerifies(path) || Plumo::FolderHeld(mSaveFolder)) return;
+  // A damaged or lost pair whose backup verifies comes back from it.
   if (PairVerifies(path + kBackupSuffix)) {
-    if (!RestoreFromBackup(path)) NoteSaveFailure(path, errno);
+    RestoreFromBackupLogged(path);
     return;
   }
+  if (!fileExists(path)) return;
   ClearTables();
   mPending.clear();
   mUserName = name;
@@ -264,6 +273,12 @@ void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
     mCorrupted = true;
   else
     mUnreplaced.insert(path);
+}
+
+bool Profile::HoldsSavedProfile(const std::wstring& name) {
+  if (!UserExists(name)) return false;
+  const std::wstring path = FilePath(ListedFileName(name));
+  return PairVerifies(path) || PairVerifies(path + kBackupSuffix);
 }
 
 bool Profile::UserExists(std::wstring name) {
@@ -291,10 +306,15 @@ bool Profile::LoadUser(std::wstring name) {
   }
   const std::wstring path = FilePath(file);
   if (!fileExists(path)) {
-    mUserName = kFileNoExist;
-    mTablesOwner = mUserName;
-    ClearTables();
-    return false;
+    if (!PairVerifies(path + kBackupSuffix)) {
+      mUserName = kFileNoExist;
+      mTablesOwner = mUserName;
+      ClearTables();
+      return false;
+    }
+    // A user whose file went during the run comes back from its backup; in a held folder, or
+    // when the restore fails, the backup is read as it is.
+    if (!Plumo::FolderHeld(mSaveFolder)) RestoreFromBackupLogged(path);
   }
   const bool loaded = Load(path);
   if (name != kUsersName) RepairLevelRecords(mIntegers);
@@ -375,6 +395,11 @@ bool Profile::AddUser(std::wstring name) {
   }
   mUserName = name;
   bool ok = SaveLastUser(name);
+  if (HoldsSavedProfile(name)) {
+    // A saved profile is never emptied to make its user anew: it is loaded instead.
+    engineLog("Profile: the user to add has a saved profile; it is loaded, not emptied");
+    return LoadUser(name) && ok;
+  }
   if (!UserExists(name)) {
     const std::wstring file = MakeUserFileName();
     if (file.empty()) {

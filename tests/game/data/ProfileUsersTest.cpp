@@ -86,7 +86,8 @@ TEST_F(ProfileUsersTest, LoadingAnUnlistedUserFailsAndSavesNothing) {
 
 TEST_F(ProfileUsersTest, MissingUserFileGivesTheSentinelWhichSavesNothing) {
   addUsers({L"Ann"});
-  std::remove(file("1.xml").c_str());
+  // Nothing left to load: neither the pair nor its backup.
+  for (const char* name : {"1.xml", "1.xml.bak", "1.xml.bak.crc"}) std::remove(file(name).c_str());
   auto other = freshStore();
   EXPECT_FALSE(other->LoadUser(L"Ann"));
   EXPECT_EQ(other->GetUserName(), L"File no exist");
