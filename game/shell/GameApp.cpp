@@ -40,11 +40,6 @@ constexpr wchar_t kGameVersion[] = L"0.x.xx";
 constexpr wchar_t kLastUserKey[] = L"Last_User";
 constexpr wchar_t kErrorCaption[] = L"Error";
 
-// The name "Users" stands for the user list, never for a player.
-bool IsPlayerName(const std::wstring& name) {
-  return !name.empty() && StringToLower(name) != StringToLower(GamePlay::Profile::kUsersName);
-}
-
 }  // namespace
 
 GameApp::GameApp() {
@@ -189,8 +184,10 @@ void GameApp::GotFocus() {
 void GameApp::WriteSettings() {
   GamePlay::Profile& profile = GamePlay::Profile::Instance();
   profile.SaveUser();
+  // The list's own name and the store's markers ("File no exist") are never a player's.
   std::wstring name = profile.GetUserName();
-  if (!IsPlayerName(name)) name = profile.GetLastUserName();
+  if (!GamePlay::Profile::IsValidUserName(name)) name = profile.GetLastUserName();
+  if (!GamePlay::Profile::IsValidUserName(name)) name.clear();
   if (PlumoProperties* settings = GetSettingsProperties()) settings->SetString(kLastUserKey, name);
   profile.SaveUser();
   PlumoAppBase::WriteSettings();

@@ -86,7 +86,8 @@ class Accounts : public Widget,
   void ButtonDepress(std::int32_t id) override;
   void ButtonMouseEnter(std::int32_t id) override;
 
-  // The start entry: the placeholder profile goes and the name entry opens with "Player".
+  // The start entry: the name entry opens with "Player" proposed. The placeholder profile (the
+  // current one) stays until a name is confirmed, then takes that name with its file.
   void StartNewName();
   void LoadLayout();
   void CreateWidgets();
@@ -95,6 +96,8 @@ class Accounts : public Widget,
   bool TryCreateUser(std::wstring text);
   // False when the store could not make the profile.
   bool accountsAddUser();
+  // The start entry's placeholder takes the name in mUserName; false when it could not.
+  bool NamePlaceholder();
   // False when the profile could neither be loaded nor made anew.
   bool ActivateUser(const std::wstring& name);
   void ApplyDefaultVolumes();
@@ -126,6 +129,8 @@ class Accounts : public Widget,
   std::unique_ptr<FadeAnim> mOverlay;
   char mNameError = 'n';
   bool mStartMode = false;
+  // The start entry's placeholder profile, listed; empty when there is none.
+  std::wstring mPlaceholder;
   std::vector<ImageRef> mButtonImages;
   bool mRelayoutEdit = true;
   // The first profile was made in 'A': the next tick closes the chooser.

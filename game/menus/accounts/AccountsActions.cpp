@@ -134,10 +134,12 @@ void Accounts::FocusSelf() {
 
 bool Accounts::TryCreateUser(std::wstring text) {
   GameScreens::NormalizeFullwidth(text);
+  // The placeholder's name is free: the placeholder takes the new one.
   const auto duplicate = [this](const std::wstring& name) {
-    return std::any_of(
-        mUserList->mLines.begin(), mUserList->mLines.end(),
-        [&name](const std::wstring& line) { return GameScreens::SameName(line, name); });
+    return std::any_of(mUserList->mLines.begin(), mUserList->mLines.end(),
+                       [this, &name](const std::wstring& line) {
+                         return line != mPlaceholder && GameScreens::SameName(line, name);
+                       });
   };
   if (duplicate(text)) {
     mNameError = 'd';
@@ -155,7 +157,7 @@ bool Accounts::TryCreateUser(std::wstring text) {
   }
   const std::wstring previous = mUserName;
   mUserName = trimmed;
-  if (!accountsAddUser()) {
+  if (!(mPlaceholder.empty() ? accountsAddUser() : NamePlaceholder())) {
     mUserName = previous;
     // A save that failed is the reason, not the name.
     mNameError = mStore.SaveError() != 0 ? 'w' : 'd';
@@ -190,6 +192,29 @@ bool Accounts::accountsAddUser() {
     mStore.SetBool(kPlayerUsedKey, true);
     mStore.SaveUser();
   }
+  return true;
+}
+
+bool Accounts::NamePlaceholder() {
+  if (!mStore.LoadUser(mPlaceholder)) return false;
+  if (mUserName != mPlaceholder) {
+    mStore.RenameUser(mPlaceholder, mUserName);
+    const std::vector<std::wstring> saved = mStore.ReadSavedUserNames();
+    const auto listed = [&saved](const std::wstring& name) {
+      return std::find(saved.begin(), saved.end(), name) != saved.end();
+    };
+    if (mStore.GetUserName() != mUserName || !listed(mUserName) || listed(mPlaceholder)) {
+      engineLog("Accounts: the placeholder profile could not take the new name");
+      FillUserList();
+      return false;
+    }
+  }
+  if (mUserName == kDefaultName) mStore.SetBool(kPlayerUsedKey, true);
+  if (!mStore.SaveUser() || !mStore.SaveLastUser(mUserName)) return false;
+  mPlaceholder.clear();
+  FillUserList();
+  mSelectedIndex = mUserList->GetLineIdx(mUserName);
+  mUserList->SetSelect(mSelectedIndex);
   return true;
 }
 
@@ -262,7 +287,14 @@ void Accounts::DeleteSelectedUser() {
 }
 
 void Accounts::StartNewName() {
-  DeleteSelectedUser();
+  // Nothing is deleted before a name is confirmed: No keeps the placeholder, or picks the first
+  // profile when there is none.
+  mPlaceholder = mUserList->GetLineIdx(mUserName) >= 0 ? mUserName : std::wstring();
+  if (mPlaceholder.empty() && LineCount() > 0) {
+    mUserName = mUserList->mLines.front();
+    mSelectedIndex = 0;
+    mUserList->SetSelect(0);
+  }
   mMode = 'a';
   SetMode('a');
   mNameEdit->SetText(kDefaultName, true);

@@ -50,7 +50,8 @@ void MainMenu::DrawOverlay(Plumo::Graphics* g) {
   g->PushState();
   const std::wstring name = GamePlay::Profile::Instance().GetUserName();
   g->SetFont(FONT_MAIN);
-  if (mIsActive)
+  // No welcome without a player: the store's markers and the list's name are nobody's.
+  if (mIsActive && GamePlay::Profile::IsValidUserName(name))
     g->WriteString(welcomeText(name), mNameCenterX, mNameCenterY, -1, Plumo::JUSTIFY_CENTER);
   const gameSystem::bonusSystem& bonuses = gameSystem::bonusSystem::Instance();
   const bool relaxOwned = bonuses.HasBonus(gameSystem::bonusSystem::BONUS_RELAX_OPEN);

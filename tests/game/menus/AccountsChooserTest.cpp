@@ -358,7 +358,7 @@ TEST_F(AccountsTest, ListValuesThatAreNoFileNumbersAreNeverReadWrittenOrDeleted)
   std::filesystem::remove(outside);
 }
 
-TEST_F(AccountsTest, StartEntryDeletesThePlaceholderAndProposesPlayer) {
+TEST_F(AccountsTest, StartEntryProposesPlayerAndKeepsThePlaceholderUntilANameIsGiven) {
   MakeProfiles({{L"Ann", 10}, {L"Player", 20}});
   Choose(L"Player");
   const Files before = ReadFiles();
@@ -369,11 +369,10 @@ TEST_F(AccountsTest, StartEntryDeletesThePlaceholderAndProposesPlayer) {
   EXPECT_EQ(chooser->mNameEdit->mText, L"Player");
   EXPECT_EQ(chooser->mNameEdit->mCursor, 0);
   EXPECT_EQ(chooser->mNameEdit->mAnchor, 6);
-  EXPECT_EQ(SavedNames(), Names{L"Ann"});
-  // The store holds the first remaining profile; a save leaves its file as it was.
-  EXPECT_EQ(mStore->GetUserName(), L"Ann");
-  mStore->SaveUser();
-  EXPECT_EQ(ReadFiles()["1.xml"], before.at("1.xml"));
+  // Nothing goes while the name is asked for: the placeholder stays the current profile.
+  EXPECT_EQ(SavedNames(), (Names{L"Ann", L"Player"}));
+  EXPECT_EQ(mStore->GetUserName(), L"Player");
+  EXPECT_EQ(ReadFiles(), before);
   Step(60);
   chooser->mNameEdit->SetText(L"Player", true);
   chooser->ButtonDepress(Accounts::kYesId);
@@ -381,6 +380,9 @@ TEST_F(AccountsTest, StartEntryDeletesThePlaceholderAndProposesPlayer) {
   EXPECT_EQ(mListener.mLog, Log{"AccountsStart,0"});
   EXPECT_EQ(mStore->GetUserName(), L"Player");
   EXPECT_TRUE(SavedBool(L"Player", L"PlayerAccoundUsed"));
+  // The placeholder took its own name again, keeping its file and values.
+  EXPECT_EQ(SavedNames(), (Names{L"Ann", L"Player"}));
+  EXPECT_EQ(SavedInteger(L"Player", L"Progress"), 7);
 }
 
 TEST_F(AccountsTest, StartEntryOnAnEmptyListNamesTheOnlyProfile) {
@@ -389,7 +391,8 @@ TEST_F(AccountsTest, StartEntryOnAnEmptyListNamesTheOnlyProfile) {
   Step(60);
   EXPECT_TRUE(mListener.mLog.empty());
   EXPECT_EQ(chooser->mMode, 'a');
-  EXPECT_TRUE(SavedNames().empty());
+  // The first profile made on opening is the placeholder that takes the name.
+  EXPECT_EQ(SavedNames(), Names{L"Player"});
   chooser->mNameEdit->SetText(L"Mia", true);
   chooser->ButtonDepress(Accounts::kYesId);
   EXPECT_GT(StepUntilClosed(), 0);
