@@ -199,6 +199,8 @@ class TGame : public GameTheater::StageListener {
   bool IsClientInTransit(const Plumo::Client* client) const;
   // The hand object is in the player's hand or flying; the level's overlay draws it then.
   bool IsHandObjectAway(std::int32_t id) const;
+  // The hand object is flying to a device or its client.
+  bool IsHandObjectInFlight(std::int32_t id) const;
   void DrawHeldHandObject(Plumo::Graphics* g, std::int32_t id);
   void DrawHandObjectOnPath(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
   void DrawHandObjectPicture(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
