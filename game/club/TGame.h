@@ -373,6 +373,9 @@ class TGame : public GameTheater::StageListener {
   // Drawing (TGameDraw*.cpp): the HUD, the clock, the static list and its merge with the bodies.
   void DrawHUD(Plumo::Graphics* g);
   void DrawClock(Plumo::Graphics* g, std::int32_t ticks);
+  // Once the door has closed, the "closed" sign as far down as its fall has brought it, over the
+  // middle of the doorway (at its own x without a door).
+  void DrawClosedSign(Plumo::Graphics* g);
   void CollectStaticObjects(std::vector<Plumo::Object*>& list);
   void MergeDrawLists();
   std::vector<Plumo::Object*> staticObjects;  // not owned
