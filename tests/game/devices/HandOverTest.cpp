@@ -100,6 +100,21 @@ class HandOverTest : public KindsBench {
     for (int i = 0; i < 400 && table.handObjectId == -1; ++i) Tick(1);
     return Level().FindHandObjectById(table.handObjectId);
   }
+  // An item made at the table, picked up, and sent flying by a click on a client with these open
+  // items seated at `place` meanwhile; no client when the item is not on its way.
+  struct Sent {
+    std::int32_t id = -1;
+    Plumo::Client* who = nullptr;
+  };
+  Sent SendItem(deviceTable& table, Plumo::TDevice* place, const std::vector<std::int32_t>& types) {
+    Plumo::HandObject* item = MakeItem(table);
+    if (item == nullptr) return {};
+    Plumo::Client& who = At(place, types);
+    item->MouseDown();
+    who.HandleClick();
+    if (Level().transfers.size() != 1) return {};
+    return {item->instanceId, &who};
+  }
   // A client with these open items and patience to spare at the device.
   Plumo::Client& At(Plumo::TDevice* device, const std::vector<std::int32_t>& types) {
     Plumo::Client& who = Seat(device, types);
@@ -229,13 +244,10 @@ TEST_F(HandOverTest, AnItemNobodyTakesAtTheOtherTableGoesBackToItsOwn) {
     Plumo::TaskRecord& otherSales = SalesOf(otherType);
     const std::int32_t sold = sales.counter;
     const std::int32_t otherSold = otherSales.counter;
-    Plumo::HandObject* item = MakeItem(*table);
-    ASSERT_NE(item, nullptr);
-    const std::int32_t id = item->instanceId;
-    Plumo::Client& who = At(other, {type, kTrack});
-    item->MouseDown();
-    who.HandleClick();
-    ASSERT_EQ(Level().transfers.size(), 1u) << "not sent";
+    const Sent sent = SendItem(*table, other, {type, kTrack});
+    ASSERT_NE(sent.who, nullptr) << "not sent";
+    const std::int32_t id = sent.id;
+    Plumo::Client& who = *sent.who;
     // Carried to the track while the item flies.
     who.HandleClick();
     ASSERT_EQ(Clients().heldClient, &who) << "not picked up";
@@ -257,7 +269,7 @@ TEST_F(HandOverTest, AnItemNobodyTakesAtTheOtherTableGoesBackToItsOwn) {
     EXPECT_TRUE(NamesOnlyItsOwn(*other));
 
     // Picked up again and dropped on the track, it reaches its client training there.
-    item->MouseDown();
+    Level().FindHandObjectById(id)->MouseDown();
     ASSERT_EQ(Level().heldObjectId, id) << "not picked up again";
     track->MouseDown();
     EXPECT_FALSE(Wants(who, type)) << "not served";
@@ -285,13 +297,10 @@ TEST_F(HandOverTest, AnItemOnItsWayIsNotHandedToAClientWhoSitsAtItsTable) {
     SCOPED_TRACE(type == kJuice ? "juice" : "towel");
     Plumo::TaskRecord& sales = SalesOf(type);
     const std::int32_t sold = sales.counter;
-    Plumo::HandObject* item = MakeItem(*table);
-    ASSERT_NE(item, nullptr);
-    const std::int32_t id = item->instanceId;
-    Plumo::Client& first = At(track, {type, kTrack});
-    item->MouseDown();
-    first.HandleClick();
-    ASSERT_EQ(Level().transfers.size(), 1u) << "not sent";
+    const Sent sent = SendItem(*table, track, {type, kTrack});
+    ASSERT_NE(sent.who, nullptr) << "not sent";
+    const std::int32_t id = sent.id;
+    Plumo::Client& first = *sent.who;
     Plumo::Client& second = At(table, {type});
     Tick(1);
     EXPECT_TRUE(Wants(second, type)) << "handed over on its way";
