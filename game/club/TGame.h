@@ -199,6 +199,8 @@ class TGame : public GameTheater::StageListener {
   bool IsClientInTransit(const Plumo::Client* client) const;
   // The hand object is in the player's hand or flying; the level's overlay draws it then.
   bool IsHandObjectAway(std::int32_t id) const;
+  // The hand object is flying to a device or its client.
+  bool IsHandObjectInFlight(std::int32_t id) const;
   void DrawHeldHandObject(Plumo::Graphics* g, std::int32_t id);
   void DrawHandObjectOnPath(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
   void DrawHandObjectPicture(Plumo::Graphics* g, std::int32_t id, std::int32_t dx, std::int32_t dy);
@@ -371,6 +373,9 @@ class TGame : public GameTheater::StageListener {
   // Drawing (TGameDraw*.cpp): the HUD, the clock, the static list and its merge with the bodies.
   void DrawHUD(Plumo::Graphics* g);
   void DrawClock(Plumo::Graphics* g, std::int32_t ticks);
+  // Once the door has closed, the "closed" sign as far down as its fall has brought it, over the
+  // middle of the doorway (at its own x without a door).
+  void DrawClosedSign(Plumo::Graphics* g);
   void CollectStaticObjects(std::vector<Plumo::Object*>& list);
   void MergeDrawLists();
   std::vector<Plumo::Object*> staticObjects;  // not owned

@@ -1,6 +1,6 @@
 // The level's floor pass: the static objects sorted by their foot, merged with the walking bodies
-// by depth, then the HUD (zone, trophy, clock, smile bar, money, title), the folders, the task
-// board, the particles and the level banner.
+// by depth, then the "closed" sign, the HUD (zone, trophy, clock, smile bar, money, title), the
+// folders, the task board, the particles and the level banner.
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +134,7 @@ void TGame::Draw(Plumo::Graphics* g) {
 
   MergeDrawLists();
   for (Plumo::Object* object : drawList) object->Draw(*g);
+  DrawClosedSign(g);
   DrawHUD(g);
   if (uiFolderManager != nullptr) uiFolderManager->Draw(*g);
   if (taskList != nullptr) taskList->DrawBoard(*g);
@@ -148,6 +149,18 @@ void TGame::Draw(Plumo::Graphics* g) {
     bannerTween->Draw(g, -1, 0, 0);
   g->SetColor(kBlack);
   g->PopState();
+}
+
+void TGame::DrawClosedSign(Plumo::Graphics* g) {
+  Plumo::PlumoImage* sign = closedSign.Get();
+  if (g == nullptr || !doorClosed || sign == nullptr) return;
+  std::int32_t x = Plumo::TruncFloat(closedSignPos.x);
+  Plumo::PlumoImage* door = interiorManager != nullptr && interiorManager->doorPlaced &&
+                                    !interiorManager->doorImage.empty()
+                                ? interiorManager->doorImage.front().Get()
+                                : nullptr;
+  if (door != nullptr) x = interiorManager->doorX + (door->GetCelWidth() - sign->GetWidth()) / 2;
+  g->DrawImage(sign, x, Plumo::TruncFloat(closedSignPos.y));
 }
 
 void TGame::DrawHUD(Plumo::Graphics* g) {

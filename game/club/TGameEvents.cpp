@@ -224,8 +224,11 @@ bool TGame::IsClientInTransit(const Plumo::Client* client) const {
 }
 
 bool TGame::IsHandObjectAway(std::int32_t id) const {
+  return id != -1 && (heldObjectId == id || IsHandObjectInFlight(id));
+}
+
+bool TGame::IsHandObjectInFlight(std::int32_t id) const {
   if (id == -1) return false;
-  if (heldObjectId == id) return true;
   for (const FlyingTransfer* transfer : transfers)
     if (transfer->handObjectId == id) return true;
   return false;

@@ -345,6 +345,10 @@ void TGame::ArriveTransfer(FlyingTransfer* transfer) {
   if (at != nullptr && at->WantsHandObject(item->handKind)) {
     HandOver(item, at);
   } else if (device != nullptr) {
-    device->Reserve(item->instanceId);
+    // Nobody took it: it lies on the table that made it again, never on another. A table that
+    // made the next item meanwhile is not given this one.
+    Plumo::TDevice* home = item->holder != nullptr ? item->holder : device;
+    if (home == device || (home->handObjectId == -1 && !home->working))
+      home->Reserve(item->instanceId);
   }
 }

@@ -108,6 +108,8 @@ void deviceTable::Update() {
 
 void deviceTable::HandOver() {
   if (client == nullptr || working || !client->HasOrderFor(typeId) || handObjectId == -1) return;
+  // An item on its way belongs to the client it flies to.
+  if (game != nullptr && game->IsHandObjectInFlight(handObjectId)) return;
   Plumo::HandObject* item = game != nullptr ? game->FindHandObjectById(handObjectId) : nullptr;
   // An item the level no longer has cannot be handed over.
   if (item == nullptr) {

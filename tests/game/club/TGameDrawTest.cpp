@@ -14,6 +14,7 @@
 #include "game/club/HandObject.h"
 #include "game/club/TGame.h"
 #include "game/club/TGameUIZone.h"
+#include "game/menus/interior/interierManager.h"
 #include "game/shell/ResourceIds.h"
 #include "game/shell/TweenEffect.h"
 #include "tests/game/club/ClientsTestSupport.h"
@@ -285,6 +286,55 @@ TEST_F(TGameDrawTest, StarRowLightsOneStarPerStepOfSmiles) {
       EXPECT_EQ(stars[i].args, (Ints{54 + 17 * i, 59, 14, 14}));
       EXPECT_TRUE(stars[i].tint);
       EXPECT_EQ(stars[i].color.GetAlpha() == 255, i < k.lit) << i;
+    }
+  }
+}
+
+// Once the door has closed, the "closed" sign is drawn where its fall has brought it, over the
+// middle of the doorway (at its own x when the room has no door), over the floor and under the
+// HUD.
+TEST_F(TGameDrawTest, ClosedSignHangsOverTheDoorwayAboveTheFloorAndUnderTheHud) {
+  // A floor object that draws its picture.
+  class Painted : public Plumo::TDevice {
+   public:
+    explicit Painted(PlumoImage* picture) : picture(picture) {}
+    void Draw(Plumo::Graphics& graphics) override { graphics.DrawImage(picture, 0, 0); }
+    PlumoImage* picture;
+  };
+  const struct {
+    bool closed;
+    bool door;
+    int x;  // -1: not drawn
+  } cases[] = {{false, true, -1}, {true, true, 500 + (80 - 160) / 2}, {true, false, 180}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.closed << k.door);
+    TGame* level = Start(GameMode::Classic);
+    PlumoImage* sign = pics.Picture(160, 110);
+    PlumoImage* zone = pics.Picture(161, 600);
+    Painted floor(pics.Picture(10, 10));
+    level->closedSign = pics.Ref(sign);
+    level->uiZone->images.front() = pics.Ref(zone);
+    level->staticObjects = {&floor};
+    level->interiorManager->doorPlaced = k.door;
+    level->interiorManager->doorX = 500;
+    level->interiorManager->doorImage = {pics.Ref(pics.Picture(400, 100, 5, 1))};
+    level->doorClosed = k.closed;
+    level->closedSignPos = {180.7f, -57.6f};
+    g.mCalls.clear();
+    level->Draw(&g);
+    level->staticObjects.clear();
+    std::vector<PlumoImage*> order;
+    for (const auto& call : g.Only("Image")) {
+      if (call.image == sign) {
+        EXPECT_EQ(call.args, (Ints{k.x, -57}));
+      }
+      if (call.image == sign || call.image == zone || call.image == floor.picture)
+        order.push_back(call.image);
+    }
+    if (k.x < 0) {
+      EXPECT_EQ(order, (std::vector<PlumoImage*>{floor.picture, zone}));
+    } else {
+      EXPECT_EQ(order, (std::vector<PlumoImage*>{floor.picture, sign, zone}));
     }
   }
 }

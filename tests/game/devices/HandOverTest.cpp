@@ -1,15 +1,17 @@
 // A towel or a juice made at its table and handed to a client along every road the player has
 // (its flight to the client, the table serving the client at it, a drop on the client's machine,
-// on the shower and on the relax chair, and its flight home to the client at the table), and the
-// energy-bar plate along its own: after each the client is served once, the sale counted, the item
-// gone from the level and the hand, and the table shows its sign again and makes the next item on a
-// click.
+// on the shower and on the relax chair, and its flight home to the client at the table; a flight
+// to a client carried away from the other table meanwhile, and one to a client while another sits
+// down at its table), and the energy-bar plate along its own: after each the right client is
+// served once, the sale counted once, the item gone from the level and the hand, each table names
+// only its own item, and the table shows its sign again and makes the next item on a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/devices/bonuses/bonusEnergyBar.h"
@@ -98,6 +100,21 @@ class HandOverTest : public KindsBench {
     for (int i = 0; i < 400 && table.handObjectId == -1; ++i) Tick(1);
     return Level().FindHandObjectById(table.handObjectId);
   }
+  // An item made at the table, picked up, and sent flying by a click on a client with these open
+  // items seated at `place` meanwhile; no client when the item is not on its way.
+  struct Sent {
+    std::int32_t id = -1;
+    Plumo::Client* who = nullptr;
+  };
+  Sent SendItem(deviceTable& table, Plumo::TDevice* place, const std::vector<std::int32_t>& types) {
+    Plumo::HandObject* item = MakeItem(table);
+    if (item == nullptr) return {};
+    Plumo::Client& who = At(place, types);
+    item->MouseDown();
+    who.HandleClick();
+    if (Level().transfers.size() != 1) return {};
+    return {item->instanceId, &who};
+  }
   // A client with these open items and patience to spare at the device.
   Plumo::Client& At(Plumo::TDevice* device, const std::vector<std::int32_t>& types) {
     Plumo::Client& who = Seat(device, types);
@@ -114,6 +131,35 @@ class HandOverTest : public KindsBench {
   static void Leave(Plumo::TDevice* device) {
     if (device->client != nullptr) device->client->device = nullptr;
     device->client = nullptr;
+  }
+  Plumo::TaskRecord& SalesOf(std::int32_t type) {
+    return type == kJuice ? *juiceSales : *towelSales;
+  }
+  // The table names no item, or one it made itself.
+  bool NamesOnlyItsOwn(const deviceTable& table) {
+    if (table.handObjectId == -1) return true;
+    const Plumo::HandObject* item = Level().FindHandObjectById(table.handObjectId);
+    return item != nullptr && item->holder == &table && item->handKind == table.Kind().handKind;
+  }
+  // The table shows its sign and makes an item other than `id` on a click; that item is put away,
+  // so the next road starts from an empty table.
+  void ExpectTheNextItemOnAClick(deviceTable& table, std::int32_t id) {
+    EXPECT_TRUE(ShowsItsSign(table));
+    Plumo::HandObject* next = MakeItem(table);
+    EXPECT_NE(next, nullptr) << "the table takes no click";
+    if (next != nullptr) {
+      EXPECT_NE(next->instanceId, id);
+      next->MarkTaken();
+      next->MarkDelivered();
+    }
+    table.handObjectId = -1;
+    Tick(3);
+  }
+  // Ticks until the client at the table no longer wants its item (the table makes one and hands
+  // it over); false when it still does.
+  bool ServedAtTable(const Plumo::Client& who, std::int32_t type) {
+    for (int i = 0; i < 500 && Wants(who, type); ++i) Tick(1);
+    return !Wants(who, type);
   }
 
   gameSystem::levelsSystem::LevelRecord mRecord;
@@ -158,7 +204,7 @@ TEST_F(HandOverTest, EveryRoadServesTheClientAndTheTableMakesTheNextItem) {
 
   for (deviceTable* table : {juice, towel}) {
     const std::int32_t type = table->typeId;
-    Plumo::TaskRecord& sales = type == kJuice ? *juiceSales : *towelSales;
+    Plumo::TaskRecord& sales = SalesOf(type);
     for (const Road& road : roads) {
       SCOPED_TRACE(testing::Message() << (type == kJuice ? "juice, " : "towel, ") << road.name);
       Plumo::TDevice* place = road.place != nullptr ? road.place : table;
@@ -181,20 +227,98 @@ TEST_F(HandOverTest, EveryRoadServesTheClientAndTheTableMakesTheNextItem) {
       Tick(3);
       EXPECT_EQ(Level().FindHandObjectById(id), nullptr) << "still in the level";
       Leave(place);
-
-      // The table shows its sign and makes the next item.
-      EXPECT_TRUE(ShowsItsSign(*table));
-      Plumo::HandObject* next = MakeItem(*table);
-      EXPECT_NE(next, nullptr) << "the table takes no click";
-      // The next road starts from an empty table.
-      if (next != nullptr) {
-        EXPECT_NE(next->instanceId, id);
-        next->MarkTaken();
-        next->MarkDelivered();
-      }
-      table->handObjectId = -1;
-      Tick(3);
+      ExpectTheNextItemOnAClick(*table, id);
     }
+  }
+}
+
+// An item sent to a client at the other table, who is carried to the track while it flies, lands
+// where nobody wants it: it lies on its own table again, and the other table neither names it nor
+// sells it to its next client; dropped on the track, it reaches its client.
+TEST_F(HandOverTest, AnItemNobodyTakesAtTheOtherTableGoesBackToItsOwn) {
+  for (auto [table, other] : {std::pair{juice, towel}, std::pair{towel, juice}}) {
+    const std::int32_t type = table->typeId;
+    const std::int32_t otherType = other->typeId;
+    SCOPED_TRACE(type == kJuice ? "juice" : "towel");
+    Plumo::TaskRecord& sales = SalesOf(type);
+    Plumo::TaskRecord& otherSales = SalesOf(otherType);
+    const std::int32_t sold = sales.counter;
+    const std::int32_t otherSold = otherSales.counter;
+    const Sent sent = SendItem(*table, other, {type, kTrack});
+    ASSERT_NE(sent.who, nullptr) << "not sent";
+    const std::int32_t id = sent.id;
+    Plumo::Client& who = *sent.who;
+    // Carried to the track while the item flies.
+    who.HandleClick();
+    ASSERT_EQ(Clients().heldClient, &who) << "not picked up";
+    track->MouseDown();
+    ASSERT_EQ(Level().transfers.size(), 2u) << "not carried";
+    ASSERT_GT(Land(), 0);
+    ASSERT_EQ(track->client, &who);
+
+    EXPECT_EQ(table->handObjectId, id) << "not back on its table";
+    EXPECT_TRUE(NamesOnlyItsOwn(*other)) << "the other table names it";
+    EXPECT_TRUE(Wants(who, type));
+    // The other table's next client waits for an item of that table's own.
+    Plumo::Client& next = At(other, {otherType});
+    Tick(1);
+    EXPECT_TRUE(Wants(next, otherType)) << "sold the item from the other table";
+    EXPECT_EQ(sales.counter, sold);
+    EXPECT_EQ(otherSales.counter, otherSold);
+    EXPECT_TRUE(NamesOnlyItsOwn(*table));
+    EXPECT_TRUE(NamesOnlyItsOwn(*other));
+
+    // Picked up again and dropped on the track, it reaches its client training there.
+    Level().FindHandObjectById(id)->MouseDown();
+    ASSERT_EQ(Level().heldObjectId, id) << "not picked up again";
+    track->MouseDown();
+    EXPECT_FALSE(Wants(who, type)) << "not served";
+    EXPECT_EQ(sales.counter, sold + 1);
+    EXPECT_EQ(table->handObjectId, -1);
+    Leave(track);
+    EXPECT_TRUE(ServedAtTable(next, otherType));
+    EXPECT_EQ(otherSales.counter, otherSold + 1);
+    EXPECT_EQ(sales.counter, sold + 1);
+    Leave(other);
+    Tick(3);
+    EXPECT_EQ(Level().FindHandObjectById(id), nullptr) << "still in the level";
+    EXPECT_TRUE(NamesOnlyItsOwn(*table));
+    EXPECT_TRUE(NamesOnlyItsOwn(*other));
+    ExpectTheNextItemOnAClick(*table, id);
+    ExpectTheNextItemOnAClick(*other, -1);
+  }
+}
+
+// An item flying to a client at the track is not handed by its table to another client who sits
+// down there meanwhile: the first is served by it, the second by the next item the table makes.
+TEST_F(HandOverTest, AnItemOnItsWayIsNotHandedToAClientWhoSitsAtItsTable) {
+  for (deviceTable* table : {juice, towel}) {
+    const std::int32_t type = table->typeId;
+    SCOPED_TRACE(type == kJuice ? "juice" : "towel");
+    Plumo::TaskRecord& sales = SalesOf(type);
+    const std::int32_t sold = sales.counter;
+    const Sent sent = SendItem(*table, track, {type, kTrack});
+    ASSERT_NE(sent.who, nullptr) << "not sent";
+    const std::int32_t id = sent.id;
+    Plumo::Client& first = *sent.who;
+    Plumo::Client& second = At(table, {type});
+    Tick(1);
+    EXPECT_TRUE(Wants(second, type)) << "handed over on its way";
+    ASSERT_GT(Land(), 0);
+    EXPECT_FALSE(Wants(first, type)) << "never served";
+    EXPECT_EQ(sales.counter, sold + 1);
+    EXPECT_EQ(table->handObjectId, -1);
+    Tick(3);
+    EXPECT_EQ(Level().FindHandObjectById(id), nullptr) << "still in the level";
+    Leave(track);
+
+    EXPECT_TRUE(ServedAtTable(second, type));
+    EXPECT_EQ(sales.counter, sold + 2);
+    EXPECT_TRUE(NamesOnlyItsOwn(*juice));
+    EXPECT_TRUE(NamesOnlyItsOwn(*towel));
+    Leave(table);
+    Tick(3);
+    ExpectTheNextItemOnAClick(*table, id);
   }
 }
 
