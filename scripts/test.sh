@@ -21,7 +21,9 @@ twins=ON
 VANTOREL_BUILD_DIR="$build" "$here/scripts/setup.sh" -DVANTOREL_TESTS=ON -DVANTOREL_BENCH=OFF \
   -DVANTOREL_SANITIZED_TESTS="$twins" "$@"
 
-# The display pool: one server per job, each on a free display number it picks itself.
+# The display pool: one server per job, each on a free display number it picks itself. A server
+# never resets: one that resets when its last client leaves drops a client that connects meanwhile,
+# and the next test on that display finds no display.
 jobs=$(nproc)
 servers=()
 numbers=()
@@ -32,7 +34,7 @@ stop_servers() {
 trap stop_servers EXIT
 for ((i = 0; i < jobs; i++)); do
   numberfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$numberfile" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp -noreset 3>"$numberfile" 2>/dev/null &
   servers+=($!)
   for ((waited = 0; waited < 100; waited++)); do
     [ -s "$numberfile" ] && break

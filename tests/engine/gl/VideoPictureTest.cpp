@@ -11,6 +11,7 @@
 #include "tests/engine/gl/GLPixelSupport.h"
 #include "tests/engine/gl/GLTestWindow.h"
 #include "tests/support/TempDataHome.h"
+#include "tests/support/game/FixedClock.h"
 
 namespace {
 
@@ -18,7 +19,15 @@ constexpr int kCodecError = 12;
 
 KGraphic* makeGLPicture() { return new KGraphicGL; }
 
-TEST(VideoPicture, AFrameReadBackFromTheScreenShowsTheEncodedColours) {
+// The video's clock stands still: its first frame stays due, and is never dropped as late, however
+// long the decoding thread waits for the processor.
+class VideoPicture : public testing::Test {
+ protected:
+  void SetUp() override { testsupport::FixEngineClock(0); }
+  void TearDown() override { testsupport::ReleaseEngineClock(); }
+};
+
+TEST_F(VideoPicture, AFrameReadBackFromTheScreenShowsTheEncodedColours) {
   REQUIRE_GL_WINDOW();
   window->begin(allCapabilities());
   std::ifstream in(std::string(VANTOREL_VIDEO_FIXTURES_DIR) + "/odd.ogv", std::ios::binary);
@@ -32,7 +41,7 @@ TEST(VideoPicture, AFrameReadBackFromTheScreenShowsTheEncodedColours) {
   const bool opened = video.openVideo(path.c_str(), true, nullptr, nullptr, false, false);
   KVideo::setPictureFactory(nullptr);
   ASSERT_TRUE(opened);
-  for (int i = 0; i < 2000 && !video.hasPicture(); ++i) video.updateFrame();
+  while (!video.hasPicture() && !video.isEnded()) video.updateFrame();
   ASSERT_TRUE(video.hasPicture());
 
   constexpr int kX = 100, kY = 50;

@@ -162,7 +162,8 @@ class FontDrawing : public testsupport::WindowAppTest<320, 120> {
     KText::setTextEncoding(2);
   }
   void TearDown() override {
-    mApp.mSharedImageCache->PurgeSharedImages(true);
+    // A skipped test made no cache.
+    if (mApp.mSharedImageCache) mApp.mSharedImageCache->PurgeSharedImages(true);
     WindowAppTest::TearDown();
   }
 

@@ -19,6 +19,7 @@
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/images/PlumoImage.h"
+#include "framework/util/StringUtils.h"
 #include "framework/widgets/Rect.h"
 #include "game/club/ClubPictures.h"
 #include "game/menus/accounts/AccountsNames.h"
@@ -30,6 +31,7 @@
 #include "game/shell/TweenEffect.h"
 #include "game/tutorial/tutorial.h"
 #include "tests/game/results/ResultScreenFixture.h"
+#include "tests/support/PngPixels.h"
 #include "tests/support/RectChecks.h"
 #include "tests/support/TextMeasuringGraphics.h"
 
@@ -188,19 +190,25 @@ class ResultPagesFitTest : public ResultScreenTest {
     mManager.BestTime = 359999;
   }
 
-  // The page at rest drawn through the measuring context; the panel picture's boxes and frame.
-  void Measure(Statistic& s, const char* picture, std::uint32_t boxFill = kBoxFill) {
+  // The page at rest drawn through the measuring context; the boxes and frame of the panel
+  // picture it drew, read from that picture's file.
+  void Measure(Statistic& s, std::uint32_t boxFill = kBoxFill) {
     Steps(2000);
     ASSERT_TRUE(s.mPanelTween->IsFinished());
-    // The pages give the panel its place as they draw.
+    // The pages give the panel its picture and place as they draw.
     mContext.drawn.clear();
     s.Draw(&mContext);
-    const int left = s.mPanelTween->mX;
-    const int top = s.mPanelTween->mY + s.mPanelBaseY;
-    const Picture panel = LoadPicture(picture);
-    ASSERT_GT(panel.width, 0);
-    mBoxes = BoxesOf(panel, left, top, boxFill);
-    const Rect bounds = OpaqueBounds(panel, left, top);
+    Plumo::PlumoImage* image = s.mPanelTween->mImage.Get();
+    ASSERT_NE(image, nullptr) << "the page has no panel picture";
+    const auto drawn = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                    [&](const Drawn& d) { return d.image == image; });
+    ASSERT_NE(drawn, mContext.drawn.end()) << "the page does not draw its panel";
+    const std::string file = Plumo::WStringToString(image->GetFilePath());
+    const Picture panel{testsupport::LoadPngPixels(file)};
+    ASSERT_EQ(panel.width, drawn->at.width) << file;
+    ASSERT_EQ(panel.height, drawn->at.height) << file;
+    mBoxes = BoxesOf(panel, drawn->at.x, drawn->at.y, boxFill);
+    const Rect bounds = OpaqueBounds(panel, drawn->at.x, drawn->at.y);
     mPanel =
         Rect(bounds.x + kRim, bounds.y + kRim, bounds.width - 2 * kRim, bounds.height - 2 * kRim);
   }
@@ -237,7 +245,7 @@ class ResultPagesFitTest : public ResultScreenTest {
 
 TEST_F(ResultPagesFitTest, OpeningPage) {
   Statistic& s = ShowScreen('i');
-  Measure(s, "statistic/tasks");
+  Measure(s);
   if (HasFatalFailure()) return;
   const Picture portrait = LoadPicture("statistic/daisy/daisy_intro");
   std::vector<Plumo::PlumoImage*> icons;
@@ -259,7 +267,7 @@ TEST_F(ResultPagesFitTest, ClassicBoards) {
   for (char letter : {'G', 'S', 'N'}) {
     SCOPED_TRACE(letter);
     Statistic& s = ShowScreen(letter);
-    Measure(s, "statistic/statistics");
+    Measure(s);
     if (HasFatalFailure()) return;
     const std::size_t portrait = letter == 'G' ? 3 : letter == 'S' ? 2 : 1;
     const Picture picture = LoadPicture(letter == 'G'   ? "statistic/daisy/daisy_gold"
@@ -287,7 +295,7 @@ TEST_F(ResultPagesFitTest, SmallPanels) {
                         Case{'l', GameMode::Survival, 2}, Case{'l', GameMode::Classic, 2}}) {
     SCOPED_TRACE(std::string(1, c.letter) + " in mode " + std::to_string(static_cast<int>(c.mode)));
     Statistic& s = ShowScreen(c.letter, c.mode);
-    Measure(s, "statistic/small_panel", kSmallBoxFill);
+    Measure(s, kSmallBoxFill);
     if (HasFatalFailure()) return;
     ASSERT_FALSE(mBoxes.empty());
     std::vector<Rect> texts;
@@ -332,7 +340,7 @@ TEST_F(ResultPagesFitTest, SmallPanels) {
 // names; its window leaves it in view and stays on the screen.
 TEST_F(ResultPagesFitTest, OpeningPageLessonPointsAtWhatItNames) {
   Statistic& s = ShowScreen('i');
-  Measure(s, "statistic/tasks");
+  Measure(s);
   if (HasFatalFailure()) return;
   ASSERT_FALSE(s.mZones.empty());
   const Rect zone(s.mZones[0].x, s.mZones[0].y, s.mZones[0].wid, s.mZones[0].hei);
