@@ -2,7 +2,8 @@
 // texts and the largest figures the levels bring: every text and task icon stays inside the
 // panel, none crosses the edge of one of the panel's boxes, none covers another or the advisor.
 // The opening page's lesson points at the parts of the page it names. The small survival, relax
-// and lost pages keep their texts and buttons inside their panel.
+// and lost pages keep their texts and buttons inside their panel, and the relax restart question
+// its answers on its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/club/ClubPictures.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/results/Statistic.h"
+#include "game/results/TRelax_restart_sure.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
@@ -44,6 +46,8 @@ using testsupport::Text;
 // The fill of the panels' boxes (#fffaf0), and of the small panel's box (#1b2e4c).
 constexpr std::uint32_t kBoxFill = 0xf0faffu;
 constexpr std::uint32_t kSmallBoxFill = 0x4c2e1bu;
+// The rim of the dialog frame's text box (#3b5b8a).
+constexpr std::uint32_t kDialogBoxRim = 0x8a5b3bu;
 // Boxes are large; the fill's odd pixels in the rim's curve are not boxes.
 constexpr int kSmallestBox = 1000;
 // Texts keep this clear of the panel picture's edge (its rim).
@@ -152,6 +156,20 @@ std::vector<Rect> BoxesOf(const Picture& picture, int left, int top, std::uint32
     }
   }
   return boxes;
+}
+
+// The pixels of a picture as it is loaded for drawing.
+Picture PixelsOf(Plumo::PlumoImage& image) {
+  Picture picture;
+  image.GetLock().acquire();
+  if (const std::uint32_t* bits = image.GetBits()) {
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    picture.pixels.assign(bits, bits + static_cast<std::size_t>(picture.width) *
+                                           static_cast<std::size_t>(picture.height));
+  }
+  image.GetLock().release();
+  return picture;
 }
 
 // The smallest rectangle that holds the picture's opaque pixels, moved to where it stands.
@@ -402,6 +420,49 @@ TEST_F(ResultPagesFitTest, OpeningPageLessonPointsAtWhatItNames) {
                                              << "), off " << what << " " << Text(target);
   }
   EXPECT_EQ(checked, targets.size());
+}
+
+// The relax restart question on the frame it draws: its two answers inside the frame's rim, below
+// the frame's text box and clear of the texts and of each other.
+TEST_F(ResultPagesFitTest, RelaxRestartQuestionAnswersBelowItsText) {
+  Plumo::TRelax_restart_sure& dialog = Show(new Plumo::TRelax_restart_sure());
+  for (int i = 0; i < 2000 && !dialog.GetTween()->IsFinished(); ++i) Steps(1);
+  ASSERT_TRUE(dialog.GetTween()->IsFinished());
+  mContext.drawn.clear();
+  dialog.Draw(&mContext);
+  const auto frame = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                  [](const Drawn& d) { return d.image != nullptr; });
+  ASSERT_NE(frame, mContext.drawn.end()) << "the dialog draws no frame";
+  const Picture picture = PixelsOf(*frame->image);
+  ASSERT_GT(picture.width, 0);
+  const Rect bounds = OpaqueBounds(picture, frame->at.x, frame->at.y);
+  const Rect rim(bounds.x + kRim, bounds.y + kRim, bounds.width - 2 * kRim,
+                 bounds.height - 2 * kRim);
+  const Rect box = testsupport::BoundsWhere(
+      picture.width, picture.height,
+      [&](int x, int y) { return picture.At(x, y) == (kDialogBoxRim | 0xFF000000u); }, frame->at.x,
+      frame->at.y);
+  ASSERT_GT(box.width, 0) << "the frame has no text box";
+  std::vector<Rect> texts;
+  for (const Drawn& d : mContext.drawn)
+    if (d.kind == Drawn::kText) texts.push_back(d.at);
+  ASSERT_EQ(texts.size(), 2u);
+  std::vector<Rect> buttons;
+  for (const Plumo::DialogButton* b : {dialog.mYesButton, dialog.mNoButton})
+    buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Rect& button = buttons[i];
+    EXPECT_TRUE(Inside(button, rim))
+        << "an answer at " << Text(button) << " leaves the frame's rim " << Text(rim);
+    EXPECT_FALSE(Overlap(button, box))
+        << "an answer at " << Text(button) << " covers the text box " << Text(box);
+    for (const Rect& text : texts)
+      EXPECT_FALSE(Overlap(button, text))
+          << "an answer at " << Text(button) << " covers a text at " << Text(text);
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(Overlap(button, buttons[j]))
+          << "the answers at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
+  }
 }
 
 }  // namespace
