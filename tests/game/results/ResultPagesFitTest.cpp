@@ -22,6 +22,7 @@
 #include "framework/images/PlumoImage.h"
 #include "framework/widgets/Rect.h"
 #include "game/club/ClubPictures.h"
+#include "game/club/TaskList.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/results/Statistic.h"
 #include "game/results/TRelax_restart_sure.h"
@@ -48,6 +49,8 @@ constexpr std::uint32_t kBoxFill = 0xf0faffu;
 constexpr std::uint32_t kSmallBoxFill = 0x4c2e1bu;
 // The rim of the dialog frame's text box (#3b5b8a).
 constexpr std::uint32_t kDialogBoxRim = 0x8a5b3bu;
+// Letters and their outlines are darker than this in every channel; their shadows are paler.
+constexpr int kInk = 160;
 // Boxes are large; the fill's odd pixels in the rim's curve are not boxes.
 constexpr int kSmallestBox = 1000;
 // Texts keep this clear of the panel picture's edge (its rim).
@@ -60,6 +63,7 @@ struct Drawn {
   std::wstring text;
   Rect at;
   Plumo::PlumoImage* image = nullptr;
+  int lines = 1;  // of a word-wrapped text
 };
 
 std::string Describe(const Drawn& d) {
@@ -92,6 +96,13 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
       const std::int32_t left =
           w <= width && justification == Plumo::JUSTIFY_CENTER ? x + (width - w) / 2 : x;
       drawn.push_back({Drawn::kText, text, Rect(left, y, std::min(w, width), h)});
+      // The lines from the height, with the first line's height and the pitch of the next in
+      // the same spacing.
+      const std::int32_t one =
+          Plumo::Graphics::WriteWordWrapped(L"A", 0, 0, width, lineSpacing, justification, false);
+      const std::int32_t two = Plumo::Graphics::WriteWordWrapped(
+          L"A A", 0, 0, font->StringWidth(L"A A") - 1, lineSpacing, justification, false);
+      if (two > one) drawn.back().lines = 1 + (h - one) / (two - one);
     }
     return h;
   }
@@ -271,6 +282,63 @@ TEST_F(ResultPagesFitTest, OpeningPage) {
         << "a task icon at " << Text(d.at) << " stands outside the boxes";
   }
   EXPECT_EQ(shown, mTasks.tasks.size());
+}
+
+// Every task's name on the opening page as the game names it: a name of two words on one line,
+// a longer one on lines whose letters keep apart (a clear row of the box between them, on the
+// frame), and each inside its box clear of the icons, the targets and the other texts.
+TEST_F(ResultPagesFitTest, OpeningPageTaskNamesStayWholeAndApart) {
+  const std::vector<std::vector<TaskSpec>> lists = {
+      {{Plumo::TASK_SERVE, 30, 0, "data/tasks/clients"},
+       {Plumo::TASK_MONEY, 740, 0, "data/tasks/money"},
+       {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_ROCK_CLIMBER"},
+       {Plumo::TASK_SELL, 5, 0, "data/tasks/foods/SELL_WATER"},
+       {Plumo::TASK_SMILES, 18, 0, "data/tasks/smiles"}},
+      {{Plumo::TASK_REPAIR, 3, 0, "data/tasks/repair_device"},
+       {Plumo::TASK_STAFF, 2, 0, "data/tasks/personnels"},
+       {Plumo::TASK_SELL, 3, 1, "data/tasks/foods/DEVICE_TOWEL"},
+       {Plumo::TASK_TRAIN, 6, 1, "data/tasks/devices/DEVICE_BOXING_ROBOT"},
+       {Plumo::TASK_SERVE, 9, 0, "data/tasks/clients"}}};
+  const Picture portrait = LoadPicture("statistic/daisy/daisy_intro");
+  for (const std::vector<TaskSpec>& list : lists) {
+    SetTasks(list);
+    std::vector<std::wstring> names;
+    for (const auto& task : mTasks.tasks) {
+      task->caption = Plumo::TaskList::CaptionOf(task->kind, task->sellId);
+      names.push_back(task->caption);
+    }
+    Statistic& s = ShowScreen('i');
+    Measure(s, "statistic/tasks");
+    if (HasFatalFailure()) return;
+    std::vector<Plumo::PlumoImage*> icons;
+    for (const auto& task : mTasks.tasks) icons.push_back(task->icon.Get());
+    ExpectFits(OpaqueBounds(portrait, s.mPortraitX, s.mPortraitY), icons);
+    const std::vector<std::uint32_t> frame = Review("opening_page_task_names");
+    for (const std::wstring& name : names) {
+      const std::string shown(name.begin(), name.end());
+      const auto drawn = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                      [&](const Drawn& d) { return d.text == name; });
+      ASSERT_NE(drawn, mContext.drawn.end()) << shown << " is not written";
+      if (std::count(name.begin(), name.end(), L' ') < 2) {
+        EXPECT_EQ(drawn->lines, 1) << shown << " is broken";
+      }
+      // Rows without a dark pixel part the lines' letters, outlines included (the soft shadow
+      // under them is pale).
+      const Rect& at = drawn->at;
+      int bands = 0;
+      bool inInk = false;
+      for (int y = at.y - kRim; y < at.y + at.height + kRim; ++y) {
+        bool ink = false;
+        for (int x = at.x; x < at.x + at.width && !ink; ++x)
+          ink = Channel(At(frame, x, y), 0) < kInk && Channel(At(frame, x, y), 1) < kInk &&
+                Channel(At(frame, x, y), 2) < kInk;
+        if (ink && !inInk) ++bands;
+        inInk = ink;
+      }
+      EXPECT_EQ(bands, drawn->lines) << shown << " at " << Text(at) << ": its lines touch";
+    }
+    Close();
+  }
 }
 
 TEST_F(ResultPagesFitTest, ClassicBoards) {
