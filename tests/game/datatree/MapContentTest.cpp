@@ -234,11 +234,11 @@ std::vector<Mark> marksOf(GameMode mode, const MapLayout& m, const MapNames& nam
   for (int s = 0; s < m.GetStageHumanListCount(); ++s) {
     for (int h = 0; h < m.GetStageHumanCount(s); ++h) {
       const Plumo::MapStageHuman& human = *m.GetStageHuman(s, h);
-      const Plumo::JsonDocument::Node names =
+      const Plumo::JsonDocument::Node entry =
           map["stage_humans"][std::to_string(s)][std::to_string(h)];
       for (const auto& [key, x, y] : {std::tuple{"sad", human.mSadX, human.mSadY},
                                       std::tuple{"happy", human.mHappyX, human.mHappyY}}) {
-        const std::string picture = names[key].Text("");
+        const std::string picture = entry[key].Text("");
         marks.push_back(
             {"the figure " + picture, opaqueAt(kMapFolder + "stage_humans/" + picture, x, y)});
       }

@@ -183,6 +183,25 @@ Picture PixelsOf(Plumo::PlumoImage& image) {
   return picture;
 }
 
+// Each button inside the panel's rim, clear of the boxes, of the texts and of the other buttons.
+void ExpectButtonsFit(const std::vector<Rect>& buttons, const Rect& panel,
+                      const std::vector<Rect>& boxes, const std::vector<Rect>& texts) {
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Rect& button = buttons[i];
+    EXPECT_TRUE(Inside(button, panel))
+        << "a button at " << Text(button) << " leaves the panel " << Text(panel);
+    for (const Rect& box : boxes)
+      EXPECT_FALSE(Overlap(button, box))
+          << "a button at " << Text(button) << " covers the box " << Text(box);
+    for (const Rect& text : texts)
+      EXPECT_FALSE(Overlap(button, text))
+          << "a button at " << Text(button) << " covers a text at " << Text(text);
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(Overlap(button, buttons[j]))
+          << "the buttons at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
+  }
+}
+
 // The smallest rectangle that holds the picture's opaque pixels, moved to where it stands.
 Rect OpaqueBounds(const Picture& picture, int left, int top) {
   return testsupport::BoundsWhere(
@@ -394,20 +413,7 @@ TEST_F(ResultPagesFitTest, SmallPanels) {
     for (const Plumo::DialogButton* b : {s.mOkButton, s.mReplayButton})
       if (b->mVisible) buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
     ASSERT_EQ(buttons.size(), c.buttons);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      const Rect& button = buttons[i];
-      EXPECT_TRUE(Inside(button, mPanel))
-          << "a button at " << Text(button) << " leaves the panel " << Text(mPanel);
-      for (const Rect& other : mBoxes)
-        EXPECT_FALSE(Overlap(button, other))
-            << "a button at " << Text(button) << " covers the box " << Text(other);
-      for (const Rect& text : texts)
-        EXPECT_FALSE(Overlap(button, text))
-            << "a button at " << Text(button) << " covers a text at " << Text(text);
-      for (std::size_t j = i + 1; j < buttons.size(); ++j)
-        EXPECT_FALSE(Overlap(button, buttons[j]))
-            << "the buttons at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
-    }
+    ExpectButtonsFit(buttons, mPanel, mBoxes, texts);
     Close();
   }
 }
@@ -518,19 +524,7 @@ TEST_F(ResultPagesFitTest, RelaxRestartQuestionAnswersBelowItsText) {
   std::vector<Rect> buttons;
   for (const Plumo::DialogButton* b : {dialog.mYesButton, dialog.mNoButton})
     buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
-  for (std::size_t i = 0; i < buttons.size(); ++i) {
-    const Rect& button = buttons[i];
-    EXPECT_TRUE(Inside(button, rim))
-        << "an answer at " << Text(button) << " leaves the frame's rim " << Text(rim);
-    EXPECT_FALSE(Overlap(button, box))
-        << "an answer at " << Text(button) << " covers the text box " << Text(box);
-    for (const Rect& text : texts)
-      EXPECT_FALSE(Overlap(button, text))
-          << "an answer at " << Text(button) << " covers a text at " << Text(text);
-    for (std::size_t j = i + 1; j < buttons.size(); ++j)
-      EXPECT_FALSE(Overlap(button, buttons[j]))
-          << "the answers at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
-  }
+  ExpectButtonsFit(buttons, rim, {box}, texts);
 }
 
 }  // namespace
