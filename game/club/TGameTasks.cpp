@@ -2,6 +2,7 @@
 // counter and target, and the caption wrapped into its box.
 #include <string>
 
+#include "framework/fonts/PlumoFont.h"
 #include "framework/graphics/Graphics.h"
 #include "framework/graphics/Transform.h"
 #include "framework/util/Color.h"
@@ -80,12 +81,16 @@ void TGame::DrawTaskList(Plumo::Graphics& g, std::int32_t x0, std::int32_t y0, c
       g.SetFont(FONT_BIG_GOLD);
     }
     if (const Box* box = layout.At(boxes, i, boxName)) {
-      // Measured in the font that writes it, so that every caption is centred in its row.
+      // Measured in the font that writes it, so that every caption is centred in its row. On the
+      // result screen a caption's lines stand a whole font height apart, so that the outlined
+      // letters of one line keep clear of the next.
       g.SetFont(FONT_MAIN);
-      const std::int32_t h = g.GetWordWrappedHeight(task.caption, box->w, -1, Plumo::JUSTIFY_LEFT);
+      const std::int32_t spacing = dialog || FONT_MAIN == nullptr ? -1 : FONT_MAIN->GetHeight();
+      const std::int32_t h =
+          g.GetWordWrappedHeight(task.caption, box->w, spacing, Plumo::JUSTIFY_LEFT);
       g.SetColor(Plumo::WhiteAt(a));
       g.WriteWordWrapped(task.caption, x0 + box->x + kCaptionIndent, y0 + box->y + (box->h - h) / 2,
-                         box->w, -1, Plumo::JUSTIFY_CENTER);
+                         box->w, spacing, Plumo::JUSTIFY_CENTER);
     }
     g.SetColor(Plumo::WhiteAt(a));
   }

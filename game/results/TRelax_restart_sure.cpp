@@ -28,10 +28,11 @@ void TRelax_restart_sure::SetLayout() {
   mFrameY = 205;
   mTitleX = 206;
   mTitleY = 17;
+  // Below the frame's text box, as on the quit question that shares the frame.
   mYesOffsetX = 48;
-  mYesOffsetY = 210;
+  mYesOffsetY = 248;
   mNoOffsetX = 221;
-  mNoOffsetY = 210;
+  mNoOffsetY = 248;
   // The buttons follow the frame at once.
   Resize(mX, mY, mWidth, mHeight);
 }

@@ -113,7 +113,7 @@ TEST_F(MenuDialogsTest, TheRelaxRestartQuestionCentresItsBodyInTheFixedLayout) {
   for (const auto& c : cases) {
     auto* dialog = Show(new Plumo::TRelax_restart_sure());
     EXPECT_EQ(dialog->mNoButton->mX, 308 + 221);
-    EXPECT_EQ(dialog->mYesButton->mY, 205 + 210);
+    EXPECT_EQ(dialog->mYesButton->mY, 205 + 248);
     for (int n = 0; n < 12; ++n) Step();
     TextGraphics g;
     g.mWrappedHeight = c.h;

@@ -2,7 +2,8 @@
 // texts and the largest figures the levels bring: every text and task icon stays inside the
 // panel, none crosses the edge of one of the panel's boxes, none covers another or the advisor.
 // The opening page's lesson points at the parts of the page it names. The small survival, relax
-// and lost pages keep their texts and buttons inside their panel.
+// and lost pages keep their texts and buttons inside their panel, and the relax restart question
+// its answers on its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,8 +23,10 @@
 #include "framework/util/StringUtils.h"
 #include "framework/widgets/Rect.h"
 #include "game/club/ClubPictures.h"
+#include "game/club/TaskList.h"
 #include "game/menus/accounts/AccountsNames.h"
 #include "game/results/Statistic.h"
+#include "game/results/TRelax_restart_sure.h"
 #include "game/shell/DefaultText.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/ResourceIds.h"
@@ -46,6 +49,10 @@ using testsupport::Text;
 // The fill of the panels' boxes (#fffaf0), and of the small panel's box (#1b2e4c).
 constexpr std::uint32_t kBoxFill = 0xf0faffu;
 constexpr std::uint32_t kSmallBoxFill = 0x4c2e1bu;
+// The rim of the dialog frame's text box (#3b5b8a).
+constexpr std::uint32_t kDialogBoxRim = 0x8a5b3bu;
+// Letters and their outlines are darker than this in every channel; their shadows are paler.
+constexpr int kInk = 160;
 // Boxes are large; the fill's odd pixels in the rim's curve are not boxes.
 constexpr int kSmallestBox = 1000;
 // Texts keep this clear of the panel picture's edge (its rim).
@@ -58,6 +65,7 @@ struct Drawn {
   std::wstring text;
   Rect at;
   Plumo::PlumoImage* image = nullptr;
+  int lines = 1;  // of a word-wrapped text
 };
 
 std::string Describe(const Drawn& d) {
@@ -90,6 +98,13 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
       const std::int32_t left =
           w <= width && justification == Plumo::JUSTIFY_CENTER ? x + (width - w) / 2 : x;
       drawn.push_back({Drawn::kText, text, Rect(left, y, std::min(w, width), h)});
+      // The lines from the height, with the first line's height and the pitch of the next in
+      // the same spacing.
+      const std::int32_t one =
+          Plumo::Graphics::WriteWordWrapped(L"A", 0, 0, width, lineSpacing, justification, false);
+      const std::int32_t two = Plumo::Graphics::WriteWordWrapped(
+          L"A A", 0, 0, font->StringWidth(L"A A") - 1, lineSpacing, justification, false);
+      if (two > one) drawn.back().lines = 1 + (h - one) / (two - one);
     }
     return h;
   }
@@ -154,6 +169,39 @@ std::vector<Rect> BoxesOf(const Picture& picture, int left, int top, std::uint32
     }
   }
   return boxes;
+}
+
+// The pixels of a picture as it is loaded for drawing.
+Picture PixelsOf(Plumo::PlumoImage& image) {
+  Picture picture;
+  image.GetLock().acquire();
+  if (const std::uint32_t* bits = image.GetBits()) {
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    picture.pixels.assign(bits, bits + static_cast<std::size_t>(picture.width) *
+                                           static_cast<std::size_t>(picture.height));
+  }
+  image.GetLock().release();
+  return picture;
+}
+
+// Each button inside the panel's rim, clear of the boxes, of the texts and of the other buttons.
+void ExpectButtonsFit(const std::vector<Rect>& buttons, const Rect& panel,
+                      const std::vector<Rect>& boxes, const std::vector<Rect>& texts) {
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Rect& button = buttons[i];
+    EXPECT_TRUE(Inside(button, panel))
+        << "a button at " << Text(button) << " leaves the panel " << Text(panel);
+    for (const Rect& box : boxes)
+      EXPECT_FALSE(Overlap(button, box))
+          << "a button at " << Text(button) << " covers the box " << Text(box);
+    for (const Rect& text : texts)
+      EXPECT_FALSE(Overlap(button, text))
+          << "a button at " << Text(button) << " covers a text at " << Text(text);
+    for (std::size_t j = i + 1; j < buttons.size(); ++j)
+      EXPECT_FALSE(Overlap(button, buttons[j]))
+          << "the buttons at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
+  }
 }
 
 // The smallest rectangle that holds the picture's opaque pixels, moved to where it stands.
@@ -263,6 +311,63 @@ TEST_F(ResultPagesFitTest, OpeningPage) {
   EXPECT_EQ(shown, mTasks.tasks.size());
 }
 
+// Every task's name on the opening page as the game names it: a name of two words on one line,
+// a longer one on lines whose letters keep apart (a clear row of the box between them, on the
+// frame), and each inside its box clear of the icons, the targets and the other texts.
+TEST_F(ResultPagesFitTest, OpeningPageTaskNamesStayWholeAndApart) {
+  const std::vector<std::vector<TaskSpec>> lists = {
+      {{Plumo::TASK_SERVE, 30, 0, "data/tasks/clients"},
+       {Plumo::TASK_MONEY, 740, 0, "data/tasks/money"},
+       {Plumo::TASK_TRAIN, 8, 2, "data/tasks/devices/DEVICE_ROCK_CLIMBER"},
+       {Plumo::TASK_SELL, 5, 0, "data/tasks/foods/SELL_WATER"},
+       {Plumo::TASK_SMILES, 18, 0, "data/tasks/smiles"}},
+      {{Plumo::TASK_REPAIR, 3, 0, "data/tasks/repair_device"},
+       {Plumo::TASK_STAFF, 2, 0, "data/tasks/personnels"},
+       {Plumo::TASK_SELL, 3, 1, "data/tasks/foods/DEVICE_TOWEL"},
+       {Plumo::TASK_TRAIN, 6, 1, "data/tasks/devices/DEVICE_BOXING_ROBOT"},
+       {Plumo::TASK_SERVE, 9, 0, "data/tasks/clients"}}};
+  const Picture portrait = LoadPicture("statistic/daisy/daisy_intro");
+  for (const std::vector<TaskSpec>& list : lists) {
+    SetTasks(list);
+    std::vector<std::wstring> names;
+    for (const auto& task : mTasks.tasks) {
+      task->caption = Plumo::TaskList::CaptionOf(task->kind, task->sellId);
+      names.push_back(task->caption);
+    }
+    Statistic& s = ShowScreen('i');
+    Measure(s, "statistic/tasks");
+    if (HasFatalFailure()) return;
+    std::vector<Plumo::PlumoImage*> icons;
+    for (const auto& task : mTasks.tasks) icons.push_back(task->icon.Get());
+    ExpectFits(OpaqueBounds(portrait, s.mPortraitX, s.mPortraitY), icons);
+    const std::vector<std::uint32_t> frame = Review("opening_page_task_names");
+    for (const std::wstring& name : names) {
+      const std::string shown(name.begin(), name.end());
+      const auto drawn = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                      [&](const Drawn& d) { return d.text == name; });
+      ASSERT_NE(drawn, mContext.drawn.end()) << shown << " is not written";
+      if (std::count(name.begin(), name.end(), L' ') < 2) {
+        EXPECT_EQ(drawn->lines, 1) << shown << " is broken";
+      }
+      // Rows without a dark pixel part the lines' letters, outlines included (the soft shadow
+      // under them is pale).
+      const Rect& at = drawn->at;
+      int bands = 0;
+      bool inInk = false;
+      for (int y = at.y - kRim; y < at.y + at.height + kRim; ++y) {
+        bool ink = false;
+        for (int x = at.x; x < at.x + at.width && !ink; ++x)
+          ink = Channel(At(frame, x, y), 0) < kInk && Channel(At(frame, x, y), 1) < kInk &&
+                Channel(At(frame, x, y), 2) < kInk;
+        if (ink && !inInk) ++bands;
+        inInk = ink;
+      }
+      EXPECT_EQ(bands, drawn->lines) << shown << " at " << Text(at) << ": its lines touch";
+    }
+    Close();
+  }
+}
+
 TEST_F(ResultPagesFitTest, ClassicBoards) {
   for (char letter : {'G', 'S', 'N'}) {
     SCOPED_TRACE(letter);
@@ -316,20 +421,7 @@ TEST_F(ResultPagesFitTest, SmallPanels) {
     for (const Plumo::DialogButton* b : {s.mOkButton, s.mReplayButton})
       if (b->mVisible) buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
     ASSERT_EQ(buttons.size(), c.buttons);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-      const Rect& button = buttons[i];
-      EXPECT_TRUE(Inside(button, mPanel))
-          << "a button at " << Text(button) << " leaves the panel " << Text(mPanel);
-      for (const Rect& other : mBoxes)
-        EXPECT_FALSE(Overlap(button, other))
-            << "a button at " << Text(button) << " covers the box " << Text(other);
-      for (const Rect& text : texts)
-        EXPECT_FALSE(Overlap(button, text))
-            << "a button at " << Text(button) << " covers a text at " << Text(text);
-      for (std::size_t j = i + 1; j < buttons.size(); ++j)
-        EXPECT_FALSE(Overlap(button, buttons[j]))
-            << "the buttons at " << Text(button) << " and " << Text(buttons[j]) << " overlap";
-    }
+    ExpectButtonsFit(buttons, mPanel, mBoxes, texts);
     Close();
   }
 }
@@ -410,6 +502,37 @@ TEST_F(ResultPagesFitTest, OpeningPageLessonPointsAtWhatItNames) {
                                              << "), off " << what << " " << Text(target);
   }
   EXPECT_EQ(checked, targets.size());
+}
+
+// The relax restart question on the frame it draws: its two answers inside the frame's rim, below
+// the frame's text box and clear of the texts and of each other.
+TEST_F(ResultPagesFitTest, RelaxRestartQuestionAnswersBelowItsText) {
+  Plumo::TRelax_restart_sure& dialog = Show(new Plumo::TRelax_restart_sure());
+  for (int i = 0; i < 2000 && !dialog.GetTween()->IsFinished(); ++i) Steps(1);
+  ASSERT_TRUE(dialog.GetTween()->IsFinished());
+  mContext.drawn.clear();
+  dialog.Draw(&mContext);
+  const auto frame = std::find_if(mContext.drawn.begin(), mContext.drawn.end(),
+                                  [](const Drawn& d) { return d.image != nullptr; });
+  ASSERT_NE(frame, mContext.drawn.end()) << "the dialog draws no frame";
+  const Picture picture = PixelsOf(*frame->image);
+  ASSERT_GT(picture.width, 0);
+  const Rect bounds = OpaqueBounds(picture, frame->at.x, frame->at.y);
+  const Rect rim(bounds.x + kRim, bounds.y + kRim, bounds.width - 2 * kRim,
+                 bounds.height - 2 * kRim);
+  const Rect box = testsupport::BoundsWhere(
+      picture.width, picture.height,
+      [&](int x, int y) { return picture.At(x, y) == (kDialogBoxRim | 0xFF000000u); }, frame->at.x,
+      frame->at.y);
+  ASSERT_GT(box.width, 0) << "the frame has no text box";
+  std::vector<Rect> texts;
+  for (const Drawn& d : mContext.drawn)
+    if (d.kind == Drawn::kText) texts.push_back(d.at);
+  ASSERT_EQ(texts.size(), 2u);
+  std::vector<Rect> buttons;
+  for (const Plumo::DialogButton* b : {dialog.mYesButton, dialog.mNoButton})
+    buttons.push_back(Rect(b->mX, b->mY, b->mWidth, b->mHeight));
+  ExpectButtonsFit(buttons, rim, {box}, texts);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,7 +61,7 @@ class ResultScreenTest : public ::testing::Test {
     const char* icon;
   };
   // The level's tasks become these, in order.
-  void SetTasks(std::initializer_list<TaskSpec> tasks) {
+  void SetTasks(const std::vector<TaskSpec>& tasks) {
     mTasks.tasks.clear();
     for (const TaskSpec& t : tasks) {
       Plumo::TaskRecord& task = tasktest::AddTask(mTasks, t.kind, t.target, t.param);

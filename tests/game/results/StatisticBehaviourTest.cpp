@@ -128,7 +128,7 @@ TEST_F(StatisticBehaviourTest, ButtonsFollowThePanelAndShowFromTheAlphaThreshold
   };
   // At rest: origin (140, 120), offset 34, no scale left.
   const Case cases[] = {
-      {'i', Rect(670, 614, 157, 47), false, Rect()},
+      {'i', Rect(702, 614, 157, 47), false, Rect()},
       {'G', Rect(624, 578, 200, 60), true, Rect(394, 578, 200, 60)},
       {'N', Rect(624, 578, 200, 60), true, Rect(394, 578, 200, 60)},
       {'U', Rect(412, 454, 200, 60), false, Rect()},

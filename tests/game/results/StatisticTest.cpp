@@ -271,10 +271,10 @@ TEST_F(StatisticTest, ButtonsLookAndFirstPlaces) {
     Rect ok;
     Rect replay;  // empty: not placed
   };
-  // Shipped layout: origin (140, 120); intro OK (526, 456); win OK (480, 420); lose OK (250,
+  // Shipped layout: origin (140, 120); intro OK (558, 456); win OK (480, 420); lose OK (250,
   // 420), replay (480, 420); the intro face at (4, 4) of 157 x 47.
   const Case cases[] = {
-      {'i', Rect(670, 580, 157, 47), Rect()},
+      {'i', Rect(702, 580, 157, 47), Rect()},
       {'G', Rect(620, 540, 208, 68), Rect()},
       {'S', Rect(390, 540, 165, 55), Rect(620, 540, 208, 68)},
       {'N', Rect(390, 540, 165, 55), Rect(620, 540, 208, 68)},
