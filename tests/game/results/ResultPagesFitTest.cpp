@@ -335,7 +335,7 @@ TEST_F(ResultPagesFitTest, OpeningPageTaskNamesStayWholeAndApart) {
       names.push_back(task->caption);
     }
     Statistic& s = ShowScreen('i');
-    Measure(s, "statistic/tasks");
+    Measure(s);
     if (HasFatalFailure()) return;
     std::vector<Plumo::PlumoImage*> icons;
     for (const auto& task : mTasks.tasks) icons.push_back(task->icon.Get());
