@@ -146,14 +146,13 @@ void PauseMenu::UpdateF(float frames) {
     mResumeButton->mComponentImage = nullptr;
     mExitButton->mComponentImage = nullptr;
   }
-  for (Widget* button : std::initializer_list<Widget*>{mResumeButton, mHelpButton, mOptionsButton,
-                                                       mRestartButton, mExitButton})
-    button->SetVisible(false);
-  if (tween.ChannelValue(TweenEffect::kAlpha) >= tween.mAlphaThreshold) {
-    for (Widget* button :
-         std::initializer_list<Widget*>{mResumeButton, mOptionsButton, mRestartButton, mExitButton})
-      button->SetVisible(true);
-  }
+  // Shown once the panel is opaque enough. Set once a frame, not hidden and shown again: a button
+  // hidden for a moment loses the press a player is holding on it.
+  const bool shown = tween.ChannelValue(TweenEffect::kAlpha) >= tween.mAlphaThreshold;
+  mHelpButton->SetVisible(false);
+  for (Widget* button :
+       std::initializer_list<Widget*>{mResumeButton, mOptionsButton, mRestartButton, mExitButton})
+    button->SetVisible(shown);
   const float scale = TweenEffect::kScaleX < tween.mChannels.size()
                           ? tween.mChannels[TweenEffect::kScaleX].mValue
                           : 1.0f;

@@ -61,6 +61,31 @@ TEST_F(PauseMenuTest, EscapeDuringTheOpeningResumesAndLaterPressesAreIgnored) {
   EXPECT_EQ(mListener.closed, Log{"PauseMenu,10"});
 }
 
+// A player's click on the open menu: pressed, held for a few frames, released over the button.
+TEST_F(PauseMenuTest, AClickHeldForSomeFramesPressesTheButton) {
+  for (const bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restart" : "resume");
+    if (restart) {
+      mMenu = new PauseMenu();
+      Stage().ShowActor(L"PauseMenu", mMenu, &mListener, false, 0);
+    }
+    OpenMenu();
+    Plumo::Widget* button = restart ? static_cast<Plumo::Widget*>(mMenu->mRestartButton)
+                                    : static_cast<Plumo::Widget*>(mMenu->mResumeButton);
+    const Plumo::Point at = button->GetAbsPos();
+    const std::int32_t x = at.x + button->mWidth / 2;
+    const std::int32_t y = at.y + button->mHeight / 2;
+    mManager->MouseMove(x, y);
+    Step();
+    mManager->MouseDown(x, y, 1);
+    for (int n = 0; n < 5; ++n) Step();
+    mManager->MouseUp(x, y, 1);
+    StepUntilHeard();
+    EXPECT_EQ(mListener.closed, Log{restart ? "PauseMenu,11" : "PauseMenu,10"});
+    mListener.closed.clear();
+  }
+}
+
 TEST_F(PauseMenuTest, RestartInClassicClosesWithElevenThroughAFade) {
   OpenMenu();
   // The restart reloads the tutorial's position from the profile.
