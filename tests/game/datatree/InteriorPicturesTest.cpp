@@ -113,9 +113,9 @@ TEST(InteriorPictures, TheWindowsPicturesHaveTheirSizes) {
     const char* path;
     int width, height;
   } pictures[] = {
-      {"data/upgrade/interior_info", 294, 140}, {"data/upgrade/tab_floor", 160, 56},
-      {"data/upgrade/tab_walls", 160, 56},      {"data/upgrade/b_upgrade_small", 36, 36},
-      {"data/upgrade/arrow", 128, 64},          {"data/ui/survival", 160, 44},
+      {"data/upgrade/interior_info", 294, 72}, {"data/upgrade/tab_floor", 160, 56},
+      {"data/upgrade/tab_walls", 160, 56},     {"data/upgrade/b_upgrade_small", 36, 36},
+      {"data/upgrade/arrow", 128, 64},         {"data/ui/survival", 160, 44},
       {"data/ui/smile_down", 32, 32},
   };
   for (const auto& p : pictures) {
