@@ -1,12 +1,18 @@
 // The rooms of the stages and the interior upgrade window in the assembled tree: each picture at
 // the size its drawing expects, the floors opaque in the room, every walls picture open where the
-// door of its stage is drawn, and the street behind every opening of the walls.
+// door of its stage is drawn, the street behind every opening of the walls, and the people of the
+// street seen through the doorway whole or not at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "framework/util/StringUtils.h"
+#include "game/club/Client.h"
+#include "game/club/Object.h"
 #include "tests/game/datatree/DataTreeFiles.h"
 #include "tests/game/datatree/GameContent.h"
 
@@ -108,14 +114,102 @@ TEST(InteriorPictures, TheWallsOpeningsShowTheStreetUnderEveryFloor) {
   }
 }
 
+// The clients on the street, at the door and on their way in or out, and the passers with a
+// client's look walk behind the walls (their feet above the walls' foot line). Where the walls and
+// the door's cel let the street through the doorway, such a figure shows there whole, its drawn
+// rectangle inside the doorway, or not at all: never its legs under the door's frame.
+TEST(InteriorPictures, TheStreetsPeopleShowThroughTheDoorwayWholeOrNotAtAll) {
+  constexpr int kWallsX = -1;
+  constexpr float kPasserScale = 0.65f;
+  const ShippedTables& tables = shippedTables();
+  ASSERT_TRUE(tables.params);
+  const Plumo::TXML_params& params = *tables.params;
+  // Each animation's rectangle of every look, drawn from the foot (x 0, y) at its scale: the
+  // clients by their depth, the passers at theirs.
+  struct Walker {
+    const char* animation;
+    std::vector<float> feet;
+    bool passer;
+  };
+  const Walker walkers[] = {{"stand", {40, 50, 60, 65}, false},
+                            {"walkN", {40, 50, 60, 65}, false},
+                            {"walkS", {40, 50, 60, 65}, false},
+                            {"walkE", {40, 50, 60, 65}, false},
+                            {"walkW", {70, 75}, true}};
+  struct Figure : Plumo::Object {};
+  std::set<std::tuple<int, int, int, int>> figures;  // left of the foot, top, width, height
+  for (const Walker& w : walkers) {
+    const Plumo::TXML_params::ClientAnim* animation = params.ClientAnimation(w.animation);
+    ASSERT_NE(animation, nullptr) << w.animation;
+    for (const Plumo::TXML_params::Rect& r : animation->rect) {
+      for (const float foot : w.feet) {
+        Figure f;
+        f.y = foot;
+        f.offsetX = r.x;
+        f.offsetY = r.y;
+        f.width = r.w;
+        f.height = r.h;
+        f.SetScale(w.passer ? kPasserScale : Plumo::ClientDepthScale(foot));
+        float left = 0.0f, top = 0.0f;
+        f.FootToTopLeft(left, top);
+        figures.insert({static_cast<int>(left), static_cast<int>(top), f.width, f.height});
+      }
+    }
+  }
+  ASSERT_FALSE(figures.empty());
+
+  const auto& doors = params.interierDoorsCoords;
+  ASSERT_EQ(doors.size(), static_cast<std::size_t>(kStages));
+  for (int stage = 1; stage <= kStages; ++stage) {
+    const Picture door = findPicture(Plumo::StrFormat("data/stage_%d/door_anim", stage));
+    ASSERT_TRUE(door.ok);
+    const int celWidth = door.width / kDoorCels;
+    const int doorX = doors[static_cast<std::size_t>(stage - 1)].x;
+    const int doorY = doors[static_cast<std::size_t>(stage - 1)].y;
+    for (int look = 1; look <= 3; ++look) {
+      const Picture walls = findPicture(Plumo::StrFormat("data/stage_%d/walls_%d", stage, look));
+      ASSERT_TRUE(walls.ok);
+      for (int cel = 0; cel < kDoorCels; ++cel) {
+        SCOPED_TRACE(Plumo::StrFormat("stage %d, walls %d, door cel %d", stage, look, cel));
+        // The doorway's pixels through which the street shows.
+        std::vector<bool> open(static_cast<std::size_t>(celWidth * door.height));
+        for (int y = 0; y < door.height; ++y)
+          for (int x = 0; x < celWidth; ++x) {
+            const int wx = doorX + x - kWallsX, wy = doorY + y;
+            const bool wall = wx < walls.width && wy < walls.height && walls.alphaAt(wx, wy) == 255;
+            open[static_cast<std::size_t>(y * celWidth + x)] =
+                !wall && door.alphaAt(cel * celWidth + x, y) < 255;
+          }
+        if (std::find(open.begin(), open.end(), true) == open.end()) continue;
+        std::string fault;
+        for (const auto& [left, top, width, height] : figures) {
+          for (int foot = doorX - width; foot <= doorX + celWidth + width && fault.empty();
+               ++foot) {
+            int shown = 0;
+            for (int y = std::max(top, doorY); y < std::min(top + height, doorY + door.height); ++y)
+              for (int x = std::max(foot + left, doorX);
+                   x < std::min(foot + left + width, doorX + celWidth); ++x)
+                if (open[static_cast<std::size_t>((y - doorY) * celWidth + x - doorX)]) ++shown;
+            if (shown == 0 || shown == width * height) continue;
+            fault = Plumo::StrFormat(
+                "a figure of %d x %d from (%d, %d) shows %d of its pixels in the doorway", width,
+                height, foot + left, top, shown);
+          }
+        }
+        EXPECT_EQ(fault, "");
+      }
+    }
+  }
+}
+
 TEST(InteriorPictures, TheWindowsPicturesHaveTheirSizes) {
   const struct {
     const char* path;
     int width, height;
   } pictures[] = {
-      {"data/upgrade/interior_info", 294, 140}, {"data/upgrade/tab_floor", 160, 56},
-      {"data/upgrade/tab_walls", 160, 56},      {"data/upgrade/b_upgrade_small", 36, 36},
-      {"data/upgrade/arrow", 128, 64},          {"data/ui/survival", 160, 44},
+      {"data/upgrade/interior_info", 294, 72}, {"data/upgrade/tab_floor", 160, 56},
+      {"data/upgrade/tab_walls", 160, 56},     {"data/upgrade/b_upgrade_small", 36, 36},
+      {"data/upgrade/arrow", 128, 64},         {"data/ui/survival", 160, 44},
       {"data/ui/smile_down", 32, 32},
   };
   for (const auto& p : pictures) {

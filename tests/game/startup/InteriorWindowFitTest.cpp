@@ -1,6 +1,7 @@
 // The interior upgrade window with the shipped pictures and fonts, at rest: each arrow's "Choose"
 // stands on the plain face of its tab, clear of the tab's icon and words; each arrow's bar rises
-// out from behind its tab and stays on the screen; and each bubble's tail points at its tab. The
+// out from behind its tab and stays on the screen; each bubble's tail points at its tab; and the
+// texts of the bubbles and of the panel, which share one picture, stand centred on its face. The
 // window on the game window is kept in build/review/menus/.
 #include <gtest/gtest.h>
 
@@ -84,6 +85,16 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     texts.push_back({text, Rect(left, top, width, font.GetAscent())});
   }
 
+  // A wrapped text's block: the box's width, as high as the lines run.
+  std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
+                                std::int32_t width, std::int32_t lineSpacing,
+                                std::int32_t justification, bool draw) override {
+    const std::int32_t h = TextMeasuringGraphics::WriteWordWrapped(text, x, y, width, lineSpacing,
+                                                                   justification, draw);
+    if (draw) blocks.push_back({text, Rect(x, y, width, h)});
+    return h;
+  }
+
   void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
     pictures.emplace_back(x, y);
     TextMeasuringGraphics::DrawImage(image, x, y);
@@ -94,8 +105,20 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     Rect at;
   };
   std::vector<Text> texts;
+  std::vector<Text> blocks;                   // wrapped texts
   std::vector<std::pair<int, int>> pictures;  // where whole pictures were drawn
 };
+
+// The first and last solid row of the picture's column x.
+std::pair<int, int> SolidRows(const Picture& p, int x) {
+  int first = -1, last = -1;
+  for (int y = 0; y < p.height; ++y)
+    if (Channel(p.At(x, y), 3) == 255) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  return {first, last};
+}
 
 // The tip of a bubble's tail: of the solid rows narrower than half the bubble (the tail's), the
 // middle of the one farthest from the bubble's widest row. Not found: (-1, -1).
@@ -185,6 +208,56 @@ TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
     const bool tabAbove = tab.mY + tab.mHeight <= y + bubble.height / 2;
     EXPECT_EQ(tipY < bubble.height / 2, tabAbove)
         << "the tail points away from the tab at (" << tab.mX << ", " << tab.mY << ")";
+  }
+}
+
+// The panel comes to rest below the point its text hangs from, the bubbles stand where they are
+// drawn: in each, the text's block lies on the face, its middle level with the face's.
+TEST_F(InteriorWindowFitTest, EachTextStandsCentredOnItsBubbleAndOnThePanel) {
+  constexpr int kRim = 3;       // the face's border
+  constexpr int kCentring = 4;  // how far the block's middle may stand from the face's
+  if (IsSkipped() || HasFatalFailure()) return;
+  Plumo::Inter_upg_Window window;
+  window.Resize(0, 0, 1024, 768);
+  for (int i = 0; i < 600; ++i) {
+    window.UpdateF(1.0f);
+    window.Update();
+  }
+  ASSERT_TRUE(window.infoTween.IsFinished());
+  MeasuringContext g;
+  window.DrawOverlay(&g, 0);
+  ASSERT_EQ(g.pictures.size(), 2u);
+  const Picture picture = LoadPicture("upgrade/interior_info");
+  ASSERT_GT(picture.width, 0);
+  const int restOffset = static_cast<int>(window.infoTween.mChannels[TweenEffect::kOffsetY].mValue);
+  const struct {
+    const char* name;
+    int key;
+    std::pair<int, int> at;
+  } places[] = {{"the floor's bubble", 2, g.pictures[0]},
+                {"the walls' bubble", 3, g.pictures[1]},
+                {"the panel", 1, {window.infoTween.mX, window.infoTween.mY + restOffset}}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.name);
+    const std::wstring text =
+        Plumo::DefaultText(L"IDS_INTERIER_UPG_WINDOW_TEXT_" + std::to_wstring(place.key));
+    const auto block =
+        std::find_if(g.blocks.begin(), g.blocks.end(),
+                     [&](const MeasuringContext::Text& t) { return t.text == text; });
+    ASSERT_NE(block, g.blocks.end());
+    const Rect& b = block->at;
+    const int top = b.y - place.at.second;
+    const int bottom = top + b.height;
+    // The face at both ends of the block's lines, clear of the tail between them.
+    for (const int x : {b.x - place.at.first, b.x + b.width - 1 - place.at.first}) {
+      ASSERT_TRUE(x >= 0 && x < picture.width) << "the block leaves the picture's width";
+      const auto [faceTop, faceBottom] = SolidRows(picture, x);
+      EXPECT_GE(top, faceTop + kRim) << "column " << x;
+      EXPECT_LE(bottom, faceBottom - kRim) << "column " << x;
+      EXPECT_LE(std::abs((top + bottom) - (faceTop + faceBottom)), 2 * kCentring)
+          << "column " << x << ": the text's rows " << top << " to " << bottom << ", the face's "
+          << faceTop << " to " << faceBottom;
+    }
   }
 }
 
