@@ -86,27 +86,21 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
               Plumo::PlumoFont& font) override {
     drawn.push_back({Drawn::kText, text, Rect(left, top, width, font.GetHeight())});
   }
-  std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
-                                std::int32_t width, std::int32_t lineSpacing,
-                                std::int32_t justification, bool draw) override {
-    const std::int32_t h =
-        Plumo::Graphics::WriteWordWrapped(text, x, y, width, lineSpacing, justification, draw);
-    Plumo::PlumoFont* font = GetFont();
-    if (draw && font != nullptr && !text.empty()) {
-      // One line stands centred in the width; more fill it.
-      const std::int32_t w = font->StringWidth(text);
-      const std::int32_t left =
-          w <= width && justification == Plumo::JUSTIFY_CENTER ? x + (width - w) / 2 : x;
-      drawn.push_back({Drawn::kText, text, Rect(left, y, std::min(w, width), h)});
-      // The lines from the height, with the first line's height and the pitch of the next in
-      // the same spacing.
-      const std::int32_t one =
-          Plumo::Graphics::WriteWordWrapped(L"A", 0, 0, width, lineSpacing, justification, false);
-      const std::int32_t two = Plumo::Graphics::WriteWordWrapped(
-          L"A A", 0, 0, font->StringWidth(L"A A") - 1, lineSpacing, justification, false);
-      if (two > one) drawn.back().lines = 1 + (h - one) / (two - one);
-    }
-    return h;
+  void OnWrappedText(const std::wstring& text, const Rect& box, std::int32_t lineSpacing,
+                     std::int32_t justification, Plumo::PlumoFont& font) override {
+    // One line stands centred in the width; more fill it.
+    const std::int32_t w = font.StringWidth(text);
+    const std::int32_t left = w <= box.width && justification == Plumo::JUSTIFY_CENTER
+                                  ? box.x + (box.width - w) / 2
+                                  : box.x;
+    drawn.push_back({Drawn::kText, text, Rect(left, box.y, std::min(w, box.width), box.height)});
+    // The lines from the height, with the first line's height and the pitch of the next in the
+    // same spacing.
+    const std::int32_t one =
+        Plumo::Graphics::WriteWordWrapped(L"A", 0, 0, box.width, lineSpacing, justification, false);
+    const std::int32_t two = Plumo::Graphics::WriteWordWrapped(
+        L"A A", 0, 0, font.StringWidth(L"A A") - 1, lineSpacing, justification, false);
+    if (two > one) drawn.back().lines = 1 + (box.height - one) / (two - one);
   }
   void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
     Plumo::Graphics::DrawImage(image, x, y);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/fonts/PlumoFont.h"
@@ -35,7 +36,7 @@ using testsupport::Text;
 // How far apart two middles that stand level may be.
 constexpr int kLevel = 2;
 
-struct Drawn {
+struct ListItem {
   std::wstring text;  // empty for a picture
   Rect at;
   Plumo::PlumoImage* image = nullptr;
@@ -47,7 +48,7 @@ int MiddleX(const Rect& r) { return r.x + r.width / 2; }
 // Keeps where texts and scaled pictures went: a line of text as high as its font (a wrapped
 // text from its first line's top to its last line's foot), a picture with its centre at the
 // transformed point.
-class MeasuringContext : public testsupport::TextMeasuringGraphics {
+class ListMeasuringContext : public testsupport::TextMeasuringGraphics {
  public:
   using Plumo::Graphics::DrawImageTransform;
 
@@ -55,18 +56,12 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
               Plumo::PlumoFont& font) override {
     texts.push_back({text, Rect(left, top, width, font.GetHeight())});
   }
-  std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
-                                std::int32_t width, std::int32_t lineSpacing,
-                                std::int32_t justification, bool draw) override {
-    const std::int32_t h = TextMeasuringGraphics::WriteWordWrapped(text, x, y, width, lineSpacing,
-                                                                   justification, draw);
-    Plumo::PlumoFont* font = GetFont();
-    if (draw && font != nullptr) {
-      const std::int32_t oneLine = TextMeasuringGraphics::WriteWordWrapped(
-          L"A", x, y, width, lineSpacing, justification, false);
-      texts.push_back({text, Rect(x, y, width, h - oneLine + font->GetHeight())});
-    }
-    return h;
+  void OnWrappedText(const std::wstring& text, const Rect& block, std::int32_t lineSpacing,
+                     std::int32_t, Plumo::PlumoFont& font) override {
+    const std::int32_t oneLine =
+        GetWordWrappedHeight(L"A", block.width, lineSpacing, Plumo::JUSTIFY_LEFT);
+    texts.push_back(
+        {text, Rect(block.x, block.y, block.width, block.height - oneLine + font.GetHeight())});
   }
   void DrawImageTransform(Plumo::PlumoImage* image, Plumo::Transform& transform, float x,
                           float y) override {
@@ -79,8 +74,8 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     if (image != nullptr) Keep(image, transform, src.width, src.height, x, y);
   }
 
-  std::vector<Drawn> texts;
-  std::vector<Drawn> pictures;
+  std::vector<ListItem> texts;
+  std::vector<ListItem> pictures;
 
  private:
   void Keep(Plumo::PlumoImage* image, Plumo::Transform& transform, int width, int height, float x,
@@ -130,7 +125,7 @@ TEST_F(TaskListsFitTest, TheDialogsTitleStandsOnItsBarAndEachCountLevelWithItsCa
   Plumo::Task_dialog dialog;
   for (int frame = 0; frame < 2000 && !dialog.tween->IsFinished(); ++frame) dialog.UpdateF(1.0f);
   ASSERT_TRUE(dialog.tween->IsFinished());
-  MeasuringContext g;
+  ListMeasuringContext g;
   dialog.Draw(&g);
 
   // The title bar: the teal band across the top of the panel picture.
@@ -157,7 +152,7 @@ TEST_F(TaskListsFitTest, TheDialogsTitleStandsOnItsBarAndEachCountLevelWithItsCa
                    bar.second - bar.first + 1);
 
   ASSERT_FALSE(g.texts.empty());
-  const Drawn& title = g.texts.front();
+  const ListItem& title = g.texts.front();
   EXPECT_EQ(title.text, Plumo::DefaultText(L"IDS_STATISTIC_TITLE_TASKS"));
   EXPECT_TRUE(Inside(title.at, barAt))
       << "the title at " << Text(title.at) << " leaves its bar " << Text(barAt);
@@ -166,16 +161,16 @@ TEST_F(TaskListsFitTest, TheDialogsTitleStandsOnItsBarAndEachCountLevelWithItsCa
 
   // Each task writes its counter, " / " and target, then its caption.
   std::size_t captions = 0;
-  std::vector<const Drawn*> counts;
+  std::vector<const ListItem*> counts;
   for (std::size_t i = 1; i < g.texts.size(); ++i) {
-    const Drawn& d = g.texts[i];
+    const ListItem& d = g.texts[i];
     if (captions >= mTasks.tasks.size() || d.text != mTasks.tasks[captions]->caption) {
       counts.push_back(&d);
       continue;
     }
     SCOPED_TRACE("task " + std::to_string(captions + 1));
     EXPECT_EQ(counts.size(), 3u);
-    for (const Drawn* count : counts)
+    for (const ListItem* count : counts)
       EXPECT_LE(std::abs(MiddleY(count->at) - MiddleY(d.at)), kLevel)
           << "\"" << std::string(count->text.begin(), count->text.end()) << "\" at "
           << Text(count->at) << ", its caption at " << Text(d.at);
@@ -193,7 +188,7 @@ TEST_F(TaskListsFitTest, EachReminderGlowIsCentredOnItsIconAndLightsInsideTheBoa
     task->reminderIdle = task->reminderPeriod;
     task->reminderAlpha = 255;
   }
-  MeasuringContext g;
+  ListMeasuringContext g;
   mTasks.DrawBoard(g);
 
   const Plumo::TXML_params& p = *Plumo::TInstances::Instance().Params;
@@ -207,12 +202,12 @@ TEST_F(TaskListsFitTest, EachReminderGlowIsCentredOnItsIconAndLightsInsideTheBoa
   // Each icon comes right after its glow.
   std::size_t icons = 0;
   for (std::size_t i = 0; i < g.pictures.size(); ++i) {
-    const Drawn& icon = g.pictures[i];
+    const ListItem& icon = g.pictures[i];
     if (icons >= mTasks.tasks.size() || icon.image != mTasks.tasks[icons]->icon.Get()) continue;
     SCOPED_TRACE("task " + std::to_string(icons + 1));
     ++icons;
     ASSERT_GT(i, 0u);
-    const Drawn& light = g.pictures[i - 1];
+    const ListItem& light = g.pictures[i - 1];
     ASSERT_EQ(light.image, mTasks.glowPicture.Get());
     EXPECT_LE(std::abs(MiddleX(light.at) - MiddleX(icon.at)), 1)
         << "the glow at " << Text(light.at) << ", its icon at " << Text(icon.at);

@@ -85,14 +85,9 @@ class MeasuringContext : public testsupport::TextMeasuringGraphics {
     texts.push_back({text, Rect(left, top, width, font.GetAscent())});
   }
 
-  // A wrapped text's block: the box's width, as high as the lines run.
-  std::int32_t WriteWordWrapped(const std::wstring& text, std::int32_t x, std::int32_t y,
-                                std::int32_t width, std::int32_t lineSpacing,
-                                std::int32_t justification, bool draw) override {
-    const std::int32_t h = TextMeasuringGraphics::WriteWordWrapped(text, x, y, width, lineSpacing,
-                                                                   justification, draw);
-    if (draw) blocks.push_back({text, Rect(x, y, width, h)});
-    return h;
+  void OnWrappedText(const std::wstring& text, const Rect& block, std::int32_t, std::int32_t,
+                     Plumo::PlumoFont&) override {
+    blocks.push_back({text, block});
   }
 
   void DrawImage(Plumo::PlumoImage* image, std::int32_t x, std::int32_t y) override {
@@ -154,6 +149,15 @@ class InteriorWindowFitTest : public ::testing::Test {
   void SetUp() override { testsupport::OpenLoadedGameApp(mHarness, VANTOREL_DATA_DIR); }
   void TearDown() override { mHarness.reset(); }
 
+  // The window on the game's screen, come to rest.
+  static void Settle(Plumo::Inter_upg_Window& window) {
+    window.Resize(0, 0, 1024, 768);
+    for (int i = 0; i < 600; ++i) {
+      window.UpdateF(1.0f);
+      window.Update();
+    }
+  }
+
   testsupport::TempDataHome mHome;
   std::unique_ptr<testsupport::GameAppHarness> mHarness;
 };
@@ -161,11 +165,7 @@ class InteriorWindowFitTest : public ::testing::Test {
 TEST_F(InteriorWindowFitTest, EachChooseAndBubbleFitTheirTab) {
   if (IsSkipped() || HasFatalFailure()) return;
   Plumo::Inter_upg_Window window;
-  window.Resize(0, 0, 1024, 768);
-  for (int i = 0; i < 600; ++i) {
-    window.UpdateF(1.0f);
-    window.Update();
-  }
+  Settle(window);
   MeasuringContext g;
   window.DrawOverlay(&g, 0);
   const std::wstring choose = Plumo::DefaultText(L"IDS_INTERIER_UPG_WINDOW_BTTN_TEXT");
@@ -218,11 +218,7 @@ TEST_F(InteriorWindowFitTest, EachTextStandsCentredOnItsBubbleAndOnThePanel) {
   constexpr int kCentring = 4;  // how far the block's middle may stand from the face's
   if (IsSkipped() || HasFatalFailure()) return;
   Plumo::Inter_upg_Window window;
-  window.Resize(0, 0, 1024, 768);
-  for (int i = 0; i < 600; ++i) {
-    window.UpdateF(1.0f);
-    window.Update();
-  }
+  Settle(window);
   ASSERT_TRUE(window.infoTween.IsFinished());
   MeasuringContext g;
   window.DrawOverlay(&g, 0);

@@ -33,7 +33,7 @@ constexpr std::int32_t kOthers[] = {9, 10, 2, 22};
 constexpr int kPopFrames = 400;
 
 // Keeps where the bubble and each icon were drawn.
-class MeasuringContext : public Plumo::Graphics {
+class BubbleMeasuringContext : public Plumo::Graphics {
  public:
   using Plumo::Graphics::DrawImage;
   using Plumo::Graphics::DrawImageTransform;
@@ -109,7 +109,7 @@ TEST_F(OrderBubbleFitTest, EveryIconStaysOnItsBubbleAsItPopsUpAndAtRest) {
       client.InitTweens();
       std::string fault;
       for (int frame = 0; frame < kPopFrames && fault.empty(); ++frame) {
-        MeasuringContext g;
+        BubbleMeasuringContext g;
         client.DrawOrderBubble(g, client.order.get(), Rect(400, 400, 80, 140), 1.0f);
         ASSERT_EQ(g.bubbles.size(), 1u);
         ASSERT_EQ(g.icons.size(), open);
@@ -127,7 +127,9 @@ TEST_F(OrderBubbleFitTest, EveryIconStaysOnItsBubbleAsItPopsUpAndAtRest) {
           if (client.iconTweens[k - 1]->IsFinished()) client.iconTweens[k]->Update(1.0f);
       }
       EXPECT_EQ(fault, "");
-      if (fault.empty()) EXPECT_TRUE(client.iconTweens[open - 1]->IsFinished());
+      if (fault.empty()) {
+        EXPECT_TRUE(client.iconTweens[open - 1]->IsFinished());
+      }
     }
   }
 }
