@@ -30,6 +30,13 @@ class AccountsKeepsProgressTest : public AccountsTest {
     return files;
   }
   void Remove(const std::string& name) const { std::filesystem::remove(FilePath(name)); }
+  // An empty save folder, a store that has read nothing and a listener that heard nothing.
+  void StartOver() {
+    std::filesystem::remove_all(mFolder.path());
+    std::filesystem::create_directories(mFolder.path());
+    mStore = std::make_unique<GamePlay::Profile>(Folder());
+    mListener.mLog.clear();
+  }
   // Steps the chooser's windows in, then chooses the line.
   void SelectLine(Accounts* chooser, const std::wstring& name) {
     Step(60);
@@ -55,10 +62,7 @@ TEST_F(AccountsKeepsProgressTest, SelectingAPlayerWhoseFileIsGoneTakesItsBackup)
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    std::filesystem::remove_all(mFolder.path());
-    std::filesystem::create_directories(mFolder.path());
-    mStore = std::make_unique<GamePlay::Profile>(Folder());
-    mListener.mLog.clear();
+    StartOver();
     if (row.second)
       MakeProfiles({{L"Ann", 10}, {L"Pia", 35}});
     else
@@ -101,10 +105,7 @@ TEST_F(AccountsKeepsProgressTest, CancellingTheStartEntryChangesNoFileAndPlaysTh
   } rows[] = {{"beside another player", {{L"Ann", 10}}}, {"alone", {}}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
-    std::filesystem::remove_all(mFolder.path());
-    std::filesystem::create_directories(mFolder.path());
-    mStore = std::make_unique<GamePlay::Profile>(Folder());
-    mListener.mLog.clear();
+    StartOver();
     for (const auto& [name, music] : row.others) MakeProfiles({{name, music}});
     MakeProfiles({{L"Player", 20}});
     Choose(L"Player");
