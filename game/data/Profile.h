@@ -181,8 +181,8 @@ class Profile {
   static bool RestoreFromBackup(const std::wstring& xmlPath);
   // The same, told in the log; a failure is noted as a failed save.
   void RestoreFromBackupLogged(const std::wstring& xmlPath);
-  // Whether a listed user's pair or its backup verifies (loads the list).
-  bool HoldsSavedProfile(const std::wstring& name);
+  // Whether the list in memory names the user and the user's pair or its backup verifies.
+  bool HoldsSavedProfile(const std::wstring& name) const;
   // Logs a failed write and notes it for the player (the first of the run).
   void NoteSaveFailure(const std::wstring& xmlPath, int error);
 

@@ -275,9 +275,10 @@ void Profile::CheckUserFile(std::wstring name, std::wstring fileName) {
     mUnreplaced.insert(path);
 }
 
-bool Profile::HoldsSavedProfile(const std::wstring& name) {
-  if (!UserExists(name)) return false;
-  const std::wstring path = FilePath(ListedFileName(name));
+bool Profile::HoldsSavedProfile(const std::wstring& name) const {
+  const std::wstring file = ListedFileName(name);
+  if (file.empty()) return false;
+  const std::wstring path = FilePath(file);
   return PairVerifies(path) || PairVerifies(path + kBackupSuffix);
 }
 
@@ -395,12 +396,13 @@ bool Profile::AddUser(std::wstring name) {
   }
   mUserName = name;
   bool ok = SaveLastUser(name);
-  if (HoldsSavedProfile(name)) {
+  const bool listed = UserExists(name);
+  if (listed && HoldsSavedProfile(name)) {
     // A saved profile is never emptied to make its user anew: it is loaded instead.
     engineLog("Profile: the user to add has a saved profile; it is loaded, not emptied");
     return LoadUser(name) && ok;
   }
-  if (!UserExists(name)) {
+  if (!listed) {
     const std::wstring file = MakeUserFileName();
     if (file.empty()) {
       engineLog("Profile: no file name left for a new user");
